@@ -1,0 +1,120 @@
+# Shared build rules for all targets of the project.
+
+set(VESK_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+set(VESK_IS_CLANG OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VESK_IS_CLANG ON)
+endif()
+
+# libFuzzer needs clang; the fuzz targets are built only there.
+set(VESK_FUZZ ${VESK_IS_CLANG})
+
+if(VESK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# vesk_add_library(<name> [UI] [SOURCES_DIR dir] [QT comps...] [DEPS targets...])
+# Every .cpp below the folder becomes part of the library; with UI only the ui/
+# subfolder, otherwise everything but ui/.
+function(vesk_add_library name)
+  cmake_parse_arguments(ARG "UI" "DIR" "QT;DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(ARG_UI)
+    list(FILTER srcs INCLUDE REGEX "/ui/")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/ui/")
+  endif()
+  set(qtlibs)
+  foreach(c IN LISTS ARG_QT)
+    list(APPEND qtlibs Qt6::${c})
+  endforeach()
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  if(NOT srcs)
+    # A subsystem folder that has headers only so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${qtlibs} ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${qtlibs} ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+set(VESK_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+  "VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+# vesk_add_tests(<subsystem> LIBS targets...)
+# One test program per *_test.cpp in the calling folder, named <subsystem>_<area>.
+function(vesk_add_tests sub)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(base ${t} NAME_WE)
+    string(REGEX REPLACE "_test$" "" area ${base})
+    set(exe ${sub}_${area})
+    add_executable(${exe} ${t} ${ARG_EXTRA_SOURCES})
+    target_compile_options(${exe} PRIVATE ${VESK_WARNINGS})
+    target_compile_definitions(${exe} PRIVATE
+      VESK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+      VESK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" LABELS ${sub} TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# vesk_add_fuzzer(<name> SOURCE file LIBS targets... [SECONDS n])
+# A libFuzzer target, run for a few seconds by CTest over its seed corpus in
+# fuzz/corpus/<name> when that folder exists.
+function(vesk_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE;SECONDS" "LIBS" ${ARGN})
+  if(NOT VESK_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 4)
+  endif()
+  set(exe fuzz_${name})
+  add_executable(${exe} ${ARG_SOURCE})
+  target_compile_options(${exe} PRIVATE ${VESK_WARNINGS} -fsanitize=fuzzer)
+  target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
+  set(args -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0)
+  if(EXISTS ${corpus})
+    add_test(NAME ${exe} COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${exe}>' $* '${work}' '${corpus}'" -- ${args})
+  else()
+    add_test(NAME ${exe} COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${exe}>' $* '${work}'" -- ${args})
+  endif()
+  set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" LABELS fuzz TIMEOUT 120)
+endfunction()
+
+# vesk_add_benchmark(<name> SOURCE file LIBS targets...)
+# A Google Benchmark program; CTest runs it once briefly so that it keeps working.
+function(vesk_add_benchmark name)
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBS" ${ARGN})
+  set(exe bench_${name})
+  add_executable(${exe} ${ARG_SOURCE})
+  target_compile_options(${exe} PRIVATE ${VESK_WARNINGS})
+  target_compile_definitions(${exe} PRIVATE VESK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(VESK_TESTS)
+    add_test(NAME ${exe}_smoke COMMAND ${exe} --benchmark_min_time=0.001 --benchmark_repetitions=1)
+    set_tests_properties(${exe}_smoke PROPERTIES ENVIRONMENT "${VESK_TEST_ENV};VESK_BENCH_SMOKE=1" LABELS bench TIMEOUT 300)
+  endif()
+endfunction()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the test configuration with AddressSanitizer
+# and UndefinedBehaviorSanitizer (clang, so that the fuzz targets build too)
+# and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+start=$(date +%s)
+bash tools/install-deps.sh
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build/test
+ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+echo "test.sh took $(( $(date +%s) - start )) s"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need,
+# only those that are missing, so that a second run costs nothing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev
+  libzip-dev zlib1g-dev libjpeg62-turbo-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zip unzip p7zip-full python3 python3-mido timidity unrtf
+  diatheke sword-text-kjv
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
