@@ -56,11 +56,27 @@ set(VESK_TEST_ENV
   "VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
   "VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 
-# vesk_add_tests(<subsystem> LIBS targets...)
-# One test program per *_test.cpp in the calling folder, named <subsystem>_<area>.
+# The libraries a test, fuzz or benchmark program of a subsystem links by
+# default: the subsystem, its ui target and the test support library, where
+# they exist.
+function(vesk_default_libs sub out)
+  set(libs)
+  foreach(t ${sub} ${sub}_ui)
+    if(TARGET ${t})
+      list(APPEND libs ${t})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# vesk_add_tests(<subsystem> [DIR dir] LIBS targets...)
+# One test program per *_test.cpp in the folder, named <subsystem>_<area>.
 function(vesk_add_tests sub)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;EXTRA_SOURCES" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
     string(REGEX REPLACE "_test$" "" area ${base})
