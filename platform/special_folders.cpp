@@ -1,0 +1,149 @@
+#include "platform/special_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString stripTrailingSlash(QString p)
+{
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+QString homeFolder()
+{
+    return stripTrailingSlash(QDir::homePath());
+}
+
+// An XDG base-directory variable; relative values are invalid and ignored.
+QString xdgBase(const char *variable, const QString &fallbackBelowHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (value.startsWith(u'/'))
+        return stripTrailingSlash(value);
+    return homeFolder() + u'/' + fallbackBelowHome;
+}
+
+QString configFolder()
+{
+    return xdgBase("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+QString dataFolder()
+{
+    return xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
+// One entry of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Dokumente". Only
+// "$HOME/..." and absolute paths are valid there; a value that is the home
+// folder itself means "not set".
+QString userDir(const char *key, const QString &fallbackBelowHome)
+{
+    const QString home = homeFolder();
+    QFile file(configFolder() + QStringLiteral("/user-dirs.dirs"));
+    QString found;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString wanted = QString::fromLatin1(key);
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (line.startsWith(u'#'))
+                continue;
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0 || line.left(eq).trimmed() != wanted)
+                continue;
+            QString value = line.mid(eq + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+                value = value.mid(1, value.size() - 2);
+            if (value.startsWith(QStringLiteral("$HOME")))
+                value = home + value.mid(5);
+            if (!value.startsWith(u'/'))
+                continue;
+            found = stripTrailingSlash(value);
+        }
+    }
+    if (found.isEmpty() || found == home)
+        return home + u'/' + fallbackBelowHome;
+    return found;
+}
+
+QString runtimeFolder()
+{
+    const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (value.startsWith(u'/')) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(value).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+            return stripTrailingSlash(value);
+    }
+    return privateTempFolder();
+}
+
+} // namespace
+
+QString specialFolder(SpecialFolder folder)
+{
+    switch (folder) {
+    case SpecialFolder::AppData:
+    case SpecialFolder::LocalAppData:
+        return dataFolder();
+    case SpecialFolder::Config:
+        return configFolder();
+    case SpecialFolder::Cache:
+        return xdgBase("XDG_CACHE_HOME", QStringLiteral(".cache"));
+    case SpecialFolder::Documents:
+        return userDir("XDG_DOCUMENTS_DIR", QStringLiteral("Documents"));
+    case SpecialFolder::Desktop:
+        return userDir("XDG_DESKTOP_DIR", QStringLiteral("Desktop"));
+    case SpecialFolder::Temp:
+        return stripTrailingSlash(QDir::tempPath());
+    case SpecialFolder::Fonts:
+        return dataFolder() + QStringLiteral("/fonts");
+    case SpecialFolder::Programs:
+        return dataFolder() + QStringLiteral("/applications");
+    case SpecialFolder::Home:
+        return homeFolder();
+    case SpecialFolder::Runtime:
+        return runtimeFolder();
+    }
+    return {};
+}
+
+bool ensurePrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // Open without following a link, then check what was opened, so that a
+    // folder swapped in between cannot pass the test.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & 077) != 0)
+        ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString privateTempFolder()
+{
+    const QString folder = stripTrailingSlash(QDir::tempPath()) + QStringLiteral("/Tavro-")
+                           + QString::number(::geteuid());
+    return ensurePrivateFolder(folder) ? folder : QString();
+}
+
+} // namespace platform
