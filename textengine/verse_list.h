@@ -77,6 +77,8 @@ class TSortedStellenListe : public TBaxStellenListe {
 public:
     bool SLSorted() const { return FSorted; }
     void SetSLSorted(bool Value);
+    void PutLastEinzel(const TStelle &St);
+    void PutLastBereich(const TStellenBereich &SB);
 
 protected:
     bool FSorted = false;
