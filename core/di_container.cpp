@@ -1,0 +1,3 @@
+#include "core/di_container.h"
+
+TDiContainer GlobalDiContainer;
