@@ -1,0 +1,3 @@
+#include "maps/geo/root_classes.h"
+
+void RegisterGeoObjectClasses() {}
