@@ -1,0 +1,290 @@
+#include "textengine/engine_hooks.h"
+#include "textengine/file_access.h"
+#include "textengine/last_error.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &name, const QByteArray &data)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FileAccess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoescheFehler();
+        resetEngineHooks();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        LoescheFehler();
+        resetEngineHooks();
+    }
+    QString path(const QString &n) const { return dir.path() + QLatin1Char('/') + n; }
+    QTemporaryDir dir;
+};
+
+TEST(FileNames, Building)
+{
+    EXPECT_EQ(DateinameBauen(QString(), QStringLiteral("abc"), QStringLiteral("txt")), QStringLiteral("abc.txt"));
+    EXPECT_EQ(DateinameBauen(QStringLiteral("/x"), QStringLiteral("abc"), QString()), QStringLiteral("/x/abc"));
+    EXPECT_EQ(DateinameBauen(QStringLiteral("/x/"), QStringLiteral("abc"), QStringLiteral("bax")),
+              QStringLiteral("/x/abc.bax"));
+}
+
+TEST(FileNames, SafeRelativeNames)
+{
+    for (const char *ok : {"a.evt", "Bilder/a.jpg", "Bilder\\a.jpg", "a..b.txt"})
+        EXPECT_TRUE(isSafeRelativeName(QString::fromLatin1(ok))) << ok;
+    for (const char *bad : {"", "../x", "a/../../x", "/etc/passwd", "C:\\x.txt", "c:x", "..\\x", ".."})
+        EXPECT_FALSE(isSafeRelativeName(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(DocumentKinds, ByExtension)
+{
+    struct Row {
+        const char *name;
+        int art;
+        int flags;
+    } rows[] = {{"Brief.DOCX", 9, 0x40}, {"a.xyz", 1, 0}, {"x.hed", 0, 0x40}, {"x.Html", 5, 0x40},
+                {"x.htm", 5, 0x40},      {"x.txu", 11, 0x40}, {"ohne", 1, 0},  {"d.v/ohne", 1, 0}};
+    for (const Row &r : rows) {
+        TDateiArt art;
+        art.Art = 77;
+        DateiArtAnhandExtension(QString::fromLatin1(r.name), art);
+        EXPECT_EQ(art.Art, r.art) << r.name;
+        EXPECT_EQ(art.Flags, r.flags) << r.name;
+    }
+    EXPECT_EQ(DokumentArtCode(QStringLiteral("RTF")), 3);
+    EXPECT_EQ(DokumentArtCode(QStringLiteral("txm")), 4);
+    EXPECT_EQ(DokumentArtCode(QStringLiteral("doc")), 6);
+    EXPECT_EQ(DokumentArtCode(QStringLiteral("pdf")), -1);
+}
+
+TEST_F(FileAccess, TextKindFromContent)
+{
+    struct Row {
+        QByteArray content;
+        uint32_t flags;
+    } rows[] = {
+        {"12345 Text", kTextArtZiffernAnfang},
+        {"x\x84\x94\x81 \xE4y", kTextArtOemUmlaute},
+        {"x\xE4\xF6 \x84y", 0},
+        {"Joh|V3 x", kTextArtEvtDaten},
+        {"[EVT_Data]\r\n", kTextArtEvtDaten},
+        {"ho cristou x", kTextArtGriechisch},
+        {QByteArray("ab\0|V cd", 8), 0}, // searches stop at the first zero byte
+        {"|V", 0},                       // the last byte read is replaced by zero
+    };
+    int i = 0;
+    for (const Row &r : rows) {
+        const QString name = path(QStringLiteral("t%1.txt").arg(i++));
+        writeFile(name, r.content);
+        EXPECT_EQ(TextDateiArtErmitteln(name), r.flags) << r.content.toStdString();
+    }
+    writeFile(path(QStringLiteral("leer.txt")), QByteArray());
+    EXPECT_EQ(TextDateiArtErmitteln(path(QStringLiteral("leer.txt"))), 0u);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(TextDateiArtErmitteln(path(QStringLiteral("fehlt.txt"))), 0u);
+    EXPECT_EQ(HoleFehler(), feDateiFehlt);
+
+    writeFile(path(QStringLiteral("bom.txt")), "\xEF\xBB\xBFx");
+    EXPECT_TRUE(HatUtf8Bom(path(QStringLiteral("BOM.TXT"))));
+    EXPECT_FALSE(HatUtf8Bom(path(QStringLiteral("t0.txt"))));
+}
+
+TEST_F(FileAccess, OpenFailsWithError18AfterOneRetry)
+{
+    int hookCalls = 0;
+    GlobalDateienSchliessen = [&] { ++hookCalls; };
+    QFile f;
+    EXPECT_FALSE(DateiLesenOeffnen(f, path(QStringLiteral("fehlt.evt"))));
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(HoleFehler(), feDateiFehlt);
+    EXPECT_EQ(GlobalFehlerText.get(), path(QStringLiteral("fehlt.evt")));
+    EXPECT_NE(int32_t(GlobalFehlerIo), 0);
+
+    LoescheFehler();
+    EXPECT_FALSE(DateiLesenOeffnen(f, QString()));
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(hookCalls, 1);
+}
+
+TEST_F(FileAccess, RetrySucceedsWhenTheHookFreesTheFile)
+{
+    const QString name = path(QStringLiteral("spaet.evt"));
+    GlobalDateienSchliessen = [&] { writeFile(name, "da"); };
+    QFile f;
+    EXPECT_TRUE(DateiLesenOeffnen(f, name));
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(f.readAll(), QByteArray("da"));
+}
+
+TEST_F(FileAccess, OpensIgnoringCase)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("KompText"));
+    writeFile(path(QStringLiteral("KompText/Luther.EVT")), "abc");
+    QFile f;
+    EXPECT_TRUE(DateiLesenOeffnen(f, path(QStringLiteral("komptext/luther.evt"))));
+    EXPECT_TRUE(DateiLesenOeffnen(f, dir.path() + QStringLiteral("\\KOMPTEXT\\luther.evt")));
+    QFile w;
+    EXPECT_TRUE(DateiSchreibenOeffnen(w, path(QStringLiteral("komptext/neu.bax"))));
+    w.close();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("KompText/neu.bax"))));
+    EXPECT_TRUE(DateiBeschreibbar(path(QStringLiteral("probe.txt"))));
+    EXPECT_FALSE(DateiBeschreibbar(QString()));
+}
+
+TEST_F(FileAccess, BlockReader)
+{
+    QByteArray data(5000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i % 251);
+    const QString name = path(QStringLiteral("daten.evt"));
+    writeFile(name, data);
+
+    TFileBuffer bf;
+    ASSERT_TRUE(bf.Init(name));
+    EXPECT_EQ(bf.Dateigroesse, 5000);
+    EXPECT_EQ(bf.BlockNr, -1);
+    EXPECT_EQ(bf.PosImBlock, -1);
+    EXPECT_EQ(bf.LiesByte(), uint8_t(0)); // first read loads block 0
+    EXPECT_EQ(bf.BlockNr, 0);
+
+    bf.Positioniere(4999);
+    EXPECT_EQ(bf.BlockNr, 2);
+    EXPECT_EQ(bf.PosImBlock, 903);
+    EXPECT_EQ(bf.LiesByte(), uint8_t(4999 % 251));
+    EXPECT_TRUE(bf.AmEnde());
+    EXPECT_EQ(bf.LiesByte(), kDateiendeByte); // padding of the short block
+
+    bf.Positioniere(2047);
+    EXPECT_EQ(bf.Position(), 2047);
+    EXPECT_EQ(bf.LiesByte(), uint8_t(2047 % 251));
+    EXPECT_EQ(bf.LiesByte(), uint8_t(2048 % 251)); // loads the next block
+    EXPECT_EQ(bf.BlockNr, 1);
+    bf.PositioniereRelativ(10);
+    EXPECT_EQ(bf.Position(), 2059);
+    EXPECT_EQ(bf.LiesByte(), uint8_t(2059 % 251));
+    EXPECT_EQ(HoleFehler(), 0);
+
+    bf.Positioniere(6200); // a block beyond the file
+    EXPECT_EQ(HoleFehler(), feLesefehler);
+    EXPECT_EQ(GlobalFehlerText.get(), name);
+    EXPECT_EQ(bf.BlockNr, 65535);
+    EXPECT_EQ(bf.PosImBlock, 65535);
+    LoescheFehler();
+    bf.Positioniere(5000);
+    EXPECT_EQ(bf.BlockNr, 2);
+    EXPECT_EQ(bf.PosImBlock, 904);
+    bf.Done();
+}
+
+TEST_F(FileAccess, CopyJoinDelete)
+{
+    const QString a = path(QStringLiteral("a.txt"));
+    const QString b = path(QStringLiteral("b.txt"));
+    writeFile(a, "eins");
+    writeFile(b, "zwei");
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
+    QFile fa(a);
+    ASSERT_TRUE(fa.open(QIODevice::ReadWrite));
+    fa.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime);
+    fa.close();
+
+    EXPECT_TRUE(DateiKopieren(a, path(QStringLiteral("kopie.txt"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("kopie.txt"))), QByteArray("eins"));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("kopie.txt"))).lastModified().toSecsSinceEpoch(), 1000000000);
+
+    EXPECT_FALSE(DateiKopieren(path(QStringLiteral("fehlt.txt")), path(QStringLiteral("k2.txt"))));
+    EXPECT_EQ(HoleFehler(), feDateiFehlt);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("k2.txt"))));
+    LoescheFehler();
+
+    // A newer, non-empty target is kept.
+    writeFile(path(QStringLiteral("neuer.txt")), "neu");
+    EXPECT_TRUE(DateiKopierenWennNeuer(a, path(QStringLiteral("neuer.txt"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("neuer.txt"))), QByteArray("neu"));
+    writeFile(path(QStringLiteral("leer.txt")), "");
+    EXPECT_TRUE(DateiKopierenWennNeuer(a, path(QStringLiteral("leer.txt"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("leer.txt"))), QByteArray("eins"));
+
+    EXPECT_TRUE(DateienVerbinden(a, QString(), b, QString(), path(QStringLiteral("ab.txt"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("ab.txt"))), QByteArray("einszwei"));
+    EXPECT_FALSE(DateienVerbinden(a, path(QStringLiteral("fehlt")), QString(), QString(), path(QStringLiteral("x.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.txt"))));
+    LoescheFehler();
+
+    QDir(dir.path()).mkdir(QStringLiteral("sub.txt"));
+    writeFile(path(QStringLiteral("$$$1.tmp")), "x");
+    writeFile(path(QStringLiteral("$$$2.TMP")), "x");
+    EXPECT_EQ(DateienLoeschen(QStringLiteral("$$$*.*"), dir.path()), 2);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("$$$1.tmp"))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("sub.txt"))).isDir());
+
+    EXPECT_EQ(DateienKopieren(QStringLiteral("?.txt"), dir.path(), path(QStringLiteral("neu/ordner"))), 2);
+    EXPECT_EQ(readFile(path(QStringLiteral("neu/ordner/b.txt"))), QByteArray("zwei"));
+    EXPECT_TRUE(ErzeugeVerzeichnis(path(QStringLiteral("x/y/z"))));
+    EXPECT_FALSE(ErzeugeVerzeichnis(QString()));
+}
+
+TEST_F(FileAccess, ComponentFileLists)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("quelle/Bilder"));
+    writeFile(path(QStringLiteral("quelle/Test.inf")), "[Info]\r\nName=Test\r\n[Dateien]\r\n1=a.evt\r\n2=a.bax\r\n3=Bilder\\b.jpg\r\n");
+    writeFile(path(QStringLiteral("quelle/a.evt")), "text");
+    writeFile(path(QStringLiteral("quelle/A.BAX")), "index");
+    writeFile(path(QStringLiteral("quelle/Bilder/b.jpg")), "bild");
+
+    EXPECT_EQ(TKomponenteFileHelper::LeseDateienAusInf(path(QStringLiteral("quelle/test.inf"))),
+              (QStringList{QStringLiteral("a.evt"), QStringLiteral("a.bax"), QStringLiteral("Bilder/b.jpg")}));
+    EXPECT_EQ(HoleFehler(), 0);
+
+    EXPECT_TRUE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("ziel")),
+                                                     QStringLiteral("Test")));
+    EXPECT_EQ(readFile(path(QStringLiteral("ziel/a.bax"))), QByteArray("index"));
+    EXPECT_EQ(readFile(path(QStringLiteral("ziel/Bilder/b.jpg"))), QByteArray("bild"));
+    // Nothing newer to copy the second time.
+    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("ziel")),
+                                                      QStringLiteral("Test")));
+
+    // A pending error stops it.
+    SetzeFehler(12);
+    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("z3")),
+                                                      QStringLiteral("Test")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("z3"))));
+    LoescheFehler();
+
+    EXPECT_TRUE(TKomponenteFileHelper::LeseDateienAusInf(path(QStringLiteral("quelle/fehlt.inf"))).isEmpty());
+    EXPECT_EQ(HoleFehler(), feDateiFehlt);
+    EXPECT_EQ(GlobalFehlerText.get(), path(QStringLiteral("quelle/fehlt.inf")));
+    LoescheFehler();
+
+    // A list naming a file outside the folders is refused whole.
+    writeFile(path(QStringLiteral("quelle/Boese.inf")), "[Dateien]\r\n1=a.evt\r\n2=..\\..\\x\r\n");
+    QStringList log;
+    GlobalLog = [&](const QString &l) { log << l; };
+    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("z2")),
+                                                      QStringLiteral("Boese")));
+    EXPECT_EQ(HoleFehler(), feDateiDefekt);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("z2/a.evt"))));
+    EXPECT_EQ(log.size(), 1);
+}
+
+} // namespace
