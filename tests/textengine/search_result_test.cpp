@@ -1,0 +1,104 @@
+#include "textengine/bib_stream.h"
+#include "textengine/last_error.h"
+#include "textengine/search_result.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+namespace {
+
+class SearchResult : public ::testing::Test {
+protected:
+    void SetUp() override { LoescheFehler(); }
+    void TearDown() override { LoescheFehler(); }
+};
+
+std::shared_ptr<IErgebnis> ergebnis(const QString &quelle, std::initializer_list<TStelle> stellen,
+                                    const QString &wort, TWortTyp typ = wfNormal)
+{
+    auto e = NeuesErgebnisStd();
+    e->SetQuelle(quelle);
+    for (const TStelle &s : stellen)
+        e->GetListe()->PutVonBisS(s, s);
+    e->GetWoerter()->Insert(std::make_unique<TWort>(wort, typ, 1));
+    return e;
+}
+
+TEST_F(SearchResult, IdsAreUniqueAndCopyTakesTheOriginalsId)
+{
+    auto a = NeuesErgebnisStd();
+    auto b = NeuesErgebnis(10, 1, 2, 3);
+    EXPECT_NE(a->GetId(), b->GetId());
+    EXPECT_GT(a->GetId(), 0u);
+    a->SetQuelle(QStringLiteral("Gott"));
+    a->SetTextarten(5);
+    a->SetAnyLemmatisierung(true);
+    a->GetListe()->PutVonBisS(TStelle::Create(1, 1, 1, 1), TStelle::Create(1, 1, 1, 1));
+    a->GetWoerter()->Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, 1));
+    b->Copy(*a);
+    EXPECT_EQ(b->GetId(), a->GetId());
+    EXPECT_EQ(b->GetQuelle(), QStringLiteral("Gott"));
+    EXPECT_EQ(b->GetTextarten(), 5u);
+    EXPECT_TRUE(b->GetAnyLemmatisierung());
+    EXPECT_TRUE(b->GetListe()->Equ(*a->GetListe()));
+    EXPECT_EQ(b->GetWoerter()->Count(), 1);
+    b->Clear();
+    EXPECT_EQ(b->GetListe()->Count(), 0);
+    EXPECT_EQ(b->GetWoerter()->Count(), 0);
+    EXPECT_TRUE(b->GetQuelle().isEmpty());
+}
+
+TEST_F(SearchResult, OderJoinsSourcesVersesAndWords)
+{
+    auto a = ergebnis(QStringLiteral("a"), {TStelle::Create(1, 1, 1, 1)}, QStringLiteral("Gott"));
+    auto b = ergebnis(QStringLiteral("b"), {TStelle::Create(1, 1, 1, 2), TStelle::Create(1, 1, 1, 1)},
+                      QStringLiteral("Gott"), wfX3);
+    b->SetAnyLemmatisierung(true);
+    a->Oder(*b);
+    EXPECT_EQ(a->GetQuelle(), QStringLiteral("a;b"));
+    EXPECT_EQ(a->GetListe()->Count(), 2);
+    ASSERT_EQ(a->GetWoerter()->Count(), 1);
+    EXPECT_EQ(a->GetWoerter()->At(0)->Anz, 2);
+    EXPECT_EQ(a->GetWoerter()->At(0)->WortTyp, wfX3);
+    EXPECT_TRUE(a->GetAnyLemmatisierung());
+}
+
+TEST_F(SearchResult, StoredFormIsSourceWordsThenVerses)
+{
+    auto a = ergebnis(QStringLiteral("Gö"), {TStelle::Create(1, 2, 3, 4)}, QStringLiteral("x"));
+    QByteArray daten;
+    QBuffer dev(&daten);
+    dev.open(QIODevice::WriteOnly);
+    TBibStream s(&dev, nullptr, rwdWrite);
+    a->Store(s);
+    EXPECT_EQ(daten.mid(33).toHex(), QByteArray("0247f6" "00010000000000" "01000000" "78" "01000000" "01"
+                                                "0000010000000000" "01020304"));
+
+    QBuffer rdev(&daten);
+    rdev.open(QIODevice::ReadOnly);
+    TBibStream r(&rdev, nullptr, rwdRead);
+    auto b = NeuesErgebnisStd();
+    const uint32_t id = b->GetId();
+    b->Load(r);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(b->GetId(), id);
+    EXPECT_EQ(b->GetQuelle(), QStringLiteral("Gö"));
+    EXPECT_TRUE(b->GetListe()->Equ(*a->GetListe()));
+    EXPECT_EQ(b->GetWoerter()->At(0)->Bez, QStringLiteral("x"));
+}
+
+TEST_F(SearchResult, ADamagedWordListLeavesTheVerseListEmpty)
+{
+    QByteArray daten = QByteArray::fromHex("0161" "00ff");
+    QBuffer dev(&daten);
+    dev.open(QIODevice::ReadOnly);
+    TExtStream roh(&dev);
+    TBibStream r(&dev, nullptr, rwdRead); // no signature: the source is the first short string
+    auto b = ergebnis(QStringLiteral("alt"), {TStelle::Create(1, 1, 1, 1)}, QStringLiteral("w"));
+    b->Load(r);
+    EXPECT_EQ(HoleFehler(), feLesefehler);
+    EXPECT_EQ(b->GetListe()->Count(), 0);
+}
+
+} // namespace
