@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <stdexcept>
 
 class EGException : public std::exception {
 public:
@@ -14,4 +15,10 @@ public:
 private:
     QString FMessage;
     QByteArray FUtf8;
+};
+
+// A broken invariant of the map model: a programming error, not caught.
+class EGAssertion : public std::logic_error {
+public:
+    explicit EGAssertion(const QString &text) : std::logic_error(text.toStdString()) {}
 };

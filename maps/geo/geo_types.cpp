@@ -410,3 +410,14 @@ QByteArray SetCSLItem(const QByteArray &csl, const QByteArray &value, int index)
     f[index] = value;
     return CSLJoin(f);
 }
+
+QByteArray GTrim(const QByteArray &s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool GSameText(const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

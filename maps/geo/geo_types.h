@@ -165,3 +165,8 @@ QList<QByteArray> CSLSplit(const QByteArray &csl);
 QByteArray CSLJoin(const QList<QByteArray> &fields);
 QByteArray GetCSLItem(const QByteArray &csl, int index);
 QByteArray SetCSLItem(const QByteArray &csl, const QByteArray &value, int index);
+
+// Blanks and control characters removed at both ends.
+QByteArray GTrim(const QByteArray &s);
+// Equal without regard to ASCII letter case.
+bool GSameText(const QByteArray &a, const QByteArray &b);
