@@ -1,0 +1,78 @@
+#include "converter/program/norvex_conversion.h"
+
+#include <QDir>
+
+const QString kNorvexTableName = QStringLiteral("Adresskartei");
+const QString kNorvexPacketName = QStringLiteral("Adresskartei.xml");
+
+NorvexConversion::NorvexConversion() : table_(engine_) {}
+
+NorvexConversion::~NorvexConversion() {
+    table_.Close();
+}
+
+QString NorvexConversion::packetPath() const {
+    QString path = folder_;
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path + kNorvexPacketName;
+}
+
+void NorvexConversion::openTable() {
+    table_.Open(folder_, kNorvexTableName);
+}
+
+void NorvexConversion::copyData() {
+    tableRows_.clear();
+    packetRows_.clear();
+    // Each column of the packet takes the table field of the same name; a
+    // field the table lacks leaves the column null.
+    int source[kAddressColumns];
+    for (int c = 0; c < kAddressColumns; ++c)
+        source[c] = table_.FindField(addressColumnName(c));
+    QList<AddressCardRow> rows;
+    for (table_.First(); !table_.Eof(); table_.Next()) {
+        AddressCardRow row;
+        for (int c = 0; c < kAddressTextColumns; ++c)
+            if (source[c] >= 0)
+                row.texts[c] = table_.AsText(source[c]);
+        for (int c = 0; c < kAddressMarkColumns; ++c)
+            if (source[kAddressTextColumns + c] >= 0)
+                row.marks[c] = table_.AsBoolean(source[kAddressTextColumns + c]);
+        rows.append(std::move(row));
+    }
+    tableRows_ = rows;
+    // The packet's text columns hold at most 50 characters.
+    for (AddressCardRow &row : rows)
+        for (auto &t : row.texts)
+            if (t && t->size() > kAddressTextWidth)
+                t->truncate(kAddressTextWidth);
+    packetRows_ = std::move(rows);
+}
+
+void NorvexConversion::saveXml() {
+    QString error;
+    if (!saveAddressPacket(packetPath(), packetRows_, &error))
+        throw DatabaseError(0, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(packetPath()), error));
+}
+
+void NorvexConversion::close() {
+    table_.Close();
+    tableRows_.clear();
+    packetRows_.clear();
+}
+
+bool NorvexConversion::convert(const QString &folder, QString *error) {
+    close();
+    setFolder(folder);
+    try {
+        openTable();
+        copyData();
+        saveXml();
+    } catch (const DatabaseError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    return true;
+}
