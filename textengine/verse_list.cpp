@@ -2,6 +2,8 @@
 
 #include "textengine/bib_stream.h"
 #include "textengine/last_error.h"
+#include "textengine/verse_index.h"
+#include "textengine/work_repository.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,13 +5,13 @@
 // uses; the layers below it keep the names callers know them by.
 
 #include "textengine/engine_types.h"
-#include "textengine/work_repository.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 class IBibStream;
+class TPrimBAX; // the verse index
 
 // Storage: one row per entry. In single-verse mode `Bis` mirrors `Von`.
 class TExtStLMatrix {

@@ -3,8 +3,6 @@
 // slot of their work; anything persisted names the work by Bible number, and
 // this repository translates between the two.
 
-#include "textengine/engine_types.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -35,14 +33,3 @@ private:
 
 std::shared_ptr<IWerkRepository> NeuesWerkRepository();
 
-// The stepping part of a verse index, all that a verse list needs of it to
-// expand ranges and find neighbouring verses. The verse index derives from it.
-class TPrimBAX {
-public:
-    virtual ~TPrimBAX() = default;
-    virtual TStelle GetStelle() = 0;
-    virtual void SetStelle(const TStelle &St) = 0;
-    // Step once; at the end of the work the last error is set and nothing moves.
-    virtual void NextStelle() = 0;
-    virtual void PrevStelle() = 0;
-};

@@ -1,5 +1,6 @@
 #include "textengine/bib_stream.h"
 #include "textengine/last_error.h"
+#include "textengine/verse_index.h"
 #include "textengine/verse_list.h"
 #include "textengine/work_repository.h"
 
@@ -268,7 +269,7 @@ public:
                                TStelle::Create(1, 1, 1, 3), TStelle::Create(1, 1, 2, 1),
                                TStelle::Create(1, 1, 2, 2)};
     size_t akt = 0;
-    TStelle GetStelle() override { return verse[akt]; }
+    TStelle GetStelle() const override { return verse[akt]; }
     void SetStelle(const TStelle &St) override
     {
         for (size_t i = 0; i < verse.size(); ++i)
