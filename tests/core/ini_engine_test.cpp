@@ -166,8 +166,7 @@ TEST_F(IniFile, ReplacedAtomicallyAndFailuresKeepTheData) {
     // A new file took the old one's place: the old inode is untouched.
     EXPECT_EQ(readAll(path("hardlink")), "[S]\nk=old\n");
     EXPECT_EQ(readAll(path("vesk.ini")), kBom + "[S]\r\nk=new\r\n\r\n");
-    EXPECT_EQ(QFileInfo(path("vesk.ini")).permissions() & 0x0FFF,
-              QFileInfo(path("hardlink")).permissions() & 0x0FFF);
+    EXPECT_EQ(QFileInfo(path("vesk.ini")).permissions(), QFileInfo(path("hardlink")).permissions());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left behind
 
     // A target that cannot be replaced: the write raises, data and mark stay.
