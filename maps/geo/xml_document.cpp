@@ -183,6 +183,15 @@ int TGXML_Element::ElementCount() const {
     return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Element; }));
 }
 
+std::vector<TGXML_Element *> TGXML_Element::Elements(const QByteArray &Tag) const {
+    const QByteArray tag = GTrim(Tag);
+    std::vector<TGXML_Element *> out;
+    for (const Entry &e : FItems)
+        if (e.kind == Kind::Element && (tag.isEmpty() || GSameText(e.element->FElementTag, tag)))
+            out.push_back(e.element.get());
+    return out;
+}
+
 int TGXML_Element::ElementCount(const QByteArray &Tag) const {
     const QByteArray tag = GTrim(Tag);
     int n = 0;

@@ -44,6 +44,8 @@ public:
     // Children.
     TGXML_Element *AddElement(const QByteArray &Tag);
     int ElementCount() const;
+    // The children in order; with a tag only those of that tag.
+    std::vector<TGXML_Element *> Elements(const QByteArray &Tag = {}) const;
     int ElementCount(const QByteArray &Tag) const;
     TGXML_Element *Element(int iInstance);
     TGXML_Element *Element(const QByteArray &Tag, int iInstance = 0, bool autoCreate = false);
