@@ -73,6 +73,10 @@ bool NorvexConversion::convert(const QString &folder, QString *error) {
         if (error)
             *error = e.text();
         return false;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
     }
     return true;
 }
