@@ -1,0 +1,35 @@
+#pragma once
+// Errors of the spatial database engine.
+//
+// Refusals a caller can expect are EGException. A key that does not fit an
+// enciphered file is EGCryptException. A broken invariant inside the engine
+// is EGSDBAssertion, carrying the engine's own text; it is not caught by the
+// engine. A damaged or hostile file never reaches an invariant: every page
+// number, offset and count read from the file is checked first and a bad one
+// raises EGException with a "SDB file damaged" text.
+
+#include "maps/geo/geo_exception.h"
+
+#include <stdexcept>
+#include <string>
+
+class EGCryptException : public EGException
+{
+public:
+    using EGException::EGException;
+};
+
+class EGSDBAssertion : public std::logic_error
+{
+public:
+    explicit EGSDBAssertion(const std::string &text) : std::logic_error(text) {}
+};
+
+[[noreturn]] void sdbAssertFail(const std::string &text);
+[[noreturn]] void sdbCorrupt(const std::string &what);
+
+inline void sdbAssert(bool condition, const char *text)
+{
+    if (!condition)
+        sdbAssertFail(text);
+}
