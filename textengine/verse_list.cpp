@@ -277,10 +277,16 @@ void TBaxStellenListe::PutLastBereich(const TStellenBereich &SB)
 
 void TSortedStellenListe::SetSLSorted(bool Value)
 {
-    if (Value == FSorted)
-        return;
-    if (Value)
-        SortiereSpalte(0);
+    if (Value) {
+        // Entries written in place (PutAlsEinzel, ChangeUebers, ...) can
+        // break the order behind a set flag; the merges rely on it, so the
+        // order is checked again, which costs one pass.
+        if (!FSorted || !std::is_sorted(FRows.begin(), FRows.end(),
+                                        [](const TStellenBereich &a, const TStellenBereich &b) {
+                                            return a.Von < b.Von;
+                                        }))
+            SortiereSpalte(0);
+    }
     FSorted = Value;
 }
 

@@ -433,3 +433,21 @@ TEST_F(VerseList, CopyAndAppendKeepModesApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VerseListOrder, EntriesChangedInPlaceAreSortedAgainBeforeAMerge)
+{
+    LoescheFehler();
+    TOperatorenStellenListe l;
+    l.PutVonBisS(TStelle::Create(1, 5, 1, 1), TStelle::Create(1, 5, 1, 1));
+    l.PutVonBisS(TStelle::Create(2, 1, 1, 1), TStelle::Create(2, 1, 1, 1));
+    ASSERT_TRUE(l.SLSorted());
+    l.ChangeUebers(3); // now 3:5:1:1 before 3:1:1:1
+    TOperatorenStellenListe b(TStelle::Create(3, 1, 1, 1));
+    l.Und(b);
+    ASSERT_EQ(l.Count(), 1);
+    EXPECT_EQ(l.GetAlsEinzel(0), TStelle::Create(3, 1, 1, 1));
+}
+
+} // namespace
