@@ -30,8 +30,9 @@ TEST(WorkDescriptors, DataModuleRowsGetOwnCopiesNumberedFrom140)
         EXPECT_EQ(d->BibNr, nr);
         EXPECT_TRUE(DescIst(d, tis2NichtCodeSeg));
         kopien.insert(d);
-        if (nr > 140)
+        if (nr > 140) {
             EXPECT_EQ(h.SucheDescNrAnhandBibNr(nr - 1), i - 1) << "table order";
+        }
     }
     EXPECT_EQ(kopien.size(), 90u);
     EXPECT_EQ(h.SucheDescNrAnhandBibNr(230), 0);
