@@ -310,8 +310,15 @@ void TFileIni::FlushFile() {
     if (!FFileName.isEmpty()) {
         const QString existing = platform::findPathCaseInsensitive(FFileName);
         const QString target = existing.isEmpty() ? FFileName : existing;
+        const QByteArray bytes = encodeText(joinLines(textForm()), FEncoding);
+        QByteArray onDisk;
+        // A change undone before the flush leaves the file alone.
+        if (!existing.isEmpty() && readFileBytes(existing, onDisk) && onDisk == bytes) {
+            FHasChanged = false;
+            return;
+        }
         QString error;
-        if (!writeFileAtomic(target, encodeText(joinLines(textForm()), FEncoding), &error))
+        if (!writeFileAtomic(target, bytes, &error))
             throw EIniFileError(QStringLiteral("Cannot write %1: %2").arg(target, error).toStdString());
     }
     FHasChanged = false;

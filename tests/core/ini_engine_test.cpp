@@ -149,6 +149,17 @@ TEST_F(IniFile, WrittenOnlyWhenChanged) {
     EXPECT_TRUE(ini.HasChanged());
     ini.FlushFile();
     EXPECT_EQ(readAll(path("w.ini")), kBom + "[S]\r\nk=v\r\nk2=x\r\n\r\n");
+
+    // A change undone before the flush: the file is not replaced.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("w.ini")).constData(), &before), 0);
+    ini.WriteString("k", "other");
+    ini.WriteString("k", "v");
+    EXPECT_TRUE(ini.HasChanged());
+    ini.FlushFile();
+    EXPECT_FALSE(ini.HasChanged());
+    ASSERT_EQ(::stat(QFile::encodeName(path("w.ini")).constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(IniFile, ReplacedAtomicallyAndFailuresKeepTheData) {
