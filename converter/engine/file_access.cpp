@@ -48,14 +48,22 @@ std::unique_ptr<TffFileInfo> ffAllocFileInfo(const QString &path, const QString 
 void ffOpenFile(TffFileInfo &fi, TffOpenMode openMode, TffShareMode shareMode, bool writeThrough) {
     checkRecord(fi, false);
     const QByteArray path = QFile::encodeName(fi.name);
-    if (openMode == TffOpenMode::ReadWrite && ::access(path.constData(), W_OK) != 0 && errno != ENOENT) {
+    // A file that carries no write permission counts as read-only, whoever
+    // opens it.
+    struct stat pre {};
+    if (openMode == TffOpenMode::ReadWrite && ::stat(path.constData(), &pre) == 0 && (pre.st_mode & 0222) == 0) {
         openMode = TffOpenMode::ReadOnly;
         shareMode = TffShareMode::Shared;
     }
     int flags = (openMode == TffOpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (writeThrough)
         flags |= O_DSYNC;
-    const int h = ::open(path.constData(), flags);
+    int h = ::open(path.constData(), flags);
+    if (h < 0 && openMode == TffOpenMode::ReadWrite && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        openMode = TffOpenMode::ReadOnly;
+        shareMode = TffShareMode::Shared;
+        h = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    }
     if (h < 0) {
         const int err = errno;
         ffRaise(msgOpenFailed, {fi.name, QString::number(err), systemText(err)});
