@@ -102,3 +102,62 @@ TEST_F(SearchResult, ADamagedWordListLeavesTheVerseListEmpty)
 }
 
 } // namespace
+
+#include <QProcess>
+
+namespace {
+
+// An independent reader of the stream form, so that writer and reader here
+// cannot share one misreading of the layout.
+const char *const kPythonLeser = R"PY(
+import struct, sys
+sys.stdout.reconfigure(encoding='utf-8')
+d = sys.stdin.buffer.read()
+n = d[0]; sig = d[1:1+n].decode('cp1252'); p = 1 + n
+assert sig == 'Qiv-Signatur Version 11.00.07.01', sig
+n = d[p]; quelle = d[p+1:p+1+n].decode('cp1252'); p += 1 + n
+dup, anz, z1, z2 = struct.unpack_from('<BHHH', d, p); p += 7
+assert z1 == 0 and z2 == 0
+woerter = []
+for _ in range(anz):
+    (l,) = struct.unpack_from('<i', d, p); p += 4
+    w = d[p:p+l].decode('utf-8'); p += l
+    c, t = struct.unpack_from('<iB', d, p); p += 5
+    woerter.append('%s/%d/%d' % (w, c, t))
+modus, null, anz, z1, z2 = struct.unpack_from('<BBHHH', d, p); p += 8
+assert null == 0 and z1 == 0 and z2 == 0
+stellen = []
+for _ in range(anz):
+    k = 8 if modus else 4
+    stellen.append('.'.join(str(b) for b in d[p:p+k])); p += k
+assert p == len(d), (p, len(d))
+print('|'.join([quelle, str(dup), ';'.join(woerter), str(modus), ';'.join(stellen)]))
+)PY";
+
+TEST(SearchResultFormat, AnIndependentReaderAgrees)
+{
+    LoescheFehler();
+    auto e = NeuesErgebnisStd();
+    e->SetQuelle(QStringLiteral("#Gnade (Röm)"));
+    e->GetWoerter()->Insert(std::make_unique<TWort>(QStringLiteral("Gnade"), wfNormal, 12));
+    e->GetWoerter()->Insert(std::make_unique<TWort>(QStringLiteral("Größe"), wfX3, 70000));
+    e->GetListe()->PutVonBisS(TStelle::Create(2, 55, 3, 24), TStelle::Create(2, 55, 3, 26));
+    e->GetListe()->PutVonBisS(TStelle::Create(2, 55, 1, 7), TStelle::Create(2, 55, 1, 7));
+    QByteArray daten;
+    QBuffer dev(&daten);
+    dev.open(QIODevice::WriteOnly);
+    TBibStream s(&dev, nullptr, rwdWrite);
+    e->Store(s);
+
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kPythonLeser)});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    p.write(daten);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              QStringLiteral("#Gnade (Röm)|0|Gnade/12/1;Größe/70000/5|1|2.55.1.7.2.55.1.7;2.55.3.24.2.55.3.26"));
+}
+
+} // namespace
