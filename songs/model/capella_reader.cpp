@@ -859,7 +859,8 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr, 
                 else if (nx.Moduswechsel.assigned || nx.FestTaktstrOderVersch.FesterTaktstrich != 0 || p >= L) {
                     ende();
                     k = 1;
-                } else if (g >= GL) {
+                } else if (GL > 0 && g >= GL) {
+                    // A group length of 0 ends no group inside the bar.
                     if (a.BalkenVerbinden)
                         anfang();
                     else

@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the MusicXML reader and builds every stream.
+#include "songs/model/musicxml_reader.h"
+#include "songs/model/musicxml_streams.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 200000)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TMusicTyp kinds[] = {{mtXml, mtxFinale, mtxfNone}, {mtXml, mtxAmadeus, mtxfSorte2}};
+    for (const TMusicTyp &mt : kinds) {
+        TXmlScore score;
+        try {
+            score.CreateBytes(bytes, mt);
+        } catch (const EMusicXmlFehler &) {
+            return 0;
+        }
+        auto st = TXmlSteuerStream::CreateStream(score);
+        std::unique_ptr<TXmlNotenStream> prev;
+        for (int i = 1; i <= score.MaxStaves + 1; ++i)
+            prev = TXmlNotenStream::CreateStream(uint8_t(i), score, prev.get());
+    }
+    return 0;
+}
