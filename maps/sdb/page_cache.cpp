@@ -92,7 +92,7 @@ bool gDurable = true;
 
 bool syncData(int fd)
 {
-    return !gDurable || syncData(fd);
+    return !gDurable || ::fdatasync(fd) == 0;
 }
 
 void syncFolderOf(const std::string &path)
@@ -200,7 +200,6 @@ void TGPageCache::RebuildSlots(int slotCount)
     if (slotCount < 1)
         slotCount = 1;
     FDesiredSlots = slotCount;
-    const uint32_t ps = FHeader.PageSize && FHeader.PageSize <= 8192 ? FHeader.PageSize : 8192;
     FHashList.clear();
     FCache.clear();
     FFreeCacheList.clear();
@@ -209,7 +208,6 @@ void TGPageCache::RebuildSlots(int slotCount)
         auto slot = std::make_unique<TGCachedPage>();
         slot->FPageCache = this;
         slot->FIndex = i;
-        slot->PageData.assign(ps, 0);
         FCache.push_back(std::move(slot));
         FFreeCacheList.push_back(i);
     }
@@ -306,6 +304,10 @@ TGCachedPage *TGPageCache::AcquirePage(uint32_t pageNumber)
             sdbAssertFail("Cache Slot already assigned");
         slot->FPageID = pageNumber;
         slot->FIndex = idx;
+        // Slot buffers are taken on first use.
+        const uint32_t ps = FHeader.PageSize && FHeader.PageSize <= 8192 ? FHeader.PageSize : 8192;
+        if (slot->PageData.size() != ps)
+            slot->PageData.assign(ps, 0);
         slot->FModified = false;
         slot->FLockCount = 0;
         slot->MRU = {Now(), 0, 0};

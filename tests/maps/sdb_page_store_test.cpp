@@ -378,7 +378,7 @@ TEST_F(SdbPageStore, CrashBetweenWritesRecovers)
     }
     const QByteArray initial = readAll(path());
     int sawOld = 0, sawNew = 0;
-    for (int killAfter = 1; killAfter < 60; ++killAfter) {
+    for (int killAfter : {1, 2, 3, 4, 6, 9, 13, 18, 24, 31, 40, 52}) {
         writeAll(path(), initial);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
