@@ -119,12 +119,16 @@ TEST(SettingsFile, DefaultsWrittenAndReadBack) {
     EXPECT_EQ(readAll(name), written);
     for (int i = 0; i < kKfgBooleansAnzahl; ++i)
         EXPECT_EQ(back.GetBool(TKfgBooleans(i)), changed.GetBool(TKfgBooleans(i))) << i;
-    for (int i = 0; i < kKfgIntegersAnzahl; ++i)
-        if (!KfgIntegersInfo[size_t(i)].Key.isEmpty())
+    for (int i = 0; i < kKfgIntegersAnzahl; ++i) {
+        if (!KfgIntegersInfo[size_t(i)].Key.isEmpty()) {
             EXPECT_EQ(back.GetInt(TKfgIntegers(i)), changed.GetInt(TKfgIntegers(i))) << i;
-    for (int i = 0; i < kKfgStringsAnzahl; ++i)
-        if (!KfgStringsInfo[size_t(i)].Key.isEmpty())
+        }
+    }
+    for (int i = 0; i < kKfgStringsAnzahl; ++i) {
+        if (!KfgStringsInfo[size_t(i)].Key.isEmpty()) {
             EXPECT_EQ(back.GetString(TKfgStrings(i)), changed.GetString(TKfgStrings(i))) << i;
+        }
+    }
 }
 
 TEST(SettingsFile, ValuesOutsideTheirRangeReadAsTheDefault) {
