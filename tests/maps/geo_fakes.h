@@ -88,10 +88,12 @@ public:
     std::vector<IGMapPoint *> editing, ended, removed;
     std::map<QString, TGBitmap> images;
     QStringList imported;
+    int imageLookups = 0;
     void EditObject(IGMapPoint *o) override { editing.push_back(o); }
     void EndEditObject(IGMapPoint *o) override { ended.push_back(o); }
     void Remove(IGMapPoint *o) override { removed.push_back(o); }
     bool ImageByName(TGBitmap &image, const QString &name) override {
+        ++imageLookups;
         auto it = images.find(name);
         if (it == images.end())
             return false;
