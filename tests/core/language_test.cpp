@@ -1,0 +1,205 @@
+#include "core/language.h"
+
+#include "core/program_data_archive.h"
+#include "core/program_state.h"
+#include "textengine/engine_hooks.h"
+#include "textengine/last_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kArchiv = QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz");
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalState.Init();
+        lang = std::make_unique<TLang>();
+    }
+    void TearDown() override
+    {
+        lang.reset();
+        TLowLang::SprachDesc = nullptr;
+        TLowLang::Sprachkuerzel.clear();
+        TvzDataFreigeben();
+        GlobalState.Done();
+        resetEngineHooks();
+    }
+    void tabelle(const QString &text) { GlobalLangStrings->SetText(text); }
+
+    std::unique_ptr<TLang> lang;
+};
+
+TEST_F(LanguageTest, LooksUpNumbersAndLineBreaks)
+{
+    tabelle(QStringLiteral("000000007a<nl>b\r\n000000001%s\r\n000000002<nl><nl>\r\n"));
+    EXPECT_EQ(TLang::HoleStringW(1), QStringLiteral("%s"));
+    EXPECT_EQ(TLang::HoleStringW(7), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(TLang::HoleStringW(2), QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(TLang::HoleStringW(3), QString());
+    EXPECT_EQ(TLang::HoleStringW(-1), QString());
+}
+
+TEST_F(LanguageTest, NoTableGivesEmptyTexts)
+{
+    lang.reset();
+    EXPECT_EQ(TLang::HoleStringW(1), QString());
+}
+
+TEST_F(LanguageTest, NumbersOfTheLanguageComponentAreRelative)
+{
+    tabelle(QStringLiteral("000020000Deutsch\r\n000020305Eigen\r\n000020003BKVZ\r\n000070005Absolut\r\n"));
+    TBibDesc drei;
+    drei.BibNr = 20003;
+    TBibDesc null;
+    null.BibNr = 20000;
+    TLowLang::SprachDesc = &drei;
+    EXPECT_EQ(TLang::HoleStringW(70005), QStringLiteral("Eigen"));
+    EXPECT_EQ(TLang::HoleStringW(70000), QString());
+    TLowLang::SprachDesc = &null;
+    EXPECT_EQ(TLang::HoleStringW(70000), QStringLiteral("Deutsch"));
+    EXPECT_EQ(TLang::HoleStringW(70003), QStringLiteral("BKVZ"));
+    // 71000 and above are plain numbers again.
+    EXPECT_EQ(TLang::HoleStringW(71000), QString());
+    // Before any language is current the German component's numbers apply.
+    TLowLang::SprachDesc = nullptr;
+    EXPECT_EQ(TLang::HoleStringW(70000), QStringLiteral("Deutsch"));
+}
+
+TEST_F(LanguageTest, SwissGermanReplacesSharpS)
+{
+    tabelle(QStringLiteral("000000005Straße<nl>groß\r\n"));
+    lang->SetSprachkuerzel(QStringLiteral("OvDeu"));
+    EXPECT_EQ(TLang::HoleStringW(5), QStringLiteral("Straße\r\ngroß"));
+    EXPECT_FALSE(TLang::IstLangSchweizerisch());
+    lang->SetSprachkuerzel(QStringLiteral("ChDeuX"));
+    EXPECT_TRUE(TLang::IstLangSchweizerisch());
+    EXPECT_EQ(TLang::HoleStringW(5), QStringLiteral("Strasse\r\ngross"));
+    EXPECT_EQ(TLang::Schweizerisch(QStringLiteral("Fuß")), QStringLiteral("Fuss"));
+    EXPECT_EQ(TLang::Sprachkuerzel3(), QStringLiteral("Deu"));
+    EXPECT_TRUE(TLang::IstDeutsch());
+    EXPECT_FALSE(TLang::IstFranzoesisch());
+}
+
+TEST_F(LanguageTest, CodeSelectsTheLanguageComponent)
+{
+    lang->SetSprachkuerzel(QStringLiteral("OvDeu"));
+    ASSERT_NE(TLowLang::SprachDesc, nullptr);
+    EXPECT_EQ(TLowLang::SprachDesc->BibNr, 20000);
+    lang->SetSprachkuerzel(QStringLiteral("OvXyz"));
+    EXPECT_EQ(TLowLang::SprachDesc, nullptr);
+    EXPECT_EQ(TLowLang::Sprachkuerzel, QStringLiteral("OvXyz"));
+    TBibDesc d;
+    d.Kompname = QStringLiteral("XLgOvFra");
+    lang->SetSprachkompDesc(&d);
+    EXPECT_EQ(TLowLang::Sprachkuerzel, QStringLiteral("OvFra"));
+    lang->LangReset();
+    EXPECT_EQ(TLowLang::Sprachkuerzel, QString());
+    EXPECT_EQ(LangTabellenDatei(QStringLiteral("OvDeu")), QStringLiteral("Lang_Deu.txt"));
+}
+
+TEST_F(LanguageTest, GermanTableFromTheProgramDataArchive)
+{
+    ASSERT_TRUE(QFile::exists(kArchiv));
+    GlobalState.F->SetFolder(vt1Exe, QFileInfo(kArchiv).absolutePath());
+    lang->LangCreate(QString(), QStringLiteral("OvDeu"));
+    QString t;
+    GlobalHoleText(2000018, t);
+    EXPECT_EQ(t, QStringLiteral("Kann Datei \r\n'%s'\r\n nicht öffnen"));
+    EXPECT_EQ(holeText(12000232).left(22), QStringLiteral("Start von CD-ROM oder "));
+    EXPECT_EQ(holeText(71566), QStringLiteral("Rück"));
+    EXPECT_EQ(holeText(70000), QStringLiteral("Deutsch"));
+    EXPECT_EQ(holeText(90201), QStringLiteral("$FFFFBFFF|$0030|Volltextanzeige|„|“ |(|)"));
+    EXPECT_EQ(holeText(90301), QStringLiteral("$00FF00FF|Hervorhebung 1"));
+    // Every error number the engine knows has its text in the table.
+    for (int n : {1, 2, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 22, 71, 73, 74, 82, 232, 234})
+        EXPECT_FALSE(TLang::HoleStringW(errorMessageTextNumber(n)).isEmpty()) << n;
+    // Destroying the language object puts the default text hook back.
+    lang.reset();
+    EXPECT_EQ(holeText(2000018), QStringLiteral("[2000018]"));
+}
+
+TEST_F(LanguageTest, AppendedArchiveWhenNoTvzBesideTheProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = dir.filePath(QStringLiteral("veskmain"));
+    ASSERT_TRUE(QFile::copy(kArchiv, exe));
+    GlobalState.F->SetFolder(vt1Exe, dir.path());
+    GlobalState.ExeDatei = exe;
+    lang->LangCreate(QString(), QStringLiteral("OvDeu"));
+    EXPECT_EQ(holeText(2000020), QStringLiteral("Fehler beim Schreiben der Datei '%s'"));
+
+    // Found nowhere: the table is replaced by an empty one.
+    TvzDataFreigeben();
+    GlobalState.ExeDatei.clear();
+    lang->LangCreate(QString(), QStringLiteral("OvDeu"));
+    EXPECT_EQ(holeText(2000020), QString());
+    QByteArray b("alt");
+    TvzDataLesen(QStringLiteral("Lang_Deu.txt"), b);
+    EXPECT_EQ(b, QByteArray("alt"));
+}
+
+TEST_F(LanguageTest, LanguageComponentFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString v = dir.path();
+    EXPECT_EQ(TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
+              v + QStringLiteral("/a.txt"));
+    ASSERT_TRUE(QDir(v).mkpath(QStringLiteral("XLgOvDeu")));
+    QFile f(v + QStringLiteral("/XLgOvDeu/a.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
+              v + QStringLiteral("/XLgOvDeu/a.txt"));
+    // The KompLang folder wins, found ignoring case.
+    ASSERT_TRUE(QDir(v).mkpath(QStringLiteral("komplang/xlgovdeu")));
+    QFile g(v + QStringLiteral("/komplang/xlgovdeu/A.TXT"));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.close();
+    EXPECT_EQ(TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
+              v + QStringLiteral("/komplang/xlgovdeu/A.TXT"));
+    EXPECT_EQ(TLang::DateiSprachkomponentePSP(v, QStringLiteral("x"), QStringLiteral(".ico"), QStringLiteral("OvDeu")),
+              v + QStringLiteral("/xOvDeu.ico"));
+
+    lang->SetSprachkuerzel(QStringLiteral("OvDeu"));
+    QFile inf(v + QStringLiteral("/XLgOvDeu/XLgOvDeu.inf"));
+    ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
+    inf.close();
+    EXPECT_EQ(TLang::InfDatei(v), v + QStringLiteral("/XLgOvDeu/XLgOvDeu.inf"));
+    EXPECT_EQ(TLang::Directory(v), v + QStringLiteral("/XLgOvDeu/"));
+}
+
+TEST_F(LanguageTest, GermanComponentByPriority)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TKnfLowData kfg;
+    GlobalState.SetKfg(&kfg);
+    GlobalState.SetDataVerz(dir.path());
+    auto spell = [&](const QString &code) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("XLg") + code));
+        QFile f(dir.path() + QStringLiteral("/XLg") + code + QLatin1Char('/') + code + QStringLiteral("132.spl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    spell(QStringLiteral("OvDeu"));
+    spell(QStringLiteral("ChDeu"));
+    spell(QStringLiteral("OvEng"));
+    std::vector<TBibDesc> l(4);
+    l[0].Kompname = QStringLiteral("XLgOvDeu"); l[0].Sprache = 1; l[0].BMin = 1;
+    l[1].Kompname = QStringLiteral("XLgChDeu"); l[1].Sprache = 1; l[1].BMin = 3;
+    l[2].Kompname = QStringLiteral("XLgOvEng"); l[2].Sprache = 2; l[2].BMin = 9;
+    l[3].Kompname = QStringLiteral("XLgAtDeu"); l[3].Sprache = 1; l[3].BMin = 7; // no spell file
+    DeutscheSprachkomponenteWaehlen(l);
+    EXPECT_EQ(GlobalState.DeutscheXLgDesc, &l[1]);
+    EXPECT_EQ(GlobalState.DeutscheXLgPrio, 3);
+    GlobalState.SetKfg(nullptr);
+}
+
+} // namespace
