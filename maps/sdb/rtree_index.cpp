@@ -119,6 +119,16 @@ double areaInDegrees(const TGMER &m)
     return (double(m.iWidthX) / 5400000.0) * (double(m.iHeightY) / 5400000.0);
 }
 
+// MER_Intersect with a fast path for rectangles that do not cross 180°.
+inline bool meets(const TGMER &a, const TGMER &b)
+{
+    const int64_t aRight = int64_t(a.iLongX) + a.iWidthX, bRight = int64_t(b.iLongX) + b.iWidthX;
+    if (aRight > 972000000 || bRight > 972000000)
+        return MER_Intersect(a, b);
+    return int64_t(a.iLatY) + a.iHeightY >= b.iLatY && int64_t(b.iLatY) + b.iHeightY >= a.iLatY && bRight >= a.iLongX &&
+           aRight >= b.iLongX;
+}
+
 bool passesSize(const TGMER &m, int32_t minSize)
 {
     return minSize == 0 || m.iWidthX > minSize || m.iHeightY > minSize;
@@ -541,18 +551,28 @@ void TGRTreeIndex::Walk(uint32_t nodeID, const TGMER &mer, int32_t minSize, int 
         sdbCorrupt("R-tree " + FName + " is damaged");
     Node n(PageCache(), nodeID);
     const int count = n.Count();
+    const int64_t qTop = int64_t(mer.iLatY) + mer.iHeightY;
     if (n.Leaf()) {
-        for (int i = 0; i < count && !abort; ++i) {
-            const TGMER m = n.MER(i);
-            if (MER_Intersect(m, mer) && (passesSize(m, minSize) || (m.iWidthX == 1 && m.iHeightY == 1)))
-                report(n.Ref(i), abort);
+        const uint8_t *t = n.Data() + kTupleAt;
+        for (int i = 0; i < count && !abort; ++i, t += kTupleSize) {
+            // Latitude first: most tuples of a leaf fail there.
+            const int32_t y = getI32(t + 4), h = getI32(t + 12);
+            if (y > qTop || int64_t(y) + h < mer.iLatY)
+                continue;
+            const TGMER m{getI32(t), y, getI32(t + 8), h};
+            if (meets(m, mer) && (passesSize(m, minSize) || (m.iWidthX == 1 && m.iHeightY == 1)))
+                report(getU32(t + 16), abort);
         }
         return;
     }
-    for (int i = 0; i < count && !abort; ++i) {
-        const TGMER m = n.MER(i);
-        if (MER_Intersect(m, mer) && passesSize(m, minSize))
-            Walk(n.Ref(i), mer, minSize, depth + 1, budget, report, abort);
+    const uint8_t *t = n.Data() + kTupleAt;
+    for (int i = 0; i < count && !abort; ++i, t += kTupleSize) {
+        const int32_t y = getI32(t + 4), h = getI32(t + 12);
+        if (y > qTop || int64_t(y) + h < mer.iLatY)
+            continue;
+        const TGMER m{getI32(t), y, getI32(t + 8), h};
+        if (meets(m, mer) && passesSize(m, minSize))
+            Walk(getU32(t + 16), mer, minSize, depth + 1, budget, report, abort);
     }
 }
 

@@ -274,11 +274,40 @@ void TGSDBLayer::AssignProperties(TGSDBLayer *other)
     MetaData().SetLines(other->MetaData().Lines());
 }
 
+namespace {
+
+// Position of a point on a Hilbert curve over a 65536 x 65536 grid of the
+// globe: entries inserted in this order fill each node with neighbours.
+uint64_t hilbertIndex(const TGMER &m)
+{
+    const double cx = double(m.iLongX) + double(m.iWidthX) / 2 + 972000000.0;
+    const double cy = double(m.iLatY) + double(m.iHeightY) / 2 + 486000000.0;
+    uint32_t x = uint32_t(std::clamp(cx / 1944000000.0 * 65536.0, 0.0, 65535.0));
+    uint32_t y = uint32_t(std::clamp(cy / 972000000.0 * 65536.0, 0.0, 65535.0));
+    uint64_t d = 0;
+    for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
+        const uint32_t rx = (x & s) ? 1 : 0;
+        const uint32_t ry = (y & s) ? 1 : 0;
+        d += uint64_t(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - x;
+                y = s - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+} // namespace
+
 void TGSDBLayer::RebuildSpatialIndex()
 {
     TGRTreeIndex *index = SpatialIndex();
     index->Clear();
     TGSDBTable *objects = ObjectTable();
+    std::vector<std::pair<uint64_t, TGRTreeTuple>> entries;
     int64_t steps = PageCache().PageWalkLimit() * 256;
     for (TGRowID r = objects->First(); r != 0; r = objects->Next(r)) {
         if (--steps < 0)
@@ -293,8 +322,12 @@ void TGSDBLayer::RebuildSpatialIndex()
             m.iWidthX = 1;
         if (m.iHeightY == 0)
             m.iHeightY = 1;
-        index->Insert(m, r);
+        entries.push_back({hilbertIndex(m), TGRTreeTuple{m, r}});
     }
+    // Inserting neighbours one after the other keeps the nodes small.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &e : entries)
+        index->Insert(e.second.MER, e.second.RefID);
     index->Flush();
 }
 
