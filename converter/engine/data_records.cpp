@@ -170,6 +170,37 @@ void ffSecondsToTime(int32_t seconds, int &hours, int &minutes, int &secs) {
     secs = seconds % 60;
 }
 
+bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record, QByteArrayView &text) {
+    if (dict.isFieldNull(field, record))
+        return false;
+    const TffFieldDescriptor &f = dict.field(field);
+    const char *p = reinterpret_cast<const char *>(record) + f.offset;
+    const auto len = static_cast<uint32_t>(f.length);
+    switch (f.type) {
+    case fftChar:
+        text = QByteArrayView(p, 1);
+        return true;
+    case fftShortString:
+    case fftShortAnsiStr: {
+        // The length byte can never reach past the field or its units.
+        uint32_t n = static_cast<uint8_t>(p[0]);
+        n = std::min<uint32_t>(n, len ? len - 1 : 0);
+        if (f.units >= 0)
+            n = std::min<uint32_t>(n, static_cast<uint32_t>(f.units));
+        text = QByteArrayView(p + 1, n);
+        return true;
+    }
+    case fftNullString:
+    case fftNullAnsiStr: {
+        const void *zero = std::memchr(p, 0, len);
+        text = QByteArrayView(p, zero ? static_cast<const char *>(zero) - p : len);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint8_t *record) {
     TffFieldValue v;
     if (dict.isFieldNull(field, record))
@@ -209,23 +240,13 @@ TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint
         v.bytes = QByteArray(reinterpret_cast<const char *>(p), len);
         break;
     case fftShortString:
-    case fftShortAnsiStr: {
-        // The length byte can never reach past the field or its units.
-        uint32_t n = p[0];
-        n = std::min<uint32_t>(n, len ? len - 1 : 0);
-        if (f.units >= 0)
-            n = std::min<uint32_t>(n, static_cast<uint32_t>(f.units));
-        v.kind = TffFieldValue::Text8;
-        v.bytes = QByteArray(reinterpret_cast<const char *>(p + 1), n);
-        break;
-    }
+    case fftShortAnsiStr:
     case fftNullString:
     case fftNullAnsiStr: {
-        uint32_t n = 0;
-        while (n < len && p[n] != 0)
-            ++n;
+        QByteArrayView text;
+        ffFieldText8(dict, field, record, text);
         v.kind = TffFieldValue::Text8;
-        v.bytes = QByteArray(reinterpret_cast<const char *>(p), n);
+        v.bytes = text.toByteArray();
         break;
     }
     case fftWideString: {

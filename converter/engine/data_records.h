@@ -56,4 +56,8 @@ struct TffFieldValue {
     QString text;        // Text16
 };
 
+// The stored characters of an 8-bit text field (char and string types), in
+// place; false for null fields and other types.
+bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record, QByteArrayView &text);
+
 TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint8_t *record);

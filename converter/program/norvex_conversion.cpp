@@ -31,22 +31,27 @@ void NorvexConversion::copyData() {
     for (int c = 0; c < kAddressColumns; ++c)
         source[c] = table_.FindField(addressColumnName(c));
     QList<AddressCardRow> rows;
+    rows.reserve(table_.RecordCountHint());
+    bool tooLong = false;
     for (table_.First(); !table_.Eof(); table_.Next()) {
-        AddressCardRow row;
-        for (int c = 0; c < kAddressTextColumns; ++c)
-            if (source[c] >= 0)
-                row.texts[c] = table_.AsText(source[c]);
+        AddressCardRow &row = rows.emplace_back();
+        for (int c = 0; c < kAddressTextColumns; ++c) {
+            if (source[c] < 0)
+                continue;
+            row.texts[c] = table_.AsText(source[c]);
+            tooLong = tooLong || (row.texts[c] && row.texts[c]->size() > kAddressTextWidth);
+        }
         for (int c = 0; c < kAddressMarkColumns; ++c)
             if (source[kAddressTextColumns + c] >= 0)
                 row.marks[c] = table_.AsBoolean(source[kAddressTextColumns + c]);
-        rows.append(std::move(row));
     }
     tableRows_ = rows;
     // The packet's text columns hold at most 50 characters.
-    for (AddressCardRow &row : rows)
-        for (auto &t : row.texts)
-            if (t && t->size() > kAddressTextWidth)
-                t->truncate(kAddressTextWidth);
+    if (tooLong)
+        for (AddressCardRow &row : rows)
+            for (auto &t : row.texts)
+                if (t && t->size() > kAddressTextWidth)
+                    t->truncate(kAddressTextWidth);
     packetRows_ = std::move(rows);
 }
 

@@ -73,6 +73,16 @@ void ReadOnlyTable::Next() {
     guarded([&] { fetch(cursor_->NextRecord(record_.data())); });
 }
 
+qsizetype ReadOnlyTable::RecordCountHint() {
+    if (!cursor_)
+        return 0;
+    return guarded([&]() -> qsizetype {
+        const TffFileInfo &fi = cursor_->table().baseFile();
+        const uint64_t most = fi.slotSize ? fi.fileSize / fi.slotSize : 0;
+        return static_cast<qsizetype>(std::min<uint64_t>(cursor_->GetRecordCount(), most));
+    });
+}
+
 int ReadOnlyTable::FieldCount() const {
     return cursor_ ? cursor_->dictionary().fieldCount() : 0;
 }
@@ -87,6 +97,9 @@ int ReadOnlyTable::FindField(const QString &name) const {
 
 std::optional<QString> ReadOnlyTable::AsText(int field) {
     return guarded([&]() -> std::optional<QString> {
+        QByteArrayView text8;
+        if (ffFieldText8(cursor_->dictionary(), field, record_.data(), text8))
+            return ansiToUnicode(text8);
         const TffFieldValue v = cursor_->GetField(field, record_.data());
         switch (v.kind) {
         case TffFieldValue::Null: return std::nullopt;

@@ -40,6 +40,9 @@ public:
     void First();
     void Next();
     bool Eof() const { return eof_; }
+    // The number of records the table says it holds, bounded by what its
+    // file can hold; for reserving room only.
+    qsizetype RecordCountHint();
 
     int FieldCount() const;
     QString FieldName(int i) const;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <array>
 #include <vector>
 
 namespace {
@@ -277,6 +278,15 @@ private:
     }
 };
 
+// No XML text holds a zero character.
+bool checkCharacters(const QString &text, QString &error) {
+    if (text.contains(QChar(u'\0'))) {
+        error = QStringLiteral("zero character in the packet");
+        return false;
+    }
+    return true;
+}
+
 // Decodes the bytes by the declaration: UTF-8 when it says so (or a byte
 // order mark is present), the ANSI code page otherwise.
 bool decodePacket(QByteArrayView data, QString &text, QString &error) {
@@ -299,7 +309,7 @@ bool decodePacket(QByteArrayView data, QString &text, QString &error) {
         }
         if (!utf8) {
             text = ansiToUnicode(data);
-            return true;
+            return checkCharacters(text, error);
         }
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -308,7 +318,7 @@ bool decodePacket(QByteArrayView data, QString &text, QString &error) {
         error = QStringLiteral("invalid UTF-8");
         return false;
     }
-    return true;
+    return checkCharacters(text, error);
 }
 
 bool setError(QString *error, const QString &text) {
@@ -327,7 +337,7 @@ QString addressColumnName(int column) {
 
 QByteArray writeAddressPacket(const QList<AddressCardRow> &rows) {
     QByteArray out;
-    out.reserve(512 + rows.size() * 256);
+    out.reserve(2048 + rows.size() * 320);
     out += kDeclaration;
     out += "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
     for (int c = 0; c < kAddressColumns; ++c) {
@@ -339,23 +349,26 @@ QByteArray writeAddressPacket(const QList<AddressCardRow> &rows) {
             out += "\" fieldtype=\"boolean\"/>";
     }
     out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    static const std::array<QByteArray, kAddressColumns> prefixes = [] {
+        std::array<QByteArray, kAddressColumns> p;
+        for (int c = 0; c < kAddressColumns; ++c)
+            p[c] = ' ' + addressColumnName(c).toLatin1() + "=\"";
+        return p;
+    }();
     for (const AddressCardRow &row : rows) {
         out += "<ROW";
         for (int c = 0; c < kAddressTextColumns; ++c) {
             if (!row.texts[c])
                 continue;
-            out += " Feld";
-            out += QByteArray::number(c + 1);
-            out += "=\"";
+            out += prefixes[c];
             appendEscaped(out, *row.texts[c]);
             out += '"';
         }
         for (int c = 0; c < kAddressMarkColumns; ++c) {
             if (!row.marks[c])
                 continue;
-            out += " Markierung";
-            out += QByteArray::number(c + 1);
-            out += *row.marks[c] ? "=\"TRUE\"" : "=\"FALSE\"";
+            out += prefixes[kAddressTextColumns + c];
+            out += *row.marks[c] ? "TRUE\"" : "FALSE\"";
         }
         out += "/>";
     }
