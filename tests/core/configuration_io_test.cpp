@@ -1,0 +1,387 @@
+#include "core/configuration_io.h"
+
+#include "core/code_pages.h"
+#include "core/di_container.h"
+#include "core/language.h"
+#include "core/program_state.h"
+#include "textengine/engine_hooks.h"
+#include "textengine/last_error.h"
+#include "textengine/work_descriptors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestOrder : public IReihenfolge {
+public:
+    int32_t GetItems(int i) const override { return i >= 0 && i < Count() ? v[size_t(i)] : 0; }
+    void SetItems(int i, int32_t x) override { v[size_t(i)] = x; }
+    int Count() const override { return int(v.size()); }
+    void Clear() override { v.clear(); }
+    int IndexOf(int32_t x) const override
+    {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i] == x)
+                return int(i);
+        return -1;
+    }
+    void Delete(int i) override { v.erase(v.begin() + i); }
+    int Add(int32_t x) override
+    {
+        v.push_back(x);
+        return Count() - 1;
+    }
+    std::vector<int32_t> v;
+};
+
+std::vector<int32_t> nummern(const std::shared_ptr<IReihenfolge> &o)
+{
+    std::vector<int32_t> r;
+    for (int i = 0; i < o->Count(); ++i)
+        r.push_back(o->GetItems(i));
+    return r;
+}
+
+class ConfigurationIo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TestOrder>(); });
+        GlobalState.Init();
+        GlobalState.F->SetFolder(vt1Exe, QStringLiteral("/opt/tavro"));
+        GlobalState.ExeVersion = QStringLiteral("11.00.07.01");
+        lang = std::make_unique<TLang>();
+        GlobalState.F->SetFolder(vt1Exe, QStringLiteral(VESK_BINARY_DIR "/apps/veskmain"));
+        lang->LangCreate(QString(), QStringLiteral("OvDeu"));
+        GlobalState.F->SetFolder(vt1Exe, QStringLiteral("/opt/tavro"));
+        LoescheFehler();
+    }
+    void TearDown() override
+    {
+        lang.reset();
+        resetEngineHooks();
+        GlobalState.Done();
+        LoescheFehler();
+    }
+    // Writes vesk.ini as an older version left it: Windows-1252, no BOM.
+    void schreibe(const QString &text, const QString &ordner = QString())
+    {
+        const QString o = ordner.isEmpty() ? dir.path() : ordner;
+        QFile f(o + QStringLiteral("/vesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString t = text;
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        f.write(unicodeToAnsi(t));
+    }
+    QByteArray roh() const
+    {
+        QFile f(dir.path() + QStringLiteral("/vesk.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString datei() const
+    {
+        QFile f(dir.path() + QStringLiteral("/vesk.ini"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll());
+    }
+    std::unique_ptr<TKnfData> lies()
+    {
+        auto k = std::make_unique<TKnfData>(dir.path());
+        GlobalState.SetKfg(k.get());
+        EXPECT_TRUE(k->ReadFromIni(*k->KfgIni(), k->IniFilename()));
+        return k;
+    }
+    void schreibeZurueck(TKnfData &k)
+    {
+        k.WriteToIni(*k.KfgIni());
+        EXPECT_EQ(int32_t(GlobalFehlerNr), 0);
+        k.KfgIni()->FlushFile();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TLang> lang;
+};
+
+const char *kAlteDatei = R"([Verschiedenes]
+Version=1044
+Konvention=5
+ToolbarD=alt
+NotizZeichen=*
+[Sonstiges]
+ZielStelle=6
+ZielBegriff=6
+ZielInhalt=5
+[Diagramm]
+Titel=0
+Relativ=1
+[Oem]
+PrgMittelName=Alt
+OemTyp=3
+[Reihenfolgen]
+Auswahl=W00060007
+Verweise=0A0607
+[Pfade]
+InstVerz=/media/cd
+Andere=/daten/andere
+[Vorlagen]
+M8_Bez=Alte Vorlage
+M8_Arten=1
+M5_Arten=$4001
+0_Arten=2
+[VorlagenDefinition]
+1=$00000001,$0030,Eigene,«,»,[,],1,2,$0F,$03
+2=reserviert
+3=
+[VorlagenZuordnung]
+00=0,1,1,4,4,4,7,9,9,8,
+01=2,2,2,2,2,2,2,2,2,2,
+[Darstellung]
+D001=255,000,000; 14,1,0,0,Arial,0,2
+D195=000,000,000; 16,0,1,0,(Standard),0,0,0
+[Hervorhebungen]
+01="$000000FF","Rot"
+02=abc|Zwei
+[Textausgaben]
+35_Kurzname=Test
+35_Langname=Prüfausgabe
+35_BuchMin=40
+35_Font=2
+500_Kurzname=weit
+x_Kurzname=keine Zahl
+[VorlageAnzeige]
+a=1
+[Komponenten]
+b=2
+[Komponenten32]
+c=3
+)";
+
+TEST_F(ConfigurationIo, ReadsAnOlderFile)
+{
+    schreibe(QString::fromUtf8(kAlteDatei));
+    auto k = lies();
+    EXPECT_TRUE(k->IniFileExists());
+    EXPECT_EQ(k->GetInt(kiKonvention), 0);              // out of range: default
+    EXPECT_EQ(k->GetInt(kiSsZielStelle), 1);            // retired target 6
+    EXPECT_EQ(k->GetInt(kiSsZielBegriff), 1);
+    EXPECT_EQ(k->GetInt(kiSsZielInhalt), 5);
+    EXPECT_EQ(k->GetInt(kiMausradAnzeige), 1);
+    EXPECT_FALSE(k->GetBool(kbDiagrammTitel));
+    EXPECT_TRUE(k->GetBool(kbDiagrammRelativ));
+    EXPECT_EQ(k->GetString(ksVerzExe), QStringLiteral("/opt/tavro"));
+    EXPECT_EQ(GlobalNotizZeichen, QStringLiteral("*"));
+    EXPECT_EQ(k->VersionX2, 1281);
+    EXPECT_EQ(k->Symbole(), SymboleDefault());
+    EXPECT_EQ(nummern(k->KfgData.Reihenfolgen[1]), (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(nummern(k->KfgData.Reihenfolgen[2]), (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(k->Get_BibPfade(exInst), QStringLiteral("/media/cd"));
+    EXPECT_EQ(k->Get_BibPfade(exAndere), QStringLiteral("/daten/andere"));
+
+    // Template definitions: own fields, the language default for an empty or
+    // "reserviert" value.
+    const TStil &t1 = k->Vorlage(1);
+    EXPECT_EQ(t1.Bez, QStringLiteral("Eigene"));
+    EXPECT_EQ(t1.TextVorne, QStringLiteral("«"));
+    EXPECT_EQ(t1.AngabeHinten, QStringLiteral("]"));
+    EXPECT_EQ(t1.ZusSt.Vor, 1);
+    EXPECT_EQ(t1.ZusSt.Nach, 2);
+    EXPECT_EQ(t1.Hervorhebungen, 0x0Fu);
+    EXPECT_EQ(t1.Unterstreichungen, 0x03u);
+    EXPECT_EQ(k->Vorlage(2).Bez, QStringLiteral("Volltext ohne Verweise"));
+    EXPECT_EQ(k->Vorlage(3).Bez, QStringLiteral("Überschriften (Inhaltsübersicht)"));
+    EXPECT_EQ(k->Vorlage(3).TextVorne, QStringLiteral("„"));
+    EXPECT_EQ(k->Vorlage(3).TextHinten, QStringLiteral("“ "));
+    EXPECT_EQ(k->Vorlage(3).Hervorhebungen, 0xFFFFFFFFu);
+    EXPECT_EQ(k->Vorlage(9).Bez, QStringLiteral("Für den Export"));
+    EXPECT_EQ(k->Vorlage(9).Hervorhebungen, 0xFFu);
+    EXPECT_EQ(k->Vorlage(11).Arten, 0xFFFFBFFFu | 1536u | (1u << 13) | (1u << 15));
+    EXPECT_EQ(k->Vorlage(-8).Bez, QStringLiteral("Alte Vorlage"));
+
+    EXPECT_EQ(k->VorlagenZuordnung->Count(), 2);
+    const TSchriftTA &d1 = k->KfgData.Darstellung.SchriftenTA[1];
+    EXPECT_EQ(d1.Farbe, 0x0000FFu);
+    EXPECT_EQ(d1.Hoehe, 14);
+    EXPECT_EQ(d1.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(k->KfgData.Darstellung.SchriftenTA[2].Name, QStringLiteral("Segoe UI"));
+    EXPECT_EQ(k->KfgData.Hervorhebungen[0].Farbe, 0xFFu);
+    EXPECT_EQ(k->KfgData.Hervorhebungen[0].Bezeichnung, QStringLiteral("Rot"));
+    EXPECT_EQ(k->KfgData.Hervorhebungen[1].Farbe, 15658734u); // not a number
+    EXPECT_EQ(k->KfgData.Hervorhebungen[1].Bezeichnung, QStringLiteral("Zwei"));
+    EXPECT_EQ(k->KfgData.Hervorhebungen[2].Farbe, 0x00408000u); // language default
+    EXPECT_EQ(k->KfgData.Hervorhebungen[2].Bezeichnung, QStringLiteral("Hervorhebung 3"));
+    EXPECT_EQ(k->Adresskartei.Eingabefelder[0], QStringLiteral("#"));
+    EXPECT_EQ(k->KfgData.KarteVorlagen, StandardKarteVorlagen());
+    EXPECT_EQ(k->KfgData.LiedVorlagen, StandardLiedVorlagen());
+
+    const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(145);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Kompname, QStringLiteral("Test"));
+    EXPECT_EQ(d->Textkuerzel, QStringLiteral("Test"));
+    EXPECT_EQ(d->LName, QStringLiteral("Prüfausgabe"));
+    EXPECT_EQ(d->BMin, 40);
+    EXPECT_TRUE(d->Ist.Enthaelt(tis2Hebraeisch));
+    EXPECT_TRUE(d->Ist.Enthaelt(tis2NichtCodeSeg));
+}
+
+TEST_F(ConfigurationIo, TemplateMigrationsByFileVersion)
+{
+    struct Fall {
+        int version;
+        int vorlage;
+        uint32_t vorher;
+        uint32_t nachher;
+    };
+    const uint32_t b13_15 = (1u << 13) | (1u << 15);
+    const Fall faelle[] = {
+        {1044, -8, 1, 1 | 1536},                       // -8..-6 only get bits 9 and 10
+        {1044, -5, 1, 1 | 1536 | b13_15},
+        {1044, 0, 2, 2},                               // bit 0 not set
+        {1280, -5, 1 | (1u << 14), 1 | b13_15},        // bit 14 cleared
+        {1280, -8, 1, 1},
+        {1281, -5, 1, 1},
+        {2048, 0, 1 | (1u << 14), 1 | (1u << 14)},
+    };
+    for (const Fall &f : faelle) {
+        schreibe(QStringLiteral("[Verschiedenes]\nVersion=%1\n[Vorlagen]\n%2_Arten=%3\n")
+                     .arg(f.version)
+                     .arg(VorlagenSchluessel(f.vorlage))
+                     .arg(f.vorher));
+        auto k = lies();
+        EXPECT_EQ(k->Vorlage(f.vorlage).Arten, f.nachher) << f.version << " " << f.vorlage;
+        GlobalState.SetKfg(nullptr);
+    }
+}
+
+TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
+{
+    schreibe(QString::fromUtf8(kAlteDatei));
+    {
+        auto k = lies();
+        schreibeZurueck(*k);
+        GlobalState.SetKfg(nullptr);
+    }
+    const QString t = datei();
+    EXPECT_TRUE(roh().startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Version=0x0501\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Konvention=0\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Auswahl=W00060007\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Verweise=W00060007\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("D001=255,000,000; 14,1,0,0,Arial,0,2,0\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("D002=240,000,000; 20,1,0,0,Segoe UI,0,2,0\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("D000=000,000,000\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("D195=000,000,000; 16,0,1,0,(Standard),0,0,0"))); // kept as it was
+    EXPECT_TRUE(t.contains(QStringLiteral("01=$000000FF|Rot\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1=$0000A601|$0030|Eigene|«|»|[|]|1|2|$0F|$03\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("M8_Bez=Alte Vorlage\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("35_Kurzname=Test\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("35_Langname=Prüfausgabe\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("[Komponenten32]")));
+    for (const char *weg : {"ToolbarD", "PrgMittelName", "OemTyp", "[VorlageAnzeige]", "[Komponenten]\r\n"})
+        EXPECT_FALSE(t.contains(QLatin1String(weg))) << weg;
+    // Erased and written anew, the assignment stands at the end.
+    EXPECT_GT(t.indexOf(QStringLiteral("[VorlagenZuordnung]")), t.indexOf(QStringLiteral("[Darstellung]")));
+    EXPECT_FALSE(t.contains(QStringLiteral("[Adresskartei]"))); // never set up
+
+    // A second read gives the same configuration, and writing it again
+    // changes nothing.
+    auto k = lies();
+    EXPECT_EQ(k->Vorlage(1).Arten, 0x0000A601u); // migrated once, not again
+    EXPECT_EQ(k->Vorlage(-8).Arten, 1u | 1536u);
+    EXPECT_FALSE(k->GetBool(kbDiagrammTitel));
+    EXPECT_TRUE(k->GetBool(kbDiagrammRelativ));
+    EXPECT_FALSE(k->GetBool(kbDiagrammBuecherOhne));
+    EXPECT_TRUE(k->GetBool(kbDiagrammRaster));
+    EXPECT_EQ(nummern(k->KfgData.Reihenfolgen[2]), (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(k->KfgData.Hervorhebungen[1].Bezeichnung, QStringLiteral("Zwei"));
+    k->WriteToIni(*k->KfgIni());
+    k->KfgIni()->FlushFile();
+    EXPECT_EQ(datei().size(), t.size());
+    GlobalState.SetKfg(nullptr);
+}
+
+TEST_F(ConfigurationIo, MissingFileGivesDefaultsAndWritesThem)
+{
+    auto k = lies();
+    EXPECT_FALSE(k->IniFileExists());
+    EXPECT_EQ(k->GetInt(kiSsZielStelle), 2);
+    EXPECT_EQ(k->Vorlage(1).Bez, QStringLiteral("Volltextanzeige"));
+    EXPECT_EQ(k->Vorlage(-8).Arten, 0xFFFFA7FFu);
+    EXPECT_EQ(k->KfgData.Hervorhebungen[4].Farbe, 0x00FF0000u);
+    k->Adresskartei.EfBreite[0] = 120;
+    schreibeZurueck(*k);
+    const QString t = datei();
+    EXPECT_TRUE(t.contains(QStringLiteral("EfBreite1=120\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Sortierung=0\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("[Karte-Vorlagen]")));
+    EXPECT_TRUE(t.contains(QStringLiteral("9=$FFFF39FF|$3034|Für den Export|„|“ |(|)|0|0|$FF|$03\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("05=$00FF0000|Hervorhebung 5\r\n")));
+    GlobalState.SetKfg(nullptr);
+}
+
+TEST_F(ConfigurationIo, RedirectedSettingsFolder)
+{
+    QTemporaryDir ander;
+    ASSERT_TRUE(ander.isValid());
+    schreibe(QStringLiteral("[Ini]\nIniverz=") + ander.path() + QStringLiteral("\n[Verschiedenes]\nNotizZeichen=A\n"));
+    schreibe(QStringLiteral("[Verschiedenes]\nNotizZeichen=B\n"), ander.path());
+    auto k = lies();
+    EXPECT_EQ(k->IniDirectory(), ander.path());
+    EXPECT_EQ(k->IniFilename(), ander.path() + QStringLiteral("/vesk.ini"));
+    EXPECT_EQ(k->GetString(ksNotizZeichen), QStringLiteral("B"));
+    EXPECT_EQ(GlobalVeskIni, k->KfgIni());
+    k.reset();
+    EXPECT_EQ(GlobalVeskIni, nullptr);
+    GlobalState.SetKfg(nullptr);
+}
+
+TEST_F(ConfigurationIo, WriteLockAndSavedCopy)
+{
+    schreibe(QStringLiteral("[Verschiedenes]\nNotizZeichen=A\nSaveDisabled=1\n"));
+    const QString vorher = datei();
+    auto k = lies();
+    k->SaveData();
+    EXPECT_TRUE(k->GetBool(kbSaveDisabled));
+    EXPECT_TRUE(k->KfgIni()->WriteDisabled());
+    k->SetString(ksNotizZeichen, QStringLiteral("Z"));
+    k->WriteToIni(*k->KfgIni());
+    k->KfgIni()->FlushFile();
+    EXPECT_EQ(datei(), vorher);
+    k->SetString(ksNotizZeichen, QStringLiteral("Q"));
+    EXPECT_FALSE(k->CheckData());
+    k->RestoreData();
+    EXPECT_TRUE(k->CheckData());
+    EXPECT_EQ(GlobalNotizZeichen, QStringLiteral("A"));
+    k->SetDeskName(QStringLiteral("Pult"));
+    EXPECT_TRUE(k->KfgChanged);
+    EXPECT_EQ(k->SingleStringValue(QStringLiteral("Verschiedenes"), QStringLiteral("NotizZeichen"), QString()),
+              QStringLiteral("A"));
+    k->KfgData.Darstellung.SchriftenTA[3].Hoehe = 99;
+    k->SchriftenZuruecksetzen(3, 2);
+    EXPECT_EQ(k->KfgData.Darstellung.SchriftenTA[3].Hoehe, 99);
+    k->SchriftenZuruecksetzen(2, 3);
+    EXPECT_EQ(k->KfgData.Darstellung.SchriftenTA[3].Hoehe, 8);
+    GlobalState.SetKfg(nullptr);
+}
+
+TEST(ConfigurationFields, SplitAtTheFirstSeparator)
+{
+    EXPECT_EQ(KfgFelder(QStringLiteral("\"$FF\",\"Name|x\"")), (QStringList{"$FF", "Name|x"}));
+    EXPECT_EQ(KfgFelder(QStringLiteral("$FF|a,b|c")), (QStringList{"$FF", "a,b", "c"}));
+    EXPECT_EQ(KfgFelder(QStringLiteral("nur")), QStringList{"nur"});
+    EXPECT_EQ(VorlagenSchluessel(-8), QStringLiteral("M8"));
+    EXPECT_EQ(VorlagenSchluessel(3), QStringLiteral("3"));
+    EXPECT_EQ(SchriftSchluesselNr(44), 195);
+    EXPECT_EQ(SchriftSchluesselNr(47), 85);
+    TSchriftTA s;
+    s.Farbe = 0x0000FF;
+    EXPECT_EQ(SchriftTAZuString(s), QStringLiteral("255,000,000"));
+    EXPECT_EQ(StandardLiedVorlagen()[2].left(6), QStringLiteral(" 9780,"));
+    EXPECT_TRUE(StandardKarteVorlagen()[0].startsWith(QStringLiteral("\"Standard\",-1,")));
+}
+
+} // namespace
