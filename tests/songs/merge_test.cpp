@@ -1,0 +1,368 @@
+#include "songs/assembly/song_merger.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Lied : TLiedImFertigFormatMischer {
+    Lied()
+    {
+        LiedDiagnose = 0;
+        MusicTyp.d = mtCap;
+        Wk3Alt = true;
+    }
+    ~Lied() override { LiedDiagnose = 0; }
+
+    // Control stream of the two head items and n columns.
+    void steuer(int n)
+    {
+        auto s = std::make_unique<TSteuerStream>();
+        for (int i = 0; i < n + 2; ++i) {
+            TSteuerItem it = StandardSteuerItem;
+            it.Tonart = 7;
+            s->Add(it);
+        }
+        SetzeSteuerStream(std::move(s));
+    }
+    // A voice of note value codes (255: a placeholder); heads on the middle line.
+    TNotenStream &noten(int slot, std::vector<int> werte, int stimme = 0)
+    {
+        auto n = std::make_unique<TNotenStream>();
+        n->Stimme = stimme;
+        for (int i = 0; i < 2; ++i)
+            n->Add(StandardNotenItem);
+        for (int w : werte) {
+            TNotenItem it = StandardNotenItem;
+            it.NotenLaenge = uint8_t(w);
+            it.NotenAnzahl = w == 255 ? 0 : 1;
+            n->Add(it);
+        }
+        auto *p = n.get();
+        Streams[slot] = std::move(n);
+        return *p;
+    }
+    TTextstream &vers(int slot, const std::string &text)
+    {
+        Streams[slot] = TTextstream::CreatePChar(text);
+        return *TextStreamIn(slot);
+    }
+    TAkkordStream &akkorde(int slot, std::vector<std::string> namen, uint16_t nenner = 4)
+    {
+        auto a = std::make_unique<TAkkordStream>();
+        a->Nenner = nenner;
+        a->Add(StandardAkkordItem);
+        a->Add(StandardAkkordItem);
+        for (auto &n : namen) {
+            TAkkordItem it = StandardAkkordItem;
+            it.Inhalt[0][0].vorne = n;
+            a->Add(it);
+        }
+        auto *p = a.get();
+        Streams[slot] = std::move(a);
+        return *p;
+    }
+    std::vector<std::string> silben(int slot)
+    {
+        std::vector<std::string> out;
+        TTextstream *t = TextStreamIn(slot);
+        for (int i = 2; i < t->Count(); ++i)
+            out.push_back(t->GetString(i));
+        return out;
+    }
+    std::vector<int> werte(int slot)
+    {
+        std::vector<int> out;
+        TNotenStream *n = NotenStreamIn(slot);
+        for (int i = 2; i < n->Count(); ++i)
+            out.push_back(n->At(i).NotenLaenge);
+        return out;
+    }
+    void mischen()
+    {
+        SetzeSpezialstreams();
+        Mischer();
+    }
+};
+
+using S = std::vector<std::string>;
+using W = std::vector<int>;
+
+} // namespace
+
+TEST(TimeGrid, TwoStavesGetPlaceholders)
+{
+    Lied a;
+    a.steuer(1);
+    a.noten(1, {1});
+    a.noten(2, {2, 2});
+    a.Zeitraster();
+    EXPECT_EQ(a.werte(1), (W{1, 255}));
+    EXPECT_EQ(a.werte(2), (W{2, 2}));
+    EXPECT_EQ(a.SteuerStream()->Count(), 4); // a column for the placeholder
+
+    Lied b;
+    b.steuer(2);
+    b.noten(1, {2, 2});
+    b.noten(2, {1});
+    b.Zeitraster();
+    EXPECT_EQ(b.werte(2), (W{1, 255}));
+    EXPECT_EQ(b.SteuerStream()->Count(), 4); // no new control column
+}
+
+TEST(TimeGrid, ChordsSplitColumns)
+{
+    // A half note under a chord on beat 2: all voices split.
+    Lied a;
+    a.steuer(2);
+    a.akkorde(1, {"C", "G", "", ""});
+    a.noten(2, {1, 1});
+    a.Zeitraster();
+    EXPECT_EQ(a.werte(2), (W{1, 255, 1}));
+    EXPECT_EQ(a.SteuerStream()->Count(), 5);
+    EXPECT_EQ(a.AkkordStreamIn(1)->At(3).Inhalt[0][0].vorne, "G");
+    EXPECT_EQ(LiedDiagnose & 0x2000000u, 0x2000000u);
+
+    // With an empty chord item on beat 2 the item is simply deleted.
+    Lied b;
+    b.steuer(2);
+    b.akkorde(1, {"C", "", "F", ""});
+    b.noten(2, {1, 1});
+    b.Zeitraster();
+    EXPECT_EQ(b.werte(2), (W{1, 1}));
+    EXPECT_EQ(b.AkkordStreamIn(1)->At(3).Inhalt[0][0].vorne, "F");
+    EXPECT_EQ(LiedDiagnose, 0u);
+
+    // Eighths inside a beat get empty chord items; Nenner 0 counts quarters.
+    Lied c;
+    c.steuer(3);
+    c.akkorde(1, {"C", "D"}, 0);
+    c.noten(2, {3, 3, 2});
+    c.Zeitraster();
+    ASSERT_EQ(c.AkkordStreamIn(1)->Count(), 5);
+    EXPECT_EQ(c.AkkordStreamIn(1)->At(2).Inhalt[0][0].vorne, "C");
+    EXPECT_EQ(c.AkkordStreamIn(1)->At(3).Inhalt[0][0].vorne, "");
+    EXPECT_EQ(c.AkkordStreamIn(1)->At(4).Inhalt[0][0].vorne, "D");
+}
+
+TEST(Merge, MelismaAndSlash)
+{
+    Lied a;
+    a.steuer(4);
+    auto &n = a.noten(1, {2, 2, 2, 2});
+    n.At(2).BBow.Kind = tpStart;
+    n.At(4).BBow.Kind = tpStop;
+    a.vers(2, "1. la le");
+    a.mischen();
+    EXPECT_EQ(a.silben(2), (S{"la", "%", "%", "le"}));
+
+    Lied b;
+    b.steuer(4);
+    auto &m = b.noten(1, {2, 2, 2, 2});
+    m.At(2).BBow.Kind = tpStart;
+    m.At(4).BBow.Kind = tpStop;
+    b.vers(2, "1. la/ le");
+    b.mischen();
+    EXPECT_EQ(b.silben(2), (S{"la", "%", "%/", "le"}));
+}
+
+TEST(Merge, BeamsAndTies)
+{
+    for (bool mehr : {false, true}) {
+        Lied a;
+        a.MehrSilbenProBalken = mehr;
+        a.steuer(4);
+        auto &n = a.noten(1, {3, 3, 3, 2});
+        n.At(2).Bars.Kind = tpStart;
+        n.At(4).Bars.Kind = tpStop;
+        a.vers(2, "1. a b c d");
+        a.mischen();
+        if (mehr)
+            EXPECT_EQ(a.silben(2), (S{"a", "b", "c", "d"}));
+        else
+            EXPECT_EQ(a.silben(2), (S{"a", "%", "%", "b", "c", "d"}));
+    }
+    Lied t;
+    t.steuer(3);
+    auto &n = t.noten(1, {2, 2, 2});
+    n.At(2).HBow.Kind = 1;
+    n.At(3).HBow.Kind = 4;
+    t.vers(2, "1. Herr Gott");
+    t.mischen();
+    EXPECT_EQ(t.silben(2), (S{"Herr", "%", "Gott"}));
+}
+
+TEST(Merge, RepeatMovesTheSecondPassIntoAPartnerLine)
+{
+    Lied a;
+    a.steuer(7);
+    a.SteuerStream()->At(7).Taktstrich.TsTyp = 4;
+    a.noten(1, {2, 2, 2, 2, 2, 2, 2});
+    a.vers(2, "1. a b c d e f A B C D E F z");
+    a.mischen();
+    ASSERT_TRUE(a.TextStreamIn(3));
+    EXPECT_TRUE(a.TextStreamIn(3)->VomMischer);
+    // (A last one-column section also scans the column past the end, which
+    // adds one empty column that the removal of empty columns takes away.)
+    auto sieben = [](S v) { return S(v.begin(), v.begin() + std::min<std::size_t>(7, v.size())); };
+    EXPECT_EQ(sieben(a.silben(2)), (S{"a", "b", "c", "d", "e", "f", "~"}));
+    EXPECT_EQ(sieben(a.silben(3)), (S{"A", "B", "C", "D", "E", "F", "z"}));
+    EXPECT_EQ(a.TextStreamIn(2)->GetString(1), "1.");
+
+    // A verse too short for the second pass.
+    Lied b;
+    b.steuer(5);
+    b.SteuerStream()->At(4).Taktstrich.TsTyp = 4;
+    b.noten(1, {2, 2, 2, 2, 2});
+    b.vers(2, "1. a b c A");
+    b.mischen();
+    EXPECT_EQ(b.silben(3).at(1), "%");
+    EXPECT_NE(LiedDiagnose & 0x1000000u, 0u);
+
+    // With a scheme without "2" and no duplication asked, the verse stays.
+    Lied c;
+    c.WiederholungsSchema = "1";
+    c.TextInVoltenklammernNichtDuplizieren = true;
+    c.steuer(3);
+    c.SteuerStream()->At(3).Taktstrich.TsTyp = 4;
+    c.noten(1, {2, 2, 2});
+    c.vers(2, "1. a b c");
+    c.mischen();
+    EXPECT_FALSE(c.TextStreamIn(3));
+    EXPECT_EQ(c.silben(2), (S{"a", "b", "c"}));
+}
+
+TEST(Merge, PartnerLinesStopWhenTheSlotTableIsFull)
+{
+    Lied a;
+    a.steuer(3);
+    a.SteuerStream()->At(3).Taktstrich.TsTyp = 4;
+    a.noten(1, {2, 2, 2, 2});
+    for (int s = 2; s <= 100; ++s)
+        a.vers(s, "1. a b c A B C");
+    a.mischen();
+    EXPECT_NE(LiedDiagnose & LiedDiagnoseSlotsVoll, 0u);
+    EXPECT_EQ(a.BelegteSlots(), 100);
+    EXPECT_EQ(a.silben(2).at(0), "a");
+}
+
+TEST(Merge, DollarMarksBecomeSlurs)
+{
+    Lied a;
+    a.steuer(4);
+    a.noten(1, {2, 2, 2, 2});
+    a.vers(2, "1. Wort $ $ Ende");
+    a.vers(3, "2. eins zwei drei vier");
+    a.mischen();
+    EXPECT_EQ(a.silben(2), (S{"Wort", "%", "%", "Ende"}));
+    TNotenStream &n = *a.NotenStreamIn(1);
+    EXPECT_EQ(n.At(2).BBow.Kind, tpStart);
+    EXPECT_EQ(n.At(3).BBow.Kind, tpMiddle);
+    EXPECT_EQ(n.At(4).BBow.Kind, tpStop);
+    EXPECT_TRUE(n.At(4).BBow.DottedImpl); // the other verse has words there
+}
+
+TEST(Merge, VoltaTextIsSungAgain)
+{
+    Lied a;
+    a.WiederholungsSchema = "1";
+    a.steuer(5);
+    a.SteuerStream()->At(3).VKlammer.vpStart = true;
+    a.SteuerStream()->At(4).VKlammer.vpStop = true;
+    a.noten(1, {2, 2, 2, 2, 2});
+    a.vers(2, "1. a b c d e");
+    a.mischen();
+    // The first ending's two syllables are copied for the second ending.
+    EXPECT_EQ(a.silben(2), (S{"a", "b", "c", "b", "c", "d", "e"}));
+}
+
+TEST(Merge, LengthEqualisation)
+{
+    Lied a;
+    a.steuer(2);
+    a.noten(1, {2, 2});
+    a.mischen();
+    EXPECT_NE(LiedDiagnose & 0x400000u, 0u); // no verse at all
+
+    Lied b;
+    b.steuer(2);
+    b.noten(1, {2, 2});
+    b.vers(2, "1. a b x-");
+    b.mischen();
+    EXPECT_NE(LiedDiagnose & 0x400000u, 0u);
+    EXPECT_EQ(b.SteuerStream()->Count(), 5);
+    EXPECT_EQ(b.NotenStreamIn(1)->Count(), 5);
+    EXPECT_EQ(b.NotenStreamIn(1)->At(4).NotenLaenge, 255);
+}
+
+TEST(Merge, EmptyColumnsAreRemoved)
+{
+    Lied a;
+    a.steuer(3);
+    a.noten(1, {2, 255, 2});
+    a.NotenStreamIn(1)->At(1).NotenLaenge = 255;
+    a.SteuerStream()->At(3).Taktstrich.TsTyp = 2;
+    a.SteuerStream()->At(3).VKlammer.vpStop = true;
+    auto &v = a.vers(2, "1. a % b");
+    v.SetString(1, "%");
+    a.LeerItemsEntfernen();
+    // Column 1 (head) and the placeholder column 3 go; column 3's bar line
+    // and volta end move to the column before.
+    EXPECT_EQ(a.SteuerStream()->Count(), 3);
+    EXPECT_EQ(a.werte(1), (W{2}));
+    EXPECT_EQ(a.SteuerStream()->At(1).Taktstrich.TsTyp, 2);
+    EXPECT_TRUE(a.SteuerStream()->At(1).VKlammer.vpStop);
+    EXPECT_EQ(a.TextStreamIn(2)->GetString(1), "a");
+}
+
+TEST(Merge, BarLinePositionsAndMovedTogetherBeams)
+{
+    Lied a;
+    a.steuer(2);
+    a.noten(1, {2, 2});
+    a.TaktstrichTyp = 2;
+    a.Taktstrichpositionen();
+    EXPECT_EQ(a.SteuerStream()->At(2).Taktstrich.TsPos, Toben);
+    EXPECT_EQ(a.NotenStreamIn(1)->At(3).Taktstrich.TsPos, Toben);
+
+    Lied b;
+    b.steuer(2);
+    b.noten(1, {2, 2});
+    b.SteuerStream()->At(2).Taktstrich.TsTyp = 6;
+    b.SteuerStream()->At(3).Taktstrich.TsPos = Tmitte;
+    b.TaktstrichTyp = 4;
+    b.Taktstrichpositionen();
+    EXPECT_EQ(b.SteuerStream()->At(2).Taktstrich.TsTyp, 1);
+    EXPECT_EQ(b.SteuerStream()->At(2).Taktstrich.TsPos, Tmitte);
+    EXPECT_EQ(b.SteuerStream()->At(3).Taktstrich.TsPos, Tganz);
+
+    Lied c;
+    c.steuer(4);
+    auto &n = c.noten(1, {2, 2, 2, 2});
+    n.At(2).ExplHals = 3;
+    n.At(3).ZusammenRuecken = true;
+    n.At(5).ZusammenRuecken = true;
+    c.ZusammenRueckenBalken();
+    EXPECT_EQ(n.At(2).Bars.Kind, tpStart);
+    EXPECT_EQ(n.At(3).Bars.Kind, tpStop);
+    EXPECT_EQ(n.At(4).Bars.Kind, tpStart);
+    EXPECT_EQ(n.At(5).Bars.Kind, tpStop); // a run at the last column ends there
+
+    Lied d;
+    d.steuer(2);
+    auto &m = d.noten(1, {2, 2});
+    m.At(3).ZusammenRuecken = true;
+    d.ZusammenRueckenBalken();
+    EXPECT_FALSE(m.At(3).ZusammenRuecken);
+}
+
+TEST(Merge, TwoVoiceStaffWithVerses)
+{
+    Lied a;
+    a.steuer(2);
+    a.noten(1, {2, 2}, 1);
+    a.noten(2, {1}, 2);
+    a.vers(3, "1. a b");
+    a.mischen();
+    EXPECT_EQ(a.werte(2), (W{1, 255}));
+    EXPECT_EQ(a.silben(3), (S{"a", "b"}));
+}
