@@ -366,3 +366,59 @@ TEST(Merge, TwoVoiceStaffWithVerses)
     EXPECT_EQ(a.werte(2), (W{1, 255}));
     EXPECT_EQ(a.silben(3), (S{"a", "b"}));
 }
+
+TEST(Merge, SongBeginningWithTheRefrain)
+{
+    Lied a;
+    a.steuer(4);
+    a.noten(1, {2, 2, 2, 2});
+    a.vers(2, "1. \xA7<Re frain>\xA7 a b");
+    a.vers(3, "2. \xA7<Re frain>\xA7 c d");
+    a.mischen();
+    // The refrain stays in the last line; a new column after it carries the
+    // verse numbers.
+    EXPECT_EQ(a.silben(2), (S{"~", "~", "1.", "a", "b"}));
+    EXPECT_EQ(a.silben(3), (S{"Re", "frain", "2.", "c", "d"}));
+    EXPECT_EQ(a.TextStreamIn(2)->GetString(1), "%");
+    EXPECT_EQ(a.werte(1), (W{2, 2, 255, 2, 2}));
+    EXPECT_EQ(a.SteuerStream()->Count(), 7);
+}
+
+#include "songs/model/musicxml_streams.h"
+
+#include <QFile>
+
+TEST(Merge, FromAMusicXmlScore)
+{
+    QFile f(QStringLiteral(VESK_TEST_DATA "/songs/two_voices.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TXmlScore score;
+    score.CreateBytes(f.readAll(), {mtXml, mtxFinale, mtxfNone});
+    Lied l;
+    l.MusicTyp = score.MusicTyp;
+    l.SetzeSteuerStream(TXmlSteuerStream::CreateStream(score));
+    auto v1 = TXmlNotenStream::CreateStream(1, score, nullptr);
+    auto v2 = TXmlNotenStream::CreateStream(2, score, v1.get());
+    l.Streams[1] = std::move(v1);
+    l.Streams[2] = std::move(v2);
+    l.vers(3, "1. Ky ri e");
+    l.mischen();
+    l.UnsichtbareLoeschen();
+    l.SetzeSpezialstreams();
+    l.SetzeKlammerTaktAngabe();
+    l.LeerItemsEntfernen();
+    const int n = l.SteuerStream()->Count();
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(l.NotenStreamIn(1)->Count(), n);
+    EXPECT_EQ(l.NotenStreamIn(2)->Count(), n);
+    EXPECT_EQ(l.TextStreamIn(3)->Count(), n);
+    EXPECT_EQ(l.werte(1), (W{0, 255, 1, 1}));
+    EXPECT_EQ(l.werte(2), (W{1, 1, 0, 255}));
+    EXPECT_EQ(l.silben(3), (S{"Ky", "%", "ri", "e"}));
+    EXPECT_EQ(l.NotenZeilen.Count, 1);
+    EXPECT_FALSE(l.MehrSysteme);
+    // The lower voice reads no bar lines, so the final one stays with the
+    // upper voice and is not collected into the control stream.
+    EXPECT_EQ(l.SteuerStream()->At(5).Taktstrich.TsTyp, 0);
+    EXPECT_EQ(l.NotenStreamIn(1)->At(5).Taktstrich.TsTyp, 3);
+}
