@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 TTextausgabenIstSet TDescObjekt::Ist() const
 {
     TTextausgabenIstSet s = FDesc ? FDesc->Ist : TTextausgabenIstSet{};
@@ -258,31 +260,65 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
     // The scrambler state is seeded with the record's own file position.
     uint32_t state = uint32_t(Bf.Position());
     char schalter = '0';
+    if (art != Kodierung::Alt) {
+        // The common readers work block by block straight on the buffers.
+        bool ende = false;
+        while (!ende && Daten.Laenge < Daten.Kapazitaet) {
+            if (uint32_t(Bf.PosImBlock) >= uint32_t(kFileBlockSize)) {
+                if (Bf.AmEnde())
+                    break;
+                Bf.NaechsterBlock();
+            }
+            const int64_t imDatei = Bf.Dateigroesse - Bf.Position();
+            if (imDatei <= 0)
+                break;
+            const int n = int(std::min<int64_t>({int64_t(kFileBlockSize - Bf.PosImBlock), imDatei,
+                                                 int64_t(Daten.Kapazitaet - Daten.Laenge)}));
+            const uint8_t *q = Bf.Puffer.data() + Bf.PosImBlock;
+            char *z = Daten.Puffer.data() + Daten.Laenge;
+            int i = 0, out = 0;
+            while (i < n) {
+                state = VerwuerfelSchritt(state);
+                const auto c = uint8_t(q[i++] ^ verwuerfelMaske(state));
+                if (c == 0) {
+                    ende = true;
+                    break;
+                }
+                if (art == Kodierung::Ohne29 && c == kCodeZeilenumbruch)
+                    continue;
+                z[out++] = char(c);
+                if (c == kDateiendeByte) {
+                    ende = true;
+                    break;
+                }
+            }
+            Bf.PosImBlock += i;
+            Daten.Laenge = uint16_t(Daten.Laenge + out);
+        }
+        Daten.Abschliessen();
+        return;
+    }
     while (!Bf.AmEnde() && Daten.Laenge < Daten.Kapazitaet) {
         state = VerwuerfelSchritt(state);
         const auto c = uint8_t(Bf.LiesByte() ^ verwuerfelMaske(state));
         if (c == 0)
             break;
-        if (art == Kodierung::Ohne29 && c == kCodeZeilenumbruch)
+        switch (c) {
+        case 17: Daten.ZeichenAnhaengen(char(21)); continue;
+        case 18: Daten.ZeichenAnhaengen(char(29)); continue;
+        case 19: Daten.ZeichenAnhaengen(char(17)); continue;
+        case 20: Daten.ZeichenAnhaengen(char(18)); continue;
+        case 21: Daten.ZeichenAnhaengen(char(19)); continue;
+        case 31: Daten.ZeichenAnhaengen(char(20)); continue;
+        case 24:
+        case 25:
+        case 28:
+            schalter = schalter == '0' ? (c == 24 ? '1' : c == 25 ? '2' : '3') : '0';
+            Daten.ZeichenAnhaengen(char(kCodeSchrift));
+            Daten.ZeichenAnhaengen(schalter);
             continue;
-        if (art == Kodierung::Alt) {
-            switch (c) {
-            case 17: Daten.ZeichenAnhaengen(char(21)); continue;
-            case 18: Daten.ZeichenAnhaengen(char(29)); continue;
-            case 19: Daten.ZeichenAnhaengen(char(17)); continue;
-            case 20: Daten.ZeichenAnhaengen(char(18)); continue;
-            case 21: Daten.ZeichenAnhaengen(char(19)); continue;
-            case 31: Daten.ZeichenAnhaengen(char(20)); continue;
-            case 24:
-            case 25:
-            case 28:
-                schalter = schalter == '0' ? (c == 24 ? '1' : c == 25 ? '2' : '3') : '0';
-                Daten.ZeichenAnhaengen(char(kCodeSchrift));
-                Daten.ZeichenAnhaengen(schalter);
-                continue;
-            default:
-                break;
-            }
+        default:
+            break;
         }
         Daten.ZeichenAnhaengen(char(c));
         if (c == kDateiendeByte)

@@ -165,6 +165,11 @@ void TBax::ReadFile(const QString &Dateiname)
         return;
     const QByteArray data = f.readAll();
     f.close();
+    ReadData(data, Dateiname);
+}
+
+void TBax::ReadData(const QByteArray &data, const QString &Dateiname)
+{
     ByteReader r(data);
 
     if (!r.has(kBaxHeaderTextSize + kBaxHeaderSize)) {
@@ -193,7 +198,8 @@ void TBax::ReadFile(const QString &Dateiname)
                            && h.LenV % 2 == 0 && h.LenV <= kBaxMaxVerse * 2;
     const TBaxHeader fileHeader = h;
     h.LenK = uint16_t(kapitel * kBaxKDatenMemSize);
-    h.OffsetV = h.OffsetK + h.LenK;
+    const int64_t offsetV = int64_t(h.OffsetK) + h.LenK;
+    h.OffsetV = offsetV > INT32_MAX ? -1 : int32_t(offsetV);
     if (h.OffsetU < 0 || h.OffsetB < 0 || h.OffsetK < 0 || h.OffsetV < 0 || !laengenOk) {
         SetzeFehlerMitText(feDateiDefekt, Dateiname);
         return;
@@ -263,7 +269,7 @@ void TBax::WriteFile(const QString &Dateiname)
 
     TBaxHeader h = Header;
     h.LenK = uint16_t(kapitel * kBaxKDatenFileSize);
-    h.OffsetV = h.OffsetK + kapitel * kBaxKDatenFileSize;
+    h.OffsetV = int32_t(std::min<int64_t>(int64_t(h.OffsetK) + kapitel * kBaxKDatenFileSize, INT32_MAX));
 
     QByteArray out(kBaxHeaderTextSize, '\0');
     std::memcpy(out.data(), kBaxSignatur, 32);
@@ -478,7 +484,12 @@ void TBax::FillBax(const QString &N, int Max)
         DB.KMax = uint8_t(z.K);
         if (kapitelWechsel) {
             DK.VMin = DK.VMax = uint8_t(z.V);
-            DK.Textoffset = z.P - DB.Textoffset;
+            const int64_t rel = int64_t(z.P) - DB.Textoffset;
+            if (rel < INT32_MIN || rel > INT32_MAX) {
+                tabellenFehler(z);
+                return;
+            }
+            DK.Textoffset = int32_t(rel);
             DK.VorVerse = zeilenZaehler;
         }
         DK.VMax = std::max<uint8_t>(DK.VMax, uint8_t(z.V));
@@ -668,7 +679,13 @@ void TBax::SetAkt_V(uint8_t V)
     VNr = int32_t(nr);
     DV.Textoffset = PV[size_t(nr)];
     AktV = V;
-    VPos = DB.Textoffset + DK.Textoffset + DV.Textoffset;
+    const int64_t pos = int64_t(DB.Textoffset) + DK.Textoffset + DV.Textoffset;
+    if (pos < 0 || pos > INT32_MAX) {
+        // Offsets of a damaged index that point before or past any file.
+        SetzeFehler(feDateiDefekt);
+        return;
+    }
+    VPos = int32_t(pos);
 }
 
 void TBax::FirstStelle()

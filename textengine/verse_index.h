@@ -96,6 +96,8 @@ public:
 
     bool GetMemory();
     void ReadFile(const QString &Dateiname);
+    // The same on the file's bytes; Dateiname is the error text.
+    void ReadData(const QByteArray &Data, const QString &Dateiname);
     void WriteFile(const QString &Dateiname);
     void Generate(const QString &N, int Res);
     void FillBax(const QString &N, int Max);

@@ -373,3 +373,40 @@ TEST_F(TextWork, StartOfABookSkipsTheHeaderRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SyntheticWork, EveryVerseOfALargeWorkReadsBack)
+{
+    LoescheFehler();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<FixtureVerse> verses = syntheticBible(3000, 7);
+    ASSERT_EQ(verses.size(), 3000u);
+    EXPECT_EQ(verses.front().B, 1);
+    EXPECT_EQ(verses.back().B, 76);
+    FixtureWork fixture;
+    QString error;
+    ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Gross"), QString(), verses, fixture, &error))
+        << error.toStdString();
+    TBibDesc desc = fixtureDescriptor(QStringLiteral("Gross"), 9003, 1, 76);
+    auto werk = openFixtureWork(dir.path(), &desc);
+    auto a = std::make_unique<TTextAnsi>();
+    a->Init();
+    // Walk the work with NextVers and compare every record on the way.
+    TStelle s = TStelle::Create(1, 1, 1, 1);
+    for (size_t i = 0; i < verses.size(); ++i) {
+        ASSERT_EQ(s, TStelle::Create(1, verses[i].B, verses[i].K, verses[i].V)) << i;
+        werk->HoleStelleInhaltEinzelA(*a, s);
+        ASSERT_EQ(HoleFehler(), 0) << i;
+        ASSERT_EQ(a->AlsAnsiString(), fixture.records[i]) << i;
+        werk->NextVers(s);
+    }
+    EXPECT_EQ(HoleFehler(), feKeinWeiteres);
+    LoescheFehler();
+    // The same for another seed differs, the same seed does not.
+    EXPECT_EQ(syntheticBible(1500, 7)[5].text, syntheticBible(1500, 7)[5].text);
+    EXPECT_NE(syntheticBible(1500, 7)[5].text, syntheticBible(1500, 8)[5].text);
+}
+
+} // namespace
