@@ -116,7 +116,7 @@ void ffVerifyFileHeader(TffFileInfo &fi, const uint8_t *head) {
     fi.slotSize = h.slotSize;
     fi.enciphered = false;
     fi.version = h.version;
-    fi.blockLimit = kBlockLimit >> 0;
+    fi.blockLimit = kBlockLimit;
     fi.blobSegmentLimit = ((h.blockSize - 48) / 64) * 64;
 }
 

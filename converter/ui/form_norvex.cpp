@@ -113,6 +113,11 @@ void TFormNorvex::ButtonEinlesenClick() {
         if (ShowError)
             ShowError(this, e.text());
         return;
+    } catch (const std::exception &e) {
+        showData();
+        if (ShowError)
+            ShowError(this, QString::fromLocal8Bit(e.what()));
+        return;
     }
     showData();
 }

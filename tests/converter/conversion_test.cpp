@@ -151,6 +151,30 @@ TEST_F(ConversionTest, FieldsTheTableLacksStayNullAndNamesMatchCaseBlind) {
     EXPECT_EQ(rows[0], expected);
 }
 
+class TextTypeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TextTypeTest, EveryNarrowAndWideStringTypeConverts) {
+    QTemporaryDir dir;
+    tw::TableSpec spec;
+    spec.fields = tw::addressCardFields(GetParam());
+    const bool wide = GetParam() == tw::WideString;
+    const QByteArray name = wide ? QByteArray("M\xc3\xbcller \xe2\x82\xac") : QByteArray("M\xfcller \x80");
+    spec.records.push_back(tw::addressRecord({name, "", QByteArray(50, 'x')}, {}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    NorvexConversion conversion;
+    QString error;
+    ASSERT_TRUE(conversion.convert(dir.path(), &error)) << error.toStdString();
+    ASSERT_EQ(conversion.packetRows().size(), 1);
+    const AddressCardRow &row = conversion.packetRows()[0];
+    EXPECT_EQ(row.texts[0], QString::fromUtf8("Müller €"));
+    EXPECT_EQ(row.texts[1], QString(""));
+    EXPECT_EQ(row.texts[2], QString(50, u'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TextTypeTest,
+                         ::testing::Values(tw::ShortString, tw::ShortAnsiStr, tw::NullString, tw::NullAnsiStr,
+                                           tw::WideString));
+
 struct EngineFailure {
     const char *name;
     std::function<void(QByteArray &)> damage;
@@ -215,6 +239,22 @@ TEST(ConversionFolderTest, MissingTableAndTrailingSlash) {
     }
     // A second conversion with the same object starts afresh.
     EXPECT_EQ(conversion.packetRows().size(), 1);
+}
+
+TEST(ConversionFolderTest, FurtherFileThatCannotBeOpened) {
+    QTemporaryDir dir;
+    tw::TableSpec spec;
+    spec.fields = tw::addressCardFields();
+    spec.fields.push_back({"Bild", tw::Blob, 0});
+    spec.blobsInSeparateFile = true;
+    spec.records.push_back(tw::addressRecord({"a"}, {}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    ASSERT_TRUE(QFile::remove(dir.filePath("Adresskartei.BLB")));
+    NorvexConversion conversion;
+    QString error;
+    EXPECT_FALSE(conversion.convert(dir.path(), &error));
+    EXPECT_EQ(error, QString("FF SERVER ERROR: File could not be opened. File may be in use by another process."));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Adresskartei.xml")));
 }
 
 TEST(ConversionFolderTest, ReadOnlyTableFileIsConvertedAndLeftUnchanged) {
