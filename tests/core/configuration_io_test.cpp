@@ -110,6 +110,7 @@ protected:
 const char *kAlteDatei = R"([Verschiedenes]
 Version=1044
 Konvention=5
+MausradAnzeige=6
 ToolbarD=alt
 NotizZeichen=*
 [Sonstiges]
@@ -170,7 +171,7 @@ TEST_F(ConfigurationIo, ReadsAnOlderFile)
     EXPECT_EQ(k->GetInt(kiSsZielStelle), 1);            // retired target 6
     EXPECT_EQ(k->GetInt(kiSsZielBegriff), 1);
     EXPECT_EQ(k->GetInt(kiSsZielInhalt), 5);
-    EXPECT_EQ(k->GetInt(kiMausradAnzeige), 1);
+    EXPECT_EQ(k->GetInt(kiMausradAnzeige), 6);       // not a target setting
     EXPECT_FALSE(k->GetBool(kbDiagrammTitel));
     EXPECT_TRUE(k->GetBool(kbDiagrammRelativ));
     EXPECT_EQ(k->GetString(ksVerzExe), QStringLiteral("/opt/tavro"));

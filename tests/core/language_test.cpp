@@ -202,4 +202,37 @@ TEST_F(LanguageTest, GermanComponentByPriority)
     GlobalState.SetKfg(nullptr);
 }
 
+TEST_F(LanguageTest, LanguageFoldersAndComponentCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = dir.filePath(QStringLiteral("exe"));
+    const QString src = exe + QStringLiteral("/KompLang/XLgOvDeu");
+    ASSERT_TRUE(QDir().mkpath(src));
+    auto schreibe = [](const QString &n, const QByteArray &b) {
+        QFile f(n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    };
+    schreibe(src + QStringLiteral("/XLgOvDeu.inf"), "[Dateien]\r\n1=hilfe.txt\r\n");
+    schreibe(src + QStringLiteral("/hilfe.txt"), "Hilfe");
+    TKnfLowData kfg;
+    GlobalState.SetKfg(&kfg);
+    kfg.SetString(ksOnlineHilfeStatus, QStringLiteral("fertig"));
+    GlobalState.F->SetFolder(vt1Exe, exe);
+    GlobalState.F->SetFolder(vt3MyKompData, dir.filePath(QStringLiteral("kd")));
+    lang->SetSprachkuerzel(QStringLiteral("OvDeu"));
+    SetzeSprachverzeichnisse();
+    EXPECT_EQ(GlobalState.F->Get_V(vt7XLangSrc), src + QLatin1Char('/'));
+    EXPECT_EQ(GlobalState.F->Get_V(vt7XLangWork), dir.filePath(QStringLiteral("kd/XLgOvDeu")));
+    EXPECT_EQ(GlobalState.F->Get_V(vt7Hilfe), GlobalState.F->Get_V(vt7XLangWork));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("kd/XLgOvDeu/hilfe.txt"))));
+    EXPECT_EQ(kfg.GetString(ksOnlineHilfeStatus), QString());
+    // Nothing new to copy: the help status stays.
+    kfg.SetString(ksOnlineHilfeStatus, QStringLiteral("fertig"));
+    SetzeSprachverzeichnisse();
+    EXPECT_EQ(kfg.GetString(ksOnlineHilfeStatus), QStringLiteral("fertig"));
+    GlobalState.SetKfg(nullptr);
+}
+
 } // namespace
