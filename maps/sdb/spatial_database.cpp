@@ -45,7 +45,7 @@ void TGMapObjectCache::Evict(int slot)
     auto &bucket = FBuckets[s.RowID % 17];
     bucket.erase(std::remove(bucket.begin(), bucket.end(), slot), bucket.end());
     if (s.obj)
-        FAllocatedMemory -= s.obj->CachedSize();
+        FAllocatedMemory -= s.obj->ObjectSize();
     s.obj.reset();
     s.RowID = uint32_t(FNextFree);
     FNextFree = slot;
@@ -62,7 +62,7 @@ void TGMapObjectCache::MakeRoom()
     }
 }
 
-void TGMapObjectCache::Add(TGPrimaryKey key, const TGRef<IGSDBCachedObject> &object)
+void TGMapObjectCache::Add(TGPrimaryKey key, const TGRef<IGMapPoint> &object)
 {
     if (Off() || !object)
         return;
@@ -80,11 +80,11 @@ void TGMapObjectCache::Add(TGPrimaryKey key, const TGRef<IGSDBCachedObject> &obj
     s.obj = object;
     s.MRU = ++FMRU;
     ++FObjectCount;
-    FAllocatedMemory += object->CachedSize();
+    FAllocatedMemory += object->ObjectSize();
     FBuckets[key % 17].push_back(slot);
 }
 
-TGRef<IGSDBCachedObject> TGMapObjectCache::Find(TGPrimaryKey key)
+TGRef<IGMapPoint> TGMapObjectCache::Find(TGPrimaryKey key)
 {
     if (Off())
         return nullptr;
@@ -107,35 +107,59 @@ void TGMapObjectCache::Remove(TGPrimaryKey key)
         }
 }
 
-void TGMapObjectCache::ClearSource(const TGUID &sourceID)
+namespace {
+QUuid sourceID(IGMapPoint *obj)
+{
+    TGObjectSource *src = obj ? obj->GetObjectSource() : nullptr;
+    return src ? src->UniqueID() : QUuid();
+}
+} // namespace
+
+QUuid sdbToUuid(const TGUID &g)
+{
+    return QUuid(g.D1, g.D2, g.D3, g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+}
+
+TGUID sdbFromUuid(const QUuid &u)
+{
+    TGUID g;
+    g.D1 = u.data1;
+    g.D2 = u.data2;
+    g.D3 = u.data3;
+    for (int i = 0; i < 8; ++i)
+        g.D4[size_t(i)] = u.data4[i];
+    return g;
+}
+
+void TGMapObjectCache::ClearLayer(const QUuid &layerID)
 {
     for (auto &bucket : FBuckets) {
-        const std::vector<int> slotList = bucket;
-        for (int slot : slotList)
-            if (FCache[size_t(slot)].obj && FCache[size_t(slot)].obj->CachedSourceID() == sourceID)
+        const std::vector<int> list = bucket;
+        for (int slot : list)
+            if (sourceID(FCache[size_t(slot)].obj.get()) == layerID)
                 Evict(slot);
     }
 }
 
-TGMER TGMapObjectCache::DataMER(const TGUID &sourceID)
+TGMER TGMapObjectCache::DataMER(TGObjectSource *source)
 {
     TGMER m{};
     for (auto &bucket : FBuckets)
         for (int slot : bucket)
-            if (FCache[size_t(slot)].obj->CachedSourceID() == sourceID)
-                m = MER_Union(m, FCache[size_t(slot)].obj->CachedMER());
+            if (FCache[size_t(slot)].obj->GetObjectSource() == source)
+                m = MER_Union(m, FCache[size_t(slot)].obj->GetObjectMER());
     return m;
 }
 
-void TGMapObjectCache::FilterIterator(const TGUID &sourceID, const TGMER &mer, std::vector<TGPrimaryKey> &keys)
+void TGMapObjectCache::FilterIterator(TGObjectSource *source, const TGMER &mer, std::vector<TGPrimaryKey> &keys)
 {
     for (auto &bucket : FBuckets)
         for (int slot : bucket) {
             Slot &s = FCache[size_t(slot)];
-            if (!(s.obj->CachedSourceID() == sourceID))
+            if (s.obj->GetObjectSource() != source)
                 continue;
             const auto it = std::find(keys.begin(), keys.end(), s.RowID);
-            const bool meets = s.obj->CachedIntersects(mer);
+            const bool meets = s.obj->IntersectMER(mer);
             if (it == keys.end() && meets)
                 keys.push_back(s.RowID);
             else if (it != keys.end() && !meets)
@@ -143,15 +167,17 @@ void TGMapObjectCache::FilterIterator(const TGUID &sourceID, const TGMER &mer, s
         }
 }
 
-void TGMapObjectCache::ForEach(const TGUID &sourceID, const TGMER &mer, const std::function<void(TGPrimaryKey, bool &)> &callback)
+void TGMapObjectCache::ForEach(TGObjectSource *source, const TGMER &mer, const TGSearchCallback &callback)
 {
     bool abort = false;
+    const QUuid id = source ? source->UniqueID() : QUuid();
     for (auto &bucket : FBuckets) {
-        const std::vector<int> slotList = bucket;
-        for (int slot : slotList) {
-            Slot &s = FCache[size_t(slot)];
-            if (s.obj && s.obj->CachedSourceID() == sourceID && s.obj->CachedIntersects(mer)) {
-                callback(s.RowID, abort);
+        const std::vector<int> list = bucket;
+        for (int slot : list) {
+            TGRef<IGMapPoint> obj = FCache[size_t(slot)].obj;
+            if (obj && sourceID(obj.get()) == id && obj->IntersectMER(mer)) {
+                obj->SetObjectSource(source);
+                callback(FCache[size_t(slot)].RowID, abort);
                 if (abort)
                     return;
             }
@@ -349,8 +375,8 @@ void TGSpatialDatabase::DeleteLayer(const TGUID &id)
 {
     if (ReadOnly())
         throw EGException(QStringLiteral("DeleteLayer: SDB is ReadOnly"));
-    FBlobCache.ClearSource(id);
-    FEditCache.ClearSource(id);
+    FBlobCache.ClearLayer(sdbToUuid(id));
+    FEditCache.ClearLayer(sdbToUuid(id));
     if (TGSDBLayer *layer = FLayers->LayerByID(id))
         FLayers->DeleteLayer(layer);
 }

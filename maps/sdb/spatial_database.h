@@ -4,6 +4,7 @@
 // read-only state, tells observers about opening, closing and changes, and
 // keeps the object caches.
 
+#include "maps/geo/map_objects.h"
 #include "maps/geo/root_classes.h"
 #include "maps/sdb/page_cache.h"
 #include "maps/sdb/sdb_layer.h"
@@ -16,6 +17,9 @@
 
 class TGSpatialDatabase;
 
+QUuid sdbToUuid(const TGUID &g);
+TGUID sdbFromUuid(const QUuid &u);
+
 class IGSDBObserver
 {
 public:
@@ -25,18 +29,6 @@ public:
     virtual void SDBNotify(TGSpatialDatabase *sdb, int code) = 0;
 };
 
-// What the object caches need of a cached map object.
-class IGSDBCachedObject : public virtual IGInterface
-{
-public:
-    virtual TGPrimaryKey CachedKey() = 0;
-    virtual int64_t CachedSize() = 0;
-    virtual bool CachedIntersects(const TGMER &mer) = 0;
-    virtual TGMER CachedMER() = 0;
-    // The unique ID (layer GUID) of the object source the object belongs to.
-    virtual TGUID CachedSourceID() = 0;
-};
-
 class TGMapObjectCache
 {
 public:
@@ -44,16 +36,18 @@ public:
     int CacheSize() const { return int(FCache.size()); }
     void SetCacheSize(int size);
     void Clear();
-    void Add(TGPrimaryKey key, const TGRef<IGSDBCachedObject> &object);
-    TGRef<IGSDBCachedObject> Find(TGPrimaryKey key);
+    void Add(TGPrimaryKey key, const TGRef<IGMapPoint> &object);
+    TGRef<IGMapPoint> Find(TGPrimaryKey key);
     void Remove(TGPrimaryKey key);
-    // Evicts every object of that source.
-    void ClearSource(const TGUID &sourceID);
-    TGMER DataMER(const TGUID &sourceID);
+    // Evicts every object whose source is bound to that layer.
+    void ClearLayer(const QUuid &layerID);
+    TGMER DataMER(TGObjectSource *source);
     // Adds cached keys of the source that meet the MER, removes listed ones
     // that no longer do.
-    void FilterIterator(const TGUID &sourceID, const TGMER &mer, std::vector<TGPrimaryKey> &keys);
-    void ForEach(const TGUID &sourceID, const TGMER &mer, const std::function<void(TGPrimaryKey, bool &)> &callback);
+    void FilterIterator(TGObjectSource *source, const TGMER &mer, std::vector<TGPrimaryKey> &keys);
+    // Calls back for each cached object of a source with the same unique ID
+    // that meets the MER, bound to the given source first.
+    void ForEach(TGObjectSource *source, const TGMER &mer, const TGSearchCallback &callback);
     int ObjectCount() const { return FObjectCount; }
     int64_t AllocatedMemory() const { return FAllocatedMemory; }
 
@@ -61,7 +55,7 @@ private:
     struct Slot
     {
         uint32_t RowID = 0; // the key, or for a free slot the next free slot
-        TGRef<IGSDBCachedObject> obj;
+        TGRef<IGMapPoint> obj;
         uint32_t MRU = 0;
     };
     void MakeRoom();

@@ -1,0 +1,180 @@
+// The object source over a database layer: objects built from records by
+// kind, area iterators through the R-tree and the caches, pictures.
+
+#include "maps/geo/geo_stream.h"
+#include "maps/geo/map_raster.h"
+#include "maps/sdb/object_source.h"
+#include "maps/sdb/sdb_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+class SdbObjectSource : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sdbSetDurableWrites(false);
+        db.SetDataSourceName(dir.filePath(QStringLiteral("o.sdb")).toStdString());
+        db.SetActive(true);
+        id = db.CreateLayer("Orte");
+        source.SetUniqueID(sdbToUuid(id));
+    }
+    void TearDown() override
+    {
+        db.SetActive(false);
+        sdbSetDurableWrites(true);
+    }
+
+    TGPrimaryKey addPoint(int32_t x, int32_t y, const QByteArray &data)
+    {
+        TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
+        p->SetCentroid(TGPointLL{x, y, 0});
+        p->SetObjectDataCSL(data);
+        source.Add(p.get());
+        return p->GetPrimaryKey();
+    }
+
+    QTemporaryDir dir;
+    TGSpatialDatabase db;
+    TGUID id;
+    TGSDBObjectSource source{&db};
+};
+
+std::vector<TGPrimaryKey> sorted(std::vector<TGPrimaryKey> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+TEST_F(SdbObjectSource, BindsByGuidOrName)
+{
+    ASSERT_TRUE(source.IsValid());
+    EXPECT_EQ(source.Name(), QStringLiteral("Orte"));
+    TGSDBObjectSource byName(&db);
+    byName.SetName(QStringLiteral("Orte"));
+    byName.SetUniqueID(QUuid::createUuid());
+    ASSERT_TRUE(byName.IsValid());
+    EXPECT_EQ(byName.UniqueID(), sdbToUuid(id));
+    TGSDBObjectSource none(&db);
+    none.SetName(QStringLiteral("Fehlt"));
+    none.SetUniqueID(QUuid::createUuid());
+    EXPECT_FALSE(none.IsValid());
+    EXPECT_TRUE(none.UniqueID().isNull());
+}
+
+TEST_F(SdbObjectSource, ObjectsByKindAndAreas)
+{
+    std::vector<TGPrimaryKey> inside;
+    for (int i = 0; i < 200; ++i) {
+        const int32_t x = (i % 20) * 1000000, y = (i / 20) * 1000000;
+        const TGPrimaryKey k = addPoint(x, y, "Ort," + QByteArray::number(i));
+        if (x <= 5000000 && y <= 3000000)
+            inside.push_back(k);
+    }
+    TGRef<TGMapPoly> poly = TGNew<TGMapPoly>();
+    TGPointStore *chain = poly->GetChains()->Chain(0);
+    chain->Add(TGPointLL{100, 100, 0});
+    chain->Add(TGPointLL{4000000, 100, 0});
+    chain->Add(TGPointLL{4000000, 2000000, 0});
+    poly->SetClosed(true);
+    source.Add(poly.get());
+    const TGPrimaryKey polyKey = poly->GetPrimaryKey();
+    inside.push_back(polyKey);
+    EXPECT_EQ(source.ObjectCount(), 201);
+
+    std::unique_ptr<TGObjectIterator> it(source.NewIterator(TGMER{0, 0, 5000000, 3000000}));
+    EXPECT_EQ(sorted(it->Keys), sorted(inside));
+
+    TGRef<IGMapPoint> built = source.ByPrimaryKey(polyKey);
+    ASSERT_TRUE(built);
+    TGRef<IGMapPoly> asPoly = Supports<IGMapPoly>(built);
+    ASSERT_TRUE(asPoly);
+    EXPECT_TRUE(asPoly->GetClosed());
+    ASSERT_EQ(asPoly->GetChains()->Count(), 1);
+    EXPECT_EQ(asPoly->GetChains()->Chain(0)->Count(), 3);
+    TGRef<IGMapPoint> point = source.ByPrimaryKey(inside.front());
+    EXPECT_EQ(point->GetObjectDataCSL(), QByteArray("Ort,0"));
+
+    // An edited object that moved out of the area leaves the iterator.
+    point->Edit();
+    source.EditObject(point.get());
+    point->SetCentroid(TGPointLL{90000000, 90000000, 0});
+    it.reset(source.NewIterator(TGMER{0, 0, 5000000, 3000000}));
+    EXPECT_EQ(std::count(it->Keys.begin(), it->Keys.end(), inside.front()), 0);
+    int reported = 0;
+    source.ForEach(TGMER{80000000, 80000000, 20000000, 20000000}, [&](TGPrimaryKey k, bool &) {
+        if (source.ByPrimaryKey(k))
+            ++reported;
+    });
+    EXPECT_EQ(reported, 1);
+    point->Post();
+    source.EndEditObject(point.get());
+    std::vector<uint32_t> found;
+    db.SDBLayers().LayerByID(id)->SpatialIndex()->Search(TGMER{89999999, 89999999, 3, 3}, 0, found);
+    EXPECT_EQ(found, std::vector<uint32_t>{inside.front()});
+
+    // A record of an unknown kind.
+    TGSDBDataLink link(db.SDBLayers().LayerByID(id), 0);
+    link.SetKind(7);
+    link.SetMER(TGMER{1, 1, 1, 1});
+    link.Post();
+    try {
+        source.ByPrimaryKey(link.GetPrimaryKey());
+        ADD_FAILURE();
+    } catch (const EGException &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unknown Object Kind"));
+    }
+}
+
+TEST_F(SdbObjectSource, RastersAreCachedAndPicturesStored)
+{
+    TGRef<TGMapRaster> raster = TGNew<TGMapRaster>();
+    raster->SetCentroid(TGPointLL{10, 10, 0});
+    source.Add(raster.get());
+    const TGPrimaryKey key = raster->GetPrimaryKey();
+    TGRef<IGMapPoint> first = source.ByPrimaryKey(key);
+    TGRef<IGMapPoint> second = source.ByPrimaryKey(key);
+    EXPECT_EQ(first.get(), second.get());
+    int reported = 0;
+    source.ForEach(TGMER{0, 0, 100, 100}, [&](TGPrimaryKey k, bool &) {
+        if (source.ByPrimaryKey(k))
+            ++reported;
+    });
+    EXPECT_EQ(reported, 1);
+
+    const QString file = dir.filePath(QStringLiteral("Map1_oR.jpg"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not really a jpeg");
+    }
+    EXPECT_EQ(source.ImportImage(file), QStringLiteral("Map1_oR.jpg"));
+    const int32_t rows = db.SDBLayers().LayerByID(id)->BlobTable()->RowCount();
+    EXPECT_EQ(source.ImportImage(file), QStringLiteral("Map1_oR.jpg"));
+    EXPECT_EQ(db.SDBLayers().LayerByID(id)->BlobTable()->RowCount(), rows);
+    QFile::remove(file);
+    TGMemoryStream out;
+    source.ExportImageStream(QStringLiteral("/anywhere/Map1_oR.jpg"), &out);
+    EXPECT_EQ(out.Bytes(), QByteArray("\x11\0\0\0not really a jpeg", 21));
+}
+
+TEST_F(SdbObjectSource, MetadataPostedToTheLayer)
+{
+    source.MetaData.append("PresenterXML=<Presenter Name=\"a, b\"/>");
+    source.SetSourceName("Orte");
+    source.Post();
+    db.SetActive(false);
+    db.SetActive(true);
+    TGSDBObjectSource again(&db);
+    again.SetUniqueID(sdbToUuid(id));
+    EXPECT_EQ(again.SourceName(), QByteArray("Orte"));
+    EXPECT_TRUE(again.MetaData.contains("PresenterXML=<Presenter Name=\"a, b\"/>"));
+}
