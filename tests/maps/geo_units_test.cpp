@@ -161,7 +161,9 @@ TEST(GeoText, PointForms) {
 TEST(GeoText, FloatsUseThePointWhateverTheLocale) {
     const char *old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    // Under a comma-decimal locale where one is installed; the texts must
+    // not depend on it either way.
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
     struct Case {
         double v;
         const char *text;
@@ -180,8 +182,6 @@ TEST(GeoText, FloatsUseThePointWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(StrToFloatDef("", 7), 7);
     EXPECT_TRUE(std::isnan(StrToFloatDef("x", NAN)));
     std::setlocale(LC_ALL, saved.c_str());
-    if (!german)
-        GTEST_SKIP() << "German locale not installed; checked under the current locale only";
 }
 
 TEST(GeoText, CommaListsReadAndWrite) {
