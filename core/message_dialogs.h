@@ -146,8 +146,10 @@ public:
                       const QString &AText2) override;
 
     std::vector<TTskDlgAufruf> Aufrufe;
-    // Answers given in turn; when none is left a message answers the result
-    // of its first button (mrNone without buttons) and the questions false.
+    // Answers given in turn (modal results; for the tip 0 unchecks its check
+    // box). When none is left a message answers the result of its first
+    // button (mrNone without buttons), the update question No and the tip
+    // keeps its check box checked.
     std::vector<int> Antworten;
 
 private:
