@@ -1,0 +1,34 @@
+// The archive reader on an arbitrary file: one named member, to memory and
+// to the private folder.
+#include "textengine/engine_hooks.h"
+#include "textengine/module_archive.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QString name = QDir::tempPath() + QStringLiteral("/vesk_fuzz_zip_") + QString::number(::getpid())
+                                + QStringLiteral(".zip");
+    {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    TTavroUnzipper z;
+    z.SetFilename(name);
+    z.SetPassword(QString::fromLatin1(kModulArchivPasswort));
+    QByteArray out;
+    z.ExtractToStream(QStringLiteral("a.txt"), out);
+    if (z.Open())
+        z.ExtractToFile(QStringLiteral("a.txt"));
+    return 0;
+}
