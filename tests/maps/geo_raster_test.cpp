@@ -268,9 +268,10 @@ TEST_F(GeoXmr, EveryLevelReadsBackItsTiles) {
                 // A pixel near the tile's top-left shows the picture there.
                 const int px = static_cast<int>(j * span + 10.5 * span / 256);
                 const int py = static_cast<int>(i * span + 10.5 * span / 256);
-                if (px < 1000 && py < 600)
+                if (px < 1000 && py < 600) {
                     EXPECT_TRUE(near(tile->Pixel(10, 10), gradient(px, py)))
                         << "level " << level << " tile " << i << "," << j << std::hex << " " << tile->Pixel(10, 10);
+                }
             }
         }
     }
