@@ -310,3 +310,48 @@ QByteArray ffReadBlob(TffFileInfo &fi, uint64_t blobNr, const TffBlobLinkReader 
     out.truncate(n);
     return out;
 }
+
+void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink) {
+    const Segment h = fetchHeader(fi, blobNr);
+    const int32_t segments = leI32(h.p + 8);
+    const uint64_t firstLookup = leU64(h.p + 12);
+    if (segments == -2) {
+        sink << QStringLiteral("This is a BLOB link.") << QString();
+        return;
+    }
+    if (segments == -1) {
+        sink << QStringLiteral("This is a file BLOB.") << QString();
+        return;
+    }
+    if (static_cast<uint32_t>(firstLookup) == 0xFFFFFFFFu) {
+        sink << QStringLiteral("BLOB has been truncated to length zero.") << QString();
+        return;
+    }
+    sink << QStringLiteral("Segment list for BLOB %1:%2 \r\n").arg(blobNr >> 32).arg(static_cast<uint32_t>(blobNr));
+    LookupWalker walker(fi, blobNr, firstLookup);
+    Entry e;
+    for (int n = 0; walker.next(e); ++n) {
+        const uint64_t blockNumber = e.ref >> fi.blockShift;
+        if (!ffIsValidBlobNumber(e.ref))
+            ffRaise(msgBadBlobNumber, blobArgs(fi, e.ref));
+        if (blockNumber == 0 || blockNumber >= fi.blockCount)
+            ffRaise(msgBadBlockNumber, {fi.name, QString::number(blockNumber)});
+        TffBlockRef block = fi.bufferManager->GetBlock(fi, static_cast<uint32_t>(blockNumber));
+        if (std::memcmp(block.data(), "FFBH", 4) != 0)
+            throw TableEngineError(msgNotABlobBlock,
+                                   QStringLiteral("Invalid BLOB block signature, block: %1").arg(blockNumber));
+        const Segment c = fetchSegment(fi, e.ref, blobNr);
+        if (c.kind() != 'C')
+            throw TableEngineError(msgBadBlobSegment,
+                                   QStringLiteral("Invalid signature for content segment, offset: %1,%2, signature: %3")
+                                       .arg(e.ref >> 32)
+                                       .arg(static_cast<uint32_t>(e.ref))
+                                       .arg(QChar::fromLatin1(c.kind())));
+        sink << QStringLiteral("Segment %1, %2:%3, Len %4\r\n")
+                    .arg(n)
+                    .arg(e.ref >> 32)
+                    .arg(static_cast<uint32_t>(e.ref))
+                    .arg(e.count);
+    }
+    sink << QString();
+}

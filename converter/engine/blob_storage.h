@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -52,6 +53,9 @@ protected:
 uint32_t ffOlderBlobCapacity(uint32_t blockSize);
 
 const TffBaseBLOBEngine &BlobEngineFor(const TffFileInfo &fi);
+
+// A description of the BLOB's segments, line by line, for diagnosis.
+void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink);
 
 // The whole BLOB.
 QByteArray ffReadBlob(TffFileInfo &fi, uint64_t blobNr, const TffBlobLinkReader *link = nullptr);

@@ -63,6 +63,9 @@ const QHash<int, const char *> &messageTable() {
         {340, "The key length for an index should be between 0 and 1024 bytes [passed %d]"},
         {341, "There is a duplicate field name in the dictionary [%s, field %s]"},
         {342, "There is a duplicate index name in the dictionary [%s, index %s]"},
+        {15440, "FF SERVER ERROR: An error occurred when opening the external file for a file BLOB"},
+        {15441, "FF SERVER ERROR: An error occurred when reading the external file for a file BLOB"},
+        {15442, "FF SERVER ERROR: An error occurred when closing the external file for a file BLOB"},
     };
     return table;
 }

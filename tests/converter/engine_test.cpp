@@ -581,6 +581,62 @@ TEST(BlobTest, OlderLayoutHasFixedCapacity) {
     EXPECT_EQ(ffReadBlob(bf.file(), bf.blobNr), content);
 }
 
+TEST(BlobTest, SegmentListing) {
+    BlobFixture bf(pattern(60), 21300, 25);
+    QStringList lines;
+    BlobListSegments(bf.file(), bf.blobNr, lines);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QString("Segment list for BLOB 0:%1 \r\n").arg(bf.blobNr));
+    EXPECT_TRUE(lines[1].startsWith("Segment 0, 0:")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(", Len 25\r\n"));
+    EXPECT_TRUE(lines[3].endsWith(", Len 10\r\n"));
+    EXPECT_EQ(lines[4], QString());
+    BlobFixture empty(QByteArray(), 21300, 0);
+    lines.clear();
+    BlobListSegments(empty.file(), empty.blobNr, lines);
+    EXPECT_EQ(lines, QStringList({"BLOB has been truncated to length zero.", ""}));
+    EXPECT_EQ(ffReadBlob(empty.file(), empty.blobNr), QByteArray());
+}
+
+// A file BLOB names a file beside the table; names that lead elsewhere are
+// not followed.
+TEST(BlobTest, FileBlobsReadOnlyFilesBesideTheTable) {
+    tw::TableSpec spec;
+    spec.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
+    spec.records.push_back({{QByteArray("1"), QByteArray()}});
+    const QByteArray base = tw::buildTable(spec).base;
+    const qsizetype header = base.indexOf(QByteArray("H\0@\0", 4), 4096);
+    ASSERT_GT(header, 0);
+    for (const QByteArray &name : {QByteArray("extern.txt"), QByteArray("../extern.txt"), QByteArray("/etc/hostname")}) {
+        QByteArray bytes = base;
+        tw::putU32(bytes, static_cast<uint32_t>(header + 8), 0xFFFFFFFFu);
+        bytes[header + 20] = static_cast<char>(name.size());
+        bytes.replace(header + 21, name.size(), name);
+        Fixture fx(bytes);
+        ASSERT_TRUE(writeFile(fx.dir.filePath("extern.txt"), "Inhalt der Datei"));
+        auto cursor = fx.open();
+        std::vector<uint8_t> rec(cursor->recordLength());
+        ASSERT_EQ(cursor->NextRecord(rec.data()), resultOk);
+        const uint64_t nr = cursor->GetField(1, rec.data()).unsignedValue;
+        TffFileInfo &fi = cursor->table().blobFile();
+        QString stored;
+        EXPECT_TRUE(BlobEngineFor(fi).BlobGetFileName(fi, nr, stored));
+        EXPECT_EQ(stored, QString::fromLatin1(name));
+        QStringList lines;
+        BlobListSegments(fi, nr, lines);
+        EXPECT_EQ(lines, QStringList({"This is a file BLOB.", ""}));
+        if (name == "extern.txt") {
+            EXPECT_EQ(cursor->GetBlobField(1, rec.data()), QByteArray("Inhalt der Datei"));
+        } else {
+            int error = 0;
+            uint8_t buf[8];
+            EXPECT_EQ(BlobEngineFor(fi).Read(fi, nr, 0, 8, buf, error), 0u);
+            EXPECT_EQ(error, blobFileOpenError);
+            EXPECT_EQ(failureCode([&] { cursor->GetBlobField(1, rec.data()); }), blobFileOpenError);
+        }
+    }
+}
+
 TEST(BlobTest, DeletedAndDamagedBlobs) {
     tw::TableSpec spec;
     spec.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
