@@ -333,3 +333,39 @@ TEST_F(VerseIndex, GapsInPassFilesAreLoggedAndNeverOverrun)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VerseIndexDump, WritesTheTablesAsText)
+{
+    LoescheFehler();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pass = dir.path() + QStringLiteral("/a.ps2");
+    QFile p(pass);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write(kPass);
+    p.close();
+    TBax bax;
+    bax.Generate(pass, 0);
+    bax.Dump(dir.path() + QStringLiteral("/dump.txt"));
+    bax.RohDump(dir.path() + QStringLiteral("/roh.txt"));
+    EXPECT_EQ(HoleFehler(), 0);
+    QFile d(dir.path() + QStringLiteral("/dump.txt"));
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    const QByteArray dump = d.readAll();
+    EXPECT_TRUE(dump.contains("Dump BAX - B\xFC" "cher"));
+    EXPECT_TRUE(dump.contains("[13040394]"));
+    // Verse 1:2:2: verse number, own offset, absolute position.
+    EXPECT_TRUE(dump.contains("    2    4   10   40"));
+    QFile r(dir.path() + QStringLiteral("/roh.txt"));
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(r.readAll().contains("00001    1    2   30    3"));
+
+    // Without tables nothing is written.
+    TBax leer;
+    leer.Dump(dir.path() + QStringLiteral("/leer.txt"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/leer.txt")));
+}
+
+} // namespace
