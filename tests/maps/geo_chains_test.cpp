@@ -5,6 +5,7 @@
 #include "maps/geo/stream_reader_writer.h"
 #include "maps/geo/xml_document.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +72,51 @@ TEST(GeoChainStream, ExactBytesOfSmallStreams) {
         for (int i = 0; i < back->Chain(0)->Count(); ++i)
             EXPECT_EQ(back->Chain(0)->GetLL(i), c.pts[static_cast<size_t>(i)]) << c.bytes << " point " << i;
         EXPECT_EQ(streamOf(*back), got);
+    }
+}
+
+// The golden stream was made by a separate encoder written from the format
+// rules; the text lists each chain's points and what a reader gets back.
+TEST(GeoChainStream, MatchesTheGoldenStream) {
+    QFile bin(QStringLiteral(VESK_TEST_DATA "/maps/geo/chains_golden.bin"));
+    QFile txt(QStringLiteral(VESK_TEST_DATA "/maps/geo/chains_golden.txt"));
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray golden = bin.readAll();
+    TGChainStore written;
+    std::vector<std::vector<TGPointLL>> expected;
+    std::vector<uint8_t> flagsOf;
+    int chain = -1;
+    for (const QByteArray &raw : txt.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> f = line.split(' ');
+        if (f[0] == "chain") {
+            ++chain;
+            const uint8_t flags = static_cast<uint8_t>(f[1].toInt());
+            written.Chain(chain)->SetStoreHeight((flags & psHeight) != 0);
+            written.Chain(chain)->Flags = flags;
+            flagsOf.push_back(flags);
+            expected.emplace_back();
+            continue;
+        }
+        ASSERT_EQ(f.size(), 6);
+        written.Chain(chain)->Add({f[0].toInt(), f[1].toInt(), f[2].toInt()});
+        expected.back().push_back({f[3].toInt(), f[4].toInt(), f[5].toInt()});
+    }
+    // The flag byte says heights; each chain keeps its own flags.
+    written.SetStoreHeight(true);
+    for (int c = 0; c < written.Count(); ++c)
+        written.Chain(c)->SetStoreHeight(flagsOf[static_cast<size_t>(c)] & psHeight);
+    EXPECT_EQ(streamOf(written).toHex(' '), golden.toHex(' '));
+
+    auto back = chainsFrom(golden);
+    ASSERT_EQ(back->Count(), static_cast<int>(expected.size()));
+    for (int c = 0; c < back->Count(); ++c) {
+        ASSERT_EQ(back->Chain(c)->Count(), static_cast<int>(expected[static_cast<size_t>(c)].size()));
+        for (int i = 0; i < back->Chain(c)->Count(); ++i)
+            EXPECT_EQ(back->Chain(c)->GetLL(i), expected[static_cast<size_t>(c)][static_cast<size_t>(i)]) << c << "/" << i;
     }
 }
 
