@@ -20,18 +20,18 @@ int recordCount() {
 const QString &tableFolder() {
     static QTemporaryDir dir;
     static const bool written = [] {
-        tw::TableSpec spec;
-        spec.fields = tw::addressCardFields();
+        tw::TableDesign design;
+        design.fields = tw::addressCardFields();
         const int n = recordCount();
-        spec.records.reserve(n);
+        design.records.reserve(n);
         for (int i = 0; i < n; ++i) {
-            spec.records.push_back(tw::addressRecord(
+            design.records.push_back(tw::addressRecord(
                 {"Herr", "Mustermann " + QByteArray::number(i), "Max", "Kirchenmusiker", "Hauptstr. 1",
                  "12345 Musterstadt", "0123/456789", std::nullopt, "St. Nikolai"},
                 {i % 2 == 0, i % 3 == 0, false}));
-            spec.records.back().deleted = i % 50 == 7;
+            design.records.back().deleted = i % 50 == 7;
         }
-        return tw::writeTable(dir.path(), "Adresskartei", spec);
+        return tw::writeTable(dir.path(), "Adresskartei", design);
     }();
     if (!written)
         std::abort();

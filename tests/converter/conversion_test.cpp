@@ -32,14 +32,14 @@ protected:
     QString folder() const { return dir.path(); }
     QString xmlPath() const { return dir.filePath("Adresskartei.xml"); }
 
-    tw::TableSpec addressSpec(int textType = tw::ShortAnsiStr) {
-        tw::TableSpec spec;
-        spec.fields = tw::addressCardFields(textType);
-        return spec;
+    tw::TableDesign addressDesign(int textType = tw::ShortAnsiStr) {
+        tw::TableDesign design;
+        design.fields = tw::addressCardFields(textType);
+        return design;
     }
 
-    QList<AddressCardRow> convertAndRead(const tw::TableSpec &spec) {
-        EXPECT_TRUE(tw::writeTable(folder(), "Adresskartei", spec));
+    QList<AddressCardRow> convertAndRead(const tw::TableDesign &design) {
+        EXPECT_TRUE(tw::writeTable(folder(), "Adresskartei", design));
         NorvexConversion conversion;
         QString error;
         EXPECT_TRUE(conversion.convert(folder(), &error)) << error.toStdString();
@@ -50,20 +50,20 @@ protected:
 };
 
 TEST_F(ConversionTest, EmptyTableGivesPacketWithFieldsAndNoRows) {
-    const QList<AddressCardRow> rows = convertAndRead(addressSpec());
+    const QList<AddressCardRow> rows = convertAndRead(addressDesign());
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_EQ(readAll(xmlPath()), emptyAddressPacket());
 }
 
 TEST_F(ConversionTest, RecordsDeletedAndNullsFieldByField) {
-    tw::TableSpec spec = addressSpec();
-    spec.records.push_back(tw::addressRecord({"Herr", "Meier", std::nullopt, "Pfarrer"}, {true, false}));
-    spec.records.push_back(tw::addressRecord({"Frau", "Gelöscht"}, {true}));
-    spec.records.back().deleted = true;
-    spec.records.push_back(tw::addressRecord({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
+    tw::TableDesign design = addressDesign();
+    design.records.push_back(tw::addressRecord({"Herr", "Meier", std::nullopt, "Pfarrer"}, {true, false}));
+    design.records.push_back(tw::addressRecord({"Frau", "Gelöscht"}, {true}));
+    design.records.back().deleted = true;
+    design.records.push_back(tw::addressRecord({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
     // Umlauts arrive as Windows-1252 bytes, as the old table stores them.
-    spec.records[1].values[1] = QByteArray("Gel\xf6scht");
-    const QList<AddressCardRow> rows = convertAndRead(spec);
+    design.records[1].values[1] = QByteArray("Gel\xf6scht");
+    const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], expectedRow({"Herr", "Meier", std::nullopt, "Pfarrer"}, {true, false}));
     EXPECT_EQ(rows[1], expectedRow({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
@@ -76,11 +76,11 @@ TEST_F(ConversionTest, RecordsDeletedAndNullsFieldByField) {
 }
 
 TEST_F(ConversionTest, SpecialCharactersLineBreaksAndBackslashes) {
-    tw::TableSpec spec = addressSpec(tw::NullAnsiStr);
-    spec.records.push_back(tw::addressRecord({"a\"b&c<d>e'f", "Zeile 1\r\nZeile 2\tTab", "C:\\Daten\\x",
+    tw::TableDesign design = addressDesign(tw::NullAnsiStr);
+    design.records.push_back(tw::addressRecord({"a\"b&c<d>e'f", "Zeile 1\r\nZeile 2\tTab", "C:\\Daten\\x",
                                               QByteArray("Stra\xdf" "e \x80"), ""},
                                              {false}));
-    const QList<AddressCardRow> rows = convertAndRead(spec);
+    const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].texts[0], QString("a\"b&c<d>e'f"));
     EXPECT_EQ(rows[0].texts[1], QString("Zeile 1\r\nZeile 2\tTab"));
@@ -94,15 +94,15 @@ TEST_F(ConversionTest, SpecialCharactersLineBreaksAndBackslashes) {
 }
 
 TEST_F(ConversionTest, ManyRecordsOverSeveralBlocksInReferenceOrder) {
-    tw::TableSpec spec = addressSpec();
-    spec.reverseDataBlockChain = true; // chain order differs from block order
-    spec.indexFanout = 5;              // a B-tree with inner nodes
+    tw::TableDesign design = addressDesign();
+    design.reverseDataBlockChain = true; // chain order differs from block order
+    design.indexFanout = 5;              // a B-tree with inner nodes
     for (int i = 0; i < 200; ++i) {
-        spec.records.push_back(tw::addressRecord({QByteArray::number(i)}, {i % 2 == 0}));
-        spec.records.back().deleted = i % 7 == 3;
+        design.records.push_back(tw::addressRecord({QByteArray::number(i)}, {i % 2 == 0}));
+        design.records.back().deleted = i % 7 == 3;
     }
     tw::BuiltTable built;
-    ASSERT_TRUE(tw::writeTable(folder(), "Adresskartei", spec, &built));
+    ASSERT_TRUE(tw::writeTable(folder(), "Adresskartei", design, &built));
     ASSERT_GT(built.dataBlocks.size(), 20u);
     std::vector<std::pair<uint64_t, int>> expected;
     for (int i = 0; i < 200; ++i)
@@ -124,26 +124,26 @@ TEST_F(ConversionTest, ManyRecordsOverSeveralBlocksInReferenceOrder) {
 }
 
 TEST_F(ConversionTest, BlobFieldsAreRead) {
-    tw::TableSpec spec = addressSpec();
-    spec.fields[8] = {"Feld9", tw::BlobMemo, 0}; // a memo in place of a text field
-    spec.fields.push_back({"Notiz", tw::Blob, 0}); // a BLOB the packet has no column for
-    spec.blobChunk = 7;
-    spec.records.push_back(tw::addressRecord({"x"}, {}));
-    spec.records.back().values[8] = QByteArray("Gemeinde St. Nikolai, Nord");
-    spec.records.back().values.push_back(QByteArray(3000, 'n'));
-    spec.records.push_back(tw::addressRecord({"y"}, {}));
-    spec.records.back().values.push_back(std::nullopt);
-    const QList<AddressCardRow> rows = convertAndRead(spec);
+    tw::TableDesign design = addressDesign();
+    design.fields[8] = {"Feld9", tw::BlobMemo, 0}; // a memo in place of a text field
+    design.fields.push_back({"Notiz", tw::Blob, 0}); // a BLOB the packet has no column for
+    design.blobChunk = 7;
+    design.records.push_back(tw::addressRecord({"x"}, {}));
+    design.records.back().values[8] = QByteArray("Gemeinde St. Nikolai, Nord");
+    design.records.back().values.push_back(QByteArray(3000, 'n'));
+    design.records.push_back(tw::addressRecord({"y"}, {}));
+    design.records.back().values.push_back(std::nullopt);
+    const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].texts[8], QString("Gemeinde St. Nikolai, Nord"));
     EXPECT_EQ(rows[1].texts[8], std::nullopt);
 }
 
 TEST_F(ConversionTest, FieldsTheTableLacksStayNullAndNamesMatchCaseBlind) {
-    tw::TableSpec spec;
-    spec.fields = {{"feld2", tw::ShortString, 50}, {"MARKIERUNG3", tw::Boolean, 0}, {"Anderes", tw::Int32, 0}};
-    spec.records.push_back({{QByteArray("Name"), QByteArray("1"), QByteArray("7")}});
-    const QList<AddressCardRow> rows = convertAndRead(spec);
+    tw::TableDesign design;
+    design.fields = {{"feld2", tw::ShortString, 50}, {"MARKIERUNG3", tw::Boolean, 0}, {"Anderes", tw::Int32, 0}};
+    design.records.push_back({{QByteArray("Name"), QByteArray("1"), QByteArray("7")}});
+    const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 1);
     AddressCardRow expected;
     expected.texts[1] = "Name";
@@ -155,12 +155,12 @@ class TextTypeTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TextTypeTest, EveryNarrowAndWideStringTypeConverts) {
     QTemporaryDir dir;
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields(GetParam());
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields(GetParam());
     const bool wide = GetParam() == tw::WideString;
     const QByteArray name = wide ? QByteArray("M\xc3\xbcller \xe2\x82\xac") : QByteArray("M\xfcller \x80");
-    spec.records.push_back(tw::addressRecord({name, "", QByteArray(50, 'x')}, {}));
-    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    design.records.push_back(tw::addressRecord({name, "", QByteArray(50, 'x')}, {}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", design));
     NorvexConversion conversion;
     QString error;
     ASSERT_TRUE(conversion.convert(dir.path(), &error)) << error.toStdString();
@@ -185,10 +185,10 @@ class ConversionFailureTest : public ::testing::TestWithParam<EngineFailure> {};
 
 TEST_P(ConversionFailureTest, ReportsTheEngineTextAndWritesNoPacket) {
     QTemporaryDir dir;
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
-    spec.records.push_back(tw::addressRecord({"a"}, {true}));
-    tw::BuiltTable built = tw::buildTable(spec);
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
+    design.records.push_back(tw::addressRecord({"a"}, {true}));
+    tw::BuiltTable built = tw::buildTable(design);
     GetParam().damage(built.base);
     QFile f(dir.filePath("Adresskartei.ff2"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -228,10 +228,10 @@ TEST(ConversionFolderTest, MissingTableAndTrailingSlash) {
     EXPECT_EQ(error, QString("Table does not exist."));
     EXPECT_FALSE(QFile::exists(dir.filePath("Adresskartei.xml")));
 
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
-    spec.records.push_back(tw::addressRecord({"a"}, {}));
-    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
+    design.records.push_back(tw::addressRecord({"a"}, {}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", design));
     for (const QString &arg : {dir.path(), dir.path() + "/"}) {
         QFile::remove(dir.filePath("Adresskartei.xml"));
         ASSERT_TRUE(conversion.convert(arg, &error)) << error.toStdString();
@@ -243,12 +243,12 @@ TEST(ConversionFolderTest, MissingTableAndTrailingSlash) {
 
 TEST(ConversionFolderTest, FurtherFileThatCannotBeOpened) {
     QTemporaryDir dir;
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
-    spec.fields.push_back({"Bild", tw::Blob, 0});
-    spec.blobsInSeparateFile = true;
-    spec.records.push_back(tw::addressRecord({"a"}, {}));
-    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
+    design.fields.push_back({"Bild", tw::Blob, 0});
+    design.blobsInSeparateFile = true;
+    design.records.push_back(tw::addressRecord({"a"}, {}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", design));
     ASSERT_TRUE(QFile::remove(dir.filePath("Adresskartei.BLB")));
     NorvexConversion conversion;
     QString error;
@@ -259,10 +259,10 @@ TEST(ConversionFolderTest, FurtherFileThatCannotBeOpened) {
 
 TEST(ConversionFolderTest, ReadOnlyTableFileIsConvertedAndLeftUnchanged) {
     QTemporaryDir dir;
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
-    spec.records.push_back(tw::addressRecord({"a", "b"}, {true}));
-    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
+    design.records.push_back(tw::addressRecord({"a", "b"}, {true}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", design));
     const QString table = dir.filePath("Adresskartei.ff2");
     const QByteArray before = readAll(table);
     QFile::setPermissions(table, QFileDevice::ReadOwner);
@@ -275,10 +275,10 @@ TEST(ConversionFolderTest, ReadOnlyTableFileIsConvertedAndLeftUnchanged) {
 
 TEST(ConversionFolderTest, TableFoundWhateverTheCaseOfItsName) {
     QTemporaryDir dir;
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
-    spec.records.push_back(tw::addressRecord({"a"}, {}));
-    ASSERT_TRUE(tw::writeTable(dir.path(), "ADRESSKARTEI", spec));
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
+    design.records.push_back(tw::addressRecord({"a"}, {}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "ADRESSKARTEI", design));
     QFile::rename(dir.filePath("ADRESSKARTEI.ff2"), dir.filePath("ADRESSKARTEI.FF2"));
     NorvexConversion conversion;
     QString error;

@@ -31,12 +31,12 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-tw::TableSpec addressTable(int records) {
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
+tw::TableDesign addressTable(int records) {
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
     for (int i = 0; i < records; ++i)
-        spec.records.push_back(tw::addressRecord({QByteArray::number(i)}, {true}));
-    return spec;
+        design.records.push_back(tw::addressRecord({QByteArray::number(i)}, {true}));
+    return design;
 }
 
 // A table file in a temporary folder with an engine to read it.
@@ -45,7 +45,7 @@ struct Fixture {
     tw::BuiltTable built;
     TffServerEngine engine{10};
 
-    explicit Fixture(const tw::TableSpec &spec) { EXPECT_TRUE(tw::writeTable(dir.path(), "T", spec, &built)); }
+    explicit Fixture(const tw::TableDesign &design) { EXPECT_TRUE(tw::writeTable(dir.path(), "T", design, &built)); }
     Fixture(const QByteArray &bytes) { EXPECT_TRUE(writeFile(dir.filePath("T.ff2"), bytes)); }
     std::unique_ptr<TffSrCursor> open() { return engine.OpenCursor(dir.path(), "T"); }
     // Records of a walk as the text of their first field.
@@ -58,8 +58,8 @@ struct Fixture {
     }
 };
 
-QByteArray tableBytes(const tw::TableSpec &spec) {
-    return tw::buildTable(spec).base;
+QByteArray tableBytes(const tw::TableDesign &design) {
+    return tw::buildTable(design).base;
 }
 
 // ---- file header and blocks
@@ -106,9 +106,9 @@ TEST(HeaderTest, NewerVersionMessageAndAcceptedVersions) {
     EXPECT_TRUE(message.contains("version 2.1301 of FlashFiler")) << message.toStdString();
     EXPECT_TRUE(message.endsWith("(2.1300).")) << message.toStdString();
     for (uint32_t version : {21300u, 21000u}) {
-        tw::TableSpec spec = addressTable(2);
-        spec.version = version;
-        Fixture ok(spec);
+        tw::TableDesign design = addressTable(2);
+        design.version = version;
+        Fixture ok(design);
         auto cursor = ok.open();
         EXPECT_EQ(ok.walk(*cursor), QStringList({"0", "1"}));
     }
@@ -239,11 +239,11 @@ TEST(DictionaryTest, AddressCardLayout) {
 }
 
 TEST(DictionaryTest, OneBooleanFieldAndLargeBlocks) {
-    tw::TableSpec spec;
-    spec.blockSize = 65536;
-    spec.fields = {{"B", tw::Boolean, 0}};
-    spec.records = {{{QByteArray("1")}}, {{std::nullopt}}, {{QByteArray("0")}}};
-    Fixture fx(spec);
+    tw::TableDesign design;
+    design.blockSize = 65536;
+    design.fields = {{"B", tw::Boolean, 0}};
+    design.records = {{{QByteArray("1")}}, {{std::nullopt}}, {{QByteArray("0")}}};
+    Fixture fx(design);
     auto cursor = fx.open();
     EXPECT_EQ(cursor->dictionary().recordDataLength(), 1);
     EXPECT_EQ(cursor->dictionary().recordLength(), 9);
@@ -257,10 +257,10 @@ TEST(DictionaryTest, OneBooleanFieldAndLargeBlocks) {
 }
 
 TEST(DictionaryTest, IndexEntriesWithNamedKeysAndHelperNames) {
-    tw::TableSpec spec = addressTable(1);
-    spec.extraIndexes = {{"ByName", 0, {{1, "Text"}, {2, ""}}, false}, {"Routine", 12, {}, true},
+    tw::TableDesign design = addressTable(1);
+    design.extraIndexes = {{"ByName", 0, {{1, "Text"}, {2, ""}}, false}, {"Routine", 12, {}, true},
                          {"ByPlace", 0, {{5, ""}}, false}};
-    Fixture fx(spec);
+    Fixture fx(design);
     auto cursor = fx.open();
     const TffServerDataDict &d = cursor->dictionary();
     ASSERT_EQ(d.indexCount(), 4);
@@ -293,9 +293,9 @@ TEST(DictionaryTest, MalformedStreams) {
     badExt.replace("\x06\x03" "FF2", "\x06\x03" "../");
     EXPECT_EQ(code(badExt), 334);
     // An unknown field type and a field reaching past the record.
-    tw::TableSpec spec;
-    spec.fields = {{"A", tw::Int32, 0}};
-    QByteArray s = tw::dictionaryStream(spec);
+    tw::TableDesign design;
+    design.fields = {{"A", tw::Int32, 0}};
+    QByteArray s = tw::dictionaryStream(design);
     const qsizetype typeAt = s.indexOf("\x02\x08\x08\x08"); // type 8, required, no check
     ASSERT_GT(typeAt, 0);
     QByteArray unknown = s;
@@ -309,9 +309,9 @@ TEST(DictionaryTest, MalformedStreams) {
 // ---- records
 
 TEST(RecordTest, ReferenceNumbersAreChecked) {
-    tw::TableSpec spec = addressTable(3);
-    spec.records[1].deleted = true;
-    Fixture fx(spec);
+    tw::TableDesign design = addressTable(3);
+    design.records[1].deleted = true;
+    Fixture fx(design);
     auto cursor = fx.open();
     TffFileInfo &fi = cursor->table().baseFile();
     std::vector<uint8_t> rec(cursor->recordLength());
@@ -327,11 +327,11 @@ TEST(RecordTest, ReferenceNumbersAreChecked) {
 }
 
 TEST(RecordTest, WalkInFileOrder) {
-    tw::TableSpec spec = addressTable(10);
-    spec.reverseDataBlockChain = true;
-    spec.records[0].deleted = true;
-    spec.records[7].deleted = true;
-    Fixture fx(spec);
+    tw::TableDesign design = addressTable(10);
+    design.reverseDataBlockChain = true;
+    design.records[0].deleted = true;
+    design.records[7].deleted = true;
+    Fixture fx(design);
     auto cursor = fx.open();
     TffFileInfo &fi = cursor->table().baseFile();
     std::vector<uint64_t> forward, backward;
@@ -349,10 +349,10 @@ TEST(RecordTest, WalkInFileOrder) {
 }
 
 TEST(RecordTest, AllDeletedWalksToTheEndAtOnce) {
-    tw::TableSpec spec = addressTable(9);
-    for (auto &r : spec.records)
+    tw::TableDesign design = addressTable(9);
+    for (auto &r : design.records)
         r.deleted = true;
-    Fixture fx(spec);
+    Fixture fx(design);
     auto cursor = fx.open();
     EXPECT_EQ(ffNextRecordInFileOrder(cursor->table().baseFile(), 0), 0u);
     const uint64_t reads = fx.engine.bufferManager().BlocksRead();
@@ -394,12 +394,12 @@ TEST(RecordTest, DayNumbers) {
 // ---- cursors
 
 TEST(CursorTest, WalksTheSequentialIndexInReferenceOrder) {
-    tw::TableSpec spec = addressTable(60);
-    spec.reverseDataBlockChain = true;
-    spec.indexFanout = 3; // three levels
+    tw::TableDesign design = addressTable(60);
+    design.reverseDataBlockChain = true;
+    design.indexFanout = 3; // three levels
     for (int i = 0; i < 60; i += 4)
-        spec.records[i].deleted = true;
-    Fixture fx(spec);
+        design.records[i].deleted = true;
+    Fixture fx(design);
     std::vector<std::pair<uint64_t, int>> byRef;
     for (int i = 0; i < 60; ++i)
         if (fx.built.refNrs[i])
@@ -424,9 +424,9 @@ TEST(CursorTest, WalksTheSequentialIndexInReferenceOrder) {
 }
 
 TEST(CursorTest, ChangingDirectionMidWay) {
-    tw::TableSpec spec = addressTable(20);
-    spec.indexFanout = 3;
-    Fixture fx(spec);
+    tw::TableDesign design = addressTable(20);
+    design.indexFanout = 3;
+    Fixture fx(design);
     auto cursor = fx.open();
     std::vector<uint8_t> rec(cursor->recordLength());
     const auto current = [&] { return QString::fromLatin1(cursor->GetField(0, rec.data()).bytes); };
@@ -457,9 +457,9 @@ TEST(CursorTest, OpeningFailures) {
 }
 
 TEST(CursorTest, DamagedIndexesFailInsteadOfLooping) {
-    tw::TableSpec spec = addressTable(30);
-    spec.indexFanout = 3;
-    tw::BuiltTable built = tw::buildTable(spec);
+    tw::TableDesign design = addressTable(30);
+    design.indexFanout = 3;
+    tw::BuiltTable built = tw::buildTable(design);
     ASSERT_GT(built.indexPages.size(), 3u);
     // The root's leftmost child pointing back at the root.
     QByteArray cyclic = built.base;
@@ -480,12 +480,12 @@ TEST(CursorTest, DamagedIndexesFailInsteadOfLooping) {
 }
 
 TEST(CursorTest, TablesWithAFurtherFile) {
-    tw::TableSpec spec = addressTable(0);
-    spec.fields.push_back({"Bild", tw::Blob, 0});
-    spec.blobsInSeparateFile = true;
-    spec.records.push_back(tw::addressRecord({"a"}, {}));
-    spec.records.back().values.push_back(QByteArray("PNG data"));
-    Fixture fx(spec);
+    tw::TableDesign design = addressTable(0);
+    design.fields.push_back({"Bild", tw::Blob, 0});
+    design.blobsInSeparateFile = true;
+    design.records.push_back(tw::addressRecord({"a"}, {}));
+    design.records.back().values.push_back(QByteArray("PNG data"));
+    Fixture fx(design);
     {
         auto cursor = fx.open();
         ASSERT_EQ(cursor->table().fileCount(), 2);
@@ -507,12 +507,12 @@ struct BlobFixture {
     uint64_t blobNr = 0;
 
     BlobFixture(const QByteArray &content, uint32_t version, uint32_t chunk) {
-        tw::TableSpec spec;
-        spec.version = version;
-        spec.blobChunk = chunk;
-        spec.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
-        spec.records.push_back({{QByteArray("1"), content}});
-        fx = std::make_unique<Fixture>(spec);
+        tw::TableDesign design;
+        design.version = version;
+        design.blobChunk = chunk;
+        design.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
+        design.records.push_back({{QByteArray("1"), content}});
+        fx = std::make_unique<Fixture>(design);
         cursor = fx->open();
         std::vector<uint8_t> rec(cursor->recordLength());
         EXPECT_EQ(cursor->NextRecord(rec.data()), resultOk);
@@ -601,10 +601,10 @@ TEST(BlobTest, SegmentListing) {
 // A file BLOB names a file beside the table; names that lead elsewhere are
 // not followed.
 TEST(BlobTest, FileBlobsReadOnlyFilesBesideTheTable) {
-    tw::TableSpec spec;
-    spec.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
-    spec.records.push_back({{QByteArray("1"), QByteArray()}});
-    const QByteArray base = tw::buildTable(spec).base;
+    tw::TableDesign design;
+    design.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
+    design.records.push_back({{QByteArray("1"), QByteArray()}});
+    const QByteArray base = tw::buildTable(design).base;
     const qsizetype header = base.indexOf(QByteArray("H\0@\0", 4), 4096);
     ASSERT_GT(header, 0);
     for (const QByteArray &name : {QByteArray("extern.txt"), QByteArray("../extern.txt"), QByteArray("/etc/hostname")}) {
@@ -638,10 +638,10 @@ TEST(BlobTest, FileBlobsReadOnlyFilesBesideTheTable) {
 }
 
 TEST(BlobTest, DeletedAndDamagedBlobs) {
-    tw::TableSpec spec;
-    spec.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
-    spec.records.push_back({{QByteArray("1"), pattern(50)}});
-    tw::BuiltTable built = tw::buildTable(spec);
+    tw::TableDesign design;
+    design.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
+    design.records.push_back({{QByteArray("1"), pattern(50)}});
+    tw::BuiltTable built = tw::buildTable(design);
     const qsizetype header = built.base.indexOf(QByteArray("H\0@\0", 4), 4096);
     ASSERT_GT(header, 0);
     QByteArray deleted = built.base;

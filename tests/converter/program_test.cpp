@@ -31,11 +31,11 @@ NorvexRun runNorvex(const QStringList &args) {
 
 TEST(ProgramTest, ConvertsTheFolderOfTheFirstArgumentWithoutAWindow) {
     QTemporaryDir dir, other;
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
-    spec.records.push_back(tw::addressRecord({"Herr", "Meier", "Hans"}, {true, false}));
-    spec.records.push_back(tw::addressRecord({"Frau", "A & B <C>"}, {{}, true}));
-    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", spec));
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
+    design.records.push_back(tw::addressRecord({"Herr", "Meier", "Hans"}, {true, false}));
+    design.records.push_back(tw::addressRecord({"Frau", "A & B <C>"}, {{}, true}));
+    ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", design));
     const NorvexRun r = runNorvex({dir.path(), other.path()});
     EXPECT_EQ(r.exitCode, 0) << r.errorText.toStdString();
     EXPECT_FALSE(QFile::exists(other.filePath("Adresskartei.xml")));

@@ -308,23 +308,23 @@ uint32_t getU32(const QByteArray &b, uint32_t at) {
     return v;
 }
 
-QByteArray dictionaryStream(const TableSpec &spec) {
+QByteArray dictionaryStream(const TableDesign &design) {
     Filer w;
     w.boolean(false);
-    w.integer(spec.blobsInSeparateFile ? 2 : 1);
+    w.integer(design.blobsInSeparateFile ? 2 : 1);
     w.string("Data/DataDict File");
     w.string("FF2");
-    w.integer(static_cast<int32_t>(spec.blockSize));
+    w.integer(static_cast<int32_t>(design.blockSize));
     w.integer(0);
-    if (spec.blobsInSeparateFile) {
+    if (design.blobsInSeparateFile) {
         w.string("BLOB File");
         w.string("BLB");
-        w.integer(static_cast<int32_t>(spec.blockSize));
+        w.integer(static_cast<int32_t>(design.blockSize));
         w.integer(2);
     }
-    w.integer(static_cast<int32_t>(spec.fields.size()));
+    w.integer(static_cast<int32_t>(design.fields.size()));
     int32_t offset = 0;
-    for (const Field &f : spec.fields) {
+    for (const Field &f : design.fields) {
         w.string(f.name);
         w.string("");
         w.integer(f.units);
@@ -337,8 +337,8 @@ QByteArray dictionaryStream(const TableSpec &spec) {
         offset += fieldLength(f);
     }
     w.integer(offset);
-    w.integer(static_cast<int32_t>(1 + spec.extraIndexes.size()));
-    for (const ExtraIndex &x : spec.extraIndexes) {
+    w.integer(static_cast<int32_t>(1 + design.extraIndexes.size()));
+    for (const ExtraIndex &x : design.extraIndexes) {
         w.string(x.name);
         w.string("");
         w.integer(0);
@@ -360,23 +360,23 @@ QByteArray dictionaryStream(const TableSpec &spec) {
     return w.out;
 }
 
-BuiltTable buildTable(const TableSpec &spec) {
-    const uint32_t bs = spec.blockSize;
+BuiltTable buildTable(const TableDesign &design) {
+    const uint32_t bs = design.blockSize;
     const uint32_t shift = shiftOf(bs);
     BuiltTable built;
     BlockFile file(bs);
-    writeHeader(file, spec.version);
+    writeHeader(file, design.version);
 
     int32_t dataLength = 0;
-    for (const Field &f : spec.fields)
+    for (const Field &f : design.fields)
         dataLength += fieldLength(f);
-    const uint32_t nulls = static_cast<uint32_t>((spec.fields.size() + 7) / 8);
+    const uint32_t nulls = static_cast<uint32_t>((design.fields.size() + 7) / 8);
     const uint32_t recLen = static_cast<uint32_t>(std::max(dataLength, 8)) + nulls;
     const uint32_t slot = recLen + 1;
     const uint32_t perBlock = (bs - 32) / slot;
 
     // The dictionary stream.
-    const QByteArray dict = dictionaryStream(spec);
+    const QByteArray dict = dictionaryStream(design);
     const uint32_t payload = bs - 32;
     const uint32_t streamBlocks = std::max<uint32_t>(1, (dict.size() + payload - 1) / payload);
     uint32_t prev = 0, first = 0;
@@ -409,18 +409,18 @@ BuiltTable buildTable(const TableSpec &spec) {
         putU32(file.bytes, file.at(ih) + 1828 + 4 * i, kNone);
 
     // Data blocks.
-    const uint32_t records = static_cast<uint32_t>(spec.records.size());
+    const uint32_t records = static_cast<uint32_t>(design.records.size());
     const uint32_t blocks = (records + perBlock - 1) / perBlock;
     std::vector<uint32_t> dataBlocks;
     for (uint32_t i = 0; i < blocks; ++i)
         dataBlocks.push_back(file.add("FFDH"));
-    if (spec.reverseDataBlockChain)
+    if (design.reverseDataBlockChain)
         std::reverse(dataBlocks.begin(), dataBlocks.end());
     built.dataBlocks = dataBlocks;
 
     BlockFile blobFile(bs);
-    writeHeader(blobFile, spec.version);
-    BlobWriter blobs{spec.blobsInSeparateFile ? blobFile : file, spec.version, spec.blobChunk};
+    writeHeader(blobFile, design.version);
+    BlobWriter blobs{design.blobsInSeparateFile ? blobFile : file, design.version, design.blobChunk};
 
     std::vector<uint64_t> live;
     std::vector<uint64_t> freeSlots;
@@ -428,13 +428,13 @@ BuiltTable buildTable(const TableSpec &spec) {
         const uint32_t b = dataBlocks[i / perBlock];
         const uint32_t off = 32 + (i % perBlock) * slot;
         const uint64_t ref = (static_cast<uint64_t>(b) << shift) + off;
-        if (i < records && !spec.records[i].deleted) {
-            const Record &r = spec.records[i];
+        if (i < records && !design.records[i].deleted) {
+            const Record &r = design.records[i];
             QByteArray rec(recLen, '\0');
             int32_t fo = 0;
-            for (size_t f = 0; f < spec.fields.size(); ++f) {
+            for (size_t f = 0; f < design.fields.size(); ++f) {
                 const Value v = f < r.values.size() ? r.values[f] : Value{};
-                const QByteArray enc = encodeValue(spec.fields[f], v, &blobs);
+                const QByteArray enc = encodeValue(design.fields[f], v, &blobs);
                 std::memcpy(rec.data() + fo, enc.constData(), enc.size());
                 if (!v)
                     rec[dataLength + static_cast<int>(f / 8)] =
@@ -471,8 +471,8 @@ BuiltTable buildTable(const TableSpec &spec) {
     std::sort(live.begin(), live.end());
     const auto odd = [](uint32_t m) { return m % 2 ? m : m - 1; };
     const uint32_t capLeaf = odd((bs - 36) / 8), capInner = odd((bs - 36) / 12);
-    IndexWriter iw{file, spec.indexFanout ? std::min(spec.indexFanout, capLeaf) : capLeaf,
-                   spec.indexFanout ? std::min(spec.indexFanout, capInner) : capInner, capLeaf, capInner, {}};
+    IndexWriter iw{file, design.indexFanout ? std::min(design.indexFanout, capLeaf) : capLeaf,
+                   design.indexFanout ? std::min(design.indexFanout, capInner) : capInner, capLeaf, capInner, {}};
     if (!live.empty()) {
         built.indexRoot = iw.build(live.data(), static_cast<uint32_t>(live.size()));
         putU32(file.bytes, file.at(ih) + 1828, built.indexRoot);
@@ -490,11 +490,11 @@ BuiltTable buildTable(const TableSpec &spec) {
     putU32(h, 64, perBlock);
     putU32(h, 68, dataBlocks.empty() ? kNone : dataBlocks.front());
     putU32(h, 72, dataBlocks.empty() ? kNone : dataBlocks.back());
-    putU32(h, 100, static_cast<uint32_t>(1 + spec.extraIndexes.size()));
+    putU32(h, 100, static_cast<uint32_t>(1 + design.extraIndexes.size()));
     putU32(h, 108, ih);
-    putU32(h, 112, static_cast<uint32_t>(spec.fields.size()));
+    putU32(h, 112, static_cast<uint32_t>(design.fields.size()));
     putU32(h, 116, first);
-    if (spec.blobsInSeparateFile) {
+    if (design.blobsInSeparateFile) {
         putU32(blobFile.bytes, 28, blobFile.count());
         putU32(blobFile.bytes, 76, blobs.count);
         built.blobFile = blobFile.bytes;
@@ -505,14 +505,14 @@ BuiltTable buildTable(const TableSpec &spec) {
     return built;
 }
 
-bool writeTable(const QString &folder, const QString &name, const TableSpec &spec, BuiltTable *built) {
-    const BuiltTable b = buildTable(spec);
+bool writeTable(const QString &folder, const QString &name, const TableDesign &design, BuiltTable *built) {
+    const BuiltTable b = buildTable(design);
     QDir().mkpath(folder);
     QFile base(folder + u'/' + name + QStringLiteral(".ff2"));
     if (!base.open(QIODevice::WriteOnly) || base.write(b.base) != b.base.size())
         return false;
     base.close();
-    if (spec.blobsInSeparateFile) {
+    if (design.blobsInSeparateFile) {
         QFile blob(folder + u'/' + name + QStringLiteral(".BLB"));
         if (!blob.open(QIODevice::WriteOnly) || blob.write(b.blobFile) != b.blobFile.size())
             return false;

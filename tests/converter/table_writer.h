@@ -48,7 +48,7 @@ struct ExtraIndex {
     bool namedKeys = false;                                 // written with -1 key fields
 };
 
-struct TableSpec {
+struct TableDesign {
     uint32_t blockSize = 4096;
     uint32_t version = 21300;
     std::vector<Field> fields;
@@ -68,7 +68,7 @@ struct TableSpec {
 struct BuiltTable {
     QByteArray base;              // the ".ff2" file
     QByteArray blobFile;          // the BLOB file, when separate
-    std::vector<uint64_t> refNrs; // per record of the spec; 0 for deleted ones
+    std::vector<uint64_t> refNrs; // per record of the design; 0 for deleted ones
     uint32_t dictionaryBlock = 0;
     uint32_t indexHeaderBlock = 0;
     std::vector<uint32_t> dataBlocks; // in chain order
@@ -76,14 +76,14 @@ struct BuiltTable {
     uint32_t indexRoot = 0xFFFFFFFFu;
 };
 
-BuiltTable buildTable(const TableSpec &spec);
+BuiltTable buildTable(const TableDesign &design);
 
 // The table files for `name` (no extension) in `folder`.
-bool writeTable(const QString &folder, const QString &name, const TableSpec &spec,
+bool writeTable(const QString &folder, const QString &name, const TableDesign &design,
                 BuiltTable *built = nullptr);
 
 // The dictionary stream alone.
-QByteArray dictionaryStream(const TableSpec &spec);
+QByteArray dictionaryStream(const TableDesign &design);
 
 // The address-card layout: Feld1..Feld10 (`textType`, 50 characters) and
 // Markierung1..Markierung10 (boolean).

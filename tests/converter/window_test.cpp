@@ -21,12 +21,12 @@ QApplication &app() {
     return instance;
 }
 
-tw::TableSpec tableWith(int records) {
-    tw::TableSpec spec;
-    spec.fields = tw::addressCardFields();
+tw::TableDesign tableWith(int records) {
+    tw::TableDesign design;
+    design.fields = tw::addressCardFields();
     for (int i = 0; i < records; ++i)
-        spec.records.push_back(tw::addressRecord({"Herr", QByteArray::number(i)}, {i == 0}));
-    return spec;
+        design.records.push_back(tw::addressRecord({"Herr", QByteArray::number(i)}, {i == 0}));
+    return design;
 }
 
 TEST(WindowTest, ShapeOfTheWindow) {
