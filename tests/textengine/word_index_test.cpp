@@ -1,0 +1,502 @@
+#include "tests/support/baw_test_writer.h"
+#include "textengine/last_error.h"
+#include "textengine/text_work.h"
+#include "textengine/verse_index.h"
+#include "textengine/word_index.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> codes)
+{
+    QByteArray r;
+    for (int c : codes)
+        r.append(char(c));
+    return r;
+}
+
+TStelle bkv(int b, int k, int v) { return TStelle::Create(0, uint8_t(b), uint8_t(k), uint8_t(v)); }
+
+// A work whose verse index is made by hand: book 1 with chapters 1-3
+// (10, 20 and 5 verses), book 2 with chapters 1-2 (31 and 7 verses).
+class HandWerk : public TTextObjekt {
+public:
+    HandWerk()
+    {
+        FDesc = &desc;
+        FBax = std::make_unique<TBax>();
+        TBax &b = *FBax;
+        b.DU = {1, 2};
+        b.PB = {TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}};
+        const int verse[5] = {10, 20, 5, 31, 7};
+        uint32_t vor = 0;
+        for (int n : verse) {
+            b.PK.push_back(TKDaten{1, uint8_t(n), 0, vor});
+            vor += uint32_t(n);
+        }
+        b.PV.assign(vor, 0);
+    }
+    TBibDesc desc;
+};
+
+// The three words of the golden files and their verses.
+std::vector<BawTestWort> dreiWoerter(BawTestWort::Liste liste)
+{
+    return {{"ABEL", {bkv(1, 1, 1)}, -1, liste},
+            {"ABEND", {bkv(1, 1, 2), bkv(1, 2, 1)}, -1, liste},
+            {"GNADE", {bkv(1, 3, 5), bkv(2, 2, 7)}, -1, liste}};
+}
+
+// Head, block info and padding of a one-block index of three words.
+QByteArray goldenKopf(uint16_t flags, int listenStart)
+{
+    QByteArray g = QByteArray("Bibel-Arbeit-W") + char(0x94) + QByteArray("rter (Konkordanz) Format V5.50");
+    g += char(0x1A);
+    g += QByteArray(18, '@');
+    QByteArray head(88, '\0');
+    head[0] = char(flags);
+    head[64] = 3;  // words
+    head[66] = 1;  // blocks
+    head[68] = char(152);
+    head[72] = char(187);
+    head[77] = 0x08; // 2048
+    head[81] = 0x10; // 4096
+    head[84] = char(listenStart & 0xFF);
+    head[85] = char(listenStart >> 8);
+    g += head;
+    QByteArray info(35, '\0');
+    info[0] = 4;
+    info.replace(1, 4, "ABEL");
+    g += info;
+    g += QByteArray(2048 - g.size(), '\0');
+    return g;
+}
+
+class WordIndex : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoescheFehler();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override { LoescheFehler(); }
+    QString pfad(const QString &n) const { return dir.path() + QLatin1Char('/') + n; }
+    QString schreibe(const QByteArray &daten, const QString &n = QStringLiteral("test.baw"))
+    {
+        QFile f(pfad(n));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(daten);
+        return pfad(n);
+    }
+    std::unique_ptr<TBaw> oeffne(const QByteArray &daten)
+    {
+        auto baw = std::make_unique<TBaw>(schreibe(daten), false, &werk, false, false);
+        return baw;
+    }
+    std::vector<TStelle> liste(TBaw &baw, uint32_t nr, int32_t a)
+    {
+        TOperatorenStellenListe l;
+        baw.DateiOeffnen();
+        baw.HoleListe(nr, a, l, 7);
+        std::vector<TStelle> r;
+        for (int i = 0; i < l.Count(); ++i)
+            r.push_back(l.ItemAddrStelleBereich(i)->Von);
+        return r;
+    }
+
+    QTemporaryDir dir;
+    HandWerk werk;
+};
+
+TEST_F(WordIndex, GoldenFrontCodedIndexWithPlainLists)
+{
+    QByteArray g = goldenKopf(0x0005, 4105);
+    QByteArray block = bytes({0, 4, 'A', 'B', 'E', 'L', 0, 1, 3, 2, 'N', 'D', 0, 2, 0, 5, 'G', 'N', 'A', 'D', 'E', 0, 2});
+    block += QByteArray(2048 - block.size(), char(0xFF));
+    g += block;
+    g += bytes({0x00, 0x10, 0x09, 0x00, 0x10, 0x0C, 0x00, 0x10, 0x12});
+    g += bytes({1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 3, 5, 2, 2, 7});
+
+    BawTestOptionen opt;
+    opt.flags = 0x0005;
+    QString fehler;
+    const QByteArray geschrieben = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr, &fehler);
+    ASSERT_EQ(geschrieben.toHex().toStdString(), g.toHex().toStdString()) << fehler.toStdString();
+
+    auto baw = oeffne(g);
+    ASSERT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(baw->HoleWortAnzahl(), 3u);
+    EXPECT_EQ(baw->HoleWBlkInfoErstesWort(0), QByteArray("ABEL"));
+    EXPECT_FALSE(baw->DateiOff); // closed after loading
+    QByteArray w;
+    int32_t a = 0;
+    ASSERT_TRUE(baw->HoleWort(w, 1, a));
+    EXPECT_EQ(w, QByteArray("ABEND"));
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(liste(*baw, 1, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 2), TStelle::Create(7, 1, 2, 1)}));
+    EXPECT_EQ(liste(*baw, 2, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 3, 5), TStelle::Create(7, 2, 2, 7)}));
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(WordIndex, GoldenFiveBitIndexWithPackedLists)
+{
+    QByteArray g = goldenKopf(0x0004, 4105);
+    // ABEL: prefix 0, A B | E L (last) and count 1; ABEND: prefix 3, N D and
+    // count 2; GNADE: G N | A D E and count 2.
+    QByteArray block = bytes({0xA6, 0x00, 0x00, 0xA6, 0x01, 0x48, 0x8E, 0x02, 0x72, 0x01, 0x09, 0x95, 0x02});
+    block += QByteArray(2048 - block.size(), char(0xFF));
+    g += block;
+    g += bytes({0x80, 0x10, 0x09, 0x80, 0x10, 0x0A, 0x80, 0x10, 0x0D});
+    // 1:1:1 in 8 bits; 1:1:2, 1:2:1 in 17 bits; 1:3:5, 2:2:7 in 15 bits.
+    g += bytes({0x00, 0x10, 0x05, 0x00, 0x48, 0x65});
+
+    BawTestOptionen opt;
+    opt.flags = 0x0004;
+    QString fehler;
+    const QByteArray geschrieben = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Gepackt), opt, werk.FBax.get(), &fehler);
+    ASSERT_EQ(geschrieben.toHex().toStdString(), g.toHex().toStdString()) << fehler.toStdString();
+
+    auto baw = oeffne(g);
+    ASSERT_EQ(HoleFehler(), 0);
+    QByteArray w;
+    int32_t a = 0;
+    const char *erwartet[] = {"ABEL", "ABEND", "GNADE"};
+    for (uint32_t nr = 0; nr < 3; ++nr) {
+        ASSERT_TRUE(baw->HoleWort(w, nr, a));
+        EXPECT_EQ(w, QByteArray(erwartet[nr]));
+    }
+    EXPECT_EQ(liste(*baw, 0, 1), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 1)}));
+    EXPECT_EQ(liste(*baw, 1, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 2), TStelle::Create(7, 1, 2, 1)}));
+    EXPECT_EQ(liste(*baw, 2, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 3, 5), TStelle::Create(7, 2, 2, 7)}));
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(WordIndex, FiveBitCountForms)
+{
+    // One word "A" per block with the counts 127, 128 and 40000.
+    for (auto [count, codes] : std::vector<std::pair<int, QByteArray>>{
+             {127, bytes({0x7F})}, {128, bytes({0x80, 0x80})}, {40000, bytes({0xFF, 0x9C, 0x40})}}) {
+        BawTestOptionen opt;
+        opt.flags = 0x0004;
+        const QByteArray d = schreibeBawTestIndex({{"A", {}, count, BawTestWort::Liste::Keine}}, opt, nullptr);
+        // Group: prefix 0, "A" (5), last.
+        EXPECT_EQ(d.mid(2048, 2 + codes.size()), bytes({0xA0, 0x80}) + codes) << count;
+        auto baw = oeffne(d);
+        QByteArray w;
+        int32_t a = 0;
+        ASSERT_TRUE(baw->HoleWort(w, 0, a));
+        EXPECT_EQ(w, QByteArray("A"));
+        EXPECT_EQ(a, count);
+    }
+}
+
+// Five words in blocks of two: [AA AB] [BA BB] [CA].
+class WordIndexBlocks : public WordIndex, public ::testing::WithParamInterface<uint16_t> {
+protected:
+    std::unique_ptr<TBaw> fuenf()
+    {
+        BawTestOptionen opt;
+        opt.flags = GetParam();
+        opt.worteJeBlock = 2;
+        std::vector<BawTestWort> w;
+        int i = 1;
+        for (const char *s : {"AA", "AB", "BA", "BB", "CA"})
+            w.push_back({s, {bkv(1, 1, i++)}, -1, BawTestWort::Liste::Plain});
+        auto baw = oeffne(schreibeBawTestIndex(w, opt, nullptr));
+        EXPECT_EQ(HoleFehler(), 0);
+        EXPECT_EQ(baw->HoleWortBlockAnzahl(), 3);
+        return baw;
+    }
+};
+
+TEST_P(WordIndexBlocks, SucheWortFindsWordsAndInsertionPoints)
+{
+    auto baw = fuenf();
+    struct Fall {
+        const char *wort;
+        bool gefunden;
+        uint32_t nr;
+    };
+    for (const Fall &f : {Fall{"AA", true, 0}, Fall{"AB", true, 1}, Fall{"BA", true, 2}, Fall{"BB", true, 3},
+                          Fall{"CA", true, 4}, Fall{"A", false, 0}, Fall{"0", false, 0}, Fall{"AC", false, 2},
+                          Fall{"BAA", false, 3}, Fall{"BC", false, 4}, Fall{"ZZ", false, 5}, Fall{"", false, 0}}) {
+        int32_t a = -1;
+        uint32_t nr = 99;
+        EXPECT_EQ(baw->SucheWort(f.wort, a, nr), f.gefunden) << f.wort;
+        EXPECT_EQ(nr, f.nr) << f.wort;
+        if (f.gefunden)
+            EXPECT_EQ(a, 1) << f.wort;
+    }
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_P(WordIndexBlocks, HoleWortAndWalkAcrossBlocks)
+{
+    auto baw = fuenf();
+    QByteArray w;
+    int32_t a = 0;
+    ASSERT_TRUE(baw->HoleWort(w, 3, a));
+    EXPECT_EQ(w, QByteArray("BB"));
+    EXPECT_FALSE(baw->HoleWort(w, 5, a));
+    ASSERT_TRUE(baw->HoleWort(w, 0, a));
+    QByteArrayList alle{w};
+    while (baw->HoleNextWort(w, a))
+        alle.append(w);
+    EXPECT_EQ(alle, (QByteArrayList{"AA", "AB", "BA", "BB", "CA"}));
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(liste(*baw, 4, 1), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 5)}));
+
+    baw->SetzeWortBlk(3);
+    EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCodings, WordIndexBlocks, ::testing::Values(uint16_t(0x0005), uint16_t(0x0004), uint16_t(0x000D)));
+
+TEST_F(WordIndex, BlockInfoWordsInCodePage850AndLongForm)
+{
+    // "ÄRGER" (CP1252 0xC4) is stored as 0x8E in a CP850 block info.
+    const QByteArray aerger = QByteArray(1, char(0xC4)) + "RGER";
+    for (uint16_t flags : {uint16_t(0x0001), uint16_t(0x0009), uint16_t(0x0000)}) {
+        BawTestOptionen opt;
+        opt.flags = flags;
+        const QByteArray d = schreibeBawTestIndex({{aerger, {}, 1, BawTestWort::Liste::Keine}}, opt, nullptr);
+        ASSERT_FALSE(d.isEmpty());
+        EXPECT_EQ(uint8_t(d[153]), 0x8E) << flags;
+        auto baw = oeffne(d);
+        ASSERT_EQ(HoleFehler(), 0);
+        EXPECT_EQ(baw->HoleWBlkInfoErstesWort(0), aerger);
+        int32_t a = 0;
+        uint32_t nr = 0;
+        EXPECT_TRUE(baw->SucheWort(aerger, a, nr)) << flags;
+    }
+}
+
+TEST_F(WordIndex, ListOffsetsAndEmptyList)
+{
+    BawTestOptionen opt;
+    auto w = dreiWoerter(BawTestWort::Liste::Plain);
+    w[0].liste = BawTestWort::Liste::Keine;
+    w[1].anzahl = 4; // two free triples at the end
+    auto baw = oeffne(schreibeBawTestIndex(w, opt, nullptr));
+    baw->DateiOeffnen();
+    TOperatorenStellenListe l(TStelle::Create(1, 9, 9, 9));
+    baw->HoleListe(0, 1, l, 7);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(l.Count(), 1); // untouched
+    uint32_t off = 0;
+    bool komp = true;
+    baw->GetListOffset(1, off, false, komp);
+    EXPECT_FALSE(komp);
+    EXPECT_GT(off, 0u);
+    // Generation reads the 24 bits as a plain position; a large index adds 2^24 below 886142.
+    baw->KomprimierungNichtAuswerten = true;
+    uint32_t off2 = 0;
+    baw->GetListOffset(1, off2, true, komp);
+    EXPECT_EQ(off2, off + 16777216u);
+    baw->KomprimierungNichtAuswerten = false;
+    baw->HoleListe(1, 4, l, 7);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(l.Count(), 4);
+    EXPECT_EQ(l.ItemAddrStelleBereich(1)->Von, TStelle::Create(7, 1, 2, 1));
+}
+
+TEST_F(WordIndex, BitBufferCountsAndValues)
+{
+    const std::pair<int, int> faelle[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {7, 3}, {8, 4}, {15, 4},
+                                          {16, 5}, {31, 5}, {32, 6}, {63, 6}, {64, 7}, {127, 7}, {128, 8}, {255, 8}};
+    for (auto [size, bits] : faelle)
+        EXPECT_EQ(TBitBuffer::CalcBitCnt(uint8_t(size)), bits) << size;
+    TBitBuffer b;
+    b.PutWert(7, 3, 12);   // 4 in 4 bits
+    b.PutWert(9, 0, 300);  // range above 255: nothing
+    b.PutBit(true);
+    EXPECT_EQ(b.Anz, 5);
+    EXPECT_EQ(b.GetByteAnzahl(), 1);
+    EXPECT_EQ(b.Dat[0], 0x14);
+    EXPECT_EQ(b.GetWert(3, 12), 7);
+    EXPECT_EQ(b.GetWert(0, 300), 0);
+    EXPECT_TRUE(b.GetBit());
+    EXPECT_FALSE(b.GetBit());
+    EXPECT_TRUE(b.Erschoepft);
+}
+
+TEST_F(WordIndex, PackedListOfOneChapterUsesTwoSetBitsAndDistance)
+{
+    TOperatorenStellenListe sl;
+    for (int v : {2, 3, 7})
+        sl.PutLastEinzel(TStelle::Create(1, 2, 1, uint8_t(v)));
+    TBitBuffer b;
+    b.PutListe(sl, *werk.FBax);
+    ASSERT_EQ(HoleFehler(), 0);
+    // Book 2 (2 bits), chapter 1 (2 bits), verse 2 of 31 (5 bits); then
+    // per verse the bits 1, 1 and the distance to the previous verse.
+    TBitBuffer r;
+    r.Laden(b.Dat.data(), b.GetByteAnzahl());
+    EXPECT_EQ(r.GetWert(1, 2), 2);
+    EXPECT_EQ(r.GetWert(1, 2), 1);
+    EXPECT_EQ(r.GetWert(1, 31), 2);
+    EXPECT_TRUE(r.GetBit());
+    EXPECT_TRUE(r.GetBit());
+    EXPECT_EQ(r.GetWert(2, 31), 3); // distance 1 in the bits of 30 values
+    EXPECT_TRUE(r.GetBit());
+    EXPECT_TRUE(r.GetBit());
+    EXPECT_EQ(r.GetWert(3, 31), 7);
+
+    TOperatorenStellenListe zurueck;
+    r.Laden(b.Dat.data(), b.GetByteAnzahl());
+    r.GetListe(zurueck, 3, 5, *werk.FBax);
+    ASSERT_EQ(zurueck.Count(), 3);
+    EXPECT_EQ(zurueck.ItemAddrStelleBereich(2)->Von, TStelle::Create(5, 2, 1, 7));
+}
+
+TEST_F(WordIndex, PackedListThatWouldPassTheBufferIsRefused)
+{
+    // 200,000 entries of 1:1:1 need 2 + 4 bits each beyond the first: more
+    // than the buffer holds. The positions must not wrap.
+    TOperatorenStellenListe sl;
+    for (int i = 0; i < 300000; ++i)
+        sl.PutLastEinzel(TStelle::Create(1, 1, 1, 1));
+    TBitBuffer b;
+    b.PutListe(sl, *werk.FBax);
+    EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
+    EXPECT_TRUE(b.Ueberlauf);
+    EXPECT_EQ(b.Anz, kBitBufferGroesse * 8);
+}
+
+TEST_F(WordIndex, DecodingStopsAtAPassageTheIndexLacks)
+{
+    TBitBuffer b;
+    b.PutWert(1, 1, 2);
+    b.PutWert(1, 1, 3);
+    b.PutWert(4, 1, 10);
+    b.PutBit(false);
+    b.PutWert(3, 1, 2); // book 3: not in the index
+    TOperatorenStellenListe l;
+    TBitBuffer r;
+    r.Laden(b.Dat.data(), b.GetByteAnzahl());
+    r.GetListe(l, 5, 1, *werk.FBax);
+    EXPECT_EQ(l.Count(), 1);
+}
+
+TEST_F(WordIndex, Errors)
+{
+    BawTestOptionen opt;
+    const QByteArray gut = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr);
+
+    // A missing file cannot be opened: 12 with the file name.
+    {
+        TBaw baw(pfad(QStringLiteral("fehlt.baw")), false, &werk, false, false);
+        EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
+        EXPECT_TRUE(GlobalFehlerText.get().endsWith(QStringLiteral("fehlt.baw")));
+    }
+    auto mitHead = [&](int at, std::initializer_list<int> b) {
+        QByteArray d = gut;
+        int i = 0;
+        for (int c : b)
+            d[64 + at + i++] = char(c);
+        return d;
+    };
+    struct Fall {
+        const char *was;
+        QByteArray daten;
+        int32_t fehler;
+    };
+    const Fall faelle[] = {
+        {"negative block-info size", mitHead(72, {0x10, 0, 0, 0}), feDateiDefekt},
+        {"block info past the end", mitHead(72, {0, 0, 0, 0x10}), feDateiDefekt},
+        {"more blocks than the info holds", mitHead(66, {3, 0}), feDateiDefekt},
+        {"blocks past the end", mitHead(76, {0, 0, 1, 0}), feDateiDefekt},
+        {"more blocks than provided for", mitHead(66, {0x9E, 0x63}) + QByteArray(30000 * 35, '\0'), feUngueltigerIndex},
+        {"more words than 16-bit block infos number", mitHead(62, {1, 0}), feUngueltigerIndex},
+        {"short head", gut.left(100), feDateiDefekt},
+    };
+    for (const Fall &f : faelle) {
+        LoescheFehler();
+        QByteArray d = f.daten;
+        if (QByteArray(f.was) == "more blocks than provided for") {
+            // BegGap1 large enough for 25,502 entries.
+            const int gap = 152 + 25502 * 35;
+            for (int i = 0; i < 4; ++i)
+                d[64 + 72 + i] = char((gap >> (8 * i)) & 0xFF);
+        }
+        TBaw baw(schreibe(d, QStringLiteral("kaputt.baw")), false, &werk, false, false);
+        EXPECT_EQ(HoleFehler(), f.fehler) << f.was;
+    }
+
+    // A list offset past the end of the file is a read error.
+    LoescheFehler();
+    QByteArray d = gut;
+    d[4096] = 0x7F;
+    auto baw = oeffne(d);
+    baw->DateiOeffnen();
+    TOperatorenStellenListe l;
+    baw->HoleListe(0, 1, l, 1);
+    EXPECT_EQ(HoleFehler(), feLesefehler);
+    // A list too long to decode.
+    LoescheFehler();
+    auto gepackt = dreiWoerter(BawTestWort::Liste::Gepackt);
+    gepackt[0].anzahl = 65531;
+    auto baw2 = oeffne(schreibeBawTestIndex(gepackt, opt, werk.FBax.get()));
+    baw2->DateiOeffnen();
+    baw2->HoleListe(0, 65531, l, 1);
+    EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
+    // A packed list without a verse index.
+    LoescheFehler();
+    TBaw ohne(schreibe(schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Gepackt), opt, werk.FBax.get()),
+                       QStringLiteral("ohne.baw")),
+              false, nullptr, false, false);
+    ohne.DateiOeffnen();
+    ohne.HoleListe(1, 2, l, 1);
+    EXPECT_EQ(HoleFehler(), feIndexNichtGeoeffnet);
+    // A damaged word (prefix longer than the word before) is error 17.
+    LoescheFehler();
+    d = gut;
+    d[2048] = 9;
+    auto baw3 = oeffne(d);
+    QByteArray w;
+    int32_t a = 0;
+    EXPECT_FALSE(baw3->HoleWort(w, 0, a));
+    EXPECT_EQ(HoleFehler(), feDateiDefekt);
+}
+
+TEST_F(WordIndex, ReadWriteModeWritesBackOnClose)
+{
+    BawTestOptionen opt;
+    const QString datei = schreibe(schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr));
+    {
+        TBaw baw(datei, false, &werk, false, true);
+        ASSERT_EQ(HoleFehler(), 0);
+        EXPECT_TRUE(baw.DateiOff);
+        baw.PutListOffset(2, 0, false);
+        EXPECT_EQ(HoleFehler(), 0);
+        baw.PutListOffset(2, 0x800000, true);
+        EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
+        LoescheFehler();
+    }
+    TBaw baw(datei, false, &werk, false, false);
+    baw.DateiOeffnen();
+    TOperatorenStellenListe l(TStelle::Create(1, 9, 9, 9));
+    baw.HoleListe(2, 2, l, 1);
+    EXPECT_EQ(l.Count(), 1); // no list any more: untouched
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(WordIndex, ExportsWordAndOffsetLists)
+{
+    BawTestOptionen opt;
+    auto baw = oeffne(schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr));
+    baw->ExportWortliste(pfad(QStringLiteral("w.txt")));
+    baw->ExportOffsetliste(pfad(QStringLiteral("o.txt")));
+    EXPECT_EQ(HoleFehler(), 0);
+    QFile w(pfad(QStringLiteral("w.txt"))), o(pfad(QStringLiteral("o.txt")));
+    ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(w.readAll(), QByteArray("    1 ABEL\r\n    2 ABEND\r\n    2 GNADE\r\n"));
+    EXPECT_EQ(o.readAll(), QByteArray("    0 4105\r\n    1 4108\r\n    2 4114\r\n"));
+}
+
+} // namespace
