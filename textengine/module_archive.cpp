@@ -144,8 +144,17 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
     zip_stat_t st;
     zip_stat_init(&st);
     bool selbstEntpacken = false;
-    if (zip_stat_index(d->zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
-        && (st.valid & ZIP_STAT_CRC) && (st.valid & ZIP_STAT_COMP_METHOD)) {
+    if (zip_stat_index(d->zip, zip_uint64_t(index), 0, &st) != 0) {
+        logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
+        return false;
+    }
+    // Methods the library cannot handle are refused before it opens the member.
+    if (((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0))
+        || ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))) {
+        logFehler(FFilename, name + QStringLiteral(": Verfahren nicht unterstützt"));
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && (st.valid & ZIP_STAT_CRC) && (st.valid & ZIP_STAT_COMP_METHOD)) {
         const bool aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192
                          || st.encryption_method == ZIP_EM_AES_256;
         selbstEntpacken = aes && st.crc == 0 && st.comp_method == ZIP_CM_DEFLATE;
