@@ -369,6 +369,30 @@ TEST_F(ConfigurationIo, WriteLockAndSavedCopy)
     GlobalState.SetKfg(nullptr);
 }
 
+TEST_F(ConfigurationIo, TextEditionsReadWithTheEncodingOfTheFile)
+{
+    // Written by the settings engine: UTF-8 with a byte-order mark, the
+    // section first in the file.
+    QFile f(dir.path() + QStringLiteral("/vesk.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF[Textausgaben]\r\n40_Langname=Gr\xC3\xB6\xC3\x9F" "e Ausgabe\r\n40_Typ=1\r\n"
+            "40_Ist=x\r\n41_Font=1\r\n[Verschiedenes]\r\n40_Langname=anders\r\n");
+    f.close();
+    auto k = lies();
+    const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(150);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->LName, QStringLiteral("Größe Ausgabe"));
+    EXPECT_EQ(d->BMin, 50); // import type 1
+    EXPECT_TRUE(d->Ist.Enthaelt(tisOlbRus));
+    EXPECT_TRUE(GlobalDescHandler->HoleBibDescAnhandBibNr(151)->Ist.Enthaelt(tis2Griechisch));
+    schreibeZurueck(*k);
+    const QString t = datei();
+    EXPECT_TRUE(t.contains(QStringLiteral("40_Langname=Größe Ausgabe\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("40_Ist=OlbRus\r\n")));
+    EXPECT_TRUE(t.contains(QStringLiteral("40_BuchMin=50\r\n")));
+    GlobalState.SetKfg(nullptr);
+}
+
 TEST(ConfigurationFields, SplitAtTheFirstSeparator)
 {
     EXPECT_EQ(KfgFelder(QStringLiteral("\"$FF\",\"Name|x\"")), (QStringList{"$FF", "Name|x"}));
