@@ -1,5 +1,6 @@
 #include "maps/sdb/spatial_database.h"
 
+#include "maps/sdb/object_source.h"
 #include "maps/sdb/sdb_errors.h"
 
 #include <algorithm>
@@ -379,6 +380,44 @@ void TGSpatialDatabase::DeleteLayer(const TGUID &id)
     FEditCache.ClearLayer(sdbToUuid(id));
     if (TGSDBLayer *layer = FLayers->LayerByID(id))
         FLayers->DeleteLayer(layer);
+}
+
+TGUID TGSpatialDatabase::ImportLayer(TGSDBDataReader *reader)
+{
+    TGUID result;
+    if (ReadOnly())
+        throw EGException(QStringLiteral("ImportLayer: SDB is ReadOnly"));
+    if (reader) {
+        BeginUpdate();
+        try {
+            TGSDBLayer *layer = FLayers->NewLayer(reader->Name().toStdString());
+            TGSDBObjectSource source(this);
+            source.SetSDBLayer(layer);
+            layer->SetBulkLoad(true);
+            while (TGRef<IGMapPoint> obj = reader->NextObject()) {
+                obj->SetObjectSource(&source);
+                obj->WriteToDataLink(new TGSDBDataLink(layer, 0));
+                obj->GetDataLink()->Post();
+                obj->SetObjectSource(nullptr);
+            }
+            layer->SetBulkLoad(false);
+            for (const QByteArray &item : reader->MetaData()) {
+                const qsizetype eq = item.indexOf('=');
+                if (eq > 0)
+                    layer->MetaData().SetValue(item.left(eq).toStdString(), item.mid(eq + 1).toStdString());
+            }
+            layer->MetaData().SetValue("PresenterXML", reader->PresenterXML().toStdString());
+            result = layer->LayerID();
+        } catch (...) {
+            --FUpdateCount;
+            Flush();
+            throw;
+        }
+        EndUpdate();
+        NotifyChanged();
+    }
+    Flush();
+    return result;
 }
 
 int64_t TGSpatialDatabase::DatabaseSize()

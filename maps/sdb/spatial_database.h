@@ -70,6 +70,19 @@ private:
     int FNextFree = 0;
 };
 
+// What ImportLayer reads from: a reader of the map display that yields map
+// objects, a name, metadata and the presenters as XML text.
+class TGSDBDataReader
+{
+public:
+    virtual ~TGSDBDataReader() = default;
+    virtual QString Name() = 0;
+    virtual QList<QByteArray> MetaData() = 0; // name=value items
+    virtual QByteArray PresenterXML() = 0;
+    // The next object, or none at the end.
+    virtual TGRef<IGMapPoint> NextObject() = 0;
+};
+
 class TGSpatialDatabase : public IGLayersObserver
 {
 public:
@@ -101,6 +114,8 @@ public:
 
     TGUID CreateLayer(const std::string &name);
     void DeleteLayer(const TGUID &id);
+    // Copies the reader's objects into a new layer; returns its GUID.
+    TGUID ImportLayer(TGSDBDataReader *reader);
     int64_t Compact();
     int64_t DatabaseSize();
 

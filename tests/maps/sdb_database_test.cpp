@@ -358,3 +358,47 @@ TEST_F(SdbDatabase, CrashDuringTransactionRecovers)
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
 }
+
+TEST_F(SdbDatabase, ReadOnlyDatabaseIsNeverWrittenAndDeletedLayersLeaveNothing)
+{
+    TGUID gone;
+    {
+        TGSpatialDatabase db;
+        db.SetDataSourceName(path());
+        db.SetActive(true);
+        fill(db, "Bleibt", 50, 5);
+        db.SDBLayers().LayerByName("Bleibt")->MetaData().SetValue("SourceName", "Bleibt");
+        gone = db.CreateLayer("Weg");
+        TGSDBLayer *weg = db.SDBLayers().LayerByID(gone);
+        weg->MetaData().SetValue("SourceName", "Weg");
+        addObject(weg, Obj{TGMER{1, 1, 1, 1}, "x", {}});
+        weg->Flush();
+        db.DeleteLayer(gone);
+    }
+    QFile f(QString::fromStdString(path()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    {
+        TGSpatialDatabase db;
+        db.SetReadOnly(true);
+        db.SetDataSourceName(path());
+        db.SetActive(true);
+        ASSERT_EQ(db.SDBLayers().Count(), 1);
+        TGSDBLayer *layer = db.SDBLayers().SDBLayer(0);
+        EXPECT_EQ(layer->Name(), "Bleibt");
+        // Lookups that would create missing objects change nothing on disk.
+        layer->BTreeIndex();
+        layer->BlobIndex();
+        layer->MetaData().SetValue("x", "y");
+        layer->Flush();
+        EXPECT_EQ(db.SysRoot().CreateObjectByName("TGSDBTable", GUIDToString(gone) + ".Objects"), nullptr);
+        EXPECT_EQ(db.SysRoot().CreateObjectByName("TGRTreeIndex", GUIDToString(gone) + ".RTree"), nullptr);
+        EXPECT_EQ(db.SDBLayers().LayerPropertyIndex()->FindKey(GUIDToString(gone)), 0u);
+        EXPECT_NE(db.SDBLayers().LayerPropertyIndex()->FindKey(layer->GUIDText()), 0u);
+        db.Flush();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path() + ".TRN")));
+}

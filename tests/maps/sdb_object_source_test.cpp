@@ -178,3 +178,75 @@ TEST_F(SdbObjectSource, MetadataPostedToTheLayer)
     EXPECT_EQ(again.SourceName(), QByteArray("Orte"));
     EXPECT_TRUE(again.MetaData.contains("PresenterXML=<Presenter Name=\"a, b\"/>"));
 }
+
+namespace {
+
+struct Reader : TGSDBDataReader {
+    int left = 50;
+    QString Name() override { return QStringLiteral("Importiert"); }
+    QList<QByteArray> MetaData() override { return {"SourceName=Datei", "Farbe=rot"}; }
+    QByteArray PresenterXML() override { return "<Presenters/>"; }
+    TGRef<IGMapPoint> NextObject() override
+    {
+        if (left == 0)
+            return nullptr;
+        --left;
+        TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
+        p->SetCentroid(TGPointLL{left * 100, left * 100, 0});
+        p->SetObjectDataCSL("n," + QByteArray::number(left));
+        return TGRef<IGMapPoint>(p.get());
+    }
+};
+
+struct CachedPoint {
+    static TGRef<IGMapPoint> make(TGPrimaryKey key)
+    {
+        TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
+        p->SetPrimaryKey(key);
+        return TGRef<IGMapPoint>(p.get());
+    }
+};
+
+} // namespace
+
+TEST_F(SdbObjectSource, ImportLayer)
+{
+    Reader reader;
+    const TGUID imported = db.ImportLayer(&reader);
+    TGSDBLayer *layer = db.SDBLayers().LayerByID(imported);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Name(), "Importiert");
+    EXPECT_EQ(layer->ObjectCount(), 50);
+    EXPECT_EQ(layer->MetaData().Value("Farbe"), "rot");
+    EXPECT_EQ(layer->MetaData().Value("PresenterXML"), "<Presenters/>");
+    std::vector<uint32_t> found;
+    layer->SpatialIndex()->Search(TGMER{0, 0, 1000, 1000}, 0, found);
+    EXPECT_EQ(found.size(), 11u);
+    db.SetReadOnly(true);
+    EXPECT_THROW(db.ImportLayer(&reader), EGException);
+}
+
+TEST(SdbObjectCache, SizeEvictionAndDuplicates)
+{
+    TGMapObjectCache cache;
+    EXPECT_EQ(cache.CacheSize(), 128);
+    for (TGPrimaryKey k = 1; k <= 127; ++k)
+        cache.Add(k, CachedPoint::make(k));
+    EXPECT_EQ(cache.ObjectCount(), 127);
+    // Key 17 was used last in bucket 0; key 34 least recently there.
+    cache.Find(34);
+    EXPECT_THROW(cache.Add(5, CachedPoint::make(5)), EGException);
+    EXPECT_EQ(cache.ObjectCount(), 127);
+    cache.Add(1000, CachedPoint::make(1000));
+    // One object left every non-empty bucket (17), then the new one came in.
+    EXPECT_EQ(cache.ObjectCount(), 127 - 17 + 1);
+    EXPECT_TRUE(cache.Find(34));
+    EXPECT_FALSE(cache.Find(17));
+    EXPECT_TRUE(cache.Find(1000));
+    cache.Remove(1000);
+    EXPECT_FALSE(cache.Find(1000));
+    TGMapObjectCache off;
+    off.SetCacheSize(1);
+    off.Add(1, CachedPoint::make(1));
+    EXPECT_FALSE(off.Find(1));
+}
