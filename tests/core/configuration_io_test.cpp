@@ -393,6 +393,25 @@ TEST_F(ConfigurationIo, TextEditionsReadWithTheEncodingOfTheFile)
     GlobalState.SetKfg(nullptr);
 }
 
+// A settings file whose writes fail.
+class KaputteIni : public TVeskIni {
+public:
+    using TVeskIni::TVeskIni;
+    void WriteString(const QString &, const QString &) override { throw EIniFileError("voll"); }
+};
+
+TEST_F(ConfigurationIo, WriteFailureBecomesError20)
+{
+    auto k = lies();
+    KaputteIni ini(dir.filePath(QStringLiteral("anders.ini")));
+    k->KfgChanged = true;
+    k->WriteToIni(ini);
+    EXPECT_EQ(int32_t(GlobalFehlerNr), 20);
+    EXPECT_EQ(GlobalFehlerText.get(), k->IniFilename());
+    EXPECT_TRUE(k->KfgChanged);
+    GlobalState.SetKfg(nullptr);
+}
+
 TEST(ConfigurationFields, SplitAtTheFirstSeparator)
 {
     EXPECT_EQ(KfgFelder(QStringLiteral("\"$FF\",\"Name|x\"")), (QStringList{"$FF", "Name|x"}));
