@@ -2,6 +2,8 @@
 #include "songs/model/musicxml_reader.h"
 #include "songs/model/musicxml_streams.h"
 
+#include "song_pipeline.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,10 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (const EMusicXmlFehler &) {
             return 0;
         }
-        auto st = TXmlSteuerStream::CreateStream(score);
-        std::unique_ptr<TXmlNotenStream> prev;
-        for (int i = 1; i <= score.MaxStaves + 1; ++i)
-            prev = TXmlNotenStream::CreateStream(uint8_t(i), score, prev.get());
+        std::vector<std::unique_ptr<TNotenStream>> noten;
+        const TNotenStream *prev = nullptr;
+        for (int i = 1; i <= score.MaxStaves + 1 && i <= 8; ++i) {
+            noten.push_back(TXmlNotenStream::CreateStream(uint8_t(i), score, prev));
+            prev = noten.back().get();
+        }
+        liedVerarbeiten(TXmlSteuerStream::CreateStream(score), std::move(noten), mt, size % 25 - 12);
     }
     return 0;
 }

@@ -66,7 +66,7 @@ TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
     std::string s = text;
     std::size_t pos = 0;
     if (beginntMit(s, pos, "(")) {
-        t.Vorsatz = "(";
+        t.Vorsatz.assign(1, '(');
         ++pos;
     }
     if (pos < s.size() && istTonbuchstabe(s[pos])) {

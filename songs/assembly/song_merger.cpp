@@ -715,7 +715,7 @@ void TLiedImFertigFormatMischer::schemaErweitern(Gruppe &g, int &ende)
                             });
                         }
                         if (s.GetItems(n)->VKlammer.vpStop)
-                            f = "~";
+                            f.assign(1, '~');
                     } while (!(s.GetItems(n)->Taktstrich.TsTyp > 1) && n < k.Count());
                     cur = w;
                     i = n;
@@ -779,7 +779,7 @@ void TLiedImFertigFormatMischer::fuellerEinfuegen(TTextstream &t, int c)
         if (endet(vor, "/")) {
             vor.pop_back();
             t.SetString(c - 1, vor);
-            schraeg = "/";
+            schraeg.assign(1, '/');
         }
     }
     const std::string f = (beginnt(t.GetString(c), "~") ? "~" : "%") + schraeg;
@@ -940,8 +940,10 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                 std::string sv = V->GetString(c);
                 if (sv.empty())
                     continue;
-                if (beginnt(sv, "$"))
-                    V->SetString(c, "%" + sv.substr(1));
+                if (beginnt(sv, "$")) {
+                    sv[0] = '%';
+                    V->SetString(c, sv);
+                }
                 else if (!beginnt(sv, "~"))
                     hatText = true;
             }
@@ -966,8 +968,11 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                     if (b < n->Count())
                         n->At(b).BBow.Kind = tpMiddle;
                 for (int y = g.j; y <= g.l; ++y)
-                    if (TTextstream *V = TextStreamIn(y); V && b < V->Count() && beginnt(V->GetString(b), "$"))
-                        V->SetString(b, "%" + V->GetString(b).substr(1));
+                    if (TTextstream *V = TextStreamIn(y); V && b < V->Count() && beginnt(V->GetString(b), "$")) {
+                        std::string sv = V->GetString(b);
+                        sv[0] = '%';
+                        V->SetString(b, sv);
+                    }
                 --b;
             }
             for (TNotenStream *n : noten) {

@@ -355,7 +355,7 @@ TEST(CapellaStreams, TextsFermatasClefsAndSlurs)
     Chord bass = note(2, 0);
     bass.mode = Mode{2, 3, 1, 15, 15, 255};
     Score s = einSystem({{a, b, k, shift, mit, minus, note(2, 1), bass}});
-    s.layouts = {StaffLayout{0, 2, 2}};
+    s.layouts = {StaffLayout{0, 2, 2, "", "", ""}};
     capScore c = lies(s);
     auto n = TCapNotenStream::CreateStream(1, c);
     ASSERT_EQ(n->Count(), 10);

@@ -234,8 +234,9 @@ TEST_F(MidiCopy, FailedWritesAreFailures)
     const QString q = schreibe("a.mid", beispiel());
     QDir(dir.path()).mkdir(QStringLiteral("ordner"));
     EXPECT_EQ(TransponiereMidiDatei(q, pfad("ordner"), 0, 100), MidiFehlerhaft);
-    if (QFileInfo::exists(QStringLiteral("/dev/full")))
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
         EXPECT_EQ(TransponiereMidiDatei(q, QStringLiteral("/dev/full"), 0, 100), MidiFehlerhaft);
+    }
 }
 
 TEST_F(MidiCopy, TransposedCopyPlaysInTimidity)
