@@ -1,5 +1,6 @@
 #include "maps/sdb/key_index.h"
 
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/page_cache.h"
 #include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
@@ -386,6 +387,14 @@ void TGBTreeIndex::FreeSubtree(uint32_t pageID, int depth)
     for (const TBTreeItem &i : v.Items)
         FreeSubtree(i.RightID, depth + 1);
     PageCache().DeletePage(pageID);
+}
+
+void TGBTreeIndex::SaveToXML(TGXML_Element *element)
+{
+    TGSDBObject::SaveToXML(element);
+    element->AddAttribute("PageCount", QByteArray::number(FPageCount), true);
+    element->AddAttribute("Depth", QByteArray::number(FTreeDepth), true);
+    element->AddAttribute("ItemCount", QByteArray::number(FTotalItems), true);
 }
 
 void TGBTreeIndex::Clear()

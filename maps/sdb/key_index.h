@@ -51,6 +51,7 @@ public:
     void ReadHeader(const std::string &bytes) override;
     std::string WriteHeader() override;
     void Clear() override;
+    void SaveToXML(TGXML_Element *element) override;
 
     void Add(uint32_t key, uint32_t dataRow);
     void Delete(uint32_t key);

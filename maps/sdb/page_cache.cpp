@@ -1,5 +1,6 @@
 #include "maps/sdb/page_cache.h"
 
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
 
@@ -575,7 +576,20 @@ void TGPageCache::SetEncryptionKey(const std::string &key)
         FCrypt = std::make_unique<TGSDBTeaCrypt>(key.substr(colon + 1));
 }
 
+void TGPageCache::SaveToXML(TGXML_Element *element)
+{
+    element->AddAttribute("PageSize", QByteArray::number(FHeader.PageSize), true);
+    element->AddAttribute("PageCount", QByteArray::number(FHeader.AllocatedPageCount), true);
+    element->AddAttribute("FreeCount", QByteArray::number(FHeader.FreePageCount), true);
+}
+
 // ---------------------------------------------------------------- file store
+
+void TGFilePageCache::SaveToXML(TGXML_Element *element)
+{
+    TGPageCache::SaveToXML(element);
+    element->AddAttribute("Filename", QByteArray::fromStdString(FDataFileAndPath), true);
+}
 
 TGFilePageCache::TGFilePageCache()
 {

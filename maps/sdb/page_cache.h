@@ -54,6 +54,7 @@ struct TGPageCacheHeader
 };
 
 class TGPageCache;
+class TGXML_Element;
 
 class IGPageCacheObserver
 {
@@ -157,6 +158,9 @@ public:
     const TGPageCacheHeader &Header() const { return FHeader; }
     bool HeaderModified() const { return FModified; }
 
+    // Attributes "PageSize", "PageCount" and "FreeCount".
+    virtual void SaveToXML(TGXML_Element *element);
+
     virtual void BeginTransaction() = 0;
     virtual void CommitTransaction() = 0;
     virtual void RollbackTransaction() = 0;
@@ -241,6 +245,7 @@ public:
     void Flush() override;
     void Clear() override;
     void SetReadOnly(bool value) override;
+    void SaveToXML(TGXML_Element *element) override;
 
     void BeginTransaction() override;
     void CommitTransaction() override;

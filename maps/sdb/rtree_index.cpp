@@ -1,5 +1,6 @@
 #include "maps/sdb/rtree_index.h"
 
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/page_cache.h"
 #include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
@@ -601,6 +602,13 @@ void TGRTreeIndex::Search(const TGMER &mer, int32_t minSize, const TGSearchCallb
     bool abort = false;
     int64_t budget = PageCache().PageWalkLimit();
     Walk(FRootNodeID, mer, minSize, 0, budget, report, abort);
+}
+
+void TGRTreeIndex::SaveToXML(TGXML_Element *element)
+{
+    TGSDBObject::SaveToXML(element);
+    element->AddAttribute("PageCount", QByteArray::number(FPageCount), true);
+    element->AddAttribute("Depth", QByteArray::number(FTreeDepth), true);
 }
 
 void TGRTreeIndex::Clear()

@@ -40,6 +40,7 @@ public:
     void ReadHeader(const std::string &bytes) override;
     std::string WriteHeader() override;
     void Clear() override;
+    void SaveToXML(TGXML_Element *element) override;
 
     int64_t Count() override;
     TGMER IndexMER() override;

@@ -1,6 +1,8 @@
 #include "maps/sdb/sdb_layer.h"
 
 #include "maps/geo/geo_stream.h"
+#include "maps/geo/point_store.h"
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/comma_text.h"
 #include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
@@ -372,6 +374,27 @@ void TGSDBLayer::Clear()
     FMetaData.reset();
 }
 
+void TGSDBLayer::SaveToXML(TGXML_Element *element)
+{
+    TGSDBObject::SaveToXML(element);
+    element->AddAttribute("LayerID", QByteArray::fromStdString(GUIDText()), true);
+    TGXML_Element *meta = element->AddElement("MetaData");
+    for (const std::string &line : MetaData().Lines()) {
+        const size_t eq = line.find('=');
+        TGXML_Element *data = meta->AddElement("Data");
+        data->AddAttribute("Name", QByteArray::fromStdString(line.substr(0, eq)), true);
+        data->SetBodyText(QByteArray::fromStdString(eq == std::string::npos ? std::string() : line.substr(eq + 1)));
+    }
+    TGSDBTable *objects = ObjectTable();
+    int64_t steps = PageCache().PageWalkLimit() * 256;
+    for (TGRowID r = objects->First(); r != 0; r = objects->Next(r)) {
+        if (--steps < 0)
+            sdbCorrupt("object table of " + FName + " loops");
+        TGSDBDataLink link(this, r);
+        link.SaveToXML(element->AddElement("OBJ"));
+    }
+}
+
 void TGSDBLayer::Discard()
 {
     for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{FAttributeTable.get(), FBlobTable.get(), FDataTable.get(),
@@ -627,6 +650,12 @@ void TGSDBLayerList::Reload()
     CancelUpdate();
 }
 
+void TGSDBLayerList::SaveToXML(TGXML_Element *element)
+{
+    for (int i = 0; i < Count(); ++i)
+        SDBLayer(i)->SaveToXML(element->AddElement("SDBLayer"));
+}
+
 void TGSDBLayerList::PageCacheNotify(TGPageCache *, int code)
 {
     switch (code) {
@@ -841,6 +870,27 @@ void TGSDBDataLink::Post()
     if (FModified)
         WriteRecord();
     FModified = false;
+}
+
+void TGSDBDataLink::SaveToXML(TGXML_Element *element)
+{
+    const TGPointLL &c = FDBObjectRec.Centroid;
+    QByteArray centroid = QByteArray::number(c.iLongX) + "," + QByteArray::number(c.iLatY);
+    if (c.iHeightZ != 0)
+        centroid += "," + QByteArray::number(c.iHeightZ);
+    element->AddAttribute("Centroid", centroid, true);
+    element->AddAttribute("Kind", QByteArray::number(FDBObjectRec.Kind), true);
+    element->AddAttribute("State", QByteArray::number(FDBObjectRec.State), true);
+    element->AddAttribute("DateTime", FloatToStrG(FDBObjectRec.DateTime), true);
+    element->AddAttribute("PresenterID", QByteArray::number(FDBObjectRec.PresenterID), true);
+    element->AddAttribute("UserID", GetUserID(), true);
+    element->AddAttribute("MER", MERToStr(FDBObjectRec.MER), true);
+    element->AddElement("Data")->SetBodyText(GetObjectDataCSL());
+    TGMemoryStream stream;
+    ReadDataStream(&stream);
+    TGChainStore chains;
+    chains.ReadFromStream(&stream);
+    chains.SaveToXML(element->AddElement("Chains"));
 }
 
 void TGSDBDataLink::AssignLink(TGSDBDataLink &o)

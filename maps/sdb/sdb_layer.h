@@ -82,6 +82,7 @@ public:
     std::string WriteHeader() override;
     void Clear() override;
     void Flush() override;
+    void SaveToXML(TGXML_Element *element) override;
 
     TGSDBTable *ObjectTable();    // ".Objects"
     TGSDBTable *AttributeTable(); // ".Data"
@@ -151,6 +152,8 @@ public:
     void Subscribe(IGLayersObserver *observer);
     void UnSubscribe(IGLayersObserver *observer);
     TGSDBSysRoot *SysRoot() const { return FSysRoot; }
+    // One "SDBLayer" element per layer.
+    void SaveToXML(TGXML_Element *element);
 
     void PageCacheNotify(TGPageCache *cache, int code) override;
 
@@ -204,6 +207,7 @@ public:
 
     // Copies every field; texts and the data stream get rows of their own.
     void AssignLink(TGSDBDataLink &other);
+    void SaveToXML(TGXML_Element *element);
     const TGDBObjectRec &Record() const { return FDBObjectRec; }
     TGSDBLayer *Layer() const { return FDBLayer; }
 

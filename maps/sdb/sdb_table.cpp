@@ -1,6 +1,7 @@
 #include "maps/sdb/sdb_table.h"
 
 #include "maps/geo/geo_stream.h"
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/page_cache.h"
 #include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
@@ -87,6 +88,33 @@ void TGSDBObject::Flush()
     if (FModified) {
         FSysRoot->SaveObject(this);
         FModified = false;
+    }
+}
+
+void TGSDBObject::SaveToXML(TGXML_Element *element)
+{
+    element->AddAttribute("Name", QByteArray::fromStdString(FName), true);
+}
+
+void TGSDBTable::SaveToXML(TGXML_Element *element)
+{
+    TGSDBObject::SaveToXML(element);
+    element->AddAttribute("Ver", QByteArray::number(FHeader.Magic), true);
+    element->AddAttribute("Class", QByteArray::fromStdString(FHeader.ObjectClass), true);
+    element->AddAttribute("PageCount", QByteArray::number(FHeader.PageCount), true);
+    element->AddAttribute("Rows", QByteArray::number(FHeader.RowCount), true);
+    element->AddAttribute("Deleted", QByteArray::number(FHeader.DeletedCount), true);
+    if (!FindSDBClass(FHeader.ObjectClass))
+        return;
+    int64_t steps = PageCache().PageWalkLimit() * 256;
+    for (TGRowID r = First(); r != 0; r = Next(r)) {
+        if (--steps < 0)
+            sdbCorrupt("table " + FName + " loops");
+        std::unique_ptr<TGSDBObject> object = FSysRoot->CreateObject(FHeader.ObjectClass, r);
+        if (object) {
+            object->SaveToXML(element->AddElement(QByteArray::fromStdString(FName)));
+            object->SetModified(false);
+        }
     }
 }
 

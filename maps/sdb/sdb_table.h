@@ -16,6 +16,7 @@
 class TGPageCache;
 class TGSDBSysRoot;
 class TGStream;
+class TGXML_Element;
 
 using TGRowID = uint32_t;
 
@@ -38,6 +39,8 @@ public:
     virtual void Clear() = 0;
     // Saves a modified object through the system root.
     virtual void Flush();
+    // A dump of the object for inspection; the base writes "Name".
+    virtual void SaveToXML(TGXML_Element *element);
 
     const std::string &Name() const { return FName; }
     void SetName(const std::string &name);
@@ -83,6 +86,7 @@ public:
     void ReadHeader(const std::string &bytes) override;
     std::string WriteHeader() override;
     void Clear() override;
+    void SaveToXML(TGXML_Element *element) override;
 
     TGRowID AppendBuffer(const void *data, size_t length, bool asObject = false);
     TGRowID AppendString(const std::string &text) { return AppendBuffer(text.data(), text.size(), false); }

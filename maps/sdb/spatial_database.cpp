@@ -1,5 +1,6 @@
 #include "maps/sdb/spatial_database.h"
 
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/object_source.h"
 #include "maps/sdb/sdb_errors.h"
 
@@ -220,6 +221,11 @@ void TGSpatialDatabase::Notify(int code)
         (*it)->SDBNotify(this, code);
     if (code == 4 && OnChanged)
         OnChanged();
+}
+
+void TGSpatialDatabase::SaveToXML(TGXML_Element *element)
+{
+    FLayers->SaveToXML(element->AddElement("Layers"));
 }
 
 void TGSpatialDatabase::Subscribe(IGSDBObserver *observer)

@@ -121,6 +121,8 @@ public:
 
     void Subscribe(IGSDBObserver *observer);
     void UnSubscribe(IGSDBObserver *observer);
+    // An element "Layers" holding the layer list's dump.
+    void SaveToXML(TGXML_Element *element);
 
     TGSDBLayerList &SDBLayers() { return *FLayers; }
     TGMapObjectCache &BlobCache() { return FBlobCache; }

@@ -1,5 +1,6 @@
 #include "maps/sdb/sys_root.h"
 
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/sdb_errors.h"
 
 #include <algorithm>
@@ -185,6 +186,12 @@ void TGSDBSysRoot::Flush()
     if (FRootTable)
         FRootTable->Flush();
     FPageCache->Flush();
+}
+
+void TGSDBSysRoot::SaveToXML(TGXML_Element *element)
+{
+    FPageCache->SaveToXML(element->AddElement("PageCache"));
+    RootTable()->SaveToXML(element->AddElement("SDBRoot"));
 }
 
 void TGSDBSysRoot::Clear()

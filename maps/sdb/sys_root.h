@@ -62,6 +62,8 @@ public:
     void DeleteObject(TGSDBObject *object);
     void Flush();
     void Clear();
+    // Elements "PageCache" and "SDBRoot".
+    void SaveToXML(TGXML_Element *element);
 
     void PageCacheNotify(TGPageCache *cache, int code) override;
 

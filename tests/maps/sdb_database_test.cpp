@@ -3,6 +3,7 @@
 // recovery, compaction and enciphered files.
 
 #include "maps/geo/geo_stream.h"
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/sdb_errors.h"
 #include "maps/sdb/spatial_database.h"
 
@@ -401,4 +402,35 @@ TEST_F(SdbDatabase, ReadOnlyDatabaseIsNeverWrittenAndDeletedLayersLeaveNothing)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path() + ".TRN")));
+}
+
+TEST_F(SdbDatabase, XmlDumps)
+{
+    TGSpatialDatabase db;
+    db.SetDataSourceName(path());
+    db.SetActive(true);
+    db.CreateLayer("Orte");
+    TGSDBLayer *layer = db.SDBLayers().LayerByName("Orte");
+    layer->MetaData().SetValue("SourceName", "Orte");
+    addObject(layer, Obj{TGMER{10, 20, 1, 1}, "Jerusalem", {}});
+    TGXML_Document doc("SDB");
+    db.SaveToXML(doc.Document());
+    TGXML_Element *l = doc.Document()->Element("Layers")->Element("SDBLayer");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Attribute("Name"), QByteArray("Orte"));
+    EXPECT_EQ(l->Attribute("LayerID"), QByteArray::fromStdString(layer->GUIDText()));
+    EXPECT_EQ(l->Element("MetaData")->Element("Data")->Attribute("Name"), QByteArray("SourceName"));
+    TGXML_Element *obj = l->Element("OBJ");
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->Attribute("MER"), QByteArray("10,20,1,1"));
+    EXPECT_EQ(obj->Element("Data")->BodyText(), QByteArray("Jerusalem"));
+
+    TGXML_Document root("Root");
+    db.SysRoot().SaveToXML(root.Document());
+    EXPECT_EQ(root.Document()->Element("PageCache")->Attribute("PageSize"), QByteArray("8192"));
+    TGXML_Element *sdbRoot = root.Document()->Element("SDBRoot");
+    EXPECT_EQ(sdbRoot->Attribute("Name"), QByteArray("Root"));
+    EXPECT_EQ(sdbRoot->Attribute("Rows"), QByteArray("6"));
+    // The root table lists the six object tables, each with its own dump.
+    EXPECT_EQ(sdbRoot->ElementCount("Root"), 6);
 }
