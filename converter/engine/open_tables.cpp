@@ -3,6 +3,7 @@
 #include "converter/engine/block_layer.h"
 #include "converter/engine/engine_errors.h"
 #include "converter/engine/little_endian.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,15 +37,8 @@ QString normalFolder(const QString &folder) {
 } // namespace
 
 QString ffFindFileCaseInsensitive(const QString &folder, const QString &fileName) {
-    const QString exact = folder + u'/' + fileName;
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QDir dir(folder);
-    const QString wanted = upperAscii(fileName);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (upperAscii(entry) == wanted)
-            return dir.filePath(entry);
-    return {};
+    const QString found = platform::findPathCaseInsensitive(folder + u'/' + fileName);
+    return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
 }
 
 TffSrBaseTable::~TffSrBaseTable() {
