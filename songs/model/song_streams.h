@@ -2,6 +2,8 @@
 // A song is a set of parallel streams: item i of every stream belongs to
 // column i of the music. Texts are 8-bit Windows-1252 bytes (std::string);
 // short strings keep at most 255 bytes.
+#include <textengine/base_object.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -242,6 +244,21 @@ extern const TVKlammer LeereVKlammer;
 
 void InitLowDefItems();
 void DoneLowDefItems();
+
+// The song layout's own exceptions: a calculation that finds no line break
+// and a failure while drawing.
+class ELiededitException : public ETavroException {
+public:
+    using ETavroException::ETavroException;
+};
+class ELeCalcWarning : public ELiededitException {
+public:
+    using ELiededitException::ELiededitException;
+};
+class ELeDrawWarning : public ELiededitException {
+public:
+    using ELiededitException::ELiededitException;
+};
 
 // ---------------------------------------------------------------------------
 // Streams

@@ -223,3 +223,13 @@ TEST(NotenSortieren, HighestFirstAndStable)
     EXPECT_EQ(n[1].XKopfOffset, 3);
     NotenSortieren(0, 40, n); // a range past the room is cut to it
 }
+
+TEST(Streams, LayoutExceptionsShareTheProgramBase)
+{
+    try {
+        throw ELeCalcWarning("Kein Umbruch im Lied!");
+    } catch (const ELiededitException &e) {
+        EXPECT_STREQ(e.what(), "Kein Umbruch im Lied!");
+    }
+    EXPECT_TRUE((std::is_base_of_v<ETavroException, ELeDrawWarning>));
+}
