@@ -434,3 +434,32 @@ TEST_F(SdbDatabase, XmlDumps)
     // The root table lists the six object tables, each with its own dump.
     EXPECT_EQ(sdbRoot->ElementCount("Root"), 6);
 }
+
+TEST_F(SdbDatabase, RollbackBringsTheLayersBack)
+{
+    TGSpatialDatabase db;
+    db.SetDataSourceName(path());
+    db.SetActive(true);
+    fill(db, "Fest", 100, 6);
+    Recorder rec;
+    db.Subscribe(&rec);
+    db.BeginTransaction();
+    TGSDBLayer *layer = db.SDBLayers().LayerByName("Fest");
+    for (int i = 0; i < 500; ++i)
+        addObject(layer, Obj{TGMER{i, i, 1, 1}, "tmp", {}});
+    db.CreateLayer("Versuch");
+    db.Flush();
+    db.RollbackTransaction();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(rec.codes.back(), 4);
+    ASSERT_EQ(db.SDBLayers().Count(), 1);
+    layer = db.SDBLayers().LayerByName("Fest");
+    EXPECT_EQ(scan(layer).size(), 100u);
+    std::vector<uint32_t> found;
+    layer->SpatialIndex()->Search(TGMER{0, 0, 1000, 1000}, 0, found);
+    EXPECT_TRUE(found.empty());
+    db.UnSubscribe(&rec);
+    db.SetActive(false);
+    db.SetActive(true);
+    EXPECT_EQ(scan(db.SDBLayers().LayerByName("Fest")).size(), 100u);
+}
