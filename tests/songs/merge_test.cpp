@@ -422,3 +422,55 @@ TEST(Merge, FromAMusicXmlScore)
     EXPECT_EQ(l.SteuerStream()->At(5).Taktstrich.TsTyp, 0);
     EXPECT_EQ(l.NotenStreamIn(1)->At(5).Taktstrich.TsTyp, 3);
 }
+
+TEST(Merge, GroupPatternsChooseTheVoiceThatSetsTheSyllables)
+{
+    // Every layout gets a slur over columns 2-3 in the stream that should
+    // decide the syllables, and none in the others.
+    struct Row {
+        const char *name;
+        std::vector<char> aufbau; // 'V' verse, '0' '1' '2' note stream of that voice
+        int entscheidet;          // slot whose slur the verses follow
+    } rows[] = {
+        {"B", {'0', 'V'}, 1},
+        {"C", {'1', '2', 'V'}, 1},
+        {"D", {'0', 'V', '0'}, 1},
+        {"E", {'1', '1', 'V', '0'}, 1},
+        {"F", {'1', '2', 'V', '1', '2'}, 1},
+        {"G", {'1', 'V', '1', '2'}, 1},
+        {"A", {'V', '1', '2'}, 2},
+    };
+    for (const Row &r : rows) {
+        Lied l;
+        l.steuer(3);
+        int vers = 0;
+        for (std::size_t i = 0; i < r.aufbau.size(); ++i) {
+            const int slot = int(i) + 1;
+            if (r.aufbau[i] == 'V') {
+                vers = slot;
+                l.vers(slot, "1. a b c");
+            } else {
+                auto &n = l.noten(slot, {2, 2, 2}, r.aufbau[i] - '0');
+                if (slot == r.entscheidet) {
+                    n.At(2).BBow.Kind = tpStart;
+                    n.At(3).BBow.Kind = tpStop;
+                }
+            }
+        }
+        l.mischen();
+        EXPECT_EQ(l.silben(vers), (S{"a", "%", "b", "c"})) << r.name; // "c" spills past the grid
+    }
+}
+
+TEST(Merge, VersesAfterTheMusicStopTheGroupLoop)
+{
+    Lied l;
+    l.steuer(2);
+    l.noten(1, {2, 2});
+    auto &nach = l.vers(2, "1. ganz nach den Noten");
+    nach.NachNoten = true;
+    l.vers(3, "2. a b");
+    l.mischen();
+    EXPECT_EQ(l.TextStreamIn(2)->Count(), 6); // untouched
+    EXPECT_EQ(l.TextStreamIn(3)->GetString(2), "a");
+}
