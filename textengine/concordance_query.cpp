@@ -79,6 +79,16 @@ void ergebnisLeeren(IErgebnis &Erg)
         Erg.GetWoerter()->Clear();
 }
 
+// The OR of all word lists appended in `sammel`, into `ziel`: one sort and
+// merge instead of one merge per word, with the same entries.
+void oderAllerListen(TOperatorenStellenListe &sammel, TOperatorenStellenListe &ziel)
+{
+    if (HoleFehler() != 0 || sammel.Count() == 0)
+        return;
+    sammel.Bereinigen();
+    ziel.Copy(sammel);
+}
+
 // True when the walk must stop because the user cancelled: the flag is
 // cleared and error 16 set.
 bool abbruchPruefen()
@@ -247,15 +257,16 @@ void TBaw::Maske2Liste(QByteArray M, uint8_t u, IErgebnis &Erg, bool Stellen)
     M.truncate(kMaskeMax);
     TOperatorenStellenListe &liste = *Erg.GetListe();
     if (ersterJoker(M) >= 0) {
-        TOperatorenStellenListe wortStellen;
+        TOperatorenStellenListe wortStellen, sammel;
         maskeDurchlaufen(M, [&](uint32_t nr, const QByteArray &w, int32_t a) {
             wortListe(nr, a, wortStellen, u, Stellen);
             if (HoleFehler() != 0)
                 return false;
-            liste.Oder(wortStellen);
+            sammel.StellenAnhaengen(wortStellen);
             wortEintragen(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
             return true;
         });
+        oderAllerListen(sammel, liste);
     } else {
         int32_t a = 0;
         uint32_t nr = 0;
@@ -293,7 +304,7 @@ void TBaw::Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen,
 {
     LoescheFehler();
     ergebnisLeeren(Erg);
-    TOperatorenStellenListe wortStellen;
+    TOperatorenStellenListe wortStellen, sammel;
     QByteArray w;
     int32_t a = 0;
     uint32_t nr = 0;
@@ -306,12 +317,13 @@ void TBaw::Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen,
             wortListe(nr, a, wortStellen, u, Stellen);
             if (HoleFehler() != 0)
                 break;
-            Erg.GetListe()->Oder(wortStellen);
+            sammel.StellenAnhaengen(wortStellen);
             wortEintragen(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
         }
         ++nr;
         weiter = HoleNextWort(w, a);
     }
+    oderAllerListen(sammel, *Erg.GetListe());
     if (HoleFehler() != 0)
         ergebnisLeeren(Erg);
 }

@@ -720,13 +720,17 @@ void TBaw::HoleListe(uint32_t Nr, int32_t A, TOperatorenStellenListe &List, uint
     // The packed size of a list is about A x 3 bytes; a change of book can
     // take a bit more, so up to 25 bits per entry are read.
     const int64_t wunsch = std::min<int64_t>((int64_t(A) * 25 + 7) / 8, kBitBufferGroesse);
-    TBitBuffer bits;
+    if (!FBits)
+        FBits = std::make_unique<TBitBuffer>();
+    TBitBuffer &bits = *FBits;
     const int64_t n = lesenBis(offset, bits.Dat.data(), wunsch);
     if (n <= 0) {
         SetzeFehlerMitText(feLesefehler, Dateiname);
         return;
     }
     bits.Anz = int32_t(n) * 8;
+    bits.Cnt = 0;
+    bits.Erschoepft = false;
     bits.GetListe(List, A, u, *bax);
     // Decoded lists ascend by construction; the flag spares the merges a sort.
     List.SetSLSorted(true);

@@ -209,4 +209,5 @@ private:
     int blockVonWort(uint32_t Nr) const;
     std::vector<QByteArray> FBlkWorte; // first word of each block, in CP1252
     std::vector<uint32_t> FBlkNr;      // number of each block's first word
+    std::unique_ptr<TBitBuffer> FBits; // reused for every packed list
 };

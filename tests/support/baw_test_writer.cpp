@@ -392,7 +392,8 @@ std::vector<QByteArray> woerterDesTextes(const QByteArray &text)
     return r;
 }
 
-std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse)
+std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse,
+                                                              uint32_t textarten)
 {
     std::map<QByteArray, std::vector<TStelle>> r;
     auto daten = std::make_unique<TTextAnsi>();
@@ -402,7 +403,7 @@ std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk,
         werk.HoleStelleInhaltEinzelA(*daten, st);
         if (HoleFehler() != 0)
             continue;
-        daten->FilterAttribute(1, true);
+        daten->FilterAttribute(textarten, true);
         for (const QByteArray &w : woerterDesTextes(daten->AlsAnsiString())) {
             std::vector<TStelle> &l = r[w];
             if (l.empty() || !(l.back() == st))

@@ -36,11 +36,12 @@ QByteArray schreibeBawTestIndex(const std::vector<BawTestWort> &woerter, const B
 bool schreibeBawTestDatei(const QString &datei, const std::vector<BawTestWort> &woerter,
                           const BawTestOptionen &optionen, const TBax *bax, QString *fehler = nullptr);
 
-// The words of the normal text of every verse, the way an index is built:
-// letters through the standard letter table, the argument of codes 30 and
-// 31 skipped, each word upper-cased. Every word maps to its verses in order.
-std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk,
-                                                              const std::vector<TStelle> &verse);
+// The words of the text kinds `textarten` (1: the normal text) of every
+// verse, the way an index is built: letters through the standard letter
+// table, the argument of codes 30 and 31 skipped, each word upper-cased.
+// Every word maps to its verses in order.
+std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse,
+                                                              uint32_t textarten = 1);
 // The words of one verse text (already filtered), in order of appearance.
 std::vector<QByteArray> woerterDesTextes(const QByteArray &text);
 
