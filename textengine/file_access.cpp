@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 QString resolveFileName(const QString &Name)
@@ -145,7 +146,6 @@ bool TFileBuffer::Init(const QString &Name)
     Dateiname = Name;
     PosImBlock = -1;
     BlockNr = -1;
-    FGeladen = -1;
     Dateigroesse = -1;
     if (!DateiLesenOeffnen(Datei, Name))
         return false;
@@ -158,13 +158,40 @@ void TFileBuffer::Done()
     if (Datei.isOpen())
         Datei.close();
     FGeladen = -1;
+    FLesePos = 0;
+    FCacheStart = 0;
+    FCache.clear();
+}
+
+int64_t TFileBuffer::lies(int64_t offset)
+{
+    if (!Datei.isOpen() || offset < 0)
+        return -1;
+    const int64_t gewollt = std::min<int64_t>(kFileBlockSize, std::max<int64_t>(0, Dateigroesse - offset));
+    const int64_t cacheEnde = FCacheStart + int64_t(FCache.size());
+    if (gewollt == 0 || offset < FCacheStart || offset + gewollt > cacheEnde) {
+        // Reads go through a larger window; the blocks handed out stay 2048 bytes.
+        FCache.resize(kLeseFenster);
+        qint64 n = -1;
+        if (Datei.seek(offset))
+            n = Datei.read(reinterpret_cast<char *>(FCache.data()), qint64(FCache.size()));
+        FCache.resize(size_t(std::max<qint64>(n, 0)));
+        FCacheStart = offset;
+        if (n < 0)
+            return -1;
+    }
+    const int64_t n = std::min<int64_t>(kFileBlockSize, FCacheStart + int64_t(FCache.size()) - offset);
+    if (n > 0)
+        std::memcpy(Puffer.data(), FCache.data() + (offset - FCacheStart), size_t(n));
+    return std::max<int64_t>(n, 0);
 }
 
 void TFileBuffer::leseBlock()
 {
-    qint64 n = Datei.isOpen() ? Datei.read(reinterpret_cast<char *>(Puffer.data()), kFileBlockSize) : -1;
+    int64_t n = lies(FLesePos);
     if (n < 0)
         n = 0;
+    FLesePos += n;
     std::memset(Puffer.data() + n, kDateiendeByte, size_t(kFileBlockSize - n));
 }
 
@@ -191,9 +218,9 @@ void TFileBuffer::Positioniere(int64_t P)
         PosImBlock = int32_t(P % kFileBlockSize);
         return;
     }
-    qint64 n = -1;
-    if (P >= 0 && block <= INT32_MAX && Datei.isOpen() && Datei.seek(block * kFileBlockSize))
-        n = Datei.read(reinterpret_cast<char *>(Puffer.data()), kFileBlockSize);
+    int64_t n = -1;
+    if (P >= 0 && block <= INT32_MAX)
+        n = lies(block * kFileBlockSize);
     if (n <= 0) {
         SetzeFehlerMitText(feLesefehler, Dateiname);
         BlockNr = 65535;
@@ -205,6 +232,7 @@ void TFileBuffer::Positioniere(int64_t P)
     BlockNr = int32_t(block);
     PosImBlock = int32_t(P % kFileBlockSize);
     FGeladen = block;
+    FLesePos = block * kFileBlockSize + n;
 }
 
 // --- Copying -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 // Resolves a name the way every open of a program or module file does:
@@ -63,8 +64,13 @@ struct TFileBuffer {
     bool AmEnde() const { return Position() >= Dateigroesse; }
 
 private:
+    static constexpr int kLeseFenster = 64 * 1024;
     void leseBlock();
-    int64_t FGeladen = -1; // the block now in Puffer
+    int64_t lies(int64_t offset); // one block at `offset` into Puffer; bytes copied
+    int64_t FGeladen = -1;         // the block now in Puffer
+    int64_t FLesePos = 0;          // where the next sequential block starts
+    std::vector<uint8_t> FCache;
+    int64_t FCacheStart = 0;
 };
 
 // --- Copying and joining -------------------------------------------------

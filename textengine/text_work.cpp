@@ -277,20 +277,39 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
             const uint8_t *q = Bf.Puffer.data() + Bf.PosImBlock;
             char *z = Daten.Puffer.data() + Daten.Laenge;
             int i = 0, out = 0;
-            while (i < n) {
-                state = VerwuerfelSchritt(state);
-                const auto c = uint8_t(q[i++] ^ verwuerfelMaske(state));
-                if (c == 0) {
-                    ende = true;
-                    break;
-                }
+            // Four states at a time from the same start: the multiplications
+            // do not wait for each other.
+            constexpr uint32_t m1 = kVerwuerfelFaktor, c1 = kVerwuerfelSummand;
+            constexpr uint32_t m2 = m1 * m1, c2 = c1 * m1 + c1;
+            constexpr uint32_t m3 = m2 * m1, c3 = c2 * m1 + c1;
+            constexpr uint32_t m4 = m3 * m1, c4 = c3 * m1 + c1;
+            auto nimm = [&](uint8_t c) {
+                if (c == 0)
+                    return false;
                 if (art == Kodierung::Ohne29 && c == kCodeZeilenumbruch)
-                    continue;
+                    return true;
                 z[out++] = char(c);
-                if (c == kDateiendeByte) {
-                    ende = true;
-                    break;
+                return c != kDateiendeByte;
+            };
+            while (!ende && i + 4 <= n) {
+                const uint32_t s1 = state * m1 + c1, s2 = state * m2 + c2, s3 = state * m3 + c3,
+                               s4 = state * m4 + c4;
+                const uint8_t b[4] = {uint8_t(q[i] ^ verwuerfelMaske(s1)), uint8_t(q[i + 1] ^ verwuerfelMaske(s2)),
+                                      uint8_t(q[i + 2] ^ verwuerfelMaske(s3)), uint8_t(q[i + 3] ^ verwuerfelMaske(s4))};
+                const uint32_t st[4] = {s1, s2, s3, s4};
+                for (int j = 0; j < 4; ++j) {
+                    ++i;
+                    state = st[j];
+                    if (!nimm(b[j])) {
+                        ende = true;
+                        break;
+                    }
                 }
+            }
+            while (!ende && i < n) {
+                state = VerwuerfelSchritt(state);
+                if (!nimm(uint8_t(q[i++] ^ verwuerfelMaske(state))))
+                    ende = true;
             }
             Bf.PosImBlock += i;
             Daten.Laenge = uint16_t(Daten.Laenge + out);
