@@ -346,8 +346,13 @@ void TGPageCache::MakeCacheSpace()
 {
     const uint32_t bits = FHeader.PageMapBits ? FHeader.PageMapBits : 1;
     std::vector<TGCachedPage *> candidates;
+    // A read-only store cannot write a changed page, so it keeps it: the
+    // few pages that lookups create in memory must not fall back to the
+    // file's bytes.
+    const bool keepChanged = ReadOnly();
     for (const auto &slot : FCache)
-        if (slot->FPageID != -1 && slot->FLockCount == 0 && (bits == 1 || slot->FPageID % bits != 0))
+        if (slot->FPageID != -1 && slot->FLockCount == 0 && (bits == 1 || slot->FPageID % bits != 0) &&
+            !(keepChanged && slot->FModified))
             candidates.push_back(slot.get());
     if (candidates.empty())
         throw EGException(QStringLiteral("MakeCacheSpace: Out of Cache Table Space"));

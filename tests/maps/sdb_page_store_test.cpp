@@ -444,3 +444,29 @@ TEST_F(SdbPageStore, DamagedJournalIsRefused)
     EXPECT_FALSE(exists(path() + ".TRN"));
     EXPECT_EQ(firstByte(cache, 1), 1);
 }
+
+// A read-only store keeps the pages it changed in memory even when the
+// cache runs full, so that its view stays whole.
+TEST_F(SdbPageStore, ReadOnlyStoreKeepsChangedPages)
+{
+    {
+        TGFilePageCache cache;
+        cache.SetDataFile(path());
+        cache.Open();
+        for (int i = 0; i < 40; ++i)
+            fill(cache, cache.NewPage(), 1);
+    }
+    TGFilePageCache cache;
+    cache.SetCacheSize(16);
+    cache.SetReadOnly(true);
+    cache.SetDataFile(path());
+    cache.Open();
+    fill(cache, 3, 9);
+    const uint32_t fresh = cache.NewPage();
+    fill(cache, fresh, 8);
+    for (int round = 0; round < 3; ++round)
+        for (uint32_t id = 1; id <= 40; ++id)
+            firstByte(cache, id);
+    EXPECT_EQ(firstByte(cache, 3), 9);
+    EXPECT_EQ(firstByte(cache, fresh), 8);
+}
