@@ -288,3 +288,32 @@ TEST_F(FileAccess, ComponentFileLists)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BlockReaderWindow, BlocksAcrossTheReadWindowKeepTheirContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray data(70000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char((i * 7 + i / 256) & 0xFF);
+    const QString name = dir.path() + QStringLiteral("/gross.evt");
+    writeFile(name, data);
+    TFileBuffer bf;
+    ASSERT_TRUE(bf.Init(name));
+    for (int64_t p : {int64_t(65535), int64_t(100), int64_t(65536 + 2047), int64_t(69999), int64_t(0), int64_t(34000)}) {
+        bf.Positioniere(p);
+        ASSERT_EQ(HoleFehler(), 0) << p;
+        for (int64_t k = p; k < std::min<int64_t>(p + 5000, data.size()); ++k)
+            ASSERT_EQ(bf.LiesByte(), uint8_t(data.at(qsizetype(k)))) << p << " " << k;
+    }
+    bf.Positioniere(69999);
+    bf.LiesByte();
+    EXPECT_TRUE(bf.AmEnde());
+    EXPECT_EQ(bf.LiesByte(), kDateiendeByte);
+    bf.Done();
+    LoescheFehler();
+}
+
+} // namespace
