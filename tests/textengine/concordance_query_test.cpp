@@ -170,8 +170,9 @@ TEST_P(ConcordanceQuery, MasksFindExactlyTheVersesOfABruteForceScan)
         konk->Maske2Liste(m, 5, *erg, true);
         ASSERT_EQ(HoleFehler(), 0) << m.constData();
         EXPECT_EQ(definierte(*erg), erwartet) << m.constData();
-        if (!erwarteteWoerter.empty())
+        if (!erwarteteWoerter.empty()) {
             EXPECT_EQ(woerterVon(*erg), erwarteteWoerter) << m.constData();
+        }
         for (int i = 0; i < erg->GetWoerter()->Count(); ++i)
             EXPECT_EQ(erg->GetWoerter()->At(i)->WortTyp, erwartet.empty() ? wfX2 : wfX3) << m.constData();
         if (m.contains('*') || m.contains('?')) {

@@ -228,8 +228,9 @@ TEST_P(WordIndexBlocks, SucheWortFindsWordsAndInsertionPoints)
         uint32_t nr = 99;
         EXPECT_EQ(baw->SucheWort(f.wort, a, nr), f.gefunden) << f.wort;
         EXPECT_EQ(nr, f.nr) << f.wort;
-        if (f.gefunden)
+        if (f.gefunden) {
             EXPECT_EQ(a, 1) << f.wort;
+        }
     }
     EXPECT_EQ(HoleFehler(), 0);
 }

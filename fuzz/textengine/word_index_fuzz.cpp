@@ -1,0 +1,106 @@
+// The word index reader on arbitrary bytes: open, walk every word, read the
+// lists (plain and bit-packed against a small verse index) and run masks.
+#include "textengine/concordance_query.h"
+#include "textengine/engine_hooks.h"
+#include "textengine/last_error.h"
+#include "textengine/search_result.h"
+#include "textengine/text_work.h"
+#include "textengine/verse_index.h"
+#include "textengine/word_index.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// Books 1-3 with a few chapters each, enough to decode packed lists.
+class FuzzWerk : public TTextObjekt {
+public:
+    FuzzWerk()
+    {
+        FDesc = &desc;
+        FBax = std::make_unique<TBax>();
+        TBax &b = *FBax;
+        b.DU = {1, 3};
+        b.PB = {TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}, TBDaten{2, 4, 0, 5}};
+        const int verse[8] = {10, 20, 5, 31, 7, 255, 1, 100};
+        uint32_t vor = 0;
+        for (int n : verse) {
+            b.PK.push_back(TKDaten{1, uint8_t(n), 0, vor});
+            vor += uint32_t(n);
+        }
+        b.PV.assign(vor, 0);
+    }
+    TBibDesc desc;
+};
+
+QString dateiname()
+{
+    static const QString n = QDir::tempPath() + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid());
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static FuzzWerk werk;
+    {
+        QFile f(dateiname());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    LoescheFehler();
+    GlobalAbbruch = false;
+    TKonkordanz konk(dateiname(), size % 2 == 1, &werk, false, false);
+    if (HoleFehler() != 0)
+        return 0;
+    konk.DateiOeffnen();
+    if (HoleFehler() != 0)
+        return 0;
+    QByteArray w;
+    int32_t a = 0;
+    TOperatorenStellenListe l;
+    const uint32_t n = std::min<uint32_t>(konk.HoleWortAnzahl(), 3000);
+    for (uint32_t nr = 0; nr < n; ++nr) {
+        LoescheFehler();
+        if (!konk.HoleWort(w, nr, a))
+            continue;
+        konk.HoleListe(nr, a, l, 1);
+        uint32_t gefunden = 0;
+        int32_t b = 0;
+        LoescheFehler();
+        konk.SucheWort(w, b, gefunden);
+    }
+    LoescheFehler();
+    if (konk.HoleWortAnzahl() > 0 && konk.HoleWort(w, 0, a)) {
+        for (int i = 0; i < 5000 && konk.HoleNextWort(w, a); ++i) {
+        }
+    }
+    int schritte = 0;
+    GlobalWarteSchritt = [&] {
+        if (++schritte > 4000)
+            GlobalAbbruch = true;
+    };
+    auto erg = NeuesErgebnisStd();
+    for (const char *m : {"*", "A*", "?B*", "*E", "ZZZ"}) {
+        schritte = 0;
+        konk.Maske2Liste(m, 1, *erg, true);
+    }
+    schritte = 0;
+    konk.Bereich2Liste(-5, 50, *erg, true, 1);
+    schritte = 0;
+    konk.AltAngabe2Liste("GNADE & A* LIEB?", 1, erg, true);
+    resetEngineHooks();
+    LoescheFehler();
+    return 0;
+}
