@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <map>
 #include <random>
 
 namespace {
@@ -287,4 +288,34 @@ TEST_F(SdbStructures, RTreeMatchesBruteForce)
             for (uint32_t k : got)
                 ASSERT_TRUE(std::binary_search(want.begin(), want.end(), k)) << q;
     }
+}
+
+TEST_F(SdbStructures, BTreeRandomInsertDeleteMatchesASet)
+{
+    auto tree = std::make_unique<TGBTreeIndex>(root.get(), "BR");
+    root->SaveObject(tree.get());
+    std::mt19937 rng(9);
+    std::map<uint32_t, uint32_t> model;
+    for (int i = 0; i < 6000; ++i) {
+        const uint32_t k = rng() % 20000 + 1;
+        if (rng() % 3 == 0 && !model.empty()) {
+            auto it = model.lower_bound(k);
+            if (it == model.end())
+                it = model.begin();
+            tree->Delete(it->first);
+            model.erase(it);
+        } else {
+            tree->Add(k, k + 7);
+            model.emplace(k, k + 7);
+        }
+    }
+    ASSERT_EQ(tree->TotalItems(), int32_t(model.size()));
+    for (uint32_t k = 1; k <= 20000; ++k) {
+        const auto it = model.find(k);
+        ASSERT_EQ(tree->Find(k), it == model.end() ? 0u : it->second) << k;
+    }
+    for (const auto &[k, v] : model)
+        tree->Delete(k);
+    EXPECT_EQ(tree->TotalItems(), 0);
+    EXPECT_EQ(tree->Find(model.begin()->first), 0u);
 }
