@@ -399,14 +399,17 @@ void TLiedImFertigFormatMischer::Zeitraster()
                 schlagRest = schlag;
             else {
                 while (schlagRest <= -schlag) {
-                    if (c + 1 < akk->Count()) {
-                        if (akkordLeer(akk->At(c + 1)))
-                            akk->Delete(c + 1);
-                        else {
-                            alleTeilen(c);
-                            LiedDiagnose |= 0x2000000;
-                            c = c + 1;
-                        }
+                    if (c + 1 >= akk->Count()) {
+                        // No chord items left: the remaining beats pass at once.
+                        schlagRest += ((-schlagRest) / schlag) * schlag;
+                        break;
+                    }
+                    if (akkordLeer(akk->At(c + 1)))
+                        akk->Delete(c + 1);
+                    else {
+                        alleTeilen(c);
+                        LiedDiagnose |= 0x2000000;
+                        c = c + 1;
                     }
                     schlagRest += schlag;
                 }

@@ -394,10 +394,13 @@ struct Lesestand {
 void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &note, TNotenItem &item,
                 bool ersterTakt)
 {
-    for (int nr = 1;; ++nr) {
-        QDomElement dir = TXmlScore::getDirection(note, nr);
-        if (dir.isNull())
+    // The directions between the previous note and this one, nearest first
+    // (one walk instead of one per direction).
+    for (QDomElement dir = note.previousSiblingElement(); !dir.isNull(); dir = dir.previousSiblingElement()) {
+        if (dir.tagName() == QLatin1String("note"))
             break;
+        if (dir.tagName() != QLatin1String("direction"))
+            continue;
         const QString placement = dir.attribute(QStringLiteral("placement"));
         for (QDomElement dt = dir.firstChildElement(QStringLiteral("direction-type")); !dt.isNull();
              dt = dt.nextSiblingElement(QStringLiteral("direction-type"))) {

@@ -146,6 +146,16 @@ struct TGrafText {
     bool Grundschlagnote = false;
     std::string TextInhalt;
     std::unique_ptr<TGrafText> PNext;
+
+    TGrafText() = default;
+    TGrafText(const TGrafText &) = delete;
+    TGrafText &operator=(const TGrafText &) = delete;
+    // Frees the rest of the list without recursion, however long it is.
+    ~TGrafText()
+    {
+        while (PNext)
+            PNext = std::move(PNext->PNext);
+    }
 };
 
 struct TNote {
