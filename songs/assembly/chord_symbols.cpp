@@ -106,7 +106,7 @@ TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
         pos = zusatzStart;
         zusatz.clear();
     }
-    t.Zusatz = shortStr(zusatz);
+    t.Zusatz = liedKurztext(zusatz);
     const std::size_t p1 = t.Zusatz.find('('), p2 = t.Zusatz.find(')');
     const std::size_t q1 = p1 == std::string::npos ? 0 : p1 + 1, q2 = p2 == std::string::npos ? 0 : p2 + 1;
     if (q1 > 0)
@@ -121,13 +121,13 @@ TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
             t.Basston.Vorzeichen = leseVorzeichen(s, pos);
         }
     }
-    t.Nachsatz = shortStr(s.substr(pos));
+    t.Nachsatz = liedKurztext(s.substr(pos));
     return t;
 }
 
 void anhaengen(std::string &ziel, const std::string &teil)
 {
-    ziel = shortStr(ziel + teil, 10);
+    ziel = liedKurztext(ziel + teil, 10);
 }
 
 char gross(char c)
@@ -235,7 +235,7 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
     for (int r = 0; r < 2; ++r) {
         const TAkkordTeile &t = *teile[r];
         auto &zeile = item.Inhalt[std::size_t(r)];
-        zeile[0].vorne = shortStr(t.Vorsatz, 10);
+        zeile[0].vorne = liedKurztext(t.Vorsatz, 10);
         if (t.Grundton.Buchstabe) {
             const char b = (Modus.MollKlein && t.Moll) ? klein(t.Grundton.Buchstabe) : gross(t.Grundton.Buchstabe);
             anhaengen(zeile[0].vorne, std::string(1, b));
@@ -269,7 +269,7 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
             anhaengen(zeile[1].vorne, std::string{'/', b});
             schreibeVorzeichen(zeile[1], b, t.Basston.Vorzeichen, Modus);
         }
-        zeile[2].vorne = shortStr(t.Nachsatz, 10);
+        zeile[2].vorne = liedKurztext(t.Nachsatz, 10);
     }
     return item;
 }
@@ -279,7 +279,7 @@ void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string 
                               TAkkModeOutB AkkModeOutB, TAkkModeFuerB AkkModeFuerB)
 {
     TAkkordItem kopf = StandardAkkordItem;
-    kopf.Inhalt[0][0].vorne = shortStr(Kapohinweis, 10);
+    kopf.Inhalt[0][0].vorne = liedKurztext(Kapohinweis, 10);
     Stream.Add(kopf);
     Stream.Add(StandardAkkordItem);
     const std::string text = AkkordText.substr(0, AkkordText.find('\0'));
@@ -374,5 +374,5 @@ std::pair<std::string, std::string> TransponiereAkkordName(const std::string &Na
     const int k = j >= 0 ? j : (i >= 0 ? i : 0);
     const int neu = int(mod(int64_t(k) + Halbtoene, 12));
     const std::string ergebnis = Bs ? bNamen[std::size_t(neu)] : kreuzNamen[std::size_t(neu)];
-    return {ergebnis, shortStr(rest.empty() ? ergebnis : ergebnis + "-" + rest)};
+    return {ergebnis, liedKurztext(rest.empty() ? ergebnis : ergebnis + "-" + rest)};
 }

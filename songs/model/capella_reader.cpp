@@ -539,7 +539,7 @@ std::unique_ptr<TCapSteuerStream> TCapSteuerStream::CreateStream(const capScore 
                 if (o.Typ != 4)
                     continue;
                 it.VKlammer.vpStart = true;
-                it.VKlammer.Text = hatLabel ? shortStr(label) : std::to_string(o.Ziffer) + ".";
+                it.VKlammer.Text = hatLabel ? liedKurztext(label) : std::to_string(o.Ziffer) + ".";
                 it.VKlammer.Offen = o.Offen;
                 v = o.LaengeNotenbereich;
                 if (o.Ziffer != 1 && o.Ziffer != 2)

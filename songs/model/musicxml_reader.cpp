@@ -473,7 +473,7 @@ void TXmlScore::NoteNodeEvaluatePitch(const QDomElement &Node, TXMLNotePitch &p)
     for (QDomElement e = Node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString t = e.tagName();
         if (t == QLatin1String("step") || t == QLatin1String("display-step"))
-            p.step = shortStr(trimmedAnsi(e.text()), 5);
+            p.step = liedKurztext(trimmedAnsi(e.text()), 5);
         else if (t == QLatin1String("alter"))
             p.alter = xmlZahl(e.text());
         else if (t == QLatin1String("octave") || t == QLatin1String("display-octave"))
@@ -556,7 +556,7 @@ bool TXmlScore::getNotenHoehe(const QDomElement &NoteNode, TXMLNotePitch &pitch)
     if (p.isNull())
         return false;
     pitch = TXMLNotePitch{};
-    pitch.step = shortStr(trimmedAnsi(HoleNodeText(p, QStringLiteral("step"))), 5);
+    pitch.step = liedKurztext(trimmedAnsi(HoleNodeText(p, QStringLiteral("step"))), 5);
     pitch.alter = xmlZahl(HoleNodeText(p, QStringLiteral("alter")));
     pitch.octave = xmlZahl(HoleNodeText(p, QStringLiteral("octave")));
     QDomElement other = firstChild(firstChild(NoteNode, QStringLiteral("notations")), QStringLiteral("other-notation"));

@@ -120,7 +120,7 @@ BarlineInfo leseBarline(const QDomElement &e)
             r.v.Offen = true;
         }
         QByteArray a = unicodeToAnsi(bl.ending_text);
-        r.v.Text = shortStr(std::string(a.constData(), std::size_t(a.size())));
+        r.v.Text = liedKurztext(std::string(a.constData(), std::size_t(a.size())));
     }
     r.gegeben = r.b.TsTyp != 0 || hatEnding;
     return r;
@@ -429,7 +429,7 @@ void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &n
                     g->YPos = -150;
                 g->Schriftart = Normal;
                 g->Grundschlagnote = false;
-                g->TextInhalt = shortStr(ansi(text));
+                g->TextInhalt = liedKurztext(ansi(text));
                 if (!regelmaessigerText(text))
                     LiedDiagnose |= 0x8000000;
                 item.AddText(std::move(g));
@@ -458,7 +458,7 @@ void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &n
                 auto g = std::make_unique<TGrafText>();
                 g->Schriftart = Normal;
                 g->Grundschlagnote = true;
-                g->TextInhalt = shortStr(t);
+                g->TextInhalt = liedKurztext(t);
                 if (ersterTakt && s.Count() >= 2)
                     s.At(1).AddText(std::move(g));
                 else

@@ -21,7 +21,7 @@ QByteArray toQ(const std::string &s)
 const std::string kLeer;
 } // namespace
 
-std::string TrimA(const std::string &s)
+std::string liedTrim(const std::string &s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && uint8_t(s[b]) <= 32)
@@ -190,7 +190,7 @@ std::string TLiedDatenLeser::HoleStrophe(uint32_t Nr) const
 
 std::string TLiedDatenLeser::HoleKehrvers() const
 {
-    std::string R = TrimA(HoleStringAnhandAnfangP(std::string{LiedStrophe, LiedKehrvers}, 1));
+    std::string R = liedTrim(HoleStringAnhandAnfangP(std::string{LiedStrophe, LiedKehrvers}, 1));
     if (R.empty())
         return {};
     std::string block = std::string{LiedKehrvers, '<'} + (R.size() > 3 ? R.substr(3) : std::string()) +
@@ -200,7 +200,7 @@ std::string TLiedDatenLeser::HoleKehrvers() const
 
 std::string TLiedDatenLeser::HoleStropheMitKehrvers(uint32_t Nr) const
 {
-    std::string dest = TrimA(HoleStrophe(Nr));
+    std::string dest = liedTrim(HoleStrophe(Nr));
     std::string block = HoleKehrvers();
     if (block.empty())
         return dest;
@@ -270,20 +270,20 @@ std::string TLiedDatenLeser::GitarrenP(uint32_t Nr) const
 
 std::string TLiedDatenLeser::HoleLiedNrFuerStelle() const
 {
-    return Liedwerk ? shortStr(toStd(Liedwerk->HoleLiednrFuerStelle(toQ(text())))) : std::string();
+    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiednrFuerStelle(toQ(text())))) : std::string();
 }
 
 std::string TLiedDatenLeser::HoleLiedNrFuerDruck() const
 {
-    return Liedwerk ? shortStr(toStd(Liedwerk->HoleLiednrFuerDruck(toQ(text())))) : std::string();
+    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiednrFuerDruck(toQ(text())))) : std::string();
 }
 
 std::string TLiedDatenLeser::HoleLiedTitel() const
 {
-    return Liedwerk ? shortStr(toStd(Liedwerk->HoleLiedTitel(toQ(text())))) : std::string();
+    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiedTitel(toQ(text())))) : std::string();
 }
 
 std::string TLiedDatenLeser::HoleCopyright() const
 {
-    return Liedwerk ? shortStr(toStd(Liedwerk->HoleCopyright(toQ(text()), St))) : std::string();
+    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleCopyright(toQ(text()), St))) : std::string();
 }

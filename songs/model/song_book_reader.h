@@ -71,4 +71,4 @@ private:
 };
 
 // Trims bytes up to 32 at both ends.
-std::string TrimA(const std::string &s);
+std::string liedTrim(const std::string &s);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::string shortStr(const std::string &s, std::size_t room)
+std::string liedKurztext(const std::string &s, std::size_t room)
 {
     return s.size() <= room ? s : s.substr(0, room);
 }
@@ -197,20 +197,20 @@ std::string TStringStream::GetString(int index) const
 
 void TStringStream::SetString(int index, const std::string &s)
 {
-    At(index).Str = shortStr(s);
+    At(index).Str = liedKurztext(s);
 }
 
 void TStringStream::Add(const std::string &s)
 {
     auto it = std::make_unique<TTextItem>();
-    it->Str = shortStr(s);
+    it->Str = liedKurztext(s);
     TLiedStreamOf<TTextItem>::Add(std::move(it));
 }
 
 void TStringStream::Insert(int index, const std::string &s)
 {
     auto it = std::make_unique<TTextItem>();
-    it->Str = shortStr(s);
+    it->Str = liedKurztext(s);
     TLiedStreamOf<TTextItem>::Insert(index, std::move(it));
 }
 

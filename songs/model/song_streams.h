@@ -17,7 +17,7 @@ constexpr int32_t TicksGanzeNote = 5765760;
 constexpr int32_t TaktOhneLaenge = 2147483647;
 
 // Cuts an 8-bit text to the room of a short string.
-std::string shortStr(const std::string &s, std::size_t room = 255);
+std::string liedKurztext(const std::string &s, std::size_t room = 255);
 
 enum TTaktStrichPos : uint8_t { Tganz, Toben, Tmitte, Tunsichtbar };
 enum TTaktStrichStift : uint8_t { tssNormal, tssGestrichelt, tssGepunktet };
