@@ -7,16 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <unistd.h>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString name = QDir::tempPath() + QStringLiteral("/vesk_fuzz_zip_") + QString::number(::getpid())
-                                + QStringLiteral(".zip");
+    static QTemporaryDir dir; // removed again when the run ends
+    static const QString name = dir.path() + QStringLiteral("/fuzz.zip");
     {
         QFile f(name);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

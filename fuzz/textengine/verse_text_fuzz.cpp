@@ -8,8 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <unistd.h>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,12 +30,12 @@ public:
 };
 
 struct Umgebung {
+    QTemporaryDir dir; // removed again when the run ends
     QString folder;
     TBibDesc desc;
     Umgebung()
     {
-        folder = QDir::tempPath() + QStringLiteral("/vesk_fuzz_evt_") + QString::number(::getpid());
-        QDir().mkpath(folder);
+        folder = dir.path();
         QFile pass(folder + QStringLiteral("/F.ps2"));
         pass.open(QIODevice::WriteOnly);
         pass.write("1 1 1 0\n1 1 2 7\n1 1 3 7\n1 2 1 40\n2 1 1 300\n2 1 2 5000\n");
