@@ -61,8 +61,9 @@ const std::string &TLiedDatenLeser::text() const
 
 void TLiedDatenLeser::fuelleText()
 {
+    // The verse text buffer of the engine holds 37,392 characters.
     if (Werk && VText)
-        *VText = toStd(Werk->HoleStelleInhaltEinzelA(St));
+        *VText = toStd(Werk->HoleStelleInhaltEinzelA(St).left(37392));
 }
 
 void TLiedDatenLeser::SetLiedNr(const std::string &Nr)
