@@ -1,6 +1,7 @@
 #include "textengine/word_index.h"
 
 #include "core/code_pages.h"
+#include "textengine/engine_hooks.h"
 #include "textengine/file_access.h"
 #include "textengine/last_error.h"
 #include "textengine/text_work.h"
@@ -734,6 +735,151 @@ void TBaw::HoleListe(uint32_t Nr, int32_t A, TOperatorenStellenListe &List, uint
     bits.GetListe(List, A, u, *bax);
     // Decoded lists ascend by construction; the flag spares the merges a sort.
     List.SetSLSorted(true);
+}
+
+void TBaw::WortHinzu(const TStelle &St, const QByteArray &W)
+{
+    int32_t a = 0;
+    uint32_t nr = 0;
+    if (!SucheWort(W, a, nr)) {
+        if (HoleFehler() == 0)
+            SetzeFehlerMitText(feUngueltigeMaske, ansiToUnicode(W));
+        return;
+    }
+    if (a > kMaxListenEintraege - 1)
+        return;
+    StelleAnListe(nr, a, St);
+}
+
+void TBaw::StelleAnListe(uint32_t Nr, int32_t A, const TStelle &St)
+{
+    uint32_t offset = 0;
+    bool komprimiert = false;
+    GetListOffset(Nr, offset, Uebergross, komprimiert);
+    // Stop words have no list.
+    if (HoleFehler() != 0 || offset == 0 || A <= 0)
+        return;
+    if (komprimiert || int64_t(A) * 3 > kTripleBlkGroesse) {
+        SetzeFehlerMitText(feUngueltigerIndex, Dateiname);
+        return;
+    }
+    if (TripleBlk.size() < size_t(kTripleBlkGroesse))
+        TripleBlk.assign(size_t(kTripleBlkGroesse), 0);
+    const int64_t n = int64_t(A) * 3;
+    if (!lesen(offset, TripleBlk.data(), n)) {
+        SetzeFehlerMitText(feLesefehler, Dateiname);
+    } else {
+        int frei = -1;
+        for (int i = 0; i < A; ++i) {
+            if (TripleBlk[size_t(i) * 3] == 0) {
+                frei = i;
+                break;
+            }
+        }
+        if (frei < 0) {
+            SetzeFehlerMitText(feUngueltigerIndex, Dateiname);
+        } else {
+            TripleBlk[size_t(frei) * 3] = St.B;
+            TripleBlk[size_t(frei) * 3 + 1] = St.K;
+            TripleBlk[size_t(frei) * 3 + 2] = St.V;
+            if (!schreiben(offset, TripleBlk.data(), n))
+                SetzeFehlerMitText(feSchreibfehler, Dateiname);
+        }
+    }
+    if (!TripleBlkEver) {
+        TripleBlk.clear();
+        TripleBlk.shrink_to_fit();
+    }
+}
+
+bool TBaw::SchreibeNextStelle(const TStelle &St)
+{
+    uint8_t alt[3];
+    if (!lesen(Position, alt, 3))
+        return false;
+    const bool bit7 = alt[0] & 0x80;
+    const uint8_t neu[3] = {uint8_t(bit7 ? (St.B | 0x80) : St.B), St.K, St.V};
+    if (!schreiben(Position, neu, 3)) {
+        SetzeFehlerMitText(feSchreibfehler, Dateiname);
+        return bit7;
+    }
+    Position += 3;
+    return bit7;
+}
+
+void TBaw::Kompress()
+{
+    TBax *bax = TextObjekt ? TextObjekt->MBax() : nullptr;
+    if (!bax) {
+        if (HoleFehler() == 0)
+            SetzeFehler(feIndexNichtGeoeffnet);
+        return;
+    }
+    if (Head.BegListen < 0 || Head.BegListen > groesse()) {
+        SetzeFehlerMitText(feDateiDefekt, Dateiname);
+        return;
+    }
+    int64_t laufend = Head.BegListen;
+    QByteArray w;
+    int32_t a = 0;
+    char buchstabe = 0;
+    TOperatorenStellenListe liste;
+    TBitBuffer bits;
+    const uint32_t anzahl = HoleWortAnzahl();
+    for (uint32_t nr = 0; nr < anzahl; ++nr) {
+        if (!(nr == 0 ? HoleWort(w, 0, a) : HoleNextWort(w, a))) {
+            if (HoleFehler() == 0)
+                SetzeFehlerMitText(feLesefehler, Dateiname);
+            return;
+        }
+        if (!w.isEmpty() && w[0] != buchstabe) {
+            buchstabe = w[0];
+            if (GlobalLog)
+                GlobalLog(ansiToUnicode(w.left(1)));
+        }
+        uint32_t offset = 0;
+        bool komprimiert = false;
+        GetListOffset(nr, offset, Uebergross, komprimiert);
+        if (HoleFehler() != 0)
+            return;
+        if (offset == 0 || komprimiert || a <= 0)
+            continue;
+        if (int64_t(a) * 3 > kTripleBlkGroesse) {
+            SetzeFehlerMitText(feUngueltigerIndex, Dateiname);
+            return;
+        }
+        if (TripleBlk.size() < size_t(kTripleBlkGroesse))
+            TripleBlk.assign(size_t(kTripleBlkGroesse), 0);
+        if (!lesen(offset, TripleBlk.data(), int64_t(a) * 3)) {
+            SetzeFehlerMitText(feLesefehler, Dateiname);
+            return;
+        }
+        liste.FreeAll();
+        liste.Triple2List(0, a, std::span<const uint8_t>(TripleBlk.data(), size_t(a) * 3));
+        bits.Clear();
+        bits.PutListe(liste, *bax);
+        if (HoleFehler() != 0)
+            return;
+        const int64_t groesse = bits.GetByteAnzahl();
+        // The packed list must neither overtake the plain lists still to be
+        // read nor pass the 23 bits of a packed offset.
+        if (laufend + groesse > int64_t(offset) + int64_t(a) * 3 || laufend >= 0x800000) {
+            SetzeFehlerMitText(feUngueltigerIndex, Dateiname);
+            return;
+        }
+        if (!schreiben(laufend, bits.Dat.data(), groesse)) {
+            SetzeFehlerMitText(feDateiDefekt, Dateiname);
+            return;
+        }
+        PutListOffset(nr, uint32_t(laufend), true);
+        if (HoleFehler() != 0)
+            return;
+        laufend += groesse;
+    }
+    if (BawIsMemory) {
+        BawSpeicher.truncate(laufend);
+        BawGeaendert = true;
+    }
 }
 
 void TBaw::ExportWortliste(const QString &Name)

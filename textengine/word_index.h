@@ -133,6 +133,7 @@ public:
     QString BawDateiname;
     bool BawIsMemory = false;
     bool BawGeaendert = false;
+    int64_t Position = 0; // the stream position of SchreibeNextStelle
 
 protected:
     bool FSpeicherOffen = false;
@@ -161,6 +162,14 @@ public:
     void GetListOffset(uint32_t Nr, uint32_t &Offset, bool AUebergross, bool &Komprimiert);
     void PutListOffset(uint32_t Nr, uint32_t Offset, bool Komprimiert);
     void HoleListe(uint32_t Nr, int32_t A, TOperatorenStellenListe &List, uint8_t u);
+
+    // --- writing support of index generation (the file loaded read-write) -----------
+    void WortHinzu(const TStelle &St, const QByteArray &W);
+    void StelleAnListe(uint32_t Nr, int32_t A, const TStelle &St);
+    // Writes St's book, chapter and verse at `Position` (keeping bit 7 of
+    // the byte there) and moves on; true when that bit was set.
+    bool SchreibeNextStelle(const TStelle &St);
+    void Kompress();
 
     void ExportWortliste(const QString &Name);
     void ExportOffsetliste(const QString &Name);

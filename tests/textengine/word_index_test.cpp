@@ -500,4 +500,71 @@ TEST_F(WordIndex, ExportsWordAndOffsetLists)
     EXPECT_EQ(o.readAll(), QByteArray("    0 4105\r\n    1 4108\r\n    2 4114\r\n"));
 }
 
+TEST_F(WordIndex, GenerationFillsPlainListsAndCompressesThem)
+{
+    // The index as generation leaves it before the lists are filled: every
+    // list all free triples.
+    auto voll = dreiWoerter(BawTestWort::Liste::Plain);
+    auto leer = voll;
+    for (BawTestWort &w : leer) {
+        w.anzahl = int32_t(w.stellen.size());
+        w.stellen.clear();
+    }
+    leer.push_back({"LIEBE", {}, 0, BawTestWort::Liste::Keine}); // a stop word
+    voll.push_back(leer.back());
+    BawTestOptionen opt;
+    const QString datei = schreibe(schreibeBawTestIndex(leer, opt, nullptr));
+    {
+        TBaw baw(datei, false, &werk, false, true);
+        ASSERT_EQ(HoleFehler(), 0);
+        for (const BawTestWort &w : voll)
+            for (const TStelle &st : w.stellen)
+                baw.WortHinzu(st, w.wort);
+        baw.WortHinzu(bkv(1, 1, 1), "LIEBE");
+        EXPECT_EQ(HoleFehler(), 0);
+        baw.WortHinzu(bkv(1, 1, 3), "ABEL");
+        EXPECT_EQ(HoleFehler(), feUngueltigerIndex); // no free triple
+        LoescheFehler();
+        baw.WortHinzu(bkv(1, 1, 3), "HOFFNUNG");
+        EXPECT_EQ(HoleFehler(), feUngueltigeMaske);
+        LoescheFehler();
+    }
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex().toStdString(), schreibeBawTestIndex(voll, opt, nullptr).toHex().toStdString());
+    f.close();
+
+    // Packing in place gives the bytes the writer gives for packed lists.
+    {
+        TBaw baw(datei, false, &werk, false, true);
+        baw.Kompress();
+        EXPECT_EQ(HoleFehler(), 0);
+    }
+    for (BawTestWort &w : voll)
+        if (w.liste == BawTestWort::Liste::Plain)
+            w.liste = BawTestWort::Liste::Gepackt;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex().toStdString(),
+              schreibeBawTestIndex(voll, opt, werk.FBax.get()).toHex().toStdString());
+}
+
+TEST_F(WordIndex, SchreibeNextStelleKeepsBitSeven)
+{
+    BawTestOptionen opt;
+    auto w = dreiWoerter(BawTestWort::Liste::Plain);
+    w[0].stellen = {TStelle::Create(0, 0x81, 1, 1)};
+    const QString datei = schreibe(schreibeBawTestIndex(w, opt, nullptr));
+    TBaw baw(datei, false, &werk, false, true);
+    baw.Position = 4105;
+    EXPECT_TRUE(baw.SchreibeNextStelle(bkv(2, 3, 4)));
+    EXPECT_EQ(baw.Position, 4108);
+    EXPECT_FALSE(baw.SchreibeNextStelle(bkv(5, 6, 7)));
+    baw.Position = baw.groesse() - 1;
+    EXPECT_FALSE(baw.SchreibeNextStelle(bkv(5, 6, 7)));
+    baw.DateiSchliessen();
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().mid(4105, 6), bytes({0x82, 3, 4, 5, 6, 7}));
+}
+
 } // namespace
