@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 
@@ -44,7 +45,11 @@ public:
 
 QString dateiname()
 {
-    static const QString n = QDir::tempPath() + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid());
+    static const QString n = [] {
+        const QString name = QDir::tempPath() + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid());
+        std::atexit([] { QFile::remove(QDir::tempPath() + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid())); });
+        return name;
+    }();
     return n;
 }
 

@@ -335,6 +335,16 @@ TEST_P(ConcordanceQuery, CancelFromASecondThread)
     EXPECT_EQ(erg->GetListe()->Count(), 0);
 }
 
+TEST_P(ConcordanceQuery, WordInVerse)
+{
+    // 1:2:2 holds LIEBE in italics, 2:1:5 GNADE only in a footnote.
+    EXPECT_TRUE(konk->IsWortInStelle(TStelle::Create(5, 1, 2, 2), "LIEBE", 1));
+    EXPECT_FALSE(konk->IsWortInStelle(TStelle::Create(5, 2, 1, 5), "GNADE", 1));
+    EXPECT_TRUE(konk->IsWortInStelle(TStelle::Create(5, 2, 1, 5), "GNADE", -1));
+    EXPECT_FALSE(konk->IsWortInStelle(TStelle::Create(5, 1, 2, 3), "GNADE", -1)); // only GNADENZEIT
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
 TEST_P(ConcordanceQuery, AllWords)
 {
     QStringList alle;
