@@ -474,3 +474,31 @@ TEST(Merge, VersesAfterTheMusicStopTheGroupLoop)
     EXPECT_EQ(l.TextStreamIn(2)->Count(), 6); // untouched
     EXPECT_EQ(l.TextStreamIn(3)->GetString(2), "a");
 }
+
+TEST(Merge, RepeatWithFirstAndSecondEnding)
+{
+    // || a b | 1. c :|| 2. C | d ||, sung "a b c" then "A B C", then "d".
+    Lied l;
+    l.steuer(5);
+    TSteuerStream &s = *l.SteuerStream();
+    s.At(4).VKlammer.vpStart = true;
+    s.At(4).VKlammer.vpStop = true;
+    s.At(4).Taktstrich.TsTyp = 4;
+    s.At(5).VKlammer.vpStart = true;
+    s.At(5).VKlammer.vpStop = true;
+    l.noten(1, {2, 2, 2, 2, 2});
+    l.vers(2, "1. a b c A B C d");
+    l.mischen();
+    ASSERT_TRUE(l.TextStreamIn(3));
+    const int n = l.SteuerStream()->Count();
+    EXPECT_EQ(l.TextStreamIn(2)->Count(), n);
+    EXPECT_EQ(l.TextStreamIn(3)->Count(), n);
+    auto v = l.silben(2), p = l.silben(3);
+    std::string zeilen;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        zeilen += v[i] + "/" + p[i] + " ";
+    // First pass in the verse line, the second pass in the partner line:
+    // the partner empty under the first ending, filled under the second;
+    // the section sung once after the repeat moves to the partner line too.
+    EXPECT_EQ(zeilen.substr(0, 20), "a/A b/B c/% %/C ~/d ") << zeilen;
+}
