@@ -1,0 +1,61 @@
+#pragma once
+// Start-up and shut-down of the main program, as ordered calls: the unit
+// registrations, the set-up of settings, folders and interface language
+// before any window exists, and the work after the message loop.
+#include "core/configuration_io.h"
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Every step of the start and the end reports its name here (tests record
+// the order; the program leaves it empty).
+extern std::function<void(const QString &Schritt)> GlobalStartTrace;
+void StartSchritt(const QString &Schritt);
+
+// The drive letter of the installation medium; a null character when none is
+// configured.
+extern QChar GlobalTakeDrive;
+
+// The configuration object made by the folder set-up; GlobalState.FKfg
+// points to it.
+extern std::unique_ptr<TKnfData> GlobalKfgObjekt;
+
+enum TObtainType : uint8_t { otBeta, otAnyBib, otWebShopNameAvailable, otTxCD, otTxLiturg, otLast };
+
+class IDidYouKnowObtainer {
+public:
+    virtual ~IDidYouKnowObtainer() = default;
+    virtual bool Obtain(TObtainType Typ) const = 0;
+};
+
+class TDidYouKnowObtainer : public IDidYouKnowObtainer {
+public:
+    bool Obtain(TObtainType Typ) const override;
+};
+extern std::shared_ptr<IDidYouKnowObtainer> GlobalDidYouKnowObtainer;
+
+// The start-up lines of the step log (dropped while it has no folder).
+void LogStartParameters(const QStringList &Argumente);
+// The start phase of the command line: a bare argument names the settings
+// folder (vt1ParIni), "/win9x" clears vfgWindowsNT.
+void ProgrammParameterStart(const QStringList &Argumente);
+// ExeDatei and the product word "vesk".
+void SetProgramFile(const QString &Programmdatei);
+// The folder table at start and the settings object, in their order.
+void SetupFolders();
+// The data folder rule (DataVerz, the program folder with component data,
+// else the per-user KompData folder).
+void SetupDataFolder();
+// Platform flag, command line, program file, folders, settings object,
+// language code, data folder, medium drive.
+void InitSettingsAndFolders(const QStringList &Argumente, const QString &Programmdatei);
+// Registers the program's services in GlobalDiContainer, building after each group.
+void RegisterServices();
+// The work after the message loop: the settings flushed unless the file is
+// write-disabled, the widget factory freed (by the hook), the program
+// registered to run after exit started.
+void ShutdownAfterRun(const std::function<void()> &WidgetFactoryFreigeben);
+// Frees the configuration object and clears GlobalState's reference.
+void KonfigurationFreigeben();

@@ -1,0 +1,89 @@
+#include "shell/ui/program_start.h"
+
+#include "core/di_container.h"
+#include "core/language.h"
+#include "core/program_state.h"
+#include "core/ui/task_dialog.h"
+#include "shell/startup.h"
+#include "shell/ui/data_module.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/widget_framework.h"
+
+#include <QApplication>
+#include <QIcon>
+
+void RegistriereShellWidgets()
+{
+    // The widget classes register themselves as they are built; the
+    // factory exists before the first of them.
+    WidgetFactorySicherstellen();
+}
+
+void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmdatei)
+{
+    StartSchritt(QStringLiteral("RegisterWidgets"));
+    RegistriereShellWidgets();
+    StartSchritt(QStringLiteral("RegisterMainFormFactory"));
+    GlobalDidYouKnowObtainer = std::make_shared<TDidYouKnowObtainer>();
+    RegisterServices();
+    if (!GlobalDiContainer.IsRegistered<ITskDlg>())
+        RegistriereTaskDialoge();
+
+    StartSchritt(QStringLiteral("InitApplication"));
+    LogStartParameters(Argumente);
+    QApplication::setApplicationName(QStringLiteral("Orvada"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvada"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("accessories-dictionary")));
+
+    StartSchritt(QStringLiteral("CreateLanguageAndFonts"));
+    if (!GlobalLang)
+        GlobalLang = new TLang();
+
+    StartSchritt(QStringLiteral("InitMainForms"));
+    WidgetFactorySicherstellen();
+    InitSettingsAndFolders(Argumente, Programmdatei);
+    StartSchritt(QStringLiteral("CreateMainForms"));
+    StartSchritt(QStringLiteral("TDmSkin"));
+    StartSchritt(QStringLiteral("TDmDialog"));
+    DmDialog = std::make_unique<TDmDialog>();
+    StartSchritt(QStringLiteral("TDM_PngImage"));
+    StartSchritt(QStringLiteral("TDM"));
+    Dm = std::make_unique<TDM>();
+    MainForm = std::make_unique<TVollMainForm>(Dm.get());
+    MainForm->FormCreate();
+    StartSchritt(QStringLiteral("TFensterListeDlg"));
+    StartSchritt(QStringLiteral("TTxDruckvorschauDlg"));
+    MainForm->AfterInit();
+}
+
+void TProgrammLauf::Ende()
+{
+    ShutdownAfterRun([] {
+        StartSchritt(QStringLiteral("GlobalWidgetFactory.Free"));
+        GlobalWidgetFactory.reset();
+    });
+    MainForm.reset();
+    Dm.reset();
+    DmDialog.reset();
+    StartSchritt(QStringLiteral("FreeLanguageAndFonts"));
+    delete GlobalLang;
+    GlobalLang = nullptr;
+    KonfigurationFreigeben();
+}
+
+int MainBlock(QApplication &App, const QStringList &Argumente)
+{
+    TProgrammLauf lauf;
+    int code = 0;
+    try {
+        lauf.Start(Argumente, QApplication::applicationFilePath());
+        lauf.MainForm->show();
+        StartSchritt(QStringLiteral("Application.Run"));
+        code = App.exec();
+    } catch (...) {
+        lauf.Ende();
+        throw;
+    }
+    lauf.Ende();
+    return code;
+}
