@@ -40,6 +40,20 @@ QString anfuegen(const QString &ordner, const QString &name)
     return s + name;
 }
 
+// The switches of the three phases; here an absolute path also begins
+// with "/", so only these count as switches.
+bool istSchalter(const QString &par)
+{
+    static const char *const schalter[] = {"/win9x", "/test", "/x", "/bs:", "/gb:", "/so:", "/kd:"};
+    for (const char *s : schalter) {
+        const QString sw = QString::fromLatin1(s);
+        if (sw.endsWith(QLatin1Char(':')) ? par.startsWith(sw, Qt::CaseInsensitive)
+                                          : par.compare(sw, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void StartSchritt(const QString &Schritt)
@@ -81,7 +95,7 @@ void ProgrammParameterStart(const QStringList &Argumente)
             continue;
         if (par.compare(QStringLiteral("/win9x"), Qt::CaseInsensitive) == 0)
             GlobalVerfuegbar[vfgWindowsNT] = false;
-        else if (!par.startsWith(QLatin1Char('/')) && par != QLatin1String(kNewInstanceParameter))
+        else if (par != QLatin1String(kNewInstanceParameter) && !istSchalter(par))
             GlobalState.F->SetFolder(vt1ParIni, ohneTrenner(platform::normalizeSeparators(par)));
     }
 }

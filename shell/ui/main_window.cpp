@@ -340,8 +340,10 @@ void TVollMainForm::FormCreate()
                 LogText(QStringLiteral("#Schreibtest: ") + QString::fromUtf8(e.what()));
                 ok = false;
             }
-            if (!ok)
-                ini.SetWriteDisabled(true);
+            // The test itself leaves the write-disabled state alone; on a
+            // started installation medium it is reported.
+            if (!ok && QFile::exists(GlobalState.F->Get_V(vt1Exe) + QStringLiteral("/olbtab.bin")))
+                ZeigeFehlerNr(this, 232, ini.FileName());
         }
         GlobalVerfuegbar[vfgIniWrite] = !ini.WriteDisabled();
         GlobalVerfuegbar[vfgEinbind] = !ini.WriteDisabled();

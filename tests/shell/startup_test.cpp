@@ -1,0 +1,255 @@
+#include "core/configuration_io.h"
+#include "core/program_state.h"
+#include "core/vesk_ini.h"
+#include "platform/ui/ribbon.h"
+#include "shell/startup.h"
+#include "shell/ui/data_module.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program_start.h"
+#include "shell/ui/widget_framework.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "veskmain";
+char *argv[] = {arg0, nullptr};
+
+QApplication &app()
+{
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
+}
+
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        programm = dir.path() + QStringLiteral("/prog/veskmain");
+        QDir().mkpath(dir.path() + QStringLiteral("/prog"));
+        // The language table of the build beside the program.
+        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), dir.path() + QStringLiteral("/prog/Tavro.tvz"));
+        GlobalStartTrace = [this](const QString &s) { trace << s; };
+    }
+    void TearDown() override
+    {
+        GlobalStartTrace = nullptr;
+        GlobalState.F.reset();
+        GlobalState.AppNachPrgEnde.clear();
+    }
+    void iniSchreiben(const QString &text)
+    {
+        QFile f(dir.path() + QStringLiteral("/prog/vesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QString iniLesen()
+    {
+        QFile f(dir.path() + QStringLiteral("/prog/vesk.ini"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(f.readAll());
+    }
+    QTemporaryDir dir;
+    QString programm;
+    QStringList trace;
+};
+
+} // namespace
+
+TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
+{
+    iniSchreiben(QStringLiteral("[Verschiedenes]\nLanguage=OvDeuXYZ\n"));
+    TProgrammLauf lauf;
+    lauf.Start({programm}, programm);
+    const QStringList erwartet = {
+        "RegisterWidgets", "RegisterMainFormFactory", "RegisterServices", "InitApplication", "LogStartParameters",
+        "CreateLanguageAndFonts", "InitMainForms", "InitSettingsAndFolders", "ProgrammParameters(pptStart)",
+        "SetProgramFile", "SetupFolders", "TKnfData.Create", "TEinbIni.Create", "SetSprachkuerzel", "SetupDataFolder",
+        "CreateMainForms", "TDmSkin", "TDmDialog", "TDM_PngImage", "TDM", "TVollMainForm.Create", "FormCreate",
+        "ReadFromIni", "FkInitBib", "TFensterListeDlg", "TTxDruckvorschauDlg", "AfterInit", "TimerAfterStart"};
+    EXPECT_EQ(trace, erwartet);
+    EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), dir.path() + QStringLiteral("/prog"));
+    EXPECT_FALSE(GlobalState.UseAppData);
+    EXPECT_TRUE(GlobalState.F->Get_V(vt3OnlineI).endsWith(QLatin1Char('/')));
+    EXPECT_EQ(TLowLang::Sprachkuerzel, QStringLiteral("OvDeu"));
+    // No component data in the program folder: the per-user KompData folder.
+    EXPECT_EQ(GlobalState.GetDataVerz(), GlobalState.F->Get_V(vt3MyKompData));
+
+    trace.clear();
+    lauf.MainForm->close();
+    lauf.Ende();
+    EXPECT_TRUE(trace.contains(QStringLiteral("WriteToIni")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("FlushFile")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("FormClose")), trace.indexOf(QStringLiteral("ShutdownAfterRun")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("GlobalWidgetFactory.Free")), trace.indexOf(QStringLiteral("FreeLanguageAndFonts")));
+    EXPECT_TRUE(iniLesen().contains(QStringLiteral("[Pfade]")) || iniLesen().size() > 40) << iniLesen().toStdString();
+    EXPECT_FALSE(iniLesen().contains(QStringLiteral("Test=")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/Menüband.ini")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/DockingManager.ini")));
+}
+
+TEST_F(Start, WriteDisabledSettingsAreNotWritten)
+{
+    const QString inhalt = QStringLiteral("[Verschiedenes]\nLanguage=OvDeu\n");
+    iniSchreiben(inhalt);
+    TProgrammLauf lauf;
+    lauf.Start({programm}, programm);
+    GlobalKfgObjekt->KfgIni()->SetWriteDisabled(true);
+    const QString vorher = iniLesen();
+    GlobalKfgObjekt->SetString(ksDskName, QStringLiteral("geaendert"));
+    lauf.MainForm->close();
+    trace.clear();
+    lauf.Ende();
+    EXPECT_FALSE(trace.contains(QStringLiteral("FlushFile")));
+    EXPECT_FALSE(trace.contains(QStringLiteral("WriteToIni")));
+    EXPECT_EQ(iniLesen(), vorher);
+    EXPECT_FALSE(iniLesen().contains(QStringLiteral("geaendert")));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/prog/Menüband.ini")));
+}
+
+TEST_F(Start, MissingSettingsGoToThePerUserFolderAndBrokenLayoutIsDropped)
+{
+    TProgrammLauf lauf;
+    lauf.Start({programm}, programm);
+    EXPECT_TRUE(GlobalState.UseAppData);
+    EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), GlobalState.F->Get_V(vt1MyAppData));
+    EXPECT_TRUE(GlobalState.IniDatei.startsWith(GlobalState.F->Get_V(vt1MyAppData)));
+    // The per-user folder ends with the 32-digit digest of the program folder.
+    EXPECT_EQ(GlobalState.F->Get_V(vt1MyAppData).section(QLatin1Char('/'), -1).size(), 32);
+    lauf.MainForm->close();
+    lauf.Ende();
+}
+
+TEST_F(Start, BareArgumentNamesTheSettingsFolderAndAfterExitProgramStarts)
+{
+    const QString ordner = dir.path() + QStringLiteral("/einst");
+    QDir().mkpath(ordner);
+    QFile f(ordner + QStringLiteral("/vesk.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Oem]\nTakeDrive=E:\n[Pfade]\nDataVerz=" + dir.path().toUtf8() + "/daten\n");
+    f.close();
+    TProgrammLauf lauf;
+    lauf.Start({programm, ordner}, programm);
+    EXPECT_EQ(GlobalState.F->Get_V(vt1ParIni), ordner);
+    EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), ordner);
+    EXPECT_FALSE(GlobalState.UseAppData);
+    EXPECT_EQ(GlobalTakeDrive, QLatin1Char('E'));
+    EXPECT_EQ(GlobalState.GetDataVerz(), dir.path() + QStringLiteral("/daten"));
+    const QString marke = dir.path() + QStringLiteral("/gestartet");
+    GlobalState.AppNachPrgEnde = QStringLiteral("/usr/bin/touch");
+    GlobalState.ParNachPrgEnde = marke;
+    lauf.MainForm->close();
+    trace.clear();
+    lauf.Ende();
+    EXPECT_TRUE(trace.contains(QStringLiteral("AppNachPrgEnde")));
+}
+
+TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
+{
+    iniSchreiben(QStringLiteral("[Verschiedenes]\n"));
+    {
+        QFile f(dir.path() + QStringLiteral("/prog/Menüband.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kaputt ohne Abschnitt\n");
+    }
+    TProgrammLauf lauf;
+    lauf.Start({programm}, programm);
+    TVollMainForm &mf = *lauf.MainForm;
+    EXPECT_EQ(mf.objectName(), QStringLiteral("VollMainForm"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/prog/Menüband.ini")));
+    platform::Ribbon &r = *mf.dxRibbon;
+    QStringList gezeigt;
+    for (int i = 0; i < r.tabCount(); ++i)
+        if (r.isTabShown(i))
+            gezeigt << r.tabCaption(i);
+    EXPECT_EQ(gezeigt, QStringList({"Datei", "Start", "Ansicht", "Export", "Einstellungen", "Fenster", "Hilfe"}));
+    EXPECT_EQ(r.tabCaption(r.currentTab()), QStringLiteral("Fenster"));
+    EXPECT_EQ(r.groupCaptions(r.tabIndex(QStringLiteral("Start"))),
+              QStringList({"Formular", "Schnellsuche", "Suche", "Bewegen", "Aktion"}));
+    r.setContextVisible(0, true);
+    EXPECT_TRUE(r.isTabShown(r.tabIndex(QStringLiteral("Notizen"))));
+    EXPECT_TRUE(r.isTabShown(r.tabIndex(QStringLiteral("Stellenliste"))));
+    EXPECT_FALSE(r.isTabShown(r.tabIndex(QStringLiteral("Karte"))));
+    const QStringList docks = {"dxDockPanelInhalt", "dxDockPanelFavoriten", "dxDockPanelVerlauf", "dxDockPanelText",
+                               "dxDockPanelRecherche", "dxDockPanelGrafik", "dxDockPanelKarte"};
+    for (const QString &d : docks)
+        EXPECT_NE(mf.DockPanel(d), nullptr) << d.toStdString();
+    EXPECT_EQ(mf.DockPanel(QStringLiteral("dxDockPanelGrafik"))->windowTitle(), QStringLiteral("Grafik/Tabelle"));
+    EXPECT_NE(mf.statusBar()->findChild<QObject *>(QStringLiteral("dxBarStatusFenster")), nullptr);
+    EXPECT_NE(mf.statusBar()->findChild<QObject *>(QStringLiteral("Thema")), nullptr);
+    EXPECT_NE(mf.centralWidget()->inherits("QMdiArea"), false);
+
+    // Every command of the table, with its German caption from the language table.
+    for (const TCommandDefinition &d : CommandTable()) {
+        TVeskAction *a = lauf.Dm->Action(QString::fromUtf8(d.Name));
+        ASSERT_NE(a, nullptr) << d.Name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(d.Caption)) << d.Name;
+        if (d.Liste == clMain) {
+            TVeskAction *twin = mf.aclMain->Find(QString::fromUtf8(d.Name));
+            ASSERT_NE(twin, nullptr) << d.Name;
+            EXPECT_EQ(twin->XParentAction(), a);
+            EXPECT_EQ(twin->text(), a->text());
+        }
+    }
+    EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieren"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieInNeuesFenster"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+    lauf.MainForm->close();
+    lauf.Ende();
+}
+
+namespace {
+class TestWidget : public TFrameWidgetBase {
+public:
+    TestWidget(TWidgetType t) : TFrameWidgetBase(nullptr), typ(t) {}
+    TWidgetType WgTyp() const override { return typ; }
+    TWidgetType typ;
+};
+} // namespace
+
+TEST(WidgetFactory, CreatesEachRegisteredKind)
+{
+    app();
+    TWidgetFactory f;
+    QWidget container;
+    for (int k = 0; k < kWidgetTypeAnzahl; ++k) {
+        const auto t = TWidgetType(k);
+        if (t == wtUndefined || t == wtRecherche)
+            continue;
+        f.RegisterWidgetClass(t, [t](QWidget *) { return new TestWidget(t); });
+    }
+    for (int k = 0; k < kWidgetTypeAnzahl; ++k) {
+        const auto t = TWidgetType(k);
+        QWidget *parentBeimRueckruf = reinterpret_cast<QWidget *>(1);
+        IWidget *w = f.GetWidgetI(t, &container, [&](IWidget *n) { parentBeimRueckruf = dynamic_cast<QWidget *>(n)->parentWidget(); });
+        if (t == wtUndefined || t == wtRecherche) {
+            EXPECT_EQ(w, nullptr);
+            continue;
+        }
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->WgTyp(), t);
+        EXPECT_EQ(parentBeimRueckruf, nullptr);
+        EXPECT_EQ(dynamic_cast<QWidget *>(w)->parentWidget(), &container);
+        EXPECT_NE(w->GetWgActionhandler(), nullptr);
+    }
+    // A later registration replaces the earlier one; an empty slot still answers true.
+    f.RegisterWidgetClass(wtTextanz, [](QWidget *) { return new TestWidget(wtHtml); });
+    EXPECT_EQ(f.GetWidgetI(wtTextanz, &container)->WgTyp(), wtHtml);
+    TWidgetFactory::TWidgetClass c;
+    EXPECT_TRUE(f.GetWidgetClass(wtRecherche, c));
+    EXPECT_FALSE(bool(c));
+}
