@@ -101,7 +101,14 @@ QToolButton *Ribbon::addAction(int tab, int group, QAction *action, const QStrin
 {
     Tab &t = tabs[tab];
     auto *button = new QToolButton(t.groupFrames.at(group));
-    button->setDefaultAction(action);
+    // Not the action's default button: the bar refresh sets caption, state
+    // and visibility itself, so that an item may keep its own caption.
+    button->setProperty("ribbonAction", QVariant::fromValue<QObject *>(action));
+    button->setIcon(action->icon());
+    button->setText(action->text());
+    button->setToolTip(action->toolTip());
+    button->setCheckable(action->isCheckable());
+    connect(button, &QToolButton::clicked, action, [action] { action->trigger(); });
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setIconSize(QSize(24, 24));
@@ -163,6 +170,11 @@ int Ribbon::tabIndex(const QString &name) const
 QStringList Ribbon::groupCaptions(int tab) const { return tabs.at(tab).groupCaptions; }
 QList<QToolButton *> Ribbon::buttons(int tab) const { return tabs.at(tab).buttons; }
 QString Ribbon::keyTip(QToolButton *button) const { return tips.value(button); }
+
+QAction *Ribbon::actionOf(QToolButton *button)
+{
+    return qobject_cast<QAction *>(button->property("ribbonAction").value<QObject *>());
+}
 
 void Ribbon::setKeyTip(QToolButton *button, const QString &keyTip)
 {

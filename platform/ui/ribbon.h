@@ -48,6 +48,8 @@ public:
     QStringList groupCaptions(int tab) const;
     QList<QToolButton *> buttons(int tab) const;
     QString keyTip(QToolButton *button) const;
+    // The action a button was added for.
+    static QAction *actionOf(QToolButton *button);
     void setKeyTip(QToolButton *button, const QString &keyTip);
 
     bool isMinimized() const { return minimized; }

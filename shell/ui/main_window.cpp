@@ -9,6 +9,7 @@
 #include "platform/ui/skins.h"
 #include "shell/bible_handler_link.h"
 #include "shell/startup.h"
+#include "shell/ui/bar_presentation.h"
 #include "shell/ui/widget_framework.h"
 
 #include <QCloseEvent>
@@ -173,7 +174,6 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
         a->SetXParentAction(p);
         a->XMainPlace() = p->XMainPlace();
         a->GroupIndex = p->GroupIndex;
-        a->OnExecute = [this](TVeskAction *s) { standardAktion(s); };
     }
     for (TVeskAction *p : FDM->aclMainForm->Actions) {
         auto *a = new TVeskAction(aclMainForm, p->objectName());
@@ -184,10 +184,14 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
     Actionhandler = new TActionhandler(this);
     Actionhandler->AddList(aclMain);
     Actionhandler->AddList(aclMainForm);
-    for (TVeskAction *a : aclMain->Actions)
-        addAction(a);
     if (TVeskAction *exit = aclMain->Find(QStringLiteral("AcTExit")))
         exit->OnExecute = [this](TVeskAction *) { close(); };
+    TMainTbItemHandler items;
+    items.MainActionhandler = Actionhandler;
+    items.StandardExecute = [this](TVeskAction *s) { standardAktion(s); };
+    items.ActionsStandardmethodeZuweisen();
+    for (TVeskAction *a : aclMain->Actions)
+        addAction(a);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -364,7 +368,13 @@ void TVollMainForm::FormCreate()
     StartSchritt(QStringLiteral("FkInitBib"));
     ShellBibHandler().FkInitBib();
     GlobalVerfuegbar[vfgAnyBib] = ShellBibHandler().AnzBibeln() > 0;
+    SymboleAktualisieren();
+}
+
+void TVollMainForm::SymboleAktualisieren()
+{
     ActionhandlerAktualisieren(Actionhandler, actMain);
+    BarsAnhandActions(*dxRibbon);
 }
 
 void TVollMainForm::AfterInit()

@@ -45,6 +45,8 @@ public:
     static QString DockingLayoutDatei();
     bool LayoutsSpeichern();
     void AlleEinstellungenSpeichern();
+    // Commands brought up to date for the main window, then the ribbon.
+    void SymboleAktualisieren();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

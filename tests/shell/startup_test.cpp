@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +209,26 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
     EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieren"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieInNeuesFenster"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+    // Ribbon items: caption and key tip from the command's "&", own captions kept.
+    auto knopf = [&](const char *tab, const char *name) -> QToolButton * {
+        for (QToolButton *b : r.buttons(r.tabIndex(QString::fromLatin1(tab))))
+            if (b->objectName() == QStringLiteral("dxbtn") + QString::fromLatin1(name))
+                return b;
+        return nullptr;
+    };
+    QToolButton *laden = knopf("Datei", "AcTStellenlisteLaden");
+    ASSERT_NE(laden, nullptr);
+    EXPECT_EQ(laden->text(), QStringLiteral("Stellenliste laden"));
+    EXPECT_EQ(r.keyTip(laden), QStringLiteral("l"));
+    EXPECT_EQ(knopf("Start", "AcTTermin_Ziv")->text(), QStringLiteral("ZIv-Formular"));
+    EXPECT_EQ(r.keyTip(knopf("Start", "AcBKopieInNeuesFenster")), QStringLiteral("KN"));
+    EXPECT_EQ(knopf("Start", "AcBKopieInNeuesFenster")->text(), QStringLiteral("Kopie in neues Fenster"));
+    // Hidden where the availability flag is off, shown when it is on.
+    EXPECT_TRUE(laden->isHidden());
+    GlobalVerfuegbar[vfgStListe] = true;
+    mf.SymboleAktualisieren();
+    EXPECT_FALSE(laden->isHidden());
+    GlobalVerfuegbar[vfgStListe] = false;
     lauf.MainForm->close();
     lauf.Ende();
 }
