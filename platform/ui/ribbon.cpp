@@ -366,11 +366,17 @@ bool Ribbon::loadLayout(const QString &file, QString *error)
             *error = f.errorString();
         return false;
     }
+    return loadLayoutData(f.readAll(), error);
+}
+
+bool Ribbon::loadLayoutData(const QByteArray &data, QString *error)
+{
     QString section, active;
     bool min = false;
     QHash<QString, bool> hidden;
     bool sawHeader = false;
-    QTextStream in(&f);
+    QByteArray copy = data;
+    QTextStream in(&copy, QIODevice::ReadOnly);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))

@@ -64,6 +64,7 @@ public:
     // or written. A missing file is no error for loading.
     bool saveLayout(const QString &file, QString *error = nullptr) const;
     bool loadLayout(const QString &file, QString *error = nullptr);
+    bool loadLayoutData(const QByteArray &data, QString *error = nullptr);
 
 signals:
     void currentTabChanged(int tab);
