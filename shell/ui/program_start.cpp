@@ -10,6 +10,7 @@
 #include "shell/ui/widget_framework.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 void RegistriereShellWidgets()
@@ -33,6 +34,14 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
     LogStartParameters(Argumente);
     QApplication::setApplicationName(QStringLiteral("Orvada"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvada"));
+    // A freely licensed icon theme where the desktop names none; the
+    // commands draw their own tiles for names the theme lacks.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        for (const char *thema : {"breeze", "Adwaita"})
+            if (QDir(QStringLiteral("/usr/share/icons/") + QLatin1String(thema)).exists()) {
+                QIcon::setThemeName(QString::fromLatin1(thema));
+                break;
+            }
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("accessories-dictionary")));
 
     StartSchritt(QStringLiteral("CreateLanguageAndFonts"));
