@@ -1,0 +1,300 @@
+// Word-index generation: pass files, every index kind, count caps, stop
+// lists, book ranges, and queries of a generated index against a scan of the
+// verse text.
+
+#include "tests/support/baw_test_writer.h"
+#include "tests/support/fixture_works.h"
+#include "textengine/engine_hooks.h"
+#include "textengine/last_error.h"
+#include "textengine/search_result.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+QString datei(const QString &name)
+{
+    return QStringLiteral(VESK_TEST_DATA "/textengine/bible_work/") + name;
+}
+
+QByteArray lies(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::set<uint32_t> alsMenge(TOperatorenStellenListe &sl)
+{
+    std::set<uint32_t> s;
+    for (int i = 0; i < sl.Count(); ++i) {
+        TStelle st = sl.ItemAddrStelleBereich(i)->Von;
+        st.U = 0;
+        s.insert(st.Schluessel());
+    }
+    return s;
+}
+
+std::set<uint32_t> alsMenge(const std::vector<TStelle> &v)
+{
+    std::set<uint32_t> s;
+    for (TStelle st : v) {
+        st.U = 0;
+        s.insert(st.Schluessel());
+    }
+    return s;
+}
+
+class GenerationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEngineHooks();
+        LoescheFehler();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path();
+        GlobalLog = [this](const QString &z) { logZeilen << z; };
+    }
+    void TearDown() override
+    {
+        resetEngineHooks();
+        LoescheFehler();
+    }
+
+    // Builds the work with the given index descriptions; false with a message.
+    bool bauen(const std::vector<FixtureVerse> &verse, std::vector<TKonDesc> kons, uint8_t bmin = 1,
+               uint8_t bmax = 2, const QString &name = QStringLiteral("klein"))
+    {
+        desc = fixtureDescriptor(name, 401, bmin, bmax);
+        desc.BawAnz = uint8_t(kons.size());
+        for (size_t i = 0; i < kons.size(); ++i)
+            desc.KonDesc[i] = kons[i];
+        QString fehler;
+        const bool ok = buildFixtureWorks(folder, QStringLiteral("Dateiname=klein.evt"), verse, desc, &fehler);
+        EXPECT_TRUE(ok) << fehler.toStdString();
+        return ok;
+    }
+
+    std::vector<FixtureVerse> kleinerText()
+    {
+        QString header;
+        std::vector<FixtureVerse> v;
+        EXPECT_TRUE(readFixtureText(datei(QStringLiteral("klein.txt")), header, v));
+        return v;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    TBibDesc desc;
+    QStringList logZeilen;
+};
+
+TEST_F(GenerationTest, PassFileOfATinyTextMatchesTheHandComputedOne)
+{
+    const auto verse = kleinerText();
+    desc = fixtureDescriptor(QStringLiteral("klein"), 401, 1, 2);
+    desc.BawAnz = 1;
+    desc.KonDesc[0] = fixtureKonDesc();
+    FixtureWork fw;
+    ASSERT_TRUE(buildFixtureWork(folder, desc.Kompname, QStringLiteral("x"), verse, fw));
+    QString fehler;
+    auto werk = openFixtureBibel(folder, desc, true, &fehler);
+    ASSERT_TRUE(werk) << fehler.toStdString();
+    werk->GenBaw(1, true);
+    ASSERT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
+    const QByteArray erwartet = "    3 DAS\r\n    1 DER\r\n    2 FINSTERNIS\r\n    3 GOTT\r\n    4 LICHT\r\n"
+                                "    1 SAH\r\n    1 SCHIED\r\n    1 SIEHE\r\n    3 UND\r\n    1 VON\r\n";
+    EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw.ps2")), erwartet);
+    // Books 1 and 2 give one pass-1 file, copied to the ".ps2" in round 1.
+    EXPECT_TRUE(logZeilen.filter(QStringLiteral("$001-002.ps1")).size() >= 1);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/$001-002.ps1")));
+    // The index holds every word with its verses.
+    TKonkordanz *kon = werk->GetKon(1);
+    ASSERT_TRUE(kon);
+    EXPECT_EQ(kon->HoleWortAnzahl(), 10u);
+    TOperatorenStellenListe sl;
+    int32_t a = 0;
+    kon->Wort2Liste("UND", 1, sl, true, a);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(alsMenge(sl), (std::set<uint32_t>{TStelle::Create(0, 1, 1, 2).Schluessel(),
+                                                 TStelle::Create(0, 1, 2, 1).Schluessel()}));
+}
+
+TEST_F(GenerationTest, EveryIndexKindAnswersLikeAScanOfTheVerseText)
+{
+    struct Fall {
+        const char *name;
+        uint32_t flags;
+    };
+    const Fall faelle[] = {
+        {"front-coded, packed lists", 0x0001},
+        {"5-bit letters, packed lists", 0x0000},
+        {"front-coded, plain lists", 0x0201},
+        {"long words, 73-byte block infos", 0x0009},
+    };
+    const auto verse = syntheticBible(150, 7);
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir d;
+        folder = d.path();
+        ASSERT_TRUE(bauen(verse, {fixtureKonDesc(f.flags)}, 1, 76, QStringLiteral("syn")));
+        auto werk = openFixtureBibel(folder, desc);
+        ASSERT_TRUE(werk);
+        std::vector<TStelle> alle;
+        for (const FixtureVerse &v : verse)
+            alle.push_back(TStelle::Create(1, v.B, v.K, v.V));
+        const auto scan = sammleIndexWoerter(*werk, alle, 1);
+        TKonkordanz *kon = werk->GetKon(1);
+        ASSERT_TRUE(kon);
+        // Word lists are read from the open file, as a query does.
+        kon->DateiOeffnen();
+        EXPECT_EQ(kon->HoleWortAnzahl(), uint32_t(scan.size()));
+        EXPECT_EQ(bool(kon->Head.Flags & 0x0004), true);
+        int geprueft = 0;
+        for (const auto &[wort, stellen] : scan) {
+            if (++geprueft % 7 != 0)
+                continue;
+            TOperatorenStellenListe sl;
+            int32_t a = 0;
+            kon->Wort2Liste(wort, 1, sl, true, a);
+            ASSERT_EQ(HoleFehler(), 0) << wort.constData();
+            EXPECT_EQ(alsMenge(sl), alsMenge(stellen)) << wort.constData();
+        }
+        // Masks against the scan.
+        for (const QByteArray &maske : {QByteArray("A*"), QByteArray("?E*"), QByteArray("*EN")}) {
+            std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
+            kon->AltAngabe2Liste(maske, 1, erg, true);
+            ASSERT_EQ(HoleFehler(), 0);
+            std::set<uint32_t> erwartet;
+            for (const auto &[wort, stellen] : scan)
+                if (MaskePasst(wort, maske))
+                    for (const uint32_t s : alsMenge(stellen))
+                        erwartet.insert(s);
+            EXPECT_EQ(alsMenge(*erg->GetListe()), erwartet) << maske.constData();
+        }
+    }
+}
+
+TEST_F(GenerationTest, CountsAreCappedAndFrequentAndStopWordsGetNoList)
+{
+    std::vector<FixtureVerse> verse;
+    QString viele;
+    for (int i = 0; i < 70; ++i)
+        viele += QStringLiteral("ja ");
+    for (int i = 0; i < 1000; ++i)
+        verse.push_back({1, uint8_t(1 + i / 100), uint8_t(1 + i % 100), viele + QStringLiteral("und Brot")});
+    QFile stop(folder + QStringLiteral("/klein.stw"));
+    ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
+    stop.write("    1 UND\r\n");
+    stop.close();
+    ASSERT_TRUE(bauen(verse, {fixtureKonDesc()}, 1, 1));
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    TKonkordanz *kon = werk->GetKon(1);
+    ASSERT_TRUE(kon);
+    kon->DateiOeffnen();
+    int32_t a = 0;
+    uint32_t nr = 0;
+    ASSERT_TRUE(kon->SucheWort("JA", a, nr));
+    EXPECT_EQ(a, 65535);
+    uint32_t offset = 1;
+    bool komprimiert = false;
+    kon->GetListOffset(nr, offset, false, komprimiert);
+    EXPECT_EQ(offset, 0u);
+    ASSERT_TRUE(kon->SucheWort("UND", a, nr));
+    EXPECT_EQ(a, 1000);
+    kon->GetListOffset(nr, offset, false, komprimiert);
+    EXPECT_EQ(offset, 0u);
+    ASSERT_TRUE(kon->SucheWort("BROT", a, nr));
+    TOperatorenStellenListe sl;
+    kon->Wort2Liste("BROT", 1, sl, true, a);
+    EXPECT_EQ(sl.Count(), 1000);
+}
+
+TEST_F(GenerationTest, BooksBeyondTwoHundredAreCountedInTwoRangesAndMerged)
+{
+    std::vector<FixtureVerse> verse;
+    for (int b = 1; b <= 250; ++b)
+        verse.push_back({uint8_t(b), 1, 1, (b == 1 || b == 201) ? QStringLiteral("Wort und Text") : QStringLiteral("Text")});
+    ASSERT_TRUE(bauen(verse, {fixtureKonDesc()}, 1, 250, QStringLiteral("weit")));
+    EXPECT_FALSE(logZeilen.filter(QStringLiteral("$001-200.ps1")).isEmpty());
+    EXPECT_FALSE(logZeilen.filter(QStringLiteral("$201-250.ps1")).isEmpty());
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    TOperatorenStellenListe sl;
+    int32_t a = 0;
+    werk->GetKon(1)->DateiOeffnen();
+    werk->GetKon(1)->Wort2Liste("WORT", 1, sl, true, a);
+    EXPECT_EQ(alsMenge(sl), (std::set<uint32_t>{TStelle::Create(0, 1, 1, 1).Schluessel(),
+                                                 TStelle::Create(0, 201, 1, 1).Schluessel()}));
+}
+
+TEST_F(GenerationTest, LongWordsAreCutToTheirIndexLength)
+{
+    const QString lang = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefgh"); // 34 letters
+    std::vector<FixtureVerse> verse = {{1, 1, 1, lang}};
+    ASSERT_TRUE(bauen(verse, {fixtureKonDesc(0x0001), fixtureKonDesc(0x0009)}, 1, 1));
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    QByteArray w;
+    int32_t a = 0;
+    ASSERT_TRUE(werk->GetKon(1)->HoleWort(w, 0, a));
+    EXPECT_EQ(w, lang.toUpper().left(28).toLatin1());
+    ASSERT_TRUE(werk->GetKon(2)->HoleWort(w, 0, a));
+    EXPECT_EQ(w, lang.toUpper().toLatin1());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/klein.bw1")));
+}
+
+// A work that loses a word between counting and entering: the passed-over
+// errors make the run fail, and the old index stays.
+class VerlierendeBibel : public TFixtureBibel {
+public:
+    void WortZaehlen(QByteArray &Wort) override
+    {
+        if (Wort != "GOTT")
+            TFixtureBibel::WortZaehlen(Wort);
+    }
+};
+
+TEST_F(GenerationTest, AFailedRunReportsItsErrorsAndKeepsTheOldIndex)
+{
+    ASSERT_TRUE(bauen(kleinerText(), {fixtureKonDesc()}));
+    const QByteArray alt = lies(folder + QStringLiteral("/klein.baw"));
+    ASSERT_FALSE(alt.isEmpty());
+
+    VerlierendeBibel werk;
+    werk.Create(nullptr, folder, true, &desc);
+    werk.AfterConstruction();
+    LoescheFehler();
+    werk.GenBaw(1, false);
+    EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
+    EXPECT_EQ(werk.GenBawFehlerAnzahl(), 3);
+    EXPECT_TRUE(GlobalFehlerText.get().contains(QLatin1String("3")));
+    EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw")), alt);
+    LoescheFehler();
+
+    // A cancelled run leaves the old index as well.
+    GlobalAbbruch = true;
+    auto w2 = openFixtureBibel(folder, desc, true);
+    ASSERT_TRUE(w2);
+    w2->GenBaw(1, false);
+    EXPECT_EQ(HoleFehler(), feAbgebrochen);
+    EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw")), alt);
+    GlobalAbbruch = false;
+}
+
+TEST_F(GenerationTest, MissingConcordanceIsErrorTwo)
+{
+    ASSERT_TRUE(bauen(kleinerText(), {fixtureKonDesc()}));
+    auto werk = openFixtureBibel(folder, desc, true);
+    ASSERT_TRUE(werk);
+    werk->GenBaw(2, false);
+    EXPECT_EQ(HoleFehler(), feKonNrUngueltig);
+}
+
+} // namespace
