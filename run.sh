@@ -10,7 +10,7 @@ if [ ! -x "$exe" ]; then
   echo "veskmain is not built yet: the libraries are built, the main program is still to come."
   exit 0
 fi
-if [ -x tools/make-sample.sh ]; then
+if [ -f tools/make-sample.sh ]; then
   bash tools/make-sample.sh build/release sample
 fi
 exec "$exe" "$@"
