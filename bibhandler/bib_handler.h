@@ -11,6 +11,7 @@
 
 #include "textengine/bible_work.h"
 #include "textengine/engine_types.h"
+#include "textengine/null_work.h"
 #include "textengine/verse_list.h"
 #include "textengine/work_manager.h"
 #include "textengine/work_repository.h"
@@ -97,6 +98,8 @@ protected:
     std::shared_ptr<IWerkRepository> FWerkRepository;
     std::array<std::unique_ptr<TBibel>, 256> FBFeld;
     std::unique_ptr<TBibel> FLeeresWerk;
+    // The empty work handed out as IWerk.
+    TNullBibel FNullWerk;
 };
 
 class TBibelWrapperHandler : public TWerkRepoHandler {

@@ -167,7 +167,7 @@ IWerk *TWerkRepoHandler::Get_Werk(uint8_t U)
 {
     if (U > FAnzBib || !FBFeld[U]) {
         SetzeFehler(feKeinWerk);
-        return leeresWerk();
+        return &FNullWerk;
     }
     // The error text names the work only when no error is pending, so that a
     // pending error keeps the text that explains it.
@@ -179,7 +179,7 @@ IWerk *TWerkRepoHandler::Get_Werk(uint8_t U)
 IWerk *TWerkRepoHandler::Get_Werk0(uint8_t U)
 {
     if (U > FAnzBib || !FBFeld[U])
-        return leeresWerk();
+        return &FNullWerk;
     return FBFeld[U].get();
 }
 

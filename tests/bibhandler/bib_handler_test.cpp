@@ -11,6 +11,9 @@
 #include "textengine/work_descriptors.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,6 +195,13 @@ TEST_F(BibHandler, SlotGuards)
     LoescheFehler();
     EXPECT_NE(h->Get_Werk0(200), nullptr);
     EXPECT_EQ(HoleFehler(), 0);
+    IWerk *leer = h->Get_Werk(200);
+    ASSERT_NE(leer, nullptr);
+    EXPECT_EQ(HoleFehler(), feKeinWerk);
+    TStelle st = TStelle::Create(200, 53, 3, 16);
+    leer->NextVers(st);
+    EXPECT_TRUE(leer->HoleKompname().isEmpty());
+    LoescheFehler();
     EXPECT_EQ(h->Get_Werk0(0), h->GetReferenz());
 }
 
@@ -383,6 +393,52 @@ TEST_F(BibHandler, TwoThreadsCallThroughTheLock)
     t.join();
     EXPECT_EQ(a, 50 * 90);
     EXPECT_EQ(b, 50 * 90);
+}
+
+// The sample King James text, taken from the installed text module through
+// diatheke, loads as component "KJV" and is reached like the fixtures.
+TEST(BibHandlerSample, KingJamesJohn3)
+{
+    const QString diatheke = QStandardPaths::findExecutable(QStringLiteral("diatheke"));
+    if (diatheke.isEmpty())
+        GTEST_SKIP() << "diatheke is not installed";
+    std::vector<FixtureVerse> verse;
+    const QRegularExpression zeile(QStringLiteral("^John (\\d+):(\\d+): (.*)$"));
+    for (int k = 1; k <= 3; ++k) {
+        QProcess p;
+        p.start(diatheke, {QStringLiteral("-b"), QStringLiteral("engKJV2006eb"), QStringLiteral("-f"),
+                           QStringLiteral("plain"), QStringLiteral("-k"), QStringLiteral("John %1").arg(k)});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        for (const QString &z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const auto m = zeile.match(z.trimmed());
+            if (m.hasMatch())
+                verse.push_back({53, uint8_t(m.captured(1).toInt()), uint8_t(m.captured(2).toInt()),
+                                 m.captured(3).remove(QLatin1Char('|'))});
+        }
+    }
+    if (verse.size() < 20)
+        GTEST_SKIP() << "the King James module is not installed";
+    Installation inst;
+    FixtureWork kjv;
+    QDir().mkpath(inst.pfade[size_t(exData)] + "/KJV");
+    ASSERT_TRUE(buildFixtureWork(inst.pfade[size_t(exData)] + "/KJV", QStringLiteral("KJV"), QString(), verse, kjv));
+    RegistriereBibelKlasseFuer(QStringLiteral("KJV"));
+    TBibHandler *h = WerkeLaden({QStringLiteral("KJV=%"), QStringLiteral("Bibel57=%")}, inst.pfade, &inst.orders,
+                                true);
+    EXPECT_EQ(HoleFehler(), 0);
+    const uint8_t u = h->SucheUebersAnhandBibNr(400);
+    ASSERT_NE(u, 0);
+    QString s = QStringLiteral("Joh 3,16");
+    TStelle def = TStelle::Create(u, 53, 1, 1);
+    TOperatorenStellenListe sl;
+    h->StellenAngabe2ListeU(s, def, sl, 0);
+    ASSERT_EQ(sl.Count(), 1);
+    EXPECT_EQ(sl.GetAlsBereich(0).Von, TStelle::Create(u, 53, 3, 16));
+    TStelle st = TStelle::Create(u, 53, 3, 16);
+    h->NextVers(st);
+    EXPECT_EQ(st, TStelle::Create(u, 53, 3, 17));
+    DoneBibHandler();
+    LoescheFehler();
 }
 
 } // namespace
