@@ -137,8 +137,9 @@ TEST(ShortcutKeys, KeySequencesRoundTrip)
         for (uint16_t mods : {uint16_t(0), kShortcutCtrl, uint16_t(kShortcutShift | kShortcutAlt)}) {
             const uint16_t v = uint16_t(mods | code);
             const QKeySequence seq = ShortCutToKeySequence(v);
-            if (!seq.isEmpty())
+            if (!seq.isEmpty()) {
                 EXPECT_EQ(KeySequenceToShortCut(seq), v) << code;
+            }
         }
     EXPECT_EQ(KeySequenceToShortCut(QKeySequence(Qt::KeypadModifier | Qt::Key_5)), 101);
     EXPECT_EQ(KeySequenceToShortCut(QKeySequence(Qt::Key_Enter)), 13);
