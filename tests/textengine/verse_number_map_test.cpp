@@ -119,8 +119,9 @@ TEST(VerseNumberMap, ImportNormalisesSwapsAndDrops)
         TSyncListe m;
         m.Import(name, r.swap);
         ASSERT_EQ(m.Count(), r.item ? 1 : 0) << r.zeile;
-        if (r.item)
+        if (r.item) {
             EXPECT_EQ(m.Feld[0], r.erwartet) << r.zeile;
+        }
     }
 }
 
