@@ -19,6 +19,9 @@
 
 std::function<void(const QString &Schritt)> GlobalStartTrace;
 QChar GlobalTakeDrive;
+std::function<void(const QString &Par)> GlobalProgrammParameterRun = [](const QString &Par) {
+    LogText(QStringLiteral("#ProgrammParameter(pptRun): ") + Par);
+};
 std::unique_ptr<TKnfData> GlobalKfgObjekt;
 std::shared_ptr<IDidYouKnowObtainer> GlobalDidYouKnowObtainer;
 

@@ -14,6 +14,11 @@
 extern std::function<void(const QString &Schritt)> GlobalStartTrace;
 void StartSchritt(const QString &Schritt);
 
+// A command-line text in the run phase (from the own command line or handed
+// over by a second instance); the command-line handler installs itself
+// here, until then the text is logged.
+extern std::function<void(const QString &Par)> GlobalProgrammParameterRun;
+
 // The drive letter of the installation medium; a null character when none is
 // configured.
 extern QChar GlobalTakeDrive;

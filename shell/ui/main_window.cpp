@@ -3,6 +3,7 @@
 #include "core/configuration_io.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
+#include "core/single_instance.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "platform/ui/ribbon.h"
@@ -200,6 +201,15 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
     ribbonAufbauen();
     dockPanelsAufbauen();
     statusleisteAufbauen();
+
+    // A second instance hands its command line over; the empty probe is answered too.
+    auto *empfaenger = new SingleInstanceReceiver(this);
+    empfaenger->onParameter = [](const QString &text) {
+        if (GlobalProgrammParameterRun)
+            GlobalProgrammParameterRun(text);
+    };
+    if (!empfaenger->Start())
+        LogText(QStringLiteral("#Übergabe: kein Empfang für eine zweite Programminstanz"));
 }
 
 TVollMainForm::~TVollMainForm()
