@@ -227,7 +227,8 @@ void TEvt2Bibel::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St, con
         break;
     }
     case 16: {
-        const QByteArray s = markupText().left(255);
+        // The extractor puts code 15 before each markup; it is no part of the word.
+        const QByteArray s = TrimS(markupText()).left(255);
         if (!s.isEmpty())
             indexWort(St, s);
         break;

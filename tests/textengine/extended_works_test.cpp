@@ -3,6 +3,8 @@
 #include "textengine/extended_works.h"
 #include "textengine/last_error.h"
 #include "textengine/null_work.h"
+#include "textengine/text_import.h"
+#include "textengine/word_index_generation_data.h"
 #include "textengine/word_list.h"
 
 #include <QDir>
@@ -555,6 +557,84 @@ TEST_F(ExtendedWorks, MarksTheResultsWords)
     // No words: the verse as it is.
     MarkiereErgebnisWoerter(NeuesErgebnisStd(), w.get(), *aus, *daten, QStringLiteral("#"), false);
     EXPECT_EQ(text(*aus), text(*daten));
+}
+
+TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
+{
+    TBibDesc d = baue(QStringLiteral("Konk"));
+    auto w = oeffne<TestExt>(dir.path(), d);
+    ASSERT_TRUE(w);
+    auto verse = [](const QByteArray &s) {
+        auto t = std::make_unique<TTextAnsi>();
+        t->AnsiStringAnhaengen(s);
+        return t;
+    };
+    const QByteArray z = QByteArray(1, char(15)) + 'Z';
+    const QByteArray q = QByteArray(1, char(15)) + 'Q';
+    const QByteArray n = QByteArray(1, char(1));
+    struct Row {
+        uint8_t ttyp;
+        char kennung;
+        uint32_t flags;
+        QByteArray text;
+        QStringList woerter;
+    } rows[] = {
+        {14, 'Z', 0, n + "Text" + z + "7-9, 12",
+         {QStringLiteral("0007"), QStringLiteral("0008"), QStringLiteral("0009"), QStringLiteral("0012")}},
+        {14, 'Z', 0, n + "Text" + z + "x, 3", {QStringLiteral("0000"), QStringLiteral("0003")}},
+        {14, 'Z', 0, n + "Text" + z + "2, 7-, 9", {QStringLiteral("0002")}},
+        {16, 'Q', 0, n + "Text" + q + "ganze Zeile" + n + "x", {QStringLiteral("ganze Zeile")}},
+        {10, 'Q', 1, n + "Text" + q + "Haus, Hof ,,Tor", {QStringLiteral("Haus"), QStringLiteral("Hof"), QStringLiteral("Tor")}},
+        {10, 'Q', 0, n + "Text" + q + "Haus/Hof-Tor", {QStringLiteral("HAUS"), QStringLiteral("HOF"), QStringLiteral("TOR")}},
+        {8, 'Q', 0, n + "Text" + char(15) + "!Joh 3,16" + n + "y" + char(15) + "!Mk 1", {QStringLiteral("joh 3,16"), QStringLiteral("mk 1")}},
+    };
+    for (const Row &r : rows) {
+        w->BawData = std::make_unique<TBawGenData>();
+        TBawGenData &g = *w->BawData;
+        g.Pass = 1;
+        g.MinWortLen = 1;
+        g.Kon.TTyp = r.ttyp;
+        g.Kon.Flags = r.flags;
+        g.Kon.Auszeichnung = {'&', r.kennung};
+        auto t = verse(r.text);
+        w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
+        QStringList woerter;
+        for (auto it = g.Pass1Liste.cbegin(); it != g.Pass1Liste.cend(); ++it)
+            woerter << QString::fromLatin1(it.key());
+        woerter.sort();
+        EXPECT_EQ(woerter, r.woerter) << int(r.ttyp) << " " << r.text.toStdString();
+    }
+    w->BawData.reset();
+}
+
+TEST_F(ExtendedWorks, ScrambledSixteenBitReader)
+{
+    TBibDesc d = baue(QStringLiteral("Uni"));
+    auto w = oeffne<TestExt>(dir.path(), d);
+    ASSERT_TRUE(w);
+    // A 16-bit file: byte-order mark, two verses, the second with a line break.
+    QString text = QStringLiteral("Erster \u00e4") + QChar(0) + QStringLiteral("Zwei") + QChar(29)
+                   + QStringLiteral("te\u2666") + QChar(0);
+    QByteArray roh("\xff\xfe", 2);
+    for (QChar c : text) {
+        roh.append(char(c.unicode() & 0xFF));
+        roh.append(char(c.unicode() >> 8));
+    }
+    const QString name = dir.filePath(QStringLiteral("uni.evu"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(verwuerfeln(roh, true));
+    f.close();
+    ASSERT_TRUE(w->Bf.Init(name));
+    w->Bf.Positioniere(0);
+    auto u = std::make_unique<TTextUni>();
+    w->LiesVersKodiertU(*u);
+    EXPECT_EQ(u->AlsString(), QStringLiteral("Erster \u00e4"));
+    w->LiesVersKodiertU(*u);
+    EXPECT_EQ(u->AlsString(), QStringLiteral("Zweite\u2666"));
+    w->LiesVersKodiertU(*u);
+    EXPECT_EQ(u->AlsString(), QString(QChar(kCodeDateiende)));
+    w->Bf.Done();
 }
 
 } // namespace
