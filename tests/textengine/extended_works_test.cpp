@@ -276,6 +276,12 @@ TEST_F(ExtendedWorks, ServiceReferenceForms)
     EXPECT_FALSE(w->StellenangabeAusTitel(titel, 4, ganz));
     titel = "esther";
     EXPECT_FALSE(w->StellenangabeAusTitel(titel, 4, ganz));
+
+    // A work without a concordance finds no term.
+    LoescheFehler();
+    EXPECT_TRUE(w->ErsteStelleZuBegriff("haus", 1).IstUndefiniert());
+    EXPECT_EQ(HoleFehler(), 82);
+    LoescheFehler();
 }
 
 TEST_F(ExtendedWorks, BookNamesFromTheContentsFile)
