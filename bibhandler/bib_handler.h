@@ -350,6 +350,9 @@ void DateienSchliessen();
 // "name=value[,flag]"): every switched-on component that the catalogue knows
 // with a Bible number from 1 to 9999, in section order, from the data folder.
 std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStringList &Zeilen);
+class IIni;
+// The lines of section "Komponenten32" of a settings file.
+QStringList KomponentenzeilenAusIni(IIni &Ini);
 // The fixed works loaded after the components, each with its folder entry.
 std::shared_ptr<IBibelCreateInfoItemListEx> FesteBibelnListe();
 // Frees the handler and loads every work again: the reference index, the

@@ -3,7 +3,7 @@
 
 #include "bibhandler/bib_handler.h"
 
-#include "core/step_log.h"
+#include "core/ini_engine.h"
 #include "platform/paths.h"
 #include "textengine/engine_hooks.h"
 #include "textengine/last_error.h"
@@ -678,6 +678,14 @@ std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStr
         liste->AddForData(d->BibNr);
     }
     return liste;
+}
+
+QStringList KomponentenzeilenAusIni(IIni &Ini)
+{
+    QStringList zeilen;
+    Ini.SetCurSubKey(QStringLiteral("Komponenten32"));
+    Ini.ReadSectionValues(zeilen);
+    return zeilen;
 }
 
 std::shared_ptr<IBibelCreateInfoItemListEx> FesteBibelnListe()

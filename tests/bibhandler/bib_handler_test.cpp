@@ -5,6 +5,7 @@
 #include "bibhandler/bib_handler.h"
 #include "bibhandler/bible_number_list.h"
 
+#include "core/ini_engine.h"
 #include "tests/support/fixture_work.h"
 #include "textengine/engine_hooks.h"
 #include "textengine/last_error.h"
@@ -156,6 +157,28 @@ TEST(BibHandlerLoading, NoReferenceIndexIsError18AndWorksStillLoad)
     DoneBibHandler();
 }
 
+TEST(BibHandlerLoading, ComponentListFromTheSettingsFile)
+{
+    Installation inst;
+    const QString ini = inst.dir.path() + "/vesk.ini";
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Pfade]\r\nDataVerz=x\r\n[Komponenten32]\r\nBibel57=%\r\n;Einheit=%\r\nEinheit=%,0\r\nBibel2=%,1\r\n");
+    f.close();
+    auto datei = CreateFileIni(ini);
+    const QStringList zeilen = KomponentenzeilenAusIni(*datei);
+    auto liste = BibelnAusKomponentenliste(zeilen);
+    ASSERT_EQ(liste->Count(), 2);
+    EXPECT_EQ(liste->Item(0).BibNr, 57);
+    EXPECT_EQ(liste->Item(1).BibNr, 2);
+    EXPECT_EQ(liste->Item(1).PfadIndex, exData);
+    TBibHandler *h = WerkeLaden(zeilen, inst.pfade, nullptr, true);
+    EXPECT_EQ(h->AnzBib(), 2);
+    EXPECT_EQ(h->SucheUebersAnhandBibNr(100), 0);
+    DoneBibHandler();
+    LoescheFehler();
+}
+
 TEST(BibHandlerLoading, CandidateFolders)
 {
     Installation inst;
@@ -173,6 +196,17 @@ TEST(BibHandlerLoading, CandidateFolders)
     // Existing folders are found whatever their case.
     ASSERT_TRUE(h->WerkPfadeErmitteln(exData, d, inst.pfade, text));
     EXPECT_EQ(text, inst.pfade[size_t(exData)] + "/Bibel57");
+    DoneBibHandler();
+    // While indexes are being built the first work gets only its own folder.
+    h = InitBibHandler(true, false, nullptr);
+    p[size_t(5)] = QStringLiteral("/nirgends/Werk5");
+    p[size_t(exAlt1)] = QStringLiteral("/nirgends/Alt");
+    ASSERT_TRUE(h->WerkPfadeErmitteln(TBibPfadeIndex(5), d, p, text));
+    EXPECT_EQ(text, QStringLiteral("/nirgends/werk5"));
+    DoneBibHandler();
+    h = InitBibHandler(false, false, nullptr);
+    ASSERT_TRUE(h->WerkPfadeErmitteln(TBibPfadeIndex(5), d, p, text));
+    EXPECT_EQ(text, QStringLiteral("/nirgends/werk5;/nirgends/daten/bibel57;/nirgends/alt/bibel57"));
     DoneBibHandler();
 }
 
