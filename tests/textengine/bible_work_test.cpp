@@ -1,0 +1,276 @@
+// The Bible work: two-phase construction with adapter overrides, the factory,
+// construction errors, contents, additional information and the sample work.
+
+#include "tests/support/fixture_works.h"
+#include "textengine/bible_work.h"
+#include "textengine/engine_hooks.h"
+#include "textengine/last_error.h"
+#include "textengine/search_result.h"
+#include "textengine/work_descriptors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+namespace {
+
+QString datei(const QString &name)
+{
+    return QStringLiteral(VESK_TEST_DATA "/textengine/bible_work/") + name;
+}
+
+// A letter table that also counts digits and maps "x" to "Z".
+const uint8_t *adapterTab()
+{
+    static const std::array<uint8_t, 256> t = [] {
+        std::array<uint8_t, 256> a{};
+        for (int c = 'a'; c <= 'z'; ++c)
+            a[size_t(c)] = uint8_t(c - 32);
+        for (int c = 'A'; c <= 'Z'; ++c)
+            a[size_t(c)] = uint8_t(c);
+        a['x'] = 'Z';
+        return a;
+    }();
+    return t.data();
+}
+
+// An adapter that overrides hooks used while the work opens.
+class TAdapterBibel : public TFixtureBibel {
+public:
+    const uint8_t *HoleBuchstabenTab() override
+    {
+        ++tabAufrufe;
+        return adapterTab();
+    }
+    QString GetFileName(int Nr) override
+    {
+        ++dateiAufrufe;
+        return QStringLiteral("anders.evt");
+    }
+    void NachBibelCreate() override { nachCreate = BawBuchstabenTab == adapterTab(); }
+    int tabAufrufe = 0;
+    int dateiAufrufe = 0;
+    bool nachCreate = false;
+};
+
+// A work manager that answers additional information and nothing else.
+class ZusatzMgr : public IWerkMgr {
+public:
+    QByteArray info;
+    bool UebersOk(uint8_t) override { return true; }
+    bool ReferenzStelleOK(const TStelle &) override { return true; }
+    void StelleOK(const TStelle &) override {}
+    uint8_t BuchnrStd(uint8_t, uint8_t B) override { return B; }
+    uint8_t BuchnrSpez(uint8_t, uint8_t B) override { return B; }
+    bool DescIst(uint8_t, TTextausgabenIst) override { return false; }
+    void NextVers(TStelle &) override {}
+    IWerk *GetReferenz() override { return nullptr; }
+    int32_t BibNrAnhandUebers(uint8_t) override { return 0; }
+    QString HoleStelleBezeichnung(const TStelle &) override { return {}; }
+    uint8_t SucheUebersAnhandBibNrMitAlternative(int32_t) override { return 0; }
+    uint8_t SucheUebersFuerBibelstellensuche(PBibDesc, uint8_t) override { return 0; }
+    uint8_t ErsteUebersIstTis(uint8_t, TTextausgabenIst, bool) override { return 0; }
+    uint8_t ErsteUebersIstLxx(uint8_t) override { return 0; }
+    void StellenAngabe2ListeA(QByteArray &, TStelle &, TOperatorenStellenListe &, int) override {}
+    void StellenAngabe2ListeU(QString &, TStelle &, TOperatorenStellenListe &, int) override {}
+    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
+    void StellenlisteBereicheWeg(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
+    QString Stellenliste2Stellenangabe(TOperatorenStellenListe &) override { return {}; }
+    QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &) override { return {}; }
+    QString BibelstelleUmkodierenBaw(uint8_t, const QString &W) override { return W; }
+    QByteArray HoleZusatzinfos(const TStelle &) override { return info; }
+    TStelle StelleStandard(const TStelle &St) override { return St; }
+    TStelle StelleSpeziell(const TStelle &St) override { return St; }
+    bool StelleSeparat(const TStelle &) override { return false; }
+    void NotizStringZuStelle(const QString &, TStelle &, TOperatorenStellenListe &) override {}
+    QString StelleZuNotizString(const TStelle &) override { return {}; }
+    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override {}
+    IWerk *CreateWerk(const QString &, const QString &, bool) override { return nullptr; }
+    IWerk *Get_Werk(uint8_t) override { return nullptr; }
+    IWerk *Get_Werk0(uint8_t) override { return nullptr; }
+};
+
+class BibelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEngineHooks();
+        LoescheFehler();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path();
+        QString header;
+        ASSERT_TRUE(readFixtureText(datei(QStringLiteral("klein.txt")), header, verse));
+        desc = fixtureDescriptor(QStringLiteral("klein"), 401, 1, 2);
+        desc.BawAnz = 1;
+        desc.KonDesc[0] = fixtureKonDesc();
+    }
+    void TearDown() override { LoescheFehler(); }
+
+    QTemporaryDir dir;
+    QString folder;
+    std::vector<FixtureVerse> verse;
+    TBibDesc desc;
+};
+
+TEST_F(BibelTest, FactoryCreatesByLowerCasedClassNameAndAdapterOverridesTakePartWhileOpening)
+{
+    FixtureWork fw;
+    ASSERT_TRUE(buildFixtureWork(folder, desc.Kompname, QStringLiteral("x"), verse, fw));
+    // The text file under the adapter's own name: the header check that runs
+    // while an old-format work opens finds it only through GetFileName.
+    ASSERT_TRUE(QFile::rename(fw.evt, folder + QStringLiteral("/anders.evt")));
+    desc.BibNr = 150;
+    const QString name = QStringLiteral("TKleinAdapter");
+    if (!GlobalWerkFabrik->GetClass(name))
+        GlobalWerkFabrik->RegisterAct(werkKlasse<TAdapterBibel>(name));
+    ASSERT_NE(GlobalWerkFabrik->GetClass(QStringLiteral("tkleinadapter")), nullptr);
+    std::unique_ptr<TRegistrierbaresWerk> w;
+    try {
+        w = GlobalWerkFabrik->GetClass(QStringLiteral("tkleinadapter"))->Erzeugen(nullptr, folder, false, &desc);
+    } catch (const ETavroException &e) {
+        FAIL() << e.what();
+    }
+    auto *a = dynamic_cast<TAdapterBibel *>(w.get());
+    ASSERT_NE(a, nullptr);
+    EXPECT_GE(a->tabAufrufe, 1);
+    EXPECT_GE(a->dateiAufrufe, 1);
+    EXPECT_TRUE(a->nachCreate);
+    EXPECT_EQ(a->BawBuchstabenTab, adapterTab());
+    QByteArray s = "box";
+    a->BawUpAnsiString(s);
+    EXPECT_EQ(s, "BOZ");
+}
+
+TEST_F(BibelTest, OpeningWithoutVerseIndexRaisesUnlessOpenedForGeneration)
+{
+    desc.Kompname = QStringLiteral("fehlt");
+    registriereFixtureBibel(desc.Kompname);
+    try {
+        ErzeugeWerk(desc.Kompname, nullptr, folder, false, &desc);
+        FAIL() << "no exception";
+    } catch (const ETavroException &e) {
+        EXPECT_TRUE(e.Message().startsWith(QLatin1String("TBawTextObjekt.Create 8 "))) << e.what();
+    }
+    LoescheFehler();
+    EXPECT_NO_THROW(ErzeugeWerk(desc.Kompname, nullptr, folder, true, &desc));
+}
+
+TEST_F(BibelTest, ContentsFromTheInhFileOrOneLinePerBook)
+{
+    ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
+    QFile::remove(folder + QStringLiteral("/klein.inh"));
+    {
+        auto werk = openFixtureBibel(folder, desc);
+        ASSERT_TRUE(werk);
+        EXPECT_EQ(werk->InhaltAnzeige().size(), 2);
+        EXPECT_EQ(werk->InhaltAnzeige().value(0), werk->HoleBuchLangname(1));
+        EXPECT_EQ(werk->InhaltZiel().value(0), werk->HoleBuchbezeichnung(1));
+        EXPECT_EQ(HoleFehler(), 0);
+    }
+    QFile inh(folder + QStringLiteral("/klein.inh"));
+    ASSERT_TRUE(inh.open(QIODevice::WriteOnly));
+    inh.write("Einleitung\r\nGen| 1Mo 1,1 \r\n");
+    inh.close();
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    EXPECT_EQ(werk->InhaltAnzeige(), (QStringList{QStringLiteral("Einleitung"), QStringLiteral("Gen")}));
+    EXPECT_EQ(werk->InhaltZiel(), (QStringList{QStringLiteral("Einleitung"), QStringLiteral("1Mo 1,1")}));
+    werk->InhaltAusKonkordanz(1);
+    EXPECT_EQ(werk->InhaltZiel().value(2), QStringLiteral("DAS"));
+    EXPECT_EQ(werk->InhaltAnzeige().value(2), QStringLiteral(" DAS"));
+}
+
+TEST_F(BibelTest, AdditionalInformationIsAppendedAfterASeparator)
+{
+    verse[0].text = QStringLiteral("Gott sah das Licht.");
+    ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
+    ZusatzMgr mgr;
+    mgr.info = "X";
+    registriereFixtureBibel(desc.Kompname);
+    auto werk = ErzeugeWerk(desc.Kompname, &mgr, folder, false, &desc);
+    ASSERT_TRUE(werk);
+    auto t = std::make_unique<TTextAnsi>();
+    const TStelle st = TStelle::Create(1, 1, 1, 1);
+    werk->HoleStelleInhaltEinzelZA(*t, st, true);
+    EXPECT_EQ(QByteArray(t->Text().data(), t->Text().size()), QByteArray("Gott sah das Licht.\x1DX"));
+    werk->HoleStelleInhaltEinzelZA(*t, st, false);
+    EXPECT_EQ(QByteArray(t->Text().data(), t->Text().size()), QByteArray("Gott sah das Licht."));
+    auto u = std::make_unique<TTextUni>();
+    werk->HoleStelleInhaltEinzelZU(*u, st, true);
+    EXPECT_EQ(u->AlsString(), QStringLiteral("Gott sah das Licht.\x1DX"));
+}
+
+// The sample King James work, when it has been built (tools/make-sample.sh).
+TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
+{
+    QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
+    if (ordner.isEmpty())
+        ordner = QStringLiteral(VESK_TEST_DATA "/../../sample");
+    if (!QFileInfo::exists(ordner + QStringLiteral("/KJV.inh")))
+        GTEST_SKIP() << "sample not built (bash tools/make-sample.sh <build dir> sample)";
+    LoescheFehler();
+    TBibDescTabelle tabelle = StandardBibDescTabelle();
+    TBibDesc desc;
+    for (TBibDesc *d : tabelle.Zeilen)
+        if (d && d->BibNr == 400)
+            desc = *d;
+    ASSERT_EQ(desc.Kompname, QStringLiteral("KJV"));
+    if (desc.BawAnz == 0) {
+        desc.BawAnz = 1;
+        desc.KonDesc[0] = fixtureKonDesc();
+    }
+    registriereFixtureBibel(desc.Kompname);
+    std::unique_ptr<TBibel> werk = ErzeugeWerk(QStringLiteral("KJV"), nullptr, ordner, false, &desc);
+    ASSERT_TRUE(werk);
+    werk->Uebers = 1;
+    TOperatorenStellenListe sl;
+    TStelle def = TStelle::Create(1, 255, 255, 255);
+    QByteArray angabe = "Joh 3,16";
+    werk->AnsiStAngabe2Liste(angabe, def, 0, sl);
+    ASSERT_EQ(HoleFehler(), 0);
+    ASSERT_EQ(sl.Count(), 1);
+    const TStelle st = sl.ItemAddrStelleBereich(0)->Von;
+    EXPECT_EQ(st.B, 53);
+    auto t = std::make_unique<TTextAnsi>();
+    werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, st.B, 3, 16));
+    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).contains("For God so loved the world"))
+        << QByteArray(t->Text().data(), t->Text().size()).left(80).constData() << " error " << HoleFehler();
+
+    TKonkordanz *kon = werk->GetKon(1);
+    ASSERT_TRUE(kon);
+    std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
+    kon->AltAngabe2Liste("BEGOTTEN", 1, erg, true);
+    ASSERT_EQ(HoleFehler(), 0);
+    std::set<uint32_t> gefunden;
+    for (int i = 0; i < erg->GetListe()->Count(); ++i)
+        gefunden.insert(erg->GetListe()->ItemAddrStelleBereich(i)->Von.Schluessel() & 0xFFFFFF);
+    // A scan of the verse text.
+    std::set<uint32_t> scan;
+    TStelle s = TStelle::Create(1, 255, 255, 255);
+    werk->FirstStelle(s);
+    while (HoleFehler() == 0) {
+        werk->HoleStelleInhaltEinzelA(*t, s);
+        QByteArray text(t->Text().data(), t->Text().size());
+        werk->BawUpAnsiString(text);
+        for (const QByteArray &w : text.split(' ')) {
+            QByteArray nurBuchstaben;
+            for (char c : w)
+                if (c >= 'A' && c <= 'Z')
+                    nurBuchstaben += c;
+            if (nurBuchstaben == "BEGOTTEN")
+                scan.insert(s.Schluessel() & 0xFFFFFF);
+        }
+        werk->NextVers(s);
+    }
+    LoescheFehler();
+    EXPECT_FALSE(scan.empty());
+    EXPECT_EQ(gefunden, scan);
+}
+
+} // namespace
