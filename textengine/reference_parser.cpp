@@ -64,7 +64,7 @@ public:
 
     bool parse(TStelle &def, QByteArray &rest)
     {
-        const QByteArray text(W.S.Speicher, int(W.S.Laenge));
+        const QByteArray text = QByteArray::fromRawData(W.S.Speicher, qsizetype(W.S.Laenge));
         if (ueberspringe(0) >= W.S.Laenge)
             return true; // nothing but blanks
         bool kapErwartet = false;
@@ -93,6 +93,8 @@ public:
 private:
     TIpretTextObjekt &W;
     TOperatorenStellenListe &SL;
+    mutable Element FCache;
+    mutable uint32_t FCachePos = UINT32_MAX;
 
     char an(uint32_t i) const { return W.S.Speicher[i]; }
 
@@ -141,9 +143,11 @@ private:
     {
         const uint8_t b = SucheBuchInListe(*W.AktMinMaxBuchListe, wort, int(std::min<int64_t>(n, 1000)),
                                            W.BuchstabenTab);
+        if (b != 0)
+            return b;
         fehler = HoleFehler();
         text = GlobalFehlerText.get();
-        if (b == 0 && fehler == kKeinFehler)
+        if (fehler == kKeinFehler)
             fehler = feAngabeBuchUnbekannt;
         LoescheFehler();
         return b;
@@ -154,7 +158,18 @@ private:
         return w == "F" || w == "FF" || w == "A" || w == "B" || w == "C" || w == "AB" || w == "G";
     }
 
-    Element naechstes() const
+    // The element at the scanner's position; the one computed last is kept,
+    // since references look at the same element several times.
+    const Element &naechstes() const
+    {
+        if (FCachePos != W.S.Index) {
+            FCache = berechne();
+            FCachePos = W.S.Index;
+        }
+        return FCache;
+    }
+
+    Element berechne() const
     {
         Element e;
         const uint32_t p = ueberspringe(W.S.Index);

@@ -179,8 +179,9 @@ TEST_F(IndexWork, TypedReferencesPerConvention)
         werk->AnsiStAngabe2Liste(s, def, r.kv, sl);
         EXPECT_EQ(HoleFehler(), r.fehler) << r.text;
         EXPECT_EQ(describe(sl), expand(QString::fromLatin1(r.expect))) << r.text;
-        if (r.fehler == 0)
+        if (r.fehler == 0) {
             EXPECT_TRUE(s.isEmpty()) << r.text;
+        }
         for (int i = 0; i < sl.Count(); ++i) {
             TStellenBereich sb;
             sl.GetBereich(sb, i);
