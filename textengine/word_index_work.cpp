@@ -354,21 +354,17 @@ void TBawTextObjekt::HoleNaechstesWortJeTyp(const TTextAnsi &Daten, int &Pos, in
 
 QString TBawTextObjekt::BibelstelleUmkodieren(const QString &W)
 {
-    if (W.size() < 3)
-        return W;
     QString s = W;
     s.remove(QLatin1Char(' '));
-    return s;
+    return s.size() < 3 ? W : s;
 }
 
 QString TBawTextObjekt::BibelstelleUmkodieren2(const QString &W)
 {
-    if (W.size() < 3)
-        return W;
     QString s = W;
     s.remove(QLatin1Char(' '));
     s.remove(QLatin1Char('.'));
-    return s;
+    return s.size() < 3 ? W : s;
 }
 
 QString TBawTextObjekt::SuchstringAnhandStellenBereich(uint8_t TextU, const TStellenBereich &StB)
