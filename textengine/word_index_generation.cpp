@@ -71,8 +71,6 @@ void put3(QByteArray &bild, qsizetype pos, uint32_t wert)
     bild[pos + 2] = char(wert & 0xFF);
 }
 
-const QByteArray kEndeWort(5, char(0xFF));
-
 } // namespace
 
 void TBawTextObjekt::genFehlerZaehlen()
@@ -373,26 +371,21 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     }
     uint32_t a1 = 0, a2 = 0;
     QByteArray w1, w2;
-    if (!liesPassZeile(q1, a1, w1))
-        w1 = kEndeWort;
-    if (!liesPassZeile(q2, a2, w2))
-        w2 = kEndeWort;
+    // An input at its end sorts after every word, whatever bytes a word holds.
+    bool ende1 = !liesPassZeile(q1, a1, w1);
+    bool ende2 = !liesPassZeile(q2, a2, w2);
     QByteArray aus;
-    while (w1 != kEndeWort || w2 != kEndeWort) {
-        if (w1 == w2) {
+    while (!ende1 || !ende2) {
+        if (!ende1 && !ende2 && w1 == w2) {
             aus += passZeile(std::min<uint32_t>(a1 + a2, 65535), w1);
-            if (!liesPassZeile(q1, a1, w1))
-                w1 = kEndeWort;
-            if (!liesPassZeile(q2, a2, w2))
-                w2 = kEndeWort;
-        } else if (bytesKleiner(w1, w2)) {
+            ende1 = !liesPassZeile(q1, a1, w1);
+            ende2 = !liesPassZeile(q2, a2, w2);
+        } else if (ende2 || (!ende1 && bytesKleiner(w1, w2))) {
             aus += passZeile(a1, w1);
-            if (!liesPassZeile(q1, a1, w1))
-                w1 = kEndeWort;
+            ende1 = !liesPassZeile(q1, a1, w1);
         } else {
             aus += passZeile(a2, w2);
-            if (!liesPassZeile(q2, a2, w2))
-                w2 = kEndeWort;
+            ende2 = !liesPassZeile(q2, a2, w2);
         }
     }
     if (z.write(aus) != aus.size() || !z.commit()) {
