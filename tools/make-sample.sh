@@ -26,18 +26,9 @@ if ! command -v diatheke >/dev/null 2>&1; then
   exit 1
 fi
 
-# The generator: a target of the main build when the top level includes
-# tools/make_sample, otherwise a small build of its own.
-gen=""
-if [ -f "$build/build.ninja" ] && cmake --build "$build" --target vesk_make_sample >/dev/null 2>&1; then
-  gen="$(find "$build" -name vesk_make_sample -type f -perm -u+x | head -n 1)"
-fi
-if [ -z "$gen" ]; then
-  own="$build/make_sample_own"
-  cmake -S "$root/tools/make_sample" -B "$own" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$own" --target vesk_make_sample >/dev/null
-  gen="$own/vesk_make_sample"
-fi
+# The generator is a target of the main build.
+cmake --build "$build" --target vesk_make_sample >/dev/null
+gen="$build/tools/make_sample/vesk_make_sample"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
