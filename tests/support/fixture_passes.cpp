@@ -51,16 +51,9 @@ bool writeLabelledVerseText(const QString &folder, const QString &kompname, cons
     }
     const QString importFile = base + QStringLiteral(".txt");
     const QString ebt = base + QStringLiteral(".ebt");
-    if (!writeFileAtomic(importFile, import))
-        return fail(error, QStringLiteral("cannot write ") + importFile);
-    try {
-        TextDateiKonvertieren(importFile, ebt);
-    } catch (const std::exception &e) {
-        return fail(error, QString::fromUtf8(e.what()));
-    }
     QByteArray plain;
-    if (!readFileBytes(ebt, plain))
-        return fail(error, QStringLiteral("cannot read ") + ebt);
+    if (!convertFixtureImport(base, import, plain, error))
+        return false;
     qsizetype pos = plain.indexOf('\0') + 1;
     qsizetype previous = pos;
     for (size_t i = 0; i < verses.size(); ++i) {

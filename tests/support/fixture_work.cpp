@@ -19,6 +19,22 @@ bool fail(QString *error, const QString &message)
 
 } // namespace
 
+bool convertFixtureImport(const QString &base, const QByteArray &import, QByteArray &plain, QString *error)
+{
+    const QString importFile = base + QStringLiteral(".txt");
+    const QString ebt = base + QStringLiteral(".ebt");
+    if (!writeFileAtomic(importFile, import))
+        return fail(error, QStringLiteral("cannot write ") + importFile);
+    try {
+        TextDateiKonvertieren(importFile, ebt);
+    } catch (const std::exception &e) {
+        return fail(error, QString::fromUtf8(e.what()));
+    }
+    if (!readFileBytes(ebt, plain))
+        return fail(error, QStringLiteral("cannot read ") + ebt);
+    return true;
+}
+
 bool readFixtureText(const QString &fileName, QString &header, std::vector<FixtureVerse> &verses, QString *error)
 {
     QByteArray raw;
@@ -79,16 +95,9 @@ bool buildFixtureWork(const QString &folder, const QString &kompname, const QStr
     }
     const QString importFile = base + QStringLiteral(".txt");
     const QString ebt = base + QStringLiteral(".ebt");
-    if (!writeFileAtomic(importFile, import))
-        return fail(error, QStringLiteral("cannot write ") + importFile);
-    try {
-        TextDateiKonvertieren(importFile, ebt);
-    } catch (const std::exception &e) {
-        return fail(error, QString::fromUtf8(e.what()));
-    }
     QByteArray plain;
-    if (!readFileBytes(ebt, plain))
-        return fail(error, QStringLiteral("cannot read ") + ebt);
+    if (!convertFixtureImport(base, import, plain, error))
+        return false;
 
     // Record starts: after the header record, one per verse.
     qsizetype pos = plain.indexOf('\0') + 1;

@@ -39,6 +39,11 @@ struct FixtureWork {
 bool readFixtureText(const QString &fileName, QString &header, std::vector<FixtureVerse> &verses,
                      QString *error = nullptr);
 
+// Writes the import text to <base>.txt and converts it into <base>.ebt, whose
+// bytes come back in `plain`. False with a message when a step fails.
+bool convertFixtureImport(const QString &base, const QByteArray &import, QByteArray &plain,
+                          QString *error = nullptr);
+
 // Writes <folder>/<kompname>.evt and .bax (and the pass file .ps2). The header
 // record holds "Version=1" so that the current import table is used; verse
 // texts go to the converter in the ANSI code page. False with a message when
