@@ -14,5 +14,9 @@ export CCACHE_NOHASHDIR=1
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/test
+# The sample King James work, made by our own import and generation under the
+# sanitizers, is opened by the tests that need a full Bible.
+bash tools/make-sample.sh build/test build/sample
+export VESK_SAMPLE_DIR="$PWD/build/sample"
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 echo "test.sh took $(( $(date +%s) - start )) s"
