@@ -15,6 +15,7 @@
 #include "shell/availability.h"
 
 #include <QDir>
+#include <cstdlib>
 #include <QFileInfo>
 
 std::function<void(const QString &Schritt)> GlobalStartTrace;
@@ -139,6 +140,17 @@ void SetupFolders()
     StartSchritt(QStringLiteral("TKnfData.Create"));
     GlobalKfgObjekt = std::make_unique<TKnfData>(ini);
     GlobalState.SetKfg(GlobalKfgObjekt.get());
+    // The display connection can end the process with exit() from inside the
+    // event loop; free the configuration then while the settings file object
+    // it refers to still exists, not during the unordered static teardown.
+    static const bool konfigFreigabeAmEnde = [] {
+        std::atexit([] {
+            GlobalState.SetKfg(nullptr);
+            GlobalKfgObjekt.reset();
+        });
+        return true;
+    }();
+    (void)konfigFreigabeAmEnde;
     f.SetFolder(vt2Ini, ohneTrenner(GlobalKfgObjekt->IniDirectory()));
     GlobalState.IniDatei = GlobalKfgObjekt->IniFilename();
 
