@@ -235,3 +235,8 @@ std::unique_ptr<TBibel> ErzeugeWerk(const QString &Kompname, IWerkMgr *AWerkMgr,
     }
     return nullptr;
 }
+
+QByteArray TBibel::StellenangabeSaeubernTermin(const QString &Angabe)
+{
+    return unicodeToAnsi(Angabe);
+}

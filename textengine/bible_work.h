@@ -80,7 +80,9 @@ public:
     virtual void HoleInhalt();
     virtual QByteArray Grundformen(const QByteArray &FlektierteForm) override { return FlektierteForm; }
     virtual QByteArray HoleBeschreibungZuGrafikdatei(const QString &Datei) { return {}; }
-    virtual QByteArray StellenangabeSaeubernTermin(const QString &Angabe) { return {}; }
+    // A calendar entry's passage text, cleaned for the parser; the base
+    // keeps it as it is.
+    virtual QByteArray StellenangabeSaeubernTermin(const QString &Angabe);
     QString KategorieSuchstringUeberarbeiten(const QString &S, uint8_t KonNr) override { return S; }
     void HoleStelleInhaltEinzelZA(TTextAnsi &Daten, const TStelle &St, bool Zusatzinfo) override;
     void HoleStelleInhaltEinzelZU(TTextUni &Daten, const TStelle &St, bool Zusatzinfo) override;

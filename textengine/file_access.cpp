@@ -171,12 +171,17 @@ int64_t TFileBuffer::lies(int64_t offset)
     const int64_t cacheEnde = FCacheStart + int64_t(FCache.size());
     if (gewollt == 0 || offset < FCacheStart || offset + gewollt > cacheEnde) {
         // Reads go through a larger window; the blocks handed out stay 2048 bytes.
+        // A reader walking backwards (verse lists are often filtered from
+        // their end) gets the window ending at the block, not starting there.
+        int64_t start = offset;
+        if (gewollt > 0 && offset < FCacheStart && offset + kLeseFenster > FCacheStart)
+            start = std::max<int64_t>(0, offset + gewollt - kLeseFenster);
         FCache.resize(kLeseFenster);
         qint64 n = -1;
-        if (Datei.seek(offset))
+        if (Datei.seek(start))
             n = Datei.read(reinterpret_cast<char *>(FCache.data()), qint64(FCache.size()));
         FCache.resize(size_t(std::max<qint64>(n, 0)));
-        FCacheStart = offset;
+        FCacheStart = start;
         if (n < 0)
             return -1;
     }

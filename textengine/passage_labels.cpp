@@ -297,7 +297,10 @@ QString LabelledTextWork::HoleTestamentBez(TTestament Testament, bool Lang)
 
 bool LabelledTextWork::NurVersAngabe(uint8_t B)
 {
-    return StandardBuchOhneKapitel(BuchnrStd(B));
+    // Laodiceans (92), which only the ancient versions carry, is a
+    // one-chapter book for references too.
+    const uint8_t stdB = BuchnrStd(B);
+    return StandardBuchOhneKapitel(stdB) || stdB == 92;
 }
 
 QString LabelledTextWork::HoleStellebezeichnung_BuchIntToStrKV(const TStelle &St)

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 TTextausgabenIstSet TDescObjekt::Ist() const
 {
@@ -254,6 +257,56 @@ void TTextObjekt::Get_vers_buf(TTextAnsi &Daten)
     Daten.Leeren();
 }
 
+namespace {
+
+// The scrambler state j steps on is m[j] * state + c[j]: all states of a
+// piece of the record come from the same start and do not wait for each other.
+constexpr int kStueck = 16;
+struct Schritte {
+    std::array<uint32_t, kStueck + 1> m{}, c{};
+};
+constexpr Schritte kSchritte = [] {
+    Schritte s;
+    s.m[0] = 1;
+    s.c[0] = 0;
+    for (size_t j = 1; j <= size_t(kStueck); ++j) {
+        s.m[j] = s.m[j - 1] * kVerwuerfelFaktor;
+        s.c[j] = s.c[j - 1] * kVerwuerfelFaktor + kVerwuerfelSummand;
+    }
+    return s;
+}();
+
+// The number of bytes at the start of a piece that neither end the record
+// (0, 26) nor are dropped (29 when `ohne29`).
+int freieBytes(const uint8_t (&b)[kStueck], bool ohne29)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: the lowest byte flagged is exact.
+        constexpr uint64_t eins = 0x0101010101010101u, hoch = 0x8080808080808080u;
+        auto null = [](uint64_t v) { return (v - eins) & ~v & hoch; };
+        auto flags = [&](uint64_t v) {
+            uint64_t f = null(v) | null(v ^ (eins * kDateiendeByte));
+            if (ohne29)
+                f |= null(v ^ (eins * kCodeZeilenumbruch));
+            return f;
+        };
+        uint64_t w[2];
+        std::memcpy(w, b, sizeof w);
+        if (const uint64_t f = flags(w[0]))
+            return std::countr_zero(f) / 8;
+        if (const uint64_t f = flags(w[1]))
+            return 8 + std::countr_zero(f) / 8;
+        return kStueck;
+    } else {
+        for (int j = 0; j < kStueck; ++j)
+            if (b[j] == 0 || b[j] == kDateiendeByte || (ohne29 && b[j] == kCodeZeilenumbruch))
+                return j;
+        return kStueck;
+    }
+}
+
+} // namespace
+
 void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
 {
     Daten.Leeren();
@@ -277,12 +330,6 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
             const uint8_t *q = Bf.Puffer.data() + Bf.PosImBlock;
             char *z = Daten.Puffer.data() + Daten.Laenge;
             int i = 0, out = 0;
-            // Four states at a time from the same start: the multiplications
-            // do not wait for each other.
-            constexpr uint32_t m1 = kVerwuerfelFaktor, c1 = kVerwuerfelSummand;
-            constexpr uint32_t m2 = m1 * m1, c2 = c1 * m1 + c1;
-            constexpr uint32_t m3 = m2 * m1, c3 = c2 * m1 + c1;
-            constexpr uint32_t m4 = m3 * m1, c4 = c3 * m1 + c1;
             auto nimm = [&](uint8_t c) {
                 if (c == 0)
                     return false;
@@ -291,22 +338,23 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
                 z[out++] = char(c);
                 return c != kDateiendeByte;
             };
-            while (!ende && i + 4 <= n) {
-                const uint32_t s1 = state * m1 + c1, s2 = state * m2 + c2, s3 = state * m3 + c3,
-                               s4 = state * m4 + c4;
-                const uint8_t b[4] = {uint8_t(q[i] ^ verwuerfelMaske(s1)), uint8_t(q[i + 1] ^ verwuerfelMaske(s2)),
-                                      uint8_t(q[i + 2] ^ verwuerfelMaske(s3)), uint8_t(q[i + 3] ^ verwuerfelMaske(s4))};
-                const uint32_t st[4] = {s1, s2, s3, s4};
-                for (int j = 0; j < 4; ++j) {
-                    ++i;
-                    state = st[j];
-                    if (!nimm(b[j])) {
-                        ende = true;
-                        break;
-                    }
-                }
-            }
             while (!ende && i < n) {
+                // Sixteen bytes at a time while none of them ends the record
+                // or is dropped; such a byte and the tail go one by one.
+                while (i + kStueck <= n) {
+                    uint8_t b[kStueck];
+                    for (int j = 0; j < kStueck; ++j)
+                        b[j] = uint8_t(q[i + j] ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
+                    const int frei = freieBytes(b, art == Kodierung::Ohne29);
+                    std::memcpy(z + out, b, size_t(frei));
+                    out += frei;
+                    i += frei;
+                    state = state * kSchritte.m[size_t(frei)] + kSchritte.c[size_t(frei)];
+                    if (frei < kStueck)
+                        break;
+                }
+                if (i >= n)
+                    break;
                 state = VerwuerfelSchritt(state);
                 if (!nimm(uint8_t(q[i++] ^ verwuerfelMaske(state))))
                     ende = true;

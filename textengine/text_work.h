@@ -57,7 +57,9 @@ public:
     virtual void StelleKorrigieren(TStelle &St, const QString &Postfix) {}
     virtual void HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St);
     virtual void HoleStelleInhaltEinzelU(TTextUni &Daten, const TStelle &St);
-    virtual bool Symbole(const TStelle &St) { return true; }
+    // The navigation symbol set of the passage: 1 books, chapters, verses;
+    // 2 numbers; 3 first letters; 4 blocks.
+    virtual uint8_t Symbole(const TStelle &St) { return 1; }
     virtual void FirstBuch(TStelle &St);
     virtual void LastBuch(TStelle &St);
     virtual void NextBuch(TStelle &St);

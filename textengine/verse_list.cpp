@@ -6,6 +6,8 @@
 #include "textengine/work_repository.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -22,6 +24,23 @@ bool fehlerAnstehend()
 TStellenBereich alsBereich(const TStelle &St)
 {
     return TStellenBereich{St, St};
+}
+
+// The four bytes of a passage as one word, and as its sort key (what
+// TStelle::Schluessel gives, read at once).
+uint32_t wort(const TStelle &St)
+{
+    uint32_t w;
+    std::memcpy(&w, &St, sizeof w);
+    return w;
+}
+
+uint32_t schluessel(const TStelle &St)
+{
+    const uint32_t w = wort(St);
+    if constexpr (std::endian::native == std::endian::big)
+        return w;
+    return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
 }
 
 bool gleicheKapitel(const TStelle &a, const TStelle &b)
@@ -281,10 +300,19 @@ void TSortedStellenListe::SetSLSorted(bool Value)
         // Entries written in place (PutAlsEinzel, ChangeUebers, ...) can
         // break the order behind a set flag; the merges rely on it, so the
         // order is checked again, which costs one pass.
-        if (!FSorted || !std::is_sorted(FRows.begin(), FRows.end(),
-                                        [](const TStellenBereich &a, const TStellenBereich &b) {
-                                            return a.Von < b.Von;
-                                        }))
+        // Without the flag a list in order is left as it is too (lists
+        // decoded from an index arrive so) when entries with the same start
+        // are all alike: sorting could only swap those. The pass has no
+        // branches, as repeated starts (a word twice in a verse) come at
+        // random.
+        bool steigend = true, gleicheGleich = true;
+        for (size_t i = 1; i < FRows.size(); ++i) {
+            const TStellenBereich &a = FRows[i - 1], &b = FRows[i];
+            const uint32_t va = schluessel(a.Von), vb = schluessel(b.Von);
+            steigend &= va <= vb;
+            gleicheGleich &= (va != vb) | (wort(a.Bis) == wort(b.Bis));
+        }
+        if (!steigend || (!FSorted && !gleicheGleich))
             SortiereSpalte(0);
     }
     FSorted = Value;
@@ -430,32 +458,62 @@ void TVorStellenListe::ChangeUebers(uint8_t U)
 
 void TVor3StellenListe::Bereinigen()
 {
+    // Lists straight from an index are ascending already, with nothing to
+    // merge or drop: one pass shows it and the list stays as it is.
+    bool schonRein = FRows.empty() || !FRows[0].Von.IstUndefiniert();
+    for (size_t i = 1; schonRein && i < FRows.size(); ++i) {
+        const TStellenBereich &a = FRows[i - 1], &e = FRows[i];
+        const uint32_t ev = schluessel(e.Von);
+        schonRein = schluessel(a.Von) < ev && schluessel(a.Bis) < ev && ev != 0xFFFFFFFFu;
+    }
+    if (schonRein) {
+        FSorted = true;
+        return;
+    }
     SetSLSorted(true);
-    if (FRows.size() >= 2) {
-        size_t k = 0;
-        TStellenBereich akt = FRows[0];
+    if (FRows.empty())
+        return;
+    // Merging and dropping the undefined entries in one pass.
+    size_t k = 0;
+    TStellenBereich akt = FRows[0];
+    if (!FModeBereich) {
+        // Single verses: a repeated verse (a word twice in it) drops out.
+        // Without branches, as repeats come at random; the slot after the
+        // last entry kept is scratch.
         for (size_t i = 1; i < FRows.size(); ++i) {
             const TStellenBereich e = FRows[i];
-            // Ranges merge only when they share a verse.
-            if (!akt.Von.IstUndefiniert() && akt.Bis >= e.Von) {
-                if (FModeBereich && e.Bis > akt.Bis)
-                    akt.Bis = e.Bis;
-                FRows[i] = kStellenBereichUndefiniert;
-            } else {
-                FRows[k] = akt;
-                k = i;
-                akt = e;
-            }
+            const bool definiert = schluessel(akt.Von) != 0xFFFFFFFFu;
+            const bool gleich = definiert & (schluessel(akt.Bis) >= schluessel(e.Von));
+            FRows[k] = akt;
+            k += size_t(definiert & !gleich);
+            akt = gleich ? akt : e;
         }
-        FRows[k] = akt;
+        if (!akt.Von.IstUndefiniert())
+            FRows[k++] = akt;
+        FRows.resize(k);
+        return;
     }
-    UndefinierteLoeschen();
+    for (size_t i = 1; i < FRows.size(); ++i) {
+        const TStellenBereich e = FRows[i];
+        // Ranges merge only when they share a verse.
+        if (!akt.Von.IstUndefiniert() && akt.Bis >= e.Von) {
+            if (FModeBereich && e.Bis > akt.Bis)
+                akt.Bis = e.Bis;
+        } else {
+            if (!akt.Von.IstUndefiniert())
+                FRows[k++] = akt;
+            akt = e;
+        }
+    }
+    if (!akt.Von.IstUndefiniert())
+        FRows[k++] = akt;
+    FRows.resize(k);
 }
 
 void TVor3StellenListe::UndefinierteLoeschen()
 {
     FRows.erase(std::remove_if(FRows.begin(), FRows.end(),
-                               [](const TStellenBereich &r) { return r.Von.IstUndefiniert(); }),
+                               [](const TStellenBereich &r) { return wort(r.Von) == 0xFFFFFFFFu; }),
                 FRows.end());
 }
 
@@ -755,7 +813,7 @@ void TOperatorenStellenListe::Und(TOperatorenStellenListe &L2)
     size_t i = 0, j = 0;
     const size_t n1 = FRows.size(), n2 = L2.FRows.size();
     while (i < n1 && j < n2) {
-        const TStelle X = FRows[i].Von, Y = L2.FRows[j].Von;
+        const uint32_t X = schluessel(FRows[i].Von), Y = schluessel(L2.FRows[j].Von);
         if (Y > X) {
             FRows[i] = kStellenBereichUndefiniert;
             ++i;

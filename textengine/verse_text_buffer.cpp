@@ -456,6 +456,31 @@ void TextUniNachAnsi(const TTextUni &Uni, TTextAnsi &Ansi)
 
 void TextAnsiNachUni(const TTextAnsi &Ansi, TTextUni &Uni)
 {
-    Uni.Leeren();
-    Uni.StringAnhaengen(ansiToUnicode(Ansi.Text()));
+    // Straight into the buffer through a table: this runs for every verse read.
+    static const std::array<char16_t, 256> tab = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = ansiCharToUnicode(uint8_t(c));
+        return t;
+    }();
+    const int n = std::min<int>({Ansi.Laenge, Uni.Kapazitaet, kTextKapazitaet});
+    const char *q = Ansi.Puffer.data();
+    char16_t *z = Uni.Puffer.data();
+    int i = 0;
+    // Eight ASCII bytes (most of any text) give themselves.
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, q + i, sizeof w);
+        if (w & 0x8080808080808080u) {
+            for (int j = 0; j < 8; ++j)
+                z[i + j] = tab[uint8_t(q[i + j])];
+        } else {
+            for (int j = 0; j < 8; ++j)
+                z[i + j] = char16_t(uint8_t(q[i + j]));
+        }
+    }
+    for (; i < n; ++i)
+        z[i] = tab[uint8_t(q[i])];
+    Uni.Laenge = uint16_t(n);
+    Uni.Puffer[size_t(n)] = 0;
 }

@@ -168,6 +168,20 @@ void TBitBuffer::PutBits(uint8_t Wert, int Anzahl)
 
 uint8_t TBitBuffer::GetBits(int Anzahl)
 {
+    // When all the bits are there they are taken at once from the two bytes
+    // they lie in; lists of common words take many thousands of reads.
+    const int n = std::min(Anzahl, 8);
+    if (n <= 0)
+        return 0;
+    if (Cnt >= 0 && Cnt <= Anz - n) {
+        const size_t i = size_t(Cnt) / 8;
+        unsigned w = Dat[i];
+        if (i + 1 < Dat.size())
+            w |= unsigned(Dat[i + 1]) << 8;
+        const unsigned r = (w >> (Cnt % 8)) & ((1u << n) - 1u);
+        Cnt += n;
+        return uint8_t(r);
+    }
     unsigned r = 0;
     for (int i = 0; i < Anzahl && i < 8; ++i)
         if (GetBit())
@@ -259,39 +273,91 @@ void TBitBuffer::PutListe(TOperatorenStellenListe &SL, TBax &Bax)
     }
 }
 
+namespace {
+
+// GetBit and GetWert for the decoding loop, in reach of the inliner.
+inline bool bitLesen(TBitBuffer &B)
+{
+    if (B.Cnt >= B.Anz) {
+        B.Erschoepft = true;
+        return false;
+    }
+    const bool r = (B.Dat[size_t(B.Cnt / 8)] >> (B.Cnt % 8)) & 1u;
+    ++B.Cnt;
+    return r;
+}
+
+inline int wertLesen(TBitBuffer &B, int Min, int Max)
+{
+    const int size = Max - Min + 1;
+    if (size > 255 || size < 0)
+        return Min;
+    const int n = std::bit_width(unsigned(size));
+    if (n > 0 && B.Cnt >= 0 && B.Cnt <= B.Anz - n) {
+        const size_t i = size_t(B.Cnt) / 8;
+        unsigned w = B.Dat[i];
+        if (i + 1 < B.Dat.size())
+            w |= unsigned(B.Dat[i + 1]) << 8;
+        const unsigned r = (w >> (B.Cnt % 8)) & ((1u << n) - 1u);
+        B.Cnt += n;
+        return int(r) + Min;
+    }
+    return B.GetBits(n) + Min;
+}
+
+} // namespace
+
 void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &Bax)
 {
     SL.FreeAll();
     SL.SetGroesse(std::max(A, 0));
+    // The entries are written in place: appending one by one would look up
+    // the last error for every entry. An error pending before appends none.
+    const bool eintragen = HoleFehler() == 0 && A > 0;
+    if (eintragen)
+        SL.SetCount(A);
+    int n = 0;
+    bool absteigend = false;
     int prevB = Bax.DU.BMin, prevK = 0, prevV = 0;
     int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
     for (int i = 0; i < A; ++i) {
-        const bool gleichesBuch = i > 0 && GetBit();
+        const bool gleichesBuch = i > 0 && bitLesen(*this);
         int b = prevB, k = prevK, v = 0;
         bool neuesKapitel = true;
         if (!gleichesBuch) {
-            b = GetWert(prevB, Bax.DU.BMax);
+            b = wertLesen(*this, prevB, Bax.DU.BMax);
             if (!buchBereich(Bax, b, kMin, kMax))
                 break;
-            k = GetWert(kMin, kMax);
+            k = wertLesen(*this, kMin, kMax);
         } else {
-            neuesKapitel = !GetBit();
+            neuesKapitel = !bitLesen(*this);
             if (neuesKapitel)
-                k = GetWert(prevK, kMax);
+                k = wertLesen(*this, prevK, kMax);
         }
         if (neuesKapitel) {
             if (!kapitelBereich(Bax, b, k, vMin, vMax))
                 break;
-            v = GetWert(vMin, vMax);
+            v = wertLesen(*this, vMin, vMax);
         } else {
-            v = GetWert(prevV, vMax);
+            v = wertLesen(*this, prevV, vMax);
         }
         if (Erschoepft || v > vMax || v < vMin)
             break;
-        SL.PutLastEinzel(TStelle::Create(u, uint8_t(b), uint8_t(k), uint8_t(v)));
+        if (eintragen) {
+            const TStelle st = TStelle::Create(u, uint8_t(b), uint8_t(k), uint8_t(v));
+            if (n > 0 && st < SL.ItemAddrStelleBereich(n - 1)->Von)
+                absteigend = true;
+            *SL.ItemAddrStelleBereich(n++) = TStellenBereich{st, st};
+        }
         prevB = b;
         prevK = k;
         prevV = v;
+    }
+    if (eintragen) {
+        SL.SetCount(n);
+        // As appending would have: an entry out of order ends the sorted state.
+        if (absteigend && SL.SLSorted())
+            SL.SetSLSorted(false);
     }
 }
 

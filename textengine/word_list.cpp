@@ -1,5 +1,8 @@
 #include "textengine/word_list.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/code_pages.h"
 #include "textengine/bib_stream.h"
 #include "textengine/last_error.h"
@@ -239,7 +242,11 @@ void TWortListe::Oder(const TWortListe &L2)
             Insert(std::make_unique<TWort>(*w));
         } catch (const EDuplicateWort &) {
             TWort *alt = At(IndexOfWort(*w));
-            alt->Anz += w->Anz;
+            // Counts from a stored list can be anything; the sum saturates
+            // instead of overflowing.
+            const int64_t summe = int64_t(alt->Anz) + int64_t(w->Anz);
+            alt->Anz = decltype(alt->Anz)(std::clamp<int64_t>(summe, std::numeric_limits<decltype(alt->Anz)>::min(),
+                                                               std::numeric_limits<decltype(alt->Anz)>::max()));
             if (alt->WortTyp == wfX1 || w->WortTyp == wfX1)
                 alt->WortTyp = wfX1;
             else if (alt->WortTyp == wfX3 || w->WortTyp == wfX3)

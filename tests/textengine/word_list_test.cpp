@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -137,6 +139,18 @@ TEST_F(WordList, OderAddsCountsAndMergesKinds)
         EXPECT_EQ(a.At(0)->Anz, 7);
         EXPECT_EQ(a.At(0)->WortTyp, f.erwartet);
         EXPECT_EQ(b.At(0)->Anz, 5);
+    }
+}
+
+TEST_F(WordList, OderSaturatesCountsFromStoredLists)
+{
+    // Counts come from stored lists and can be as large as the field holds.
+    for (const int32_t n : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        TWortListe a, b;
+        a.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, n));
+        b.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, n));
+        a.Oder(b);
+        EXPECT_EQ(a.At(0)->Anz, n);
     }
 }
 

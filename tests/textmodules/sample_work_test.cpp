@@ -1,0 +1,56 @@
+// The sample King James work (tools/make-sample.sh) opens through its adapter
+// class when the handler loads the installed works.
+
+#include "textmodules/adapter_registry.h"
+
+#include "bibhandler/bib_handler.h"
+#include "bibhandler/bible_number_list.h"
+#include "textengine/last_error.h"
+#include "textengine/verse_list.h"
+#include "textengine/verse_text_services.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SampleWork, OpensThroughItsAdapterClassAndReadsJohn3_16)
+{
+    const QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
+    if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/KJV.inh")))
+        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample (bash tools/make-sample.sh <build> <dir>)";
+    LoescheFehler();
+    RegistriereTextmodule();
+    TReihenfolgen orders;
+    for (auto &o : orders)
+        o = std::make_shared<TReihenfolge>();
+    // The sample folder stands in the list of further edition folders.
+    TBibPfade pfade;
+    pfade[size_t(exAndere)] = ordner;
+    TBibHandler *h = InitBibHandler(false, false, &orders);
+    h->CreateOne(400, exAndere, pfade);
+    const uint8_t u = h->SucheUebersAnhandBibNr(400);
+    ASSERT_NE(u, 0) << GlobalFehlerText.get().toStdString();
+    TBibel *w = h->GetBibel(u);
+    ASSERT_NE(dynamic_cast<TEvtBibel *>(w), nullptr);
+
+    QString angabe = QStringLiteral("Joh 3,16");
+    TStelle def = TStelle::Create(u, 53, 1, 1);
+    TOperatorenStellenListe sl;
+    h->StellenAngabe2ListeU(angabe, def, sl, 0);
+    ASSERT_EQ(HoleFehler(), 0);
+    ASSERT_EQ(sl.Count(), 1);
+    const TStelle st = sl.GetAlsBereich(0).Von;
+    EXPECT_EQ(st, TStelle::Create(u, 53, 3, 16));
+    auto t = std::make_unique<TTextAnsi>();
+    w->HoleStelleInhaltEinzelA(*t, st);
+    ASSERT_EQ(HoleFehler(), 0);
+    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).contains("For God so loved the world"));
+    EXPECT_EQ(w->HoleStelleBezeichnung(st), QStringLiteral("Joh 3,16"));
+    EXPECT_EQ(w->HoleStelleBezeichnung(TStelle::Create(u, 19, 23, 1)), QStringLiteral("Ps 23,1"));
+    DoneBibHandler();
+    LoescheFehler();
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+#include "textmodules/standard_editions.h"
+
+#include "textengine/verse_text_services.h"
+
+std::vector<TAdapterKlasse> StandardAusgabenKlassen()
+{
+    return {
+        {werkKlasse<TEvtBibel>(QStringLiteral("TKJV")), TAdapterFamilie::EvtBibel},
+    };
+}
