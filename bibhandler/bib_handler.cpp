@@ -3,6 +3,8 @@
 
 #include "bibhandler/bib_handler.h"
 
+#include "bibhandler/name_lists.h"
+
 #include "core/code_pages.h"
 #include "textengine/engine_hooks.h"
 #include "textengine/last_error.h"
@@ -60,8 +62,11 @@ void TKonHandler::KonReset()
     RekI = 0;
     Namenliste.clear();
     QStringList liste;
-    if (GlobalLadeModulDateiInListe(QStringLiteral("Namenliste.txt"), nullptr, liste))
+    if (GlobalLadeModulDateiInListe(QStringLiteral("Namenliste.txt"), nullptr, liste)) {
+        namenlisteSortieren(liste);
         Namenliste = liste;
+    }
+    ThemStichwSuche.reset();
 }
 
 TBibHandler::TBibHandler()
@@ -121,20 +126,6 @@ bool TBibHandler::ReferenzStelleOK(const TStelle &St)
     s.U = 0;
     FBFeld[0]->StelleOK(s);
     return HoleFehler() == 0;
-}
-
-void TBibHandler::StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv)
-{
-    WerkSperre sperre;
-    if (TBibel *w = werkOderFehler(Default.U))
-        w->AnsiStAngabe2Liste(S, Default, Kv, SL);
-}
-
-void TBibHandler::StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv)
-{
-    QByteArray a = unicodeToAnsi(S);
-    StellenAngabe2ListeA(a, Default, SL, Kv);
-    S = ansiToUnicode(a);
 }
 
 // Works call this from a worker thread as well: the lock costs nothing when
@@ -209,39 +200,69 @@ QString TBibHandler::StelleZuNotizString(const TStelle &Stelle)
     return QStringLiteral("%") + hex(nr, 4) + hex(Stelle.B, 2) + hex(Stelle.K, 2) + hex(Stelle.V, 2);
 }
 
+// Reads a passage key back; the "$" and "%" forms leave SL alone, a label is
+// parsed into SL. A key of a work that is not loaded is error 233 with the
+// work's component name.
 void TBibHandler::NotizStringZuStelle(const QString &S, TStelle &Stelle, TOperatorenStellenListe &SL)
 {
     WerkSperre sperre;
-    auto feld = [&S](int von, int n, bool &ok) { return S.mid(von, n).toInt(&ok, 16); };
-    int nrLaenge = 0;
-    if (S.startsWith(QLatin1Char('$')))
-        nrLaenge = 2;
-    else if (S.startsWith(QLatin1Char('%')))
-        nrLaenge = 4;
-    if (nrLaenge == 0 || S.size() < 1 + nrLaenge + 6) {
+    auto fehlerhaft = [&]() {
         Stelle = kStelleUndefiniert;
         SetzeFehlerMitText(236, S);
-        return;
-    }
-    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
-    const int nr = feld(1, nrLaenge, ok1);
-    const int b = feld(1 + nrLaenge, 2, ok2);
-    const int k = feld(3 + nrLaenge, 2, ok3);
-    const int v = feld(5 + nrLaenge, 2, ok4);
-    if (!(ok1 && ok2 && ok3 && ok4)) {
-        Stelle = kStelleUndefiniert;
-        SetzeFehlerMitText(236, S);
-        return;
-    }
-    const uint8_t u = SucheUebersAnhandBibNrMitAlternative(nr);
-    if (u == 0) {
+    };
+    auto nichtGeladen = [&](int32_t nr) {
         Stelle = kStelleUndefiniert;
         const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(nr);
-        SetzeFehlerMitText(233, d ? d->Kompname : QString::number(nr));
-        return;
+        SetzeFehlerMitText(233, d && d->BibNr == nr ? d->Kompname : QString::number(nr));
+    };
+    try {
+        if (S.startsWith(QLatin1Char('#'))) {
+            Stelle.U = SucheUebersAgende();
+            if (Stelle.U == 0) {
+                nichtGeladen(243);
+                return;
+            }
+            QString s = S;
+            TPreHandler::StellenAngabe2ListeU(s, Stelle, SL, 0);
+            return;
+        }
+        int nrLaenge = 0;
+        if (S.startsWith(QLatin1Char('$')))
+            nrLaenge = 2;
+        else if (S.startsWith(QLatin1Char('%')))
+            nrLaenge = 4;
+        if (nrLaenge == 0) {
+            QString s = S;
+            TPreHandler::StellenAngabe2ListeU(s, Stelle, SL, 0);
+            return;
+        }
+        // A short "%" key is refused like a short "$" key, never read past its end.
+        if (S.size() < 1 + nrLaenge + 6) {
+            fehlerhaft();
+            return;
+        }
+        int werte[4] = {};
+        const int laengen[4] = {nrLaenge, 2, 2, 2};
+        int pos = 1;
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            const QString feld = S.mid(pos, laengen[i]);
+            werte[i] = feld.toInt(&ok, 16);
+            if (!ok || feld.contains(QLatin1Char('-')) || feld.contains(QLatin1Char('+'))) {
+                fehlerhaft();
+                return;
+            }
+            pos += laengen[i];
+        }
+        const uint8_t u = SucheUebersAnhandBibNrMitAlternative(werte[0]);
+        if (u == 0) {
+            nichtGeladen(werte[0]);
+            return;
+        }
+        Stelle = TStelle::Create(u, uint8_t(werte[1]), uint8_t(werte[2]), uint8_t(werte[3]));
+    } catch (const std::exception &) {
+        fehlerhaft();
     }
-    Stelle = TStelle::Create(u, uint8_t(b), uint8_t(k), uint8_t(v));
-    SL.PutLastEinzel(Stelle);
 }
 
 void TBibHandler::ReferenzStAngabe2Liste(const QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv)

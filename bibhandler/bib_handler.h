@@ -86,6 +86,8 @@ public:
     TAnzBib AnzBib() const { return FAnzBib; }
     // True when slot 0 holds the reference index.
     bool ReferenzGeladen() const { return bool(FBFeld[0]); }
+    // The repository that maps Bible numbers to slots (for passage streams).
+    std::shared_ptr<IWerkRepository> WerkRepository() const { return FWerkRepository; }
 
 protected:
     TBibel *leeresWerk();
@@ -125,7 +127,7 @@ public:
     void StelleOK(const TStelle &St);
     TStelle StelleStandard(const TStelle &St);
     TStelle StelleSpeziell(const TStelle &St);
-    bool Symbole(const TStelle &St);
+    uint8_t Symbole(const TStelle &St);
     int32_t VersAbstand(const TStelle &St1, const TStelle &St2);
 };
 
@@ -240,16 +242,52 @@ private:
     bool hatNt(uint8_t U);
 };
 
+class TThemStichwSuche;
+class IErgebnis;
+
+// Sets of word-index numbers (bit i: index i, 1..20) and of index kinds
+// (bit k: kind k, 0..31).
+using TKonNummern = uint32_t;
+using TIndexarten = uint32_t;
+constexpr uint32_t indexBit(int Nr) { return Nr >= 0 && Nr < 32 ? (uint32_t(1) << Nr) : 0; }
+
+// Where a "#datei" operand of a search term may read from: nowhere (terms
+// from modules or the text-information worker), the passage-list folder, or
+// also an absolute path the user typed. Held per thread; the default is
+// nowhere. See TDateiOperandFreigabe in query_expressions.h.
+enum class TDateiOperand : uint8_t { Verboten, NurOrdner, AuchAbsolut };
+
 class TKonHandler : public TReihenfolgenHandler {
 public:
+    TKonHandler();
+    ~TKonHandler() override;
+
     void KonReset();
+
+    // --- name list, lemma forms and thematic fields (name_lists.cpp) ----------------
+    // A itself, or its line of the name list with every tab made ";".
+    QString NamenlisteAufloesenEinfach(uint8_t U, const QString &A);
+
+    // --- search expressions (query_expressions.cpp) -------------------------------
+    // One term through word index K of work U into Erg; SA 1 collects words.
+    void KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErgebnis &Erg, uint8_t SA, bool Stellen,
+                           uint8_t U);
+    void KonkordanzAbfrage(TKonkordanz *K, const QByteArray &Begriff, IErgebnis &Erg, uint8_t SA, bool Stellen,
+                           uint8_t U);
+    // AND of two results within single verses / across Range verses.
+    void Und(IErgebnis &Erg, IErgebnis &Hilfsliste);
+    void UndUebergreifend(int Range, IErgebnis &Erg, IErgebnis &Hilfsliste);
+    // OR of two results: verses, words, lemma flag and text kinds.
+    void ErgebnisOder(IErgebnis &Erg, IErgebnis &Hilfsliste);
 
     QString RekAusdruck;
     uint8_t RekU = 0;
     uint8_t RekStellen = 0;
     uint8_t RekBHS = 0;
     int32_t RekI = 0;
+    TKonkordanz *AktBaw = nullptr;
     QStringList Namenliste;
+    std::unique_ptr<TThemStichwSuche> ThemStichwSuche;
 };
 
 class TPreHandler : public TKonHandler {
@@ -264,6 +302,50 @@ public:
 
     // --- reference texts used by the works ---------------------------------------
     QString Stellenliste2Stellenangabe(TOperatorenStellenListe &SL);
+
+    // --- passage input and term search (passage_input.cpp) -----------------------
+    void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv);
+    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv);
+    void StellenAngabe2ErgA(QByteArray &S, TStelle &Default, IErgebnis &Erg, int Kv);
+    void StellenAngabe2ErgU(QString &S, TStelle &Default, IErgebnis &Erg, int Kv);
+    void StellenAngabe2StelleA(QByteArray &S, TStelle &Default, TStelle &StOut);
+    void StellenAngabe2StelleU(QString &S, TStelle &Default, TStelle &StOut);
+    uint8_t UebersetzungAnhandKuerzel(const QString &Kuerzel);
+    uint8_t UebersetzungAnhandKuerzelMaEg(const QString &Kuerzel);
+    void StelleOderStichwort(const QString &A, TStellenBereich &Def, int Kv, IErgebnis &Erg);
+    void BegriffAngabe2ListeU(const QString &Begriff, const QString &Bereich, TKonNummern KonNummern,
+                              TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA, IErgebnis &Erg);
+    void BegriffAngabe2ListeA(const QByteArray &Begriff, const QByteArray &Bereich, TKonNummern KonNummern,
+                              TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA,
+                              std::shared_ptr<IErgebnis> &Erg);
+    QString BawUpStringU(uint8_t U, const QString &S);
+    QByteArray BawUpStringS(uint8_t U, const QByteArray &S);
+    QString BawLoString(uint8_t U, const QString &S);
+    QChar BawUpBuchst(uint8_t U, QChar C);
+
+    // --- passage-list files (passage_list_files.cpp) ------------------------------
+    void StellenlisteSpeichern(const IErgebnis &Erg, const QString &Datei);
+    void StellenlisteLaden(IErgebnis &Erg, const QString &Datei, uint8_t StdU);
+
+    // --- reference texts and verse contents (passage_keys.cpp) --------------------
+    QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL);
+    QByteArray StelleAsBinString(const TStelle &Stelle, TTextAnsi *VText, uint32_t Arten, bool Strg);
+    QString StelleAsBinStringU(const TStelle &Stelle, TTextUni *VText, uint32_t Arten, bool Strg);
+    QByteArray StelleBereichAsBinString(const TStellenBereich &SB, TTextAnsi *VText, uint32_t Arten, bool Strg);
+    QByteArray StellenlisteAsBinString(TOperatorenStellenListe &SL, TTextAnsi *VText, uint32_t Arten, bool Strg);
+    QByteArray StelleAsSteuerinfo(const TStelle &Stelle, TTextAnsi *VText, char Auszeichnung);
+    QString HoleStelleAuszeichnung(const TStelle &St, const TAuszeichnung &Auszeichnung);
+    void ZusatzVerweisBearbeiten(QString &S);
+    void HoleInfoVerweisBibel(const TStelle &St, TVerweisInfo &Info);
+    void HoleInfoVerweisGrafik(const TStelle &St, TVerweisInfo &Info);
+    void HoleInfoVerweisKarte(const TStelle &St, TVerweisInfo &Info);
+
+protected:
+    // Each range's label ("von-bis" when it spans verses), at most 255
+    // characters; the caller holds the works' lock.
+    QStringList stellenlisteBezeichnungen(TOperatorenStellenListe &SL);
+    void begriffAngabe2Liste(QString Begriff, const QString &Bereich, TKonNummern KonNummern, TIndexarten Indexarten,
+                             uint8_t U, bool Stellen, uint8_t SA, bool Saeubern, IErgebnis &Erg);
 };
 
 class TBibHandler : public TPreHandler, public IWerkMgr {
@@ -272,6 +354,8 @@ public:
     ~TBibHandler() override;
 
     IWerk *CreateWerk(const QString &AName, const QString &Pfad, bool RW) override;
+    // The search string work U uses for its search by Bible passage.
+    QString SuchstringAnhandBibelsuch(uint8_t U, const QString &S);
     std::unique_ptr<TOperatorenStellenListe> AlsEinzelListe(TOperatorenStellenListe &AListe);
 
     // --- IWerkMgr ------------------------------------------------------------------
@@ -304,8 +388,14 @@ public:
     {
         return TReihenfolgenHandler::ErsteUebersIstLxx(Reihenfolge);
     }
-    void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override;
-    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override;
+    void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override
+    {
+        TPreHandler::StellenAngabe2ListeA(S, Default, SL, Kv);
+    }
+    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override
+    {
+        TPreHandler::StellenAngabe2ListeU(S, Default, SL, Kv);
+    }
     void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E, TOperatorenStellenListe &Src) override
     {
         TPreHandler::StellenlisteBereicheWegKapitel(E, Src);
@@ -320,7 +410,7 @@ public:
     }
     QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL) override
     {
-        return TPreHandler::Stellenliste2Stellenangabe(SL);
+        return TPreHandler::Stellenliste2StellenangabeKurz(SL);
     }
     QString BibelstelleUmkodierenBaw(uint8_t U, const QString &W) override;
     QByteArray HoleZusatzinfos(const TStelle &St) override;

@@ -193,11 +193,11 @@ TStelle TBibelWrapperHandler::StelleSpeziell(const TStelle &St)
     return r;
 }
 
-bool TBibelWrapperHandler::Symbole(const TStelle &St)
+uint8_t TBibelWrapperHandler::Symbole(const TStelle &St)
 {
     WerkSperre sperre;
     TBibel *w = werkOderFehler(St.U);
-    return w ? w->Symbole(St) : true;
+    return w ? w->Symbole(St) : 1;
 }
 
 int32_t TBibelWrapperHandler::VersAbstand(const TStelle &St1, const TStelle &St2)

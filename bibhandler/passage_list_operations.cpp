@@ -138,9 +138,8 @@ void TPreHandler::StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E, TOp
     }
 }
 
-QString TPreHandler::Stellenliste2Stellenangabe(TOperatorenStellenListe &SL)
+QStringList TPreHandler::stellenlisteBezeichnungen(TOperatorenStellenListe &SL)
 {
-    WerkSperre sperre;
     QStringList teile;
     for (int i = 0; i < SL.Count(); ++i) {
         const TStellenBereich b = SL.GetAlsBereich(i);
@@ -149,5 +148,11 @@ QString TPreHandler::Stellenliste2Stellenangabe(TOperatorenStellenListe &SL)
             t += QLatin1Char('-') + HoleStelleBezeichnung(b.Bis);
         teile.append(t.left(255));
     }
-    return teile.join(QLatin1Char(';'));
+    return teile;
+}
+
+QString TPreHandler::Stellenliste2Stellenangabe(TOperatorenStellenListe &SL)
+{
+    WerkSperre sperre;
+    return stellenlisteBezeichnungen(SL).join(QLatin1Char(';'));
 }
