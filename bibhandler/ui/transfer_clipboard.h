@@ -1,0 +1,19 @@
+#pragma once
+// The desktop side of the transfer to word processors: the clipboard and the
+// wait cursor.
+
+#include "bibhandler/word_processor_transfer.h"
+
+#include <QString>
+
+class QMimeData;
+
+// The clipboard content of a transfer: RTF as "text/rtf" (7-bit text in the
+// ANSI code page), plain text as Unicode text.
+QMimeData *TransferMimeDaten(const QString &Text, bool Rtf);
+
+class TTransferZwischenablage : public ITransferAblage {
+public:
+    bool InZwischenablage(const QString &Text, bool Rtf) override;
+    void WarteCursor(bool An) override;
+};
