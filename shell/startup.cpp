@@ -24,7 +24,6 @@ std::function<void(const QString &Par)> GlobalProgrammParameterRun = [](const QS
     LogText(QStringLiteral("#ProgrammParameter(pptRun): ") + Par);
 };
 std::unique_ptr<TKnfData> GlobalKfgObjekt;
-std::shared_ptr<IDidYouKnowObtainer> GlobalDidYouKnowObtainer;
 
 namespace {
 
@@ -66,7 +65,7 @@ void StartSchritt(const QString &Schritt)
         GlobalStartTrace(Schritt);
 }
 
-bool TDidYouKnowObtainer::Obtain(TObtainType Typ) const
+bool TDidYouKnowObtainer::Obtain(TObtainType Typ)
 {
     switch (Typ) {
     case otBeta: return GlobalVerfuegbar[vfgNeu];

@@ -3,6 +3,7 @@
 // registrations, the set-up of settings, folders and interface language
 // before any window exists, and the work after the message loop.
 #include "core/configuration_io.h"
+#include "core/tips.h"
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -27,19 +28,11 @@ extern QChar GlobalTakeDrive;
 // points to it.
 extern std::unique_ptr<TKnfData> GlobalKfgObjekt;
 
-enum TObtainType : uint8_t { otBeta, otAnyBib, otWebShopNameAvailable, otTxCD, otTxLiturg, otLast };
-
-class IDidYouKnowObtainer {
-public:
-    virtual ~IDidYouKnowObtainer() = default;
-    virtual bool Obtain(TObtainType Typ) const = 0;
-};
-
+// The shell's answers to the tips service (GlobalDidYouKnowObtainer).
 class TDidYouKnowObtainer : public IDidYouKnowObtainer {
 public:
-    bool Obtain(TObtainType Typ) const override;
+    bool Obtain(TObtainType Typ) override;
 };
-extern std::shared_ptr<IDidYouKnowObtainer> GlobalDidYouKnowObtainer;
 
 // The start-up lines of the step log (dropped while it has no folder).
 void LogStartParameters(const QStringList &Argumente);

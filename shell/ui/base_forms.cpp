@@ -4,15 +4,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-int32_t TextNummerAnhandTag(int32_t HelpContext, int32_t Default)
-{
-    if (HelpContext > 100000000)
-        return HelpContext;
-    if (HelpContext >= 12000 && HelpContext <= 12999)
-        return HelpContext * 10000;
-    return Default;
-}
-
 void LoadTextFuer(QWidget *Form, int32_t HelpContext, int32_t Tag)
 {
     const int32_t t = TextNummerAnhandTag(HelpContext, 0);

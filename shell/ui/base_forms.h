@@ -1,15 +1,12 @@
 #pragma once
 // The bases of every window: the language form, which takes its texts from
 // the language table by its help context, and the dialog form.
+#include "core/form_localisation.h"
 #include "shell/ui/vesk_action.h"
 #include <QDialog>
 #include <QMainWindow>
 
 class QGroupBox;
-
-// A help context above 100000000 is the text number itself; 12000 to 12999
-// gives help context × 10000; anything else 0.
-int32_t TextNummerAnhandTag(int32_t HelpContext, int32_t Default);
 
 // The texts of a window: caption n and hint n + 1 when the help context
 // names a text number and Tag is not negative.

@@ -1,5 +1,9 @@
 #include "shell/ui/main_window.h"
 
+#include "bibhandler/bib_handler.h"
+#include "core/command_line.h"
+#include "core/program_helpers.h"
+#include "core/program_report.h"
 #include "core/configuration_io.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
@@ -8,18 +12,27 @@
 #include "core/step_log.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/skins.h"
-#include "shell/bible_handler_link.h"
 #include "shell/startup.h"
 #include "shell/ui/bar_presentation.h"
 #include "shell/ui/widget_framework.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -162,6 +175,14 @@ QString einstellungsOrdner()
 TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent), FDM(ADM)
 {
     StartSchritt(QStringLiteral("TVollMainForm.Create"));
+    // The shared data, the helpers and the logic exist before the form's
+    // design is loaded.
+    MFD = std::make_unique<TMainFormData>();
+    MFhDX = std::make_unique<TMainFormHelperDX>();
+    MFhMC = std::make_unique<TMainFormHelperMisc>();
+    MF = GlobalMainFormFactory(this, MFD.get(), MFhMC.get(), MFhDX.get());
+
+    MF->LoadedBefore();
     setObjectName(QStringLiteral("VollMainForm"));
     setWindowTitle(QStringLiteral("Orvada"));
     resize(1280, 760);
@@ -181,16 +202,6 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
         a->Assign(*p);
         a->SetXParentAction(nullptr);
     }
-    MainFmActionVerknuepfenListe(aclMain);
-    Actionhandler = new TActionhandler(this);
-    Actionhandler->AddList(aclMain);
-    Actionhandler->AddList(aclMainForm);
-    if (TVeskAction *exit = aclMain->Find(QStringLiteral("AcTExit")))
-        exit->OnExecute = [this](TVeskAction *) { close(); };
-    TMainTbItemHandler items;
-    items.MainActionhandler = Actionhandler;
-    items.StandardExecute = [this](TVeskAction *s) { standardAktion(s); };
-    items.ActionsStandardmethodeZuweisen();
     for (TVeskAction *a : aclMain->Actions)
         addAction(a);
 
@@ -201,20 +212,38 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
     ribbonAufbauen();
     dockPanelsAufbauen();
     statusleisteAufbauen();
+    MF->LoadedAfter();
+
+    TimerAfterStart = new QTimer(this);
+    TimerAfterStart->setObjectName(QStringLiteral("TimerAfterStart"));
+    TimerAfterStart->setSingleShot(true);
+    TimerAfterStart->setInterval(100);
+    connect(TimerAfterStart, &QTimer::timeout, this, &TVollMainForm::TimerAfterStartTimer);
+    // The cross-thread message arrives queued, with its own copy of the text.
+    connect(this, &TVollMainForm::TextinfoNachricht, this, &TVollMainForm::WMUser_Textinfo, Qt::QueuedConnection);
 
     // A second instance hands its command line over; the empty probe is answered too.
-    auto *empfaenger = new SingleInstanceReceiver(this);
-    empfaenger->onParameter = [](const QString &text) {
-        if (GlobalProgrammParameterRun)
-            GlobalProgrammParameterRun(text);
-    };
-    if (!empfaenger->Start())
+    FEmpfaenger = new SingleInstanceReceiver(this);
+    FEmpfaenger->onParameter = [this](const QString &text) { programmParameterRun(text); };
+    if (!FEmpfaenger->Start())
         LogText(QStringLiteral("#Übergabe: kein Empfang für eine zweite Programminstanz"));
 }
 
 TVollMainForm::~TVollMainForm()
 {
+    if (FIdle)
+        FIdle->stop();
+    MFD->Running = false;
     GlobalWidgetRueckrufe = TWidgetRueckrufe();
+    // Widgets that go away with the form must not report to a logic that is gone.
+    delete MdiArea;
+    MdiArea = nullptr;
+    if (GlobalFensterKomm.get() == static_cast<IFensterKomm *>(MF.get()))
+        GlobalFensterKomm.reset();
+    MF.reset();
+    delete MFD->MainTbItemHandler;
+    MFD->MainTbItemHandler = nullptr;
+    MFD->NebenfensterClear();
 }
 
 void TVollMainForm::ribbonAufbauen()
@@ -242,7 +271,6 @@ void TVollMainForm::ribbonAufbauen()
         if (t.hidden)
             dxRibbon->setTabHidden(tab, true);
     }
-    dxRibbon->setCurrentTab(dxRibbon->tabIndex(QStringLiteral("Fenster")));
     setMenuWidget(dxRibbon);
 }
 
@@ -254,13 +282,7 @@ void TVollMainForm::dockPanelsAufbauen()
         dock->setObjectName(QString::fromUtf8(d.name));
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
-        QWidget *inhalt = nullptr;
-        if (GlobalWidgetFactory)
-            if (IWidget *w = GlobalWidgetFactory->GetWidgetI(d.widget, dock)) {
-                w->SetWgIsNebenfenster(true);
-                inhalt = dynamic_cast<QWidget *>(w);
-            }
-        dock->setWidget(inhalt ? inhalt : new QWidget(dock));
+        dock->setWidget(new QWidget(dock));
         addDockWidget(d.area, dock);
         QDockWidget *&first = d.area == Qt::LeftDockWidgetArea ? firstLeft : firstRight;
         if (first)
@@ -305,6 +327,170 @@ void TVollMainForm::statusleisteAufbauen()
     sb->addPermanentWidget(StatusThema);
 }
 
+void TVollMainForm::befehleVerbinden()
+{
+    auto befehl = [this](const char *name, std::function<void()> f) {
+        if (TVeskAction *a = aclMain->Find(QString::fromLatin1(name)))
+            a->OnExecute = [f = std::move(f)](TVeskAction *) { f(); };
+    };
+    befehl("AcTExit", [this] { close(); });
+    befehl("AcESpeichern", [this] { MF->FkEinstellungenSpeichern(); });
+    befehl("AcTEinbindung", [this] { MF->FkEinbindung(); });
+    befehl("AcETextausgabenEinbindung", [this] { MF->FkEinbindung(); });
+    befehl("AcEKonfiguration", [this] { MF->FkKonfigurationsDialog(kdtKfg); });
+    befehl("AcEDarstellung", [this] { MF->FkDarstellungsdialog(); });
+    befehl("AcEVerzeichnisse", [this] { MF->FkKonfigurationsDialog(kdtVerzText); });
+    befehl("AcNhHervorhebung", [this] { MF->FkKonfigurationsDialog(kdtHervor); });
+    befehl("AcFUeberlappend", [this] { MdiArea->cascadeSubWindows(); });
+    befehl("AcFNebeneinander", [this] { MdiArea->tileSubWindows(); });
+    befehl("AcFUntereinander", [this] { MdiArea->tileSubWindows(); });
+    befehl("AcFNebenfensterAnordnen", [this] { MF->NebenfensterRuecksetzen(); });
+    befehl("AcFAlleVerkleinern", [this] {
+        const QList<QMdiSubWindow *> l = MdiArea->subWindowList();
+        for (int i = l.size() - 1; i >= 0; --i)
+            l.at(i)->showMinimized();
+    });
+    befehl("AcFAlleVergroessern", [this] {
+        for (QMdiSubWindow *w : MdiArea->subWindowList())
+            if (w->isMinimized())
+                w->showNormal();
+    });
+    befehl("AcFAlleSchliessen", [this] {
+        if (FrageJaNeinNr(this, 3000005) != mrYes)
+            return;
+        MF->SetDskName(QString());
+        setUpdatesEnabled(false);
+        const QList<QMdiSubWindow *> l = MdiArea->subWindowList();
+        for (int i = l.size() - 1; i >= 0; --i)
+            delete l.at(i);
+        setUpdatesEnabled(true);
+    });
+    befehl("AcHProgramminformationen", [this] { MF->AcHProgramminformationenExecute(); });
+    befehl("AcTStellenangabe", [this] { MF->AcTStellenangabeExecute(); });
+    befehl("AcTStichwort", [this] { MF->AcTStichwortExecute(); });
+    befehl("AcTBegriff", [this] { MF->AcTBegriffausTextExecute(); });
+    befehl("AcTAdresskartei", [this] { MF->AcTAdresskarteiExecute(); });
+    befehl("AcTTermin_Ziv", [this] { MF->AcTTermin_ZivExecute(); });
+    befehl("AcTTermin_RuR", [this] { MF->AcTTermin_RuRExecute(); });
+    befehl("AcTTermin_Gv", [this] { MF->AcTTermin_GvExecute(); });
+    befehl("AcETransfer", [this] {
+        MF->FkKonfigurationsDialog(kdtTransfer);
+        ::SetTB();
+        MF->FkUnbedingtUpdateSymbole(false);
+    });
+    befehl("AcREinstellungen", [this] {
+        MF->FkKonfigurationsDialog(kdtTransfer);
+        ::SetTB();
+        MF->FkUnbedingtUpdateSymbole(false);
+    });
+    befehl("AcRNurText", [] {
+        if (GlobalKfgObjekt)
+            GlobalKfgObjekt->SetBool(kbTransferRtf, false);
+    });
+    befehl("AcRRtf", [] {
+        if (GlobalKfgObjekt)
+            GlobalKfgObjekt->SetBool(kbTransferRtf, true);
+    });
+    befehl("AcHForum", [] { OeffneForum(); });
+    befehl("AcHHomepage", [] { OeffneHomepage(); });
+    befehl("AcHKpvWebShop", [] { OeffneWebShop(); });
+    befehl("AcHTest1", [] {});
+    befehl("AcHTestVerfuegbar", [] {});
+    befehl("AcDNeu", [this] { MF->CreateTextvI(0, 4, QString(), TStil(), false); });
+    befehl("AcEWiederherstellen", [this] {
+        if (FrageJaNeinNr(this, 10010000) != mrYes)
+            return;
+        MF->EingabeHistorieLaden();
+        MF->ReadKfgFromIni();
+        MF->SetTB();
+        MF->FkInitBib(true);
+        AnzeigenNeuZeichnen();
+        MF->FkUnbedingtUpdateSymbole(false);
+        MF->NebenfensterInhaltUndTaAuswahlSetzen();
+        MF->LayoutLaden();
+    });
+    // Searches that need loaded works.
+    for (const char *n : {"AcTLemmasuche", "AcTThemStichwortsuche", "AcTNotizAuswerten"})
+        befehl(n, [this] {
+            if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0) {
+                ZeigeFehlerNrMitFehlertext(this, 1);
+                return;
+            }
+            MF->HoleObjekt()->Hinweis(QStringLiteral("Der Eingabedialog für Suchen ist in dieser Programmversion "
+                                                     "noch nicht verfügbar."));
+        });
+    // The liturgy books by their Bible numbers.
+    auto agende = [this](int32_t BibNr) {
+        if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0) {
+            ZeigeFehlerNrMitFehlertext(this, 1);
+            return;
+        }
+        if (GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(BibNr) == 0) {
+            ZeigeFehlerNrMitFehlertext(this, 225);
+            return;
+        }
+        MF->HoleObjekt()->Hinweis(QStringLiteral("Der Eingabedialog für Agenden ist in dieser Programmversion noch "
+                                                 "nicht verfügbar."));
+    };
+    befehl("AcTEkkwAgendeG", [agende] { agende(243); });
+    befehl("AcTEkkwAgendeB", [agende] { agende(325); });
+    befehl("AcTTermin_Ekkw", [agende] { agende(243); });
+    // The toolbar switches toggle their visibility settings.
+    struct Schalter {
+        const char *name;
+        TKfgBooleans setting;
+        const char *panel;
+    };
+    static const Schalter schalter[] = {
+        {"AcMfSymbolleisteStandard", kbWlStandard, nullptr},
+        {"AcMfSymbolleisteBearbeiten", kbWlBearbeiten, nullptr},
+        {"AcMfSymbolleisteAnsicht", kbWlAnsicht, nullptr},
+        {"AcMfSymbolleisteBewegen", kbWlBewegen, nullptr},
+        {"AcMfSymbolleisteTextdarstell", kbWlTextdarstell, nullptr},
+        {"AcMfSymbolleisteEingabe", kbWlEingabe, nullptr},
+        {"AcMfSymbolleisteNoten", kbWlLiedNoten, nullptr},
+        {"AcMfSymbolleisteAkkorde", kbWlLiedAkkorde, nullptr},
+        {"AcMfSymbolleisteTextverarb", kbWlTextverarb, nullptr},
+        {"AcMfSymbolleisteHervorhebung", kbWlHervorhebung, nullptr},
+        {"AcMfSymbolleisteKarte", kbWlKarte, nullptr},
+        {"AcMfFensterleiste", kbWlFenster, nullptr},
+        {"AcMfNebenfensterInhalt", kbWlNebenfInhalt, "dxDockPanelInhalt"},
+        {"AcMfNebenfensterFavoriten", kbWlNebenfFavoriten, "dxDockPanelFavoriten"},
+        {"AcMfNebenfensterVerlauf", kbWlNebenfVerlauf, "dxDockPanelVerlauf"},
+        {"AcMfNebenfensterText", kbWlNebenfText, "dxDockPanelText"},
+        {"AcMfNebenfensterGrafik", kbWlNebenfGrafik, "dxDockPanelGrafik"},
+        {"AcMfNebenfensterKarte", kbWlNebenfKarte, "dxDockPanelKarte"},
+        {"AcMfNebenfensterRecherche", kbWlNebenfRecherche, "dxDockPanelRecherche"},
+    };
+    for (const Schalter &s : schalter) {
+        TVeskAction *a = aclMainForm->Find(QString::fromLatin1(s.name));
+        if (!a)
+            continue;
+        a->OnExecute = [this, s](TVeskAction *) {
+            if (!GlobalKfgObjekt)
+                return;
+            QDockWidget *panel = s.panel ? DockPanel(QString::fromLatin1(s.panel)) : nullptr;
+            if (panel)
+                GlobalKfgObjekt->SetBool(s.setting, panel->isVisible());
+            GlobalKfgObjekt->SetBool(s.setting, !GlobalKfgObjekt->GetBool(s.setting));
+            if (panel) {
+                panel->setVisible(GlobalKfgObjekt->GetBool(s.setting));
+                if (panel->isVisible())
+                    panel->raise();
+            }
+            MF->FkUnbedingtUpdateSymbole(false);
+        };
+    }
+    // Support: the command file of the program folder as a passage request.
+    auto *kommando = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12), this);
+    connect(kommando, &QShortcut::activated, this,
+            [] { TProgPar::ProgrammParameter(QStringLiteral("/bs:kommand.tmp"), pptRun); });
+    // Menu headers stay enabled through an empty handler.
+    for (const char *n : {"AcH_MenueHilfe__________", "AcT_MenueText__________", "AcEinstellungenMenue__________",
+                          "AcFensterMenue__________", "AcETextausgaben"})
+        befehl(n, [] {});
+}
+
 QDockWidget *TVollMainForm::DockPanel(const QString &Name) const
 {
     for (QDockWidget *d : DockPanels)
@@ -313,10 +499,9 @@ QDockWidget *TVollMainForm::DockPanel(const QString &Name) const
     return nullptr;
 }
 
-void TVollMainForm::standardAktion(TVeskAction *Sender)
+void TVollMainForm::StandardAktion(TVeskAction *Sender)
 {
-    // Handed to the active window; without one nothing happens.
-    Q_UNUSED(Sender);
+    MF->StandardAktion(Sender);
 }
 
 QString TVollMainForm::RibbonLayoutDatei()
@@ -331,87 +516,42 @@ QString TVollMainForm::DockingLayoutDatei()
 
 void TVollMainForm::FormCreate()
 {
-    StartSchritt(QStringLiteral("FormCreate"));
-    SpracheLaden(GlobalLang ? GlobalLang->Sprachkuerzel : QStringLiteral("OvDeu"));
-    FDM->HoleActionsAusSprachmodulAlle();
-    ParentDatenHolenAlle(Actionhandler);
-    TKnfData *kfg = GlobalKfgObjekt.get();
-    if (kfg && kfg->KfgIni()) {
-        IVeskIni &ini = *kfg->KfgIni();
-        // The write test: written, flushed, read back through a second object, removed.
-        if (!ini.WriteDisabled()) {
-            bool ok = false;
-            try {
-                ini.SetCurSubKey(QStringLiteral("Verschiedenes"));
-                ini.WriteString(QStringLiteral("Test"), QStringLiteral("1"));
-                ini.FlushFile();
-                auto zweite = CreateVeskIni(ini.FileName());
-                zweite->SetCurSubKey(QStringLiteral("Verschiedenes"));
-                ok = zweite->ReadString(QStringLiteral("Test"), QString()) == QLatin1String("1");
-                ini.DeleteValue(QStringLiteral("Test"));
-                ini.FlushFile();
-            } catch (const std::exception &e) {
-                LogText(QStringLiteral("#Schreibtest: ") + QString::fromUtf8(e.what()));
-                ok = false;
-            }
-            // The test itself leaves the write-disabled state alone; on a
-            // started installation medium it is reported.
-            if (!ok && QFile::exists(GlobalState.F->Get_V(vt1Exe) + QStringLiteral("/olbtab.bin")))
-                ZeigeFehlerNr(this, 232, ini.FileName());
-        }
-        GlobalVerfuegbar[vfgIniWrite] = !ini.WriteDisabled();
-        GlobalVerfuegbar[vfgEinbind] = !ini.WriteDisabled();
-        StartSchritt(QStringLiteral("ReadFromIni"));
-        try {
-            kfg->ReadFromIni(ini, ini.FileName());
-        } catch (const std::exception &e) {
-            LogText(QStringLiteral("#ReadFromIni: ") + QString::fromUtf8(e.what()));
-        }
-        if (kfg->GetBool(kbBetaLog)) {
-            SetLogFolder(einstellungsOrdner());
-            StartLog();
-        }
-        ini.SetCurSubKey(QStringLiteral("Actions"));
-        for (TVeskAction *a : FDM->aclMain->Actions)
-            a->UseCounter = ini.ReadInteger(a->objectName(), 0);
-    }
-    StartSchritt(QStringLiteral("FkInitBib"));
-    ShellBibHandler().FkInitBib();
-    GlobalVerfuegbar[vfgAnyBib] = ShellBibHandler().AnzBibeln() > 0;
-    SymboleAktualisieren();
-}
-
-void TVollMainForm::SymboleAktualisieren()
-{
-    ActionhandlerAktualisieren(Actionhandler, actMain);
-    BarsAnhandActions(*dxRibbon);
+    // The form takes dropped files from here on.
+    setAcceptDrops(true);
+    befehleVerbinden();
+    MF->FormCreate();
+    connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ScreenOnActiveFormChange(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { WMQueryEndSession(); });
+    // Idle: the refresh runs when the loop has nothing else to do; the
+    // check itself is cheap.
+    FIdle = new QTimer(this);
+    FIdle->setInterval(50);
+    connect(FIdle, &QTimer::timeout, this, &TVollMainForm::AppOnIdle);
+    FIdle->start();
 }
 
 void TVollMainForm::AfterInit()
 {
-    StartSchritt(QStringLiteral("AfterInit"));
-    QString fehler;
-    const QString ribbonDatei = RibbonLayoutDatei();
-    if (!dxRibbon->loadLayout(ribbonDatei, &fehler)) {
-        // A broken layout is removed; the program goes on with the design layout.
-        LogText(QStringLiteral("#Menüband: ") + ribbonDatei + QStringLiteral(": ") + fehler);
-        QFile::remove(ribbonDatei);
-    }
-    QFile dock(DockingLayoutDatei());
-    if (dock.exists()) {
-        bool ok = false;
-        if (dock.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            const QList<QByteArray> zeilen = dock.readAll().split('\n');
-            for (const QByteArray &z : zeilen)
-                if (z.startsWith("Zustand="))
-                    ok = restoreState(QByteArray::fromBase64(z.mid(8).trimmed()));
-        }
-        if (!ok)
-            LogText(QStringLiteral("#DockingManager: ") + dock.fileName() + QStringLiteral(" nicht lesbar"));
-    }
-    platform::applySkin(QString::fromLatin1(platform::kDefaultSkin));
-    Running = true;
-    StartSchritt(QStringLiteral("TimerAfterStart"));
+    MF->AfterInit();
+}
+
+void TVollMainForm::TimerAfterStartTimer()
+{
+    TimerAfterStart->stop();
+    MF->TimerAfterStartTimer();
+}
+
+void TVollMainForm::SymboleAktualisieren()
+{
+    MF->FkUnbedingtUpdateSymbole(false);
+    BarsAnhandActions(*dxRibbon);
+}
+
+void TVollMainForm::BarSichtbar(const QString &Name, bool Visible)
+{
+    if (QToolBar *b = findChild<QToolBar *>(Name))
+        b->setVisible(Visible);
 }
 
 bool TVollMainForm::LayoutsSpeichern()
@@ -434,50 +574,14 @@ bool TVollMainForm::LayoutsSpeichern()
     return ok;
 }
 
-void TVollMainForm::AlleEinstellungenSpeichern()
-{
-    TKnfData *kfg = GlobalKfgObjekt.get();
-    if (!kfg || !kfg->KfgIni() || kfg->KfgIni()->WriteDisabled())
-        return;
-    StartSchritt(QStringLiteral("WriteToIni"));
-    IVeskIni &ini = *kfg->KfgIni();
-    try {
-        kfg->WriteToIni(ini);
-        ini.SetCurSubKey(QStringLiteral("Actions"));
-        for (TVeskAction *a : FDM->aclMain->Actions)
-            if (a->UseCounter != 0)
-                ini.WriteInteger(a->objectName(), a->UseCounter);
-    } catch (const std::exception &e) {
-        LogText(QStringLiteral("#WriteToIni: ") + QString::fromUtf8(e.what()));
-    }
-    LayoutsSpeichern();
-}
-
 bool TVollMainForm::FormCloseQuery()
 {
-    StartSchritt(QStringLiteral("FormCloseQuery"));
-    ShellBibHandler().CloseFiles();
-    if (!MdiArea->subWindowList().isEmpty() && GlobalKfgObjekt &&
-        GlobalKfgObjekt->GetString(ksDskName).isEmpty()) {
-        if (FrageJaNeinNr(this, 3000004) != mrYes) {
-            GlobalState.AppNachPrgEnde.clear();
-            return false;
-        }
-    }
-    return true;
+    return MF->FormCloseQuery();
 }
 
 void TVollMainForm::FormClose()
 {
-    StartSchritt(QStringLiteral("FormClose"));
-    Running = false;
-    AlleEinstellungenSpeichern();
-    const bool ok = ShellBibHandler().NotizenSpeichern();
-    if (ok) {
-        MdiArea->closeAllSubWindows();
-        ShellBibHandler().DoneBibHandler();
-    }
-    FGeschlossen = true;
+    MF->FormClose();
 }
 
 void TVollMainForm::closeEvent(QCloseEvent *event)
@@ -491,5 +595,249 @@ void TVollMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     FormClose();
+    if (!MF->HoleObjekt()->LetztesSchliessenOk()) {
+        // Settings or notes could not be saved and the user chose to stay:
+        // nothing was freed, the program runs on.
+        MFD->Running = true;
+        event->ignore();
+        return;
+    }
+    FGeschlossen = true;
     event->accept();
+}
+
+// --- messages ---------------------------------------------------------------------
+
+int TVollMainForm::programmParameterRun(const QString &Text)
+{
+    LogText(QStringLiteral("#ProgrammParameter(pptRun): ") + Text);
+    TProgPar::ProgrammParameter(Text, pptRun);
+    return SingleInstanceReceiver::AnswerFor(Text);
+}
+
+int TVollMainForm::WMUser_ProgrammParameter(const QString &Text)
+{
+    // Up to the first zero character.
+    const qsizetype null = Text.indexOf(QChar(0));
+    const QString t = null >= 0 ? Text.left(null) : Text;
+    if (t.isEmpty())
+        activateWindow();
+    programmParameterRun(t);
+    return t.isEmpty() ? -1 : 0;
+}
+
+void TVollMainForm::WMUser_List2ParAnzeige(IErgebnisPtr &Erg)
+{
+    MF->PutErgebnis(5, 2, false, 0, Erg, QString());
+}
+
+void TVollMainForm::WMUser_List2AnmAnzeige(IErgebnisPtr &Erg)
+{
+    MF->PutErgebnis(6, 2, false, 0, Erg, QString());
+}
+
+TFensterNachricht::TFensterNachricht(uint32_t ANr, uintptr_t AWParam, QWidget *ASender)
+    : QEvent(Typ()), Nr(ANr), WParam(AWParam), Sender(ASender)
+{
+}
+
+QEvent::Type TFensterNachricht::Typ()
+{
+    static const QEvent::Type typ = QEvent::Type(QEvent::registerEventType());
+    return typ;
+}
+
+void TVollMainForm::WMUser_Syncronize(uintptr_t WParam, QWidget *Sender)
+{
+    // Posted on to every text display, the last child first.
+    MF->AnFensterArtSenden(wtTextanz, [WParam, Sender](IWidget *w) {
+        if (auto *f = dynamic_cast<QWidget *>(w))
+            QCoreApplication::postEvent(f, new TFensterNachricht(WMUSER_SYNCRONIZE, WParam, Sender));
+    });
+}
+
+void TVollMainForm::WMUser_RepaintAnzeigen()
+{
+    MF->AnFensterArtSenden(wtTextanz, [](IWidget *w) { w->WgAnzeigeAktualisieren(); });
+    MF->FkGeaendertHint();
+    QDockWidget *text = DockPanel(QStringLiteral("dxDockPanelText"));
+    if (text && text->isVisible() && MFD->NebenfensterAnzeige)
+        MFD->NebenfensterAnzeige->WgAnzeigeAktualisieren();
+}
+
+void TVollMainForm::WMUser_Diagramm(IErgebnisPtr &Erg)
+{
+    MF->HoleObjekt()->Hinweis(QStringLiteral("Das Diagramm der Trefferverteilung ist in dieser Programmversion noch "
+                                             "nicht verfügbar."));
+    (void)Erg;
+}
+
+void TVollMainForm::WMUser_FileOpen(const QString &Dateiname)
+{
+    // The name keeps its case: this file system tells cases apart.
+    MF->FkTextdateiOeffnen(Dateiname);
+}
+
+void TVollMainForm::WMUser_ZuAktivierenTextv()
+{
+    // No word processor remembers its container yet.
+}
+
+void TVollMainForm::WMUser_ComboBoxEingabezeile()
+{
+    // The edition choice of the input line shows its own text.
+}
+
+void TVollMainForm::WMUser_Textinfo(int WParam, const QString &Text)
+{
+    if (MFD->AktWidgetTextInfo && !Text.isNull())
+        MFD->AktWidgetTextInfo->WgZeigeVerweisInfo([&Text] {
+            TVerweisInfo i;
+            i.FText = Text;
+            return i;
+        }());
+    if (WParam == 1)
+        MFD->AktWidgetTextInfo = MFD->NebenfensterInfoI;
+}
+
+void TVollMainForm::CmDockPanelReset()
+{
+    for (QDockWidget *d : DockPanels)
+        d->setMinimumHeight(0);
+    MF->FkUnbedingtUpdateSymbole(false);
+}
+
+void TVollMainForm::WMUser_SetzeLatGriHebrSymbole()
+{
+    // Without an edition chosen for the input line only Latin input is allowed.
+    const bool griechisch = false, hebraeisch = false;
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontGrie")))
+        a->setEnabled(griechisch);
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontHebr")))
+        a->setEnabled(hebraeisch);
+    TEingabehilfeFont &f = MFD->EingabehilfeFont;
+    if (((f == efGalatia || f == efSblGreek) && !griechisch) || (f == efHebraeisch && !hebraeisch))
+        f = efLateinisch;
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontLat")))
+        a->setChecked(f == efLateinisch);
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontGrie")))
+        a->setChecked(f == efGalatia || f == efSblGreek);
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontHebr")))
+        a->setChecked(f == efHebraeisch);
+}
+
+void TVollMainForm::WMUser_List2IntTextv(IErgebnisPtr &Erg, uint32_t WParam)
+{
+    MF->PutErgebnis(1, 3, false, uint8_t(WParam & 0xFF), Erg, QString());
+}
+
+void TVollMainForm::WMUser_List2ExtTextv(IErgebnisPtr &Erg, uint32_t WParam)
+{
+    MF->PutErgebnis(1, 5, false, uint8_t(WParam & 0xFF), Erg, QString());
+}
+
+int TVollMainForm::WMCopyData(const QByteArray &Block)
+{
+    // A length byte and the characters; only what lies inside the block counts.
+    if (Block.isEmpty()) {
+        programmParameterRun(QString());
+        return -1;
+    }
+    const int laenge = uint8_t(Block.at(0));
+    const QString text = QString::fromUtf8(Block.mid(1, std::min<qsizetype>(laenge, Block.size() - 1)));
+    programmParameterRun(laenge == 0 ? QString() : text);
+    return laenge == 0 ? -1 : 0;
+}
+
+void TVollMainForm::WMDROPFILES(const QStringList &Dateien)
+{
+    MF->UpdatePaketeAusDateien(Dateien);
+}
+
+int TVollMainForm::WMQueryEndSession()
+{
+    // The handler of the save command.
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcESpeichern")); a && a->OnExecute)
+        a->OnExecute(a);
+    else
+        MF->FkEinstellungenSpeichern();
+    return 1;
+}
+
+void TVollMainForm::PostSyncronize(uintptr_t WParam, QWidget *Sender)
+{
+    QPointer<QWidget> s(Sender);
+    QMetaObject::invokeMethod(this, [this, WParam, s] { WMUser_Syncronize(WParam, s.data()); }, Qt::QueuedConnection);
+}
+
+void TVollMainForm::PostCmDockPanelReset()
+{
+    QMetaObject::invokeMethod(this, [this] { CmDockPanelReset(); }, Qt::QueuedConnection);
+}
+
+void TVollMainForm::PostSetzeLatGriHebrSymbole()
+{
+    QMetaObject::invokeMethod(this, [this] { WMUser_SetzeLatGriHebrSymbole(); }, Qt::QueuedConnection);
+}
+
+void TVollMainForm::PostZuAktivierenTextv()
+{
+    QMetaObject::invokeMethod(this, [this] { WMUser_ZuAktivierenTextv(); }, Qt::QueuedConnection);
+}
+
+void TVollMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TVollMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList dateien;
+    for (const QUrl &u : event->mimeData()->urls())
+        if (u.isLocalFile())
+            dateien << u.toLocalFile();
+    event->acceptProposedAction();
+    if (!dateien.isEmpty())
+        WMDROPFILES(dateien);
+}
+
+void TVollMainForm::resizeEvent(QResizeEvent *event)
+{
+    TLanguageForm::resizeEvent(event);
+    if (MFD && MFD->Running)
+        ::SetTB();
+}
+
+bool TVollMainForm::event(QEvent *event)
+{
+    // F1 calls no system help; help comes through the program's own help.
+    if (event->type() == QEvent::WhatsThis)
+        return WMHELP() == 1;
+    return TLanguageForm::event(event);
+}
+
+// --- hooks ------------------------------------------------------------------------
+
+void TVollMainForm::AppOnHint()
+{
+    MF->FkGeaendertHint();
+}
+
+void TVollMainForm::AppOnIdle()
+{
+    if (MFD->Running && GlobalSymboleNeu && !qobject_cast<TDialogForm *>(QApplication::activeWindow()))
+        MF->UpdateSymbole(false);
+}
+
+void TVollMainForm::ScreenOnActiveFormChange()
+{
+    ::SetTB();
+}
+
+void TVollMainForm::ScreenOnActiveControlChange()
+{
+    const TActiveContainerTyp k = MF->GetActiveContainer().Act;
+    if (k != actRibbon && k != actDialog && k != actHilfe && k != actDummy)
+        ::SetTB();
 }

@@ -1,17 +1,64 @@
 #pragma once
 // The main window: ribbon with its tabs, groups and context tabs, seven dock
 // panels, the MDI area, the status bar panels and the main-window commands.
+// Its handlers and messages forward to the main-window logic (MF).
+#include "shell/availability.h"
 #include "shell/ui/base_forms.h"
 #include "shell/ui/data_module.h"
+#include "shell/ui/main_form_logic.h"
+
+#include <QByteArray>
+#include <QEvent>
 #include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
 
 class QDockWidget;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
 class QToolBar;
+class SingleInstanceReceiver;
 namespace platform {
 class Ribbon;
 }
+
+// The messages the main window answers, by their window-message numbers. A
+// sent message is a direct call of its handler, a posted one a queued call.
+enum TMainFormNachricht : uint32_t {
+    WM_USER_BASIS = 1024,
+    WMUSER_PROGRAMMPARAMETER = WM_USER_BASIS + 0,
+    WMUSER_LIST2PARANZEIGE = WM_USER_BASIS + 1,
+    WMUSER_LIST2ANMANZEIGE = WM_USER_BASIS + 2,
+    WMUSER_SYNCRONIZE = WM_USER_BASIS + 3,
+    WMUSER_REPAINTANZEIGEN = WM_USER_BASIS + 4,
+    WMUSER_DIAGRAMM = WM_USER_BASIS + 6,
+    WMUSER_FILEOPEN = WM_USER_BASIS + 7,
+    WMUSER_ZUAKTIVIERENTEXTV = WM_USER_BASIS + 9,
+    WMUSER_COMBOBOXEINGABEZEILE = WM_USER_BASIS + 10,
+    WMUSER_TEXTINFO = WM_USER_BASIS + 11,
+    CMDOCKPANELRESET = WM_USER_BASIS + 12,
+    WMUSER_SETZELATGRIHEBRSYMBOLE = WM_USER_BASIS + 13,
+    WMUSER_LIST2INTTEXTV = WM_USER_BASIS + 21,
+    WMUSER_LIST2EXTTEXTV = WM_USER_BASIS + 22,
+    WM_COPYDATA_NR = 0x004A,
+    WM_DROPFILES_NR = 0x0233,
+    WM_QUERYENDSESSION_NR = 0x0011,
+    WM_HELP_NR = 0x0053,
+};
+
+// A window message posted on to a widget: its number, the word parameter and
+// the widget that sent it. The text display handles the synchronisation.
+class TFensterNachricht : public QEvent {
+public:
+    TFensterNachricht(uint32_t ANr, uintptr_t AWParam, QWidget *ASender);
+    static QEvent::Type Typ();
+    uint32_t Nr;
+    uintptr_t WParam;
+    QPointer<QWidget> Sender;
+};
 
 class TVollMainForm : public TLanguageForm {
     Q_OBJECT
@@ -19,9 +66,15 @@ public:
     explicit TVollMainForm(TDM *ADM, QWidget *parent = nullptr);
     ~TVollMainForm() override;
 
+    // The logic and what it shares with the form.
+    std::unique_ptr<TMainFormData> MFD;
+    std::unique_ptr<TMainFormHelperDX> MFhDX;
+    std::unique_ptr<TMainFormHelperMisc> MFhMC;
+    std::shared_ptr<IMainForm> MF;
+
+    TDM *DM() const { return FDM; }
     TActionList *aclMain;
     TActionList *aclMainForm;
-    TActionhandler *Actionhandler;
     platform::Ribbon *dxRibbon;
     QMdiArea *MdiArea;
     QList<QDockWidget *> DockPanels;
@@ -30,13 +83,14 @@ public:
     QLabel *StatusHint;
     QLabel *StatusTastatur;
     QLabel *StatusThema;
-    bool Running = false;
+    QTimer *TimerAfterStart;
+    // The window buttons of the status bar, by child window.
+    QHash<QWidget *, QAbstractButton *> Fensterknoepfe;
 
-    // The creation step: settings write test, whole configuration, use
-    // counters, the works through the handler.
+    // The create event: accepts dropped files, then the logic's FormCreate.
     void FormCreate();
-    // Layouts, skin, start display; last the program runs.
     void AfterInit();
+    void TimerAfterStartTimer();
     bool FormCloseQuery();
     void FormClose();
     QDockWidget *DockPanel(const QString &Name) const;
@@ -44,18 +98,68 @@ public:
     static QString RibbonLayoutDatei();
     static QString DockingLayoutDatei();
     bool LayoutsSpeichern();
-    void AlleEinstellungenSpeichern();
-    // Commands brought up to date for the main window, then the ribbon.
+    // Commands brought up to date for the active container, then the ribbon.
     void SymboleAktualisieren();
+    // The bars of the main window by name (ribbon groups and status bars).
+    void BarSichtbar(const QString &Name, bool Visible);
+
+    // --- messages
+    int WMUser_ProgrammParameter(const QString &Text);
+    void WMUser_List2ParAnzeige(IErgebnisPtr &Erg);
+    void WMUser_List2AnmAnzeige(IErgebnisPtr &Erg);
+    // Posted by a text display after it moved; Sender is that display.
+    void WMUser_Syncronize(uintptr_t WParam, QWidget *Sender);
+    void WMUser_RepaintAnzeigen();
+    void WMUser_Diagramm(IErgebnisPtr &Erg);
+    void WMUser_FileOpen(const QString &Dateiname);
+    void WMUser_ZuAktivierenTextv();
+    void WMUser_ComboBoxEingabezeile();
+    // WParam 0: an intermediate text; 1: the worker has finished.
+    void WMUser_Textinfo(int WParam, const QString &Text);
+    void CmDockPanelReset();
+    void WMUser_SetzeLatGriHebrSymbole();
+    void WMUser_List2IntTextv(IErgebnisPtr &Erg, uint32_t WParam);
+    void WMUser_List2ExtTextv(IErgebnisPtr &Erg, uint32_t WParam);
+    // The data block of a second instance: a length byte and at most 255
+    // characters; never read beyond the block. -1 for the empty probe.
+    int WMCopyData(const QByteArray &Block);
+    void WMDROPFILES(const QStringList &Dateien);
+    int WMQueryEndSession();
+    int WMHELP() { return 1; }
+    // Posting helpers: the queued forms of the posted messages.
+    void PostSyncronize(uintptr_t WParam, QWidget *Sender);
+    void PostCmDockPanelReset();
+    void PostSetzeLatGriHebrSymbole();
+    void PostZuAktivierenTextv();
+
+    // --- application and screen hooks
+    void AppOnHint();
+    void AppOnIdle();
+    void ScreenOnActiveFormChange();
+    void ScreenOnActiveControlChange();
+    void StandardAktion(TVeskAction *Sender);
+
+signals:
+    // The only message that crosses threads: emitted by a text-information
+    // worker, delivered queued on the user-interface thread.
+    void TextinfoNachricht(int WParam, const QString &Text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void ribbonAufbauen();
     void dockPanelsAufbauen();
     void statusleisteAufbauen();
-    void standardAktion(TVeskAction *Sender);
+    void befehleVerbinden();
+    // The text of a second instance to the command line in its run phase.
+    int programmParameterRun(const QString &Text);
     TDM *FDM;
+    SingleInstanceReceiver *FEmpfaenger = nullptr;
+    QTimer *FIdle = nullptr;
     bool FGeschlossen = false;
 };

@@ -1,11 +1,15 @@
 #include "shell/ui/program_start.h"
 
 #include "core/di_container.h"
+#include "core/font_registry.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/ui/task_dialog.h"
+#include "platform/ui/qt_font_metrics.h"
+#include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/data_module.h"
+#include "shell/ui/input_widget.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/widget_framework.h"
 
@@ -18,6 +22,7 @@ void RegistriereShellWidgets()
     // The widget classes register themselves as they are built; the
     // factory exists before the first of them.
     WidgetFactorySicherstellen();
+    RegistriereTextfensterWidgets();
 }
 
 void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmdatei)
@@ -29,6 +34,10 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
     RegisterServices();
     if (!GlobalDiContainer.IsRegistered<ITskDlg>())
         RegistriereTaskDialoge();
+    // A tips service put in place before the start (tests fix its clock) stays.
+    if (!GlobalDiContainer.IsRegistered<IDidYouKnowManager>())
+        RegistriereDidYouKnow();
+    VerfuegbarkeitsDienstInstallieren();
 
     StartSchritt(QStringLiteral("InitApplication"));
     LogStartParameters(Argumente);
@@ -47,6 +56,10 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
     StartSchritt(QStringLiteral("CreateLanguageAndFonts"));
     if (!GlobalLang)
         GlobalLang = new TLang();
+    if (!GlobalFonts)
+        GlobalFonts = std::make_unique<TMyFonts>();
+    FontCanvas = std::make_unique<platform::QtFontCanvas>();
+    GlobalFonts->SetCanvas(FontCanvas.get());
 
     StartSchritt(QStringLiteral("InitMainForms"));
     WidgetFactorySicherstellen();
@@ -77,7 +90,18 @@ void TProgrammLauf::Ende()
     StartSchritt(QStringLiteral("FreeLanguageAndFonts"));
     delete GlobalLang;
     GlobalLang = nullptr;
+    GlobalFonts.reset();
+    FontCanvas.reset();
     KonfigurationFreigeben();
+}
+
+TProgrammLauf::TProgrammLauf() = default;
+
+TProgrammLauf::~TProgrammLauf()
+{
+    // The registry must never keep measuring on a freed canvas.
+    if (GlobalFonts && FontCanvas)
+        GlobalFonts->SetCanvas(nullptr);
 }
 
 int MainBlock(QApplication &App, const QStringList &Argumente)

@@ -9,8 +9,12 @@ class QApplication;
 class TDM;
 class TDmDialog;
 class TVollMainForm;
+class IFontCanvas;
 
 struct TProgrammLauf {
+    // Measures the display fonts on the screen for the layout, the same
+    // metrics the text displays paint with.
+    std::unique_ptr<IFontCanvas> FontCanvas;
     std::unique_ptr<TDmDialog> DmDialog;
     std::unique_ptr<TDM> Dm;
     std::unique_ptr<TVollMainForm> MainForm;
@@ -20,6 +24,9 @@ struct TProgrammLauf {
     // The end after the loop: settings flushed, factory freed, after-exit
     // program started, forms, language and configuration freed.
     void Ende();
+    // Out of line: the font canvas is only declared here.
+    TProgrammLauf();
+    ~TProgrammLauf();
 };
 
 // Registers the widget classes of the shell's kinds in the factory.

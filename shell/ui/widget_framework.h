@@ -29,6 +29,13 @@ public:
     virtual ~IWidgetContainer() = default;
     virtual TContainerPlatzierung GetPlacement() const = 0;
     virtual void SetPlacement(const TContainerPlatzierung &P) = 0;
+    // Containers that are no window keep the defaults.
+    virtual void BringToFront() {}
+    virtual QPoint GetClientSize() const { return {}; }
+    virtual void SetActiveControl(QWidget *) {}
+    virtual void SetClientSize(const QPoint &) {}
+    virtual void SetClientSizeOhneScrollbars(const QPoint &P, bool) { SetClientSize(P); }
+    virtual void SetFocus() {}
 };
 
 class IWidgetBase : public IVerweisinfoWidget {

@@ -1,4 +1,5 @@
 #include "core/configuration_io.h"
+#include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "core/vesk_ini.h"
 #include "platform/ui/ribbon.h"
@@ -7,11 +8,13 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/widget_framework.h"
+#include "tests/shell/tips_clock.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -44,6 +47,9 @@ protected:
         // The language table of the build beside the program.
         QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), dir.path() + QStringLiteral("/prog/Tavro.tvz"));
         GlobalStartTrace = [this](const QString &s) { trace << s; };
+        // Messages are recorded, never shown: a modal box would stop the test.
+        dialoge = RegistriereAufzeichnendeTaskDialoge();
+        TippsUm(NachtsOhneTipp());
     }
     void TearDown() override
     {
@@ -67,6 +73,7 @@ protected:
     QTemporaryDir dir;
     QString programm;
     QStringList trace;
+    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
 };
 
 } // namespace
@@ -80,8 +87,9 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
         "RegisterWidgets", "RegisterMainFormFactory", "RegisterServices", "InitApplication", "LogStartParameters",
         "CreateLanguageAndFonts", "InitMainForms", "InitSettingsAndFolders", "ProgrammParameters(pptStart)",
         "SetProgramFile", "SetupFolders", "TKnfData.Create", "TEinbIni.Create", "SetSprachkuerzel", "SetupDataFolder",
-        "CreateMainForms", "TDmSkin", "TDmDialog", "TDM_PngImage", "TDM", "TVollMainForm.Create", "FormCreate",
-        "ReadFromIni", "FkInitBib", "TFensterListeDlg", "TTxDruckvorschauDlg", "AfterInit", "TimerAfterStart"};
+        "CreateMainForms", "TDmSkin", "TDmDialog", "TDM_PngImage", "TDM", "TVollMainForm.Create", "LoadedBefore",
+        "LoadedAfter", "FormCreate", "ProgrammParameters(pptFormCreate)", "ReadFromIni", "FkInitBib",
+        "TFensterListeDlg", "TTxDruckvorschauDlg", "AfterInit", "ProgrammParameters(pptRun)", "TimerAfterStart"};
     EXPECT_EQ(trace, erwartet);
     EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), dir.path() + QStringLiteral("/prog"));
     EXPECT_FALSE(GlobalState.UseAppData);
@@ -131,6 +139,10 @@ TEST_F(Start, MissingSettingsGoToThePerUserFolderAndBrokenLayoutIsDropped)
     EXPECT_TRUE(GlobalState.IniDatei.startsWith(GlobalState.F->Get_V(vt1MyAppData)));
     // The per-user folder ends with the 32-digit digest of the program folder.
     EXPECT_EQ(GlobalState.F->Get_V(vt1MyAppData).section(QLatin1Char('/'), -1).size(), 32);
+    // First start: the per-user personal folder is made with its parents and
+    // holds the notes.
+    EXPECT_EQ(GlobalState.F->Get_V(vt5Notizen), GlobalState.F->Get_V(vt3MyPersonal));
+    EXPECT_TRUE(QFileInfo(GlobalState.F->Get_V(vt5Notizen)).isDir());
     lauf.MainForm->close();
     lauf.Ende();
 }
@@ -178,7 +190,7 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
         if (r.isTabShown(i))
             gezeigt << r.tabCaption(i);
     EXPECT_EQ(gezeigt, QStringList({"Datei", "Start", "Ansicht", "Export", "Einstellungen", "Fenster", "Hilfe"}));
-    EXPECT_EQ(r.tabCaption(r.currentTab()), QStringLiteral("Fenster"));
+    EXPECT_EQ(r.tabCaption(r.currentTab()), QStringLiteral("Start"));
     EXPECT_EQ(r.groupCaptions(r.tabIndex(QStringLiteral("Start"))),
               QStringList({"Formular", "Schnellsuche", "Suche", "Bewegen", "Aktion"}));
     r.setContextVisible(0, true);
@@ -223,12 +235,16 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
     EXPECT_EQ(knopf("Start", "AcTTermin_Ziv")->text(), QStringLiteral("ZIv-Formular"));
     EXPECT_EQ(r.keyTip(knopf("Start", "AcBKopieInNeuesFenster")), QStringLiteral("KN"));
     EXPECT_EQ(knopf("Start", "AcBKopieInNeuesFenster")->text(), QStringLiteral("Kopie in neues Fenster"));
-    // Hidden where the availability flag is off, shown when it is on.
-    EXPECT_TRUE(laden->isHidden());
-    GlobalVerfuegbar[vfgStListe] = true;
+    // Hidden where the availability flag is off (basic functions), shown
+    // when it is on (extended functions).
+    GlobalKfgObjekt->SetBool(kbErweitert, false);
     mf.SymboleAktualisieren();
+    EXPECT_FALSE(GlobalVerfuegbar[vfgStListe]);
+    EXPECT_TRUE(laden->isHidden());
+    GlobalKfgObjekt->SetBool(kbErweitert, true);
+    mf.SymboleAktualisieren();
+    EXPECT_TRUE(GlobalVerfuegbar[vfgStListe]);
     EXPECT_FALSE(laden->isHidden());
-    GlobalVerfuegbar[vfgStListe] = false;
     lauf.MainForm->close();
     lauf.Ende();
 }

@@ -1,0 +1,464 @@
+#include "shell/ui/input_line_ui.h"
+
+#include "bibhandler/passage_helpers.h"
+#include "bibhandler/passage_input.h"
+#include "bibhandler/word_processor_transfer.h"
+#include "core/configuration_io.h"
+#include "core/message_dialogs.h"
+#include "core/ui/program_helpers_ui.h"
+#include "platform/ui/ribbon.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/input_widget.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/text_display_widget.h"
+#include "shell/ui/text_window_link.h"
+#include "textengine/last_error.h"
+#include "textengine/search_result.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+constexpr int kHistorieMax = 20;
+const QString kHistorieName = QStringLiteral("HistoryComboEingabezeile");
+
+QPointer<QComboBox> GEingabe;
+uint8_t GEingabeUebers = 0;
+TMainForm *GMainForm = nullptr;
+
+TKnfData *kfg()
+{
+    return GlobalKfgObjekt.get();
+}
+
+IVeskIni *ini()
+{
+    return GlobalKfgObjekt && GlobalKfgObjekt->KfgIni() ? GlobalKfgObjekt->KfgIni().get() : nullptr;
+}
+
+bool werkeGeladen()
+{
+    return GlobalBibHandler && GlobalBibHandler->AnzBibeln > 0;
+}
+
+// Enter, Ctrl+V and F2 in the input line's edit.
+class EingabeTasten : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !GMainForm)
+            return QObject::eventFilter(o, e);
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            EingabeOk(*GMainForm, false);
+            return true;
+        }
+        if (k->key() == Qt::Key_V && (k->modifiers() & Qt::ControlModifier)) {
+            if (GEingabe)
+                GEingabe->setEditText(QGuiApplication::clipboard()->text());
+            return true;
+        }
+        if (k->key() == Qt::Key_F2) {
+            // The focus goes back to the active text display or document.
+            QMdiArea *a = GMainForm->M ? GMainForm->M->MdiArea : nullptr;
+            QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
+            IWidget *w = s ? dynamic_cast<IWidget *>(s->widget()) : nullptr;
+            if (w && (w->WgTyp() == wtTextanz || w->WgTyp() == wtTextver)) {
+                if (auto *t = dynamic_cast<IWidgetTextanzeige *>(w))
+                    t->AnzeigeFokussieren();
+                else
+                    s->widget()->setFocus();
+                ZeigeLeeresFormular();
+            }
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void eingabeUebernehmen()
+{
+    if (!GEingabe)
+        return;
+    const QString t = GEingabe->currentText().trimmed();
+    if (t.isEmpty())
+        return;
+    // The newest entry first, each text once.
+    const int alt = GEingabe->findText(t);
+    if (alt >= 0)
+        GEingabe->removeItem(alt);
+    GEingabe->insertItem(0, t);
+    while (GEingabe->count() > kHistorieMax)
+        GEingabe->removeItem(GEingabe->count() - 1);
+    GEingabe->setCurrentIndex(0);
+    GEingabe->setEditText(t);
+}
+
+IWidgetTextanzeige *aktiveTextanzeige(TMainForm &MF)
+{
+    QMdiArea *a = MF.M ? MF.M->MdiArea : nullptr;
+    QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
+    return s ? dynamic_cast<IWidgetTextanzeige *>(s->widget()) : nullptr;
+}
+
+IWidgetTextanzeige *ersteTextanzeige(TMainForm &MF)
+{
+    QMdiArea *a = MF.M ? MF.M->MdiArea : nullptr;
+    if (!a)
+        return nullptr;
+    // Window order: the most recently active child first.
+    const QList<QMdiSubWindow *> l = a->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (int i = l.size() - 1; i >= 0; --i)
+        if (auto *t = dynamic_cast<IWidgetTextanzeige *>(l.at(i)->widget()))
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+uint8_t EingabeleisteUebers()
+{
+    if (!werkeGeladen())
+        return 0;
+    if (GlobalBibHandler->UebersDa(GEingabeUebers))
+        return GEingabeUebers;
+    TKnfData *k = kfg();
+    const auto &r = k ? k->KfgData.Reihenfolgen[1] : nullptr;
+    const int32_t nr = r && r->Count() > 0 ? r->GetItems(0) : 0;
+    uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(nr);
+    if (!GlobalBibHandler->UebersDa(u))
+        u = 1;
+    return u;
+}
+
+void SetzeEingabeleisteUebers(uint8_t U)
+{
+    GEingabeUebers = U;
+}
+
+QComboBox *Eingabezeile()
+{
+    return GEingabe.data();
+}
+
+QLineEdit *EingabeEditHolen()
+{
+    return GEingabe ? GEingabe->lineEdit() : nullptr;
+}
+
+void EingabezeileTrennen(TMainForm &MF)
+{
+    TextfensterTrennen(MF);
+    if (GMainForm == &MF)
+        GMainForm = nullptr;
+}
+
+void EingabezeileEinrichten(TMainForm &MF)
+{
+    GMainForm = &MF;
+    TVollMainForm *M = MF.M;
+    if (!M)
+        return;
+    TextfensterVerbinden(MF);
+    if (!GEingabe) {
+        auto *c = new QComboBox(M);
+        c->setObjectName(QStringLiteral("dxreZEingabezeileEingabe"));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setMinimumWidth(220);
+        c->setToolTip(QStringLiteral("Stelle, Stichwort oder Begriff eingeben und mit Eingabe anzeigen"));
+        c->lineEdit()->installEventFilter(new EingabeTasten(c));
+        // The command refresh knows the input line by this class name.
+        c->lineEdit()->setProperty("vclKlasse", QByteArrayLiteral("TcxMRUEdit"));
+        GEingabe = c;
+        if (platform::Ribbon *r = M->dxRibbon) {
+            const int tab = r->tabIndex(QStringLiteral("Start"));
+            const int gruppe = tab >= 0 ? int(r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche"))) : -1;
+            if (gruppe >= 0)
+                r->addWidget(tab, gruppe, c);
+        }
+    }
+    auto befehl = [M](const char *name, std::function<void()> f) {
+        if (TVeskAction *a = M->aclMain ? M->aclMain->Find(QString::fromLatin1(name)) : nullptr)
+            a->OnExecute = [f = std::move(f)](TVeskAction *) { f(); };
+    };
+    befehl("AcZEingabezeileOk", [&MF] { EingabeOk(MF, true); });
+    static const std::pair<const char *, int> einmal[] = {
+        {"AcZZielAktAnz", zielAktAnzeige}, {"AcZZielNeuAnz", zielNeueAnzeige}, {"AcZZielAktTxt", zielAktTextv},
+        {"AcZZielNeuTxt", zielNeueTextv},  {"AcZZielExt", zielExtern},         {"AcZZielListe", zielNeueAnzeigeListe},
+        {"AcZZielNeben", zielNebenanzeige}};
+    static const std::pair<const char *, int> immer[] = {
+        {"AcZZielDefAktAnz", zielAktAnzeige}, {"AcZZielDefNeuAnz", zielNeueAnzeige}, {"AcZZielDefAktTxt", zielAktTextv},
+        {"AcZZielDefNeuTxt", zielNeueTextv},  {"AcZZielDefExt", zielExtern},         {"AcZZielDefListe", zielNeueAnzeigeListe},
+        {"AcZZielDefNeben", zielNebenanzeige}};
+    for (const auto &[name, ziel] : einmal)
+        befehl(name, [&MF, ziel = ziel] {
+            eingabeUebernehmen();
+            EingabezeileAuswerten(MF, ziel);
+        });
+    for (const auto &[name, ziel] : immer)
+        befehl(name, [&MF, ziel = ziel] { ZielSetzen(MF, ziel); });
+
+    if (TVeskAction *a = M->aclMain ? M->aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe")) : nullptr)
+        if (!a->menu()) {
+            auto *liste = new QMenu(M);
+            liste->setObjectName(QStringLiteral("dxBarListItemWZurueckVorEintrag"));
+            QObject::connect(liste, &QMenu::aboutToShow, liste, [&MF, liste] { ZurueckVorListeFuellen(MF, *liste); });
+            a->setMenu(liste);
+        }
+    // The stand-in widget of the input line as active container.
+    TWidgetEingabe::HauptBefehle = M->aclMain;
+    if (!M->findChild<TWidgetEingabe *>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto *w = new TWidgetEingabe(M);
+        w->AfterConstruction();
+        w->hide();
+    }
+    EingabeHistorieLaden();
+    ZielHaekchenSetzen(MF);
+}
+
+void EingabeHistorieLaden()
+{
+    IVeskIni *i = ini();
+    if (!GEingabe || !i)
+        return;
+    QStringList l;
+    i->LoadMruStringsFromIni(l, kHistorieName, kHistorieMax);
+    const QString jetzt = GEingabe->currentText();
+    GEingabe->clear();
+    GEingabe->addItems(l.mid(0, kHistorieMax));
+    GEingabe->setEditText(jetzt);
+}
+
+void EingabeHistorieSpeichern()
+{
+    IVeskIni *i = ini();
+    if (!GEingabe || !i || i->WriteDisabled())
+        return;
+    QStringList l;
+    for (int n = 0; n < GEingabe->count() && n < kHistorieMax; ++n)
+        l << GEingabe->itemText(n);
+    i->SaveMruStringsToIni(l, kHistorieName);
+}
+
+void EingabeOk(TMainForm &MF, bool MitSender)
+{
+    eingabeUebernehmen();
+    if (MitSender)
+        EingabeHistorieSpeichern();
+    if (MF.MFD->MacheEingabezeileBlock)
+        return;
+    MF.MFD->MacheEingabezeileBlock = true;
+    const int ziel = kfg() ? kfg()->GetInt(kiSsEingabefeldZiel) : zielAktAnzeige;
+    EingabezeileAuswerten(MF, ziel);
+    MF.MFD->MacheEingabezeileBlock = false;
+}
+
+void EingabezeileAuswerten(TMainForm &MF, int Ziel)
+{
+    if (!werkeGeladen()) {
+        SetzeFehler(1);
+        ZeigeUndLoescheFehler(MF.M);
+        return;
+    }
+    if (!GlobalVerfuegbar[vfgEingabeZ])
+        return;
+    LoescheFehler();
+    QString text = GEingabe ? GEingabe->currentText() : QString();
+    const uint8_t u = EingabeleisteUebers();
+    if (MF.MFD->EingabehilfeFont == efHebraeisch)
+        std::reverse(text.begin(), text.end());
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    const int kv = kfg() ? kfg()->GetInt(kiKonvention) : 0;
+    const TEingabeTyp typ =
+        EingabeAuswerten(*GlobalBibHandler, text, u, kv, MF.MFD->EingabehilfeFont == efGalatia, *erg);
+    if (ZeigeUndLoescheFehler(MF.M))
+        return;
+    if (typ == TEingabeTyp::Nichts)
+        return;
+    BereinigeListeNachEinstellung(*erg->GetListe(), kfg() && kfg()->GetBool(kbSortStLstEingabe));
+    MF.PutErgebnis(int(typ), Ziel, false, 0, erg, QString());
+    MF.FkAddVerlauf(erg);
+}
+
+void ZielHaekchenSetzen(TMainForm &MF)
+{
+    TVollMainForm *M = MF.M;
+    if (!M || !M->aclMain)
+        return;
+    const int ziel = kfg() ? kfg()->GetInt(kiSsEingabefeldZiel) : 0;
+    static const std::pair<const char *, int> ziele[] = {
+        {"AcZZielAktAnz", 1}, {"AcZZielNeuAnz", 2}, {"AcZZielAktTxt", 3}, {"AcZZielNeuTxt", 4},
+        {"AcZZielExt", 5},    {"AcZZielListe", 6},  {"AcZZielNeben", 7}};
+    for (const auto &[name, nr] : ziele)
+        if (TVeskAction *a = M->aclMain->Find(QString::fromLatin1(name))) {
+            a->setCheckable(true);
+            a->setChecked(nr == ziel);
+        }
+}
+
+void ZielSetzen(TMainForm &MF, int Ziel)
+{
+    if (TKnfData *k = kfg())
+        k->SetInt(kiSsEingabefeldZiel, Ziel);
+    ZielHaekchenSetzen(MF);
+}
+
+void ZurueckVorListeFuellen(TMainForm &MF, QMenu &Liste)
+{
+    IWidgetTextanzeige *t = aktiveTextanzeige(MF);
+    if (!t)
+        return;
+    Liste.clear();
+    const QStringList l = t->HoleZVCaptions();
+    const int pos = t->HoleZVPosition();
+    for (int i = 0; i < l.size(); ++i) {
+        QAction *a = Liste.addAction(l.at(i));
+        a->setCheckable(true);
+        a->setChecked(i == pos);
+        QObject::connect(a, &QAction::triggered, &Liste, [&MF, i] { ZurueckVorEintragExecute(MF, i); });
+    }
+}
+
+void ZurueckVorEintragExecute(TMainForm &MF, int Index)
+{
+    if (IWidgetTextanzeige *t = aktiveTextanzeige(MF))
+        t->ZVHolen(Index);
+}
+
+bool AnfrageAnAktiveAnzeige(TMainForm &MF, int Art, bool &Weiter)
+{
+    Weiter = false;
+    if (!werkeGeladen()) {
+        SetzeFehler(1);
+        ZeigeUndLoescheFehler(MF.M);
+        return false;
+    }
+    if (Art == 2 && !GlobalBibHandler->IstTisAny(tis2Stichwort)) {
+        SetzeFehler(218);
+        ZeigeUndLoescheFehler(MF.M);
+        return false;
+    }
+    const bool erlaubt = GlobalVerfuegbar[Art == 3 ? vfgEwStelle : vfgKfgErw];
+    QMdiArea *a = MF.M ? MF.M->MdiArea : nullptr;
+    QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
+    auto *t = s ? dynamic_cast<IWidgetTextanzeige *>(s->widget()) : nullptr;
+    const Qt::WindowStates z = s ? s->windowState() : Qt::WindowNoState;
+    const bool zustandOk = Art == 2 ? !(z & (Qt::WindowMinimized | Qt::WindowMaximized)) : !(z & Qt::WindowMinimized);
+    if (erlaubt && t && zustandOk) {
+        if (Art == 1)
+            t->AcTStellenangabeExecute(nullptr);
+        else if (Art == 2)
+            t->AcTStichwortExecute(nullptr);
+        else
+            t->AcTBegriffExecute(nullptr);
+        return true;
+    }
+    Weiter = true;
+    return false;
+}
+
+TStil VorlageFuer(int typ, uint8_t U)
+{
+    TKnfData *k = kfg();
+    if (!k)
+        return TStil();
+    const int32_t bibNr = GlobalBibHandler && GlobalBibHandler->UebersDa(U) ? GlobalBibHandler->BibNrAnhandUebers(U) : 0;
+    int n = 1;
+    if (k->VorlagenZuordnung && typ >= 1 && typ <= 9)
+        n = k->VorlagenZuordnung->VorlagenummerAnhand(typ, bibNr);
+    else if (typ >= 1 && typ <= 9)
+        n = kVorlageZielStandard[size_t(typ)];
+    if (n < kVorlageMin || n > kVorlageMax)
+        n = 1;
+    return k->Vorlage(n);
+}
+
+void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg,
+                        const QString &SI)
+{
+    if (!AErg || !AErg->GetListe())
+        return;
+    // Ctrl swaps the current and a new text display.
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
+        if (id == zielAktAnzeige)
+            id = zielNeueAnzeige;
+        else if (id == zielNeueAnzeige)
+            id = zielAktAnzeige;
+    }
+    TOperatorenStellenListe &liste = *AErg->GetListe();
+    if (liste.Count() == 0 && !Quiet)
+        return;
+    uint8_t u = 0;
+    if (liste.Count() > 0) {
+        TStelle von, bis;
+        liste.GetVonBis(von, bis, 0);
+        u = von.U;
+    }
+    TKnfData *k = kfg();
+    const bool rtf = GlobalVerfuegbar[vfgRtf] ? (k && k->GetBool(kbTransferRtf))
+                                               : (u != 0 && GlobalBibHandler && GlobalBibHandler->UebersDa(u) &&
+                                                  GlobalBibHandler->IstTis(u, tisErlaubtRtfKompakt));
+    TStil stil = VorlageFuer(typ, u);
+    QObject *owner = MF.M;
+
+    auto neueAnzeige = [&] {
+        MF.FkBibWinFormCreateErg(stil, AErg, 0, nullptr);
+        ZeigeLeeresFormular();
+    };
+    switch (id) {
+    case zielAktAnzeige:
+        if (IWidgetTextanzeige *t = ersteTextanzeige(MF))
+            t->ListToAnzeige(AErg, &stil);
+        else
+            neueAnzeige();
+        break;
+    case zielNeueAnzeige:
+    case zielNeueAnzeigeListe:
+        if (!ZeigeUndLoescheFehler(owner))
+            neueAnzeige();
+        break;
+    case zielAktTextv:
+    case zielNeueTextv: {
+        if (!FrageBeiVielenStellen(owner, liste, kFrageAbStellen))
+            return;
+        stil = VorlageFuer(7, u);
+        // A document window takes the result as it is handed over.
+        IWidget *w = MF.CreateTextvI(0, 4, QString(), stil, false);
+        if (w)
+            w->WgSetzeErgebnis(AErg.get());
+        if (HoleFehler() == 14)
+            LoescheFehler();
+        if (!Quiet)
+            ZeigeUndLoescheFehler(owner);
+        break;
+    }
+    case zielExtern:
+        if (!FrageBeiVielenStellen(owner, liste, kFrageAbStellen))
+            return;
+        if (GlobalTransferHandler)
+            GlobalTransferHandler->HoleErgebnis(rtf, AU, *AErg);
+        break;
+    case zielNebenanzeige:
+        if (!ZeigeUndLoescheFehler(owner))
+            if (auto *t = dynamic_cast<IWidgetTextanzeige *>(MF.MFD->NebenfensterAnzeige))
+                t->TakeList(AErg, &stil);
+        break;
+    default:
+        break;
+    }
+    (void)SI;
+}

@@ -1,0 +1,245 @@
+// The ribbon's input line and the placement of results: a typed passage opens
+// a text window that shows it, a second passage goes where the target says,
+// a word search marks its hits, and every target places or refuses as it
+// should.
+
+#include "tests/shell/text_window_fixture.h"
+
+#include "core/configuration_io.h"
+#include "shell/ui/input_widget.h"
+#include "textengine/search_result.h"
+#include "textengine/verse_list.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace textfenster;
+
+namespace {
+
+class InputLine : public TextFenster {};
+
+IErgebnisPtr ergebnisMit(const QList<TStellenBereich> &bereiche)
+{
+    IErgebnisPtr e = NeuesErgebnisStd();
+    for (const TStellenBereich &b : bereiche)
+        e->GetListe()->StelleBereichDazu(b);
+    e->SetQuelle(QStringLiteral("Test"));
+    return e;
+}
+
+} // namespace
+
+TEST_F(InputLine, TypedPassageOpensATextWindowShowingTheVerse)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ASSERT_NE(GlobalBibHandler, nullptr);
+    ASSERT_EQ(GlobalBibHandler->AnzBibeln, 1);
+    eingeben(QStringLiteral("Joh 3,16"));
+    const auto l = anzeigen(mf);
+    ASSERT_EQ(l.size(), 1);
+    const TStelle joh = TStelle::Create(1, 53, 3, 16);
+    EXPECT_EQ(l[0]->WgAktStelle(), joh);
+    const QList<TStelle> gezeigt = gezeigteStellen(*l[0]);
+    ASSERT_FALSE(gezeigt.isEmpty());
+    EXPECT_EQ(gezeigt.first(), joh);
+    EXPECT_TRUE(anzeigetext(*l[0], joh).contains(QStringLiteral("Johannes 3,16"))) << anzeigetext(*l[0], joh).toStdString() << " Arten " << l[0]->TextAnzeige->AO->Stil().Arten;
+    // The window is titled by the passage, and the history of the line keeps the text.
+    EXPECT_TRUE(l[0]->LongCaption.contains(QStringLiteral("  \u00B7  1/1 (\u00B10)"))) << l[0]->LongCaption.toStdString();
+    EXPECT_FALSE(static_cast<QWidget *>(l[0]->WgHost())->windowTitle().isEmpty());
+    EXPECT_EQ(Eingabezeile()->itemText(0), QStringLiteral("Joh 3,16"));
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(InputLine, SecondPassageGoesToTheCurrentOrASecondWindow)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ZielSetzen(*mf.MF->HoleObjekt(), zielAktAnzeige);
+    eingeben(QStringLiteral("Joh 3,16"));
+    eingeben(QStringLiteral("Joh 2"));
+    // Target 1: the current display takes the new list.
+    auto l = anzeigen(mf);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0]->WgAktStelle(), TStelle::Create(1, 53, 2, 1));
+
+    ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
+    EXPECT_TRUE(mf.aclMain->Find(QStringLiteral("AcZZielNeuAnz"))->isChecked());
+    EXPECT_FALSE(mf.aclMain->Find(QStringLiteral("AcZZielAktAnz"))->isChecked());
+    eingeben(QStringLiteral("Joh 3,16"));
+    l = anzeigen(mf);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0]->WgAktStelle(), TStelle::Create(1, 53, 2, 1));
+    EXPECT_EQ(l[1]->WgAktStelle(), TStelle::Create(1, 53, 3, 16));
+    // A chapter is shown from its first verse on.
+    const QList<TStelle> kap = gezeigteStellen(*l[0]);
+    ASSERT_GE(kap.size(), 2) << l[0]->TextAnzeige->width() << "x" << l[0]->TextAnzeige->height() << " lines "
+                             << l[0]->TextAnzeige->AO->LineCnt;
+    EXPECT_EQ(kap[0], TStelle::Create(1, 53, 2, 1));
+    EXPECT_EQ(kap[1], TStelle::Create(1, 53, 2, 2));
+}
+
+TEST_F(InputLine, NothingFoundShowsMessage82AndOpensNothing)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    eingeben(QStringLiteral("Qxzzy"));
+    EXPECT_TRUE(anzeigen(mf).isEmpty());
+    EXPECT_TRUE(meldungGezeigt(2000082));
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(InputLine, NoWorkLoadedGivesError1)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    eingeben(QStringLiteral("Joh 3,16"));
+    EXPECT_TRUE(anzeigen(mf).isEmpty());
+    EXPECT_TRUE(meldungGezeigt(2000001));
+}
+
+TEST_F(InputLine, PlacementIntoEachTarget)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TMainForm &f = *mf.MF->HoleObjekt();
+    auto joh316 = [] { return ergebnisMit({{TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)}}); };
+
+    // 1 with no text display: a new one.
+    IErgebnisPtr e = joh316();
+    f.PutErgebnis(1, zielAktAnzeige, false, 0, e, QString());
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    // 1 again: the same window takes the list.
+    e = ergebnisMit({{TStelle::Create(1, 53, 1, 1), TStelle::Create(1, 53, 1, 3)}});
+    f.PutErgebnis(1, zielAktAnzeige, false, 0, e, QString());
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    EXPECT_EQ(anzeigen(mf)[0]->WgAktStelle(), TStelle::Create(1, 53, 1, 1));
+    // 2 and 6: new windows.
+    e = joh316();
+    f.PutErgebnis(1, zielNeueAnzeige, false, 0, e, QString());
+    e = joh316();
+    f.PutErgebnis(1, zielNeueAnzeigeListe, false, 0, e, QString());
+    EXPECT_EQ(anzeigen(mf).size(), 3);
+    // An empty list places nothing.
+    e = ergebnisMit({});
+    f.PutErgebnis(1, zielNeueAnzeige, false, 0, e, QString());
+    EXPECT_EQ(anzeigen(mf).size(), 3);
+    // 7 without a side text display, and unknown targets: nothing.
+    e = joh316();
+    f.PutErgebnis(1, zielNebenanzeige, false, 0, e, QString());
+    f.PutErgebnis(1, 99, false, 0, e, QString());
+    EXPECT_EQ(anzeigen(mf).size(), 3);
+
+    // 3, 4 and 5 ask from 100 passages on; No places nothing.
+    for (int ziel : {int(zielAktTextv), int(zielNeueTextv), int(zielExtern)}) {
+        dialoge->Aufrufe.clear();
+        dialoge->Antworten = {mrNo};
+        e = ergebnisMit({{TStelle::Create(1, 53, 1, 1), TStelle::Create(1, 53, 5, 20)}});
+        const int fenster = int(mf.MdiArea->subWindowList().size());
+        f.PutErgebnis(1, ziel, false, 0, e, QString());
+        EXPECT_TRUE(meldungGezeigt(3000003)) << ziel;
+        EXPECT_EQ(int(mf.MdiArea->subWindowList().size()), fenster) << ziel;
+    }
+    // 99 passages ask nothing.
+    dialoge->Aufrufe.clear();
+    e = ergebnisMit({{TStelle::Create(1, 53, 1, 1), TStelle::Create(1, 53, 5, 19)}});
+    ASSERT_EQ(GlobalBibHandler->AnzStellenInListe(*e->GetListe()), 99);
+    f.PutErgebnis(1, zielExtern, false, 0, e, QString());
+    EXPECT_FALSE(meldungGezeigt(3000003));
+}
+
+TEST_F(InputLine, InputWidgetStandsForTheLineInTheChosenWork)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    auto *w = mf.findChild<TWidgetEingabe *>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->WgTyp(), wtEingabe);
+    EXPECT_EQ(w->WgActiveContainerTyp(), actEingabe);
+    EXPECT_EQ(w->WgAktStelle(), TStelle::Create(1, 255, 255, 255));
+    SetzeEingabeleisteUebers(7); // no such work: the first one stays
+    EXPECT_EQ(w->WgAktStelle().U, 1);
+    ASSERT_NE(w->GetWgActionhandler(), nullptr);
+    EXPECT_TRUE(w->GetWgActionhandler()->Actionlists.contains(mf.aclMain));
+    SetzeEingabeleisteUebers(0);
+    // The input line's edit is the active container of kind actEingabe.
+    EXPECT_EQ(mf.MF->GetActiveContainerPrim(Eingabezeile()->lineEdit()).Act, actEingabe);
+}
+
+TEST_F(InputLine, OkCommandStoresTheHistoryInTheSettings)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    Eingabezeile()->setEditText(QStringLiteral("Joh 2,1"));
+    ASSERT_TRUE(mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"))->OnExecute);
+    mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"))->OnExecute(nullptr);
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    QStringList l;
+    GlobalKfgObjekt->KfgIni()->LoadMruStringsFromIni(l, QStringLiteral("HistoryComboEingabezeile"), 20);
+    EXPECT_EQ(l.value(0), QStringLiteral("Joh 2,1"));
+}
+
+// The sample King James work: a word search marks its hits.
+TEST_F(InputLine, WordSearchMarksItsHitsOnTheSample)
+{
+    const QString i = mitBeispiel();
+    if (i.isEmpty())
+        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample";
+    ini(i);
+    TVollMainForm &mf = starten();
+    ASSERT_NE(GlobalBibHandler, nullptr);
+    ASSERT_EQ(GlobalBibHandler->AnzBibeln, 1);
+    eingeben(QStringLiteral("Joh 3,16"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    const TStelle joh = TStelle::Create(1, 53, 3, 16);
+    EXPECT_TRUE(anzeigetext(*anzeigen(mf)[0], joh).contains(QStringLiteral("For God so loved the world")));
+
+    ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
+    eingeben(QStringLiteral("Ps 23"));
+    ASSERT_EQ(anzeigen(mf).size(), 2);
+    EXPECT_EQ(anzeigen(mf)[1]->WgAktStelle(), TStelle::Create(1, 19, 23, 1));
+    EXPECT_TRUE(anzeigetext(*anzeigen(mf)[1], TStelle::Create(1, 19, 23, 1)).contains(QStringLiteral("shepherd")));
+
+    eingeben(QStringLiteral("love"));
+    const auto l = anzeigen(mf);
+    ASSERT_EQ(l.size(), 3);
+    TWidgetTextanzeige &t = *l[2];
+    ASSERT_TRUE(t.TextAnzeige->AO->ErgSL);
+    EXPECT_GT(t.TextAnzeige->AO->ErgSL->GetListe()->Count(), 100);
+    const QString text = anzeigetext(t, t.WgAktStelle());
+    // The hit is set off by the word marker pair around it.
+    const QString marke = QString(QChar(31)) + QChar(kMarkeWort);
+    const int a = int(text.indexOf(marke));
+    ASSERT_GE(a, 0) << text.toStdString();
+    const int b = int(text.indexOf(marke, a + 2));
+    ASSERT_GT(b, a);
+    EXPECT_EQ(text.mid(a + 2, b - a - 2).toLower().left(4), QStringLiteral("love")) << text.toStdString();
+
+    // A picture of the main window with its text windows, to look at by eye.
+    mf.resize(1200, 800);
+    mf.MdiArea->tileSubWindows();
+    warte(50);
+    mf.grab().save(QStringLiteral(VESK_BINARY_DIR "/shell_text_windows.png"));
+}
+
+TEST_F(InputLine, CtrlVTakesTheClipboardAndF2ReturnsToTheDisplay)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    eingeben(QStringLiteral("Joh 3,16"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Joh 1,1"));
+    QLineEdit *e = EingabeEditHolen();
+    ASSERT_NE(e, nullptr);
+    e->setText(QStringLiteral("alt"));
+    QKeyEvent strgV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(e, &strgV);
+    EXPECT_EQ(Eingabezeile()->currentText(), QStringLiteral("Joh 1,1"));
+    mf.activateWindow();
+    e->setFocus();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(e, &f2);
+    warte(10);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(anzeigen(mf)[0]->TextAnzeige));
+}

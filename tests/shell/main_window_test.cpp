@@ -1,0 +1,776 @@
+// The main window and its logic under offscreen: the order of the life-cycle
+// steps, the close question, the hand-over of a second instance's arguments
+// (in this process and between two processes), the messages, the
+// availability after loading fixture works, and the ribbon contexts.
+
+#include "bibhandler/bib_handler.h"
+#include "bibhandler/passage_helpers.h"
+#include "bibhandler/passage_text_fetcher.h"
+#include "bibhandler/reference_actions.h"
+#include "bibhandler/ui/moving_text_display.h"
+#include "bibhandler/ui/note_dialog.h"
+#include "bibhandler/ui/text_display_host.h"
+#include "bibhandler/ui/text_presentation_dialog.h"
+#include "bibhandler/ui/transfer_clipboard.h"
+#include "bibhandler/word_processor_transfer.h"
+#include "core/command_line.h"
+#include "core/configuration_io.h"
+#include "core/language.h"
+#include "core/message_dialogs.h"
+#include "core/program_report.h"
+#include "core/program_state.h"
+#include "core/single_instance.h"
+#include "platform/ui/ribbon.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/data_module.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program_start.h"
+#include "tests/support/fixture_work.h"
+#include "textengine/bible_work.h"
+#include "textengine/last_error.h"
+#include "tests/shell/tips_clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "veskmain";
+char *argv[] = {arg0, nullptr};
+
+QApplication &app()
+{
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
+}
+
+void warte(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+std::vector<FixtureVerse> verse()
+{
+    std::vector<FixtureVerse> v;
+    for (int k = 1; k <= 3; ++k)
+        for (int vers = 1; vers <= 20; ++vers)
+            v.push_back({53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2").arg(k).arg(vers)});
+    return v;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        // A channel of our own, so that no other program's instance answers.
+        const QString laufzeit = dir.path() + QStringLiteral("/run");
+        QDir().mkpath(laufzeit);
+        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit());
+        prog = dir.path() + QStringLiteral("/prog");
+        QDir().mkpath(prog);
+        programm = prog + QStringLiteral("/veskmain");
+        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), prog + QStringLiteral("/Tavro.tvz"));
+        GlobalStartTrace = [this](const QString &s) { trace << s; };
+        dialoge = RegistriereAufzeichnendeTaskDialoge();
+        TippsUm(NachtsOhneTipp());
+        LoescheFehler();
+    }
+    void TearDown() override
+    {
+        if (lauf) {
+            if (lauf->MainForm && lauf->MainForm->isVisible()) {
+                dialoge->Antworten = {mrYes, mrYes, mrYes};
+                lauf->MainForm->close();
+            }
+            lauf->Ende();
+            lauf.reset();
+        }
+        GlobalStartTrace = nullptr;
+        GlobalState.F.reset();
+        GlobalState.AppNachPrgEnde.clear();
+        DoneBibHandler();
+        VerfuegbarZuruecksetzen();
+        LoescheFehler();
+    }
+    void ini(const QString &text)
+    {
+        QFile f(prog + QStringLiteral("/vesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    // Two fixture works in the data folder and the component list naming them.
+    QString mitWerken(const QString &weitere = QString())
+    {
+        const QString daten = dir.path() + QStringLiteral("/KompData");
+        for (const char *k : {"Bibel57", "Einheit"}) {
+            const QString name = QString::fromLatin1(k);
+            QDir().mkpath(daten + QLatin1Char('/') + name);
+            FixtureWork w;
+            QString fehler;
+            EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name, QStringLiteral("Testausgabe"), verse(), w,
+                                         &fehler))
+                << fehler.toStdString();
+            RegistriereBibelKlasseFuer(name);
+        }
+        RegistriereBibelKlassen();
+        return QStringLiteral("[Pfade]\nDataVerz=") + daten + QStringLiteral("\n[Komponenten32]\nBibel57=%\nEinheit=%\n") +
+               weitere;
+    }
+    TVollMainForm &starten()
+    {
+        lauf = std::make_unique<TProgrammLauf>();
+        lauf->Start({programm}, programm);
+        lauf->MainForm->show();
+        return *lauf->MainForm;
+    }
+    QMdiSubWindow *kindFenster(TVollMainForm &mf)
+    {
+        auto *sub = mf.MdiArea->addSubWindow(new QWidget());
+        sub->show();
+        return sub;
+    }
+    bool frageGestellt(int32_t nr) const
+    {
+        const QString text = TLang::HoleStringW(nr);
+        for (const TTskDlgAufruf &a : dialoge->Aufrufe)
+            if (a.Msg.contains(text))
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString prog;
+    QString programm;
+    QStringList trace;
+    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
+    std::unique_ptr<TProgrammLauf> lauf;
+};
+
+} // namespace
+
+TEST_F(MainWindow, LifeCycleStepsRunInOrder)
+{
+    ini(QStringLiteral("[Verschiedenes]\nSetupSofortPruefen=1\nSetupUpdate=1\n"));
+    TVollMainForm &mf = starten();
+    warte(300);
+    const QStringList folge = {"TVollMainForm.Create", "LoadedBefore", "LoadedAfter", "FormCreate", "FkInitBib",
+                               "AfterInit", "ProgrammParameters(pptRun)", "TimerAfterStart", "TimerAfterStartTimer"};
+    qsizetype vorher = -1;
+    for (const QString &s : folge) {
+        const qsizetype i = trace.indexOf(s, vorher + 1);
+        EXPECT_GT(i, vorher) << s.toStdString() << "\n" << trace.join(QLatin1Char('\n')).toStdString();
+        vorher = i;
+    }
+    EXPECT_TRUE(mf.MFD->Running);
+    EXPECT_TRUE(GlobalAnzeigeBereit);
+    EXPECT_EQ(GlobalFensterKomm.get(), static_cast<IFensterKomm *>(mf.MF.get()));
+    // Both triggers were set: only the update run happens, and both are reset in the file.
+    EXPECT_EQ(trace.count(QStringLiteral("Einbindung")), 1);
+    QFile f(prog + QStringLiteral("/vesk.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll();
+    EXPECT_FALSE(inhalt.contains("SetupSofortPruefen=1")) << inhalt.constData();
+    EXPECT_FALSE(inhalt.contains("SetupUpdate=1")) << inhalt.constData();
+}
+
+TEST_F(MainWindow, CloseWithOpenChildrenAsksWithoutDesktopName)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    kindFenster(mf);
+    GlobalState.AppNachPrgEnde = QStringLiteral("/bin/true");
+    dialoge->Antworten = {mrNo};
+    EXPECT_FALSE(mf.close());
+    EXPECT_TRUE(frageGestellt(3000004));
+    EXPECT_TRUE(mf.isVisible());
+    EXPECT_TRUE(GlobalState.AppNachPrgEnde.isEmpty());
+    EXPECT_EQ(mf.MdiArea->subWindowList().size(), 1);
+
+    dialoge->Aufrufe.clear();
+    dialoge->Antworten = {mrYes};
+    EXPECT_TRUE(mf.close());
+    EXPECT_TRUE(frageGestellt(3000004));
+    // Notes and settings were saved before the children went away.
+    EXPECT_LT(trace.indexOf(QStringLiteral("FlushFile")), trace.indexOf(QStringLiteral("NotizenFreigeben")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("NotizenSpeichern")), trace.indexOf(QStringLiteral("DoneBibHandler")));
+    EXPECT_TRUE(mf.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindow, CloseWithDesktopNameAsksNothing)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    kindFenster(mf);
+    GlobalKfgObjekt->SetString(ksDskName, QStringLiteral("Studie"));
+    EXPECT_TRUE(mf.close());
+    EXPECT_FALSE(frageGestellt(3000004));
+}
+
+TEST_F(MainWindow, FailedSaveIsShownAndTheCloseCanBeCancelled)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    kindFenster(mf);
+    GlobalKfgObjekt->SetString(ksDskName, QStringLiteral("Studie"));
+    // The settings folder becomes a plain file: nothing can be written below it.
+    const QString ersatz = dir.path() + QStringLiteral("/prog-alt");
+    ASSERT_TRUE(QDir().rename(prog, ersatz));
+    {
+        QFile f(prog);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The error box, then the question whether to end all the same: no.
+    dialoge->Antworten = {mrOk, mrNo};
+    EXPECT_FALSE(mf.close());
+    EXPECT_TRUE(frageGestellt(13000059)) << dialoge->Aufrufe.size();
+    // Nothing was freed: the child, the works and the running state stay.
+    EXPECT_EQ(mf.MdiArea->subWindowList().size(), 1);
+    EXPECT_NE(GlobalBibHandler, nullptr);
+    EXPECT_TRUE(mf.MFD->Running);
+
+    QFile::remove(prog);
+    ASSERT_TRUE(QDir().rename(ersatz, prog));
+    dialoge->Aufrufe.clear();
+    EXPECT_TRUE(mf.close());
+    EXPECT_EQ(GlobalBibHandler, nullptr);
+}
+
+TEST_F(MainWindow, SecondInstanceArgumentsReachTheRunPhase)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    warte(200);
+    std::atomic<int> antworten{0};
+    std::atomic<bool> fertig{false};
+    std::thread sender([&] {
+        if (SendParamToRunningInstance(QString(), 3000) == -1)
+            ++antworten;
+        if (SendParamToRunningInstance(QStringLiteral("/bs:Joh 3,16"), 3000) == 0)
+            ++antworten;
+        fertig = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!fertig && t.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sender.join();
+    warte(100);
+    EXPECT_EQ(antworten, 2);
+    EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16"))) << trace.join(QLatin1Char('\n')).toStdString();
+    // The passage was found in the fixture work and placed.
+    EXPECT_TRUE(trace.contains(QStringLiteral("PutErgebnis: 1 Stellen"))) << trace.join(QLatin1Char('\n')).toStdString();
+    (void)mf;
+}
+
+TEST_F(MainWindow, CopyDataReadsOnlyInsideTheBlock)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    QByteArray probe(10, 'x');
+    probe[0] = 0;
+    EXPECT_EQ(mf.WMCopyData(probe), -1);
+    EXPECT_EQ(mf.WMCopyData(QByteArray()), -1);
+    // The length byte promises 200 characters; only the 12 in the block count.
+    QByteArray kurz("\xC8/bs:Joh 1,2");
+    trace.clear();
+    EXPECT_EQ(mf.WMCopyData(kurz), 0);
+    EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 1,2"))) << trace.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mf.WMHELP(), 1);
+}
+
+TEST_F(MainWindow, AvailabilityFollowsTheLoadedWorks)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    ASSERT_NE(GlobalBibHandler, nullptr);
+    EXPECT_EQ(GlobalBibHandler->AnzBib(), 2);
+    EXPECT_TRUE(GlobalVerfuegbar[vfgAnyBib]);
+    EXPECT_TRUE(GlobalVerfuegbar[vfgIniWrite]);
+    EXPECT_TRUE(GlobalVerfuegbar[vfgNextBib]); // extended functions and two works
+    EXPECT_TRUE(GlobalVerfuegbar[vfgStListe]);
+    EXPECT_TRUE(GlobalVerfuegbar[vfgGrund]);
+
+    // Basic functions: only what needs no extended functions stays.
+    GlobalKfgObjekt->SetBool(kbErweitert, false);
+    mf.MF->FkSetFunktionenVoll();
+    EXPECT_FALSE(GlobalVerfuegbar[vfgNextBib]);
+    EXPECT_FALSE(GlobalVerfuegbar[vfgStListe]);
+    EXPECT_FALSE(GlobalVerfuegbar[vfgBigHelp]);
+    EXPECT_TRUE(GlobalVerfuegbar[vfgAnyBib]);
+    GlobalKfgObjekt->SetBool(kbErweitert, true);
+
+    // Reloading with one work: the entries follow.
+    {
+        auto &ini = *GlobalKfgObjekt->KfgIni();
+        ini.EraseSection(QStringLiteral("Komponenten32"));
+        ini.SetCurSubKey(QStringLiteral("Komponenten32"));
+        ini.WriteString(QStringLiteral("Bibel57"), QStringLiteral("%"));
+    }
+    mf.MF->FkInitBib(true);
+    ASSERT_NE(GlobalBibHandler, nullptr);
+    EXPECT_EQ(GlobalBibHandler->AnzBib(), 1);
+    EXPECT_FALSE(GlobalVerfuegbar[vfgNextBib]);
+    EXPECT_TRUE(GlobalVerfuegbar[vfgAnyBib]);
+}
+
+TEST_F(MainWindow, RibbonContextsFollowTheContainer)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    platform::Ribbon &r = *mf.dxRibbon;
+    TMainFormHelperDX &dx = *mf.MFhDX;
+    QWidget a, b;
+    const int start = r.tabIndex(QStringLiteral("Start"));
+    r.setCurrentTab(start);
+    dx.HandleContexts({actMain, &mf}, {actTextanz, &a});
+    EXPECT_TRUE(r.isContextVisible(0));
+    EXPECT_FALSE(r.isContextVisible(1));
+    // Text display to word processor: the tab is remembered, the word-processor tab activated.
+    dx.HandleContexts({actTextanz, &a}, {actTextver, &b});
+    EXPECT_EQ(r.currentTab(), r.tabIndex(QStringLiteral("Textverarbeitung")));
+    EXPECT_TRUE(r.isContextVisible(1));
+    EXPECT_FALSE(r.isContextVisible(0));
+    // Focus into the input line changes nothing.
+    dx.HandleContexts({actTextver, &b}, {actEingabe, nullptr});
+    EXPECT_TRUE(r.isContextVisible(1));
+    // Back to the text display: the remembered tab again.
+    dx.HandleContexts({actTextver, &b}, {actTextanz, &a});
+    EXPECT_EQ(r.currentTab(), start);
+    EXPECT_TRUE(r.isContextVisible(0));
+}
+
+TEST_F(MainWindow, TextInformationCrossesThreadsQueued)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    struct Info : TFrameWidgetBase {
+        Info() : TFrameWidgetBase(nullptr) {}
+        void WgZeigeVerweisInfo(const TVerweisInfo &I) override { texte << I.FText; }
+        QStringList texte;
+    };
+    Info akt, seite;
+    mf.MFD->AktWidgetTextInfo = &akt;
+    mf.MFD->NebenfensterInfoI = &seite;
+    std::thread worker([&] {
+        emit mf.TextinfoNachricht(0, QStringLiteral("<p>Zwischenstand</p>"));
+        emit mf.TextinfoNachricht(1, QString());
+    });
+    worker.join();
+    EXPECT_TRUE(akt.texte.isEmpty()); // nothing runs on the worker's thread
+    warte(50);
+    EXPECT_EQ(akt.texte, QStringList({"<p>Zwischenstand</p>"}));
+    EXPECT_EQ(mf.MFD->AktWidgetTextInfo, &seite);
+    mf.MFD->NebenfensterClear();
+}
+
+TEST_F(MainWindow, DroppedFilesReachAClearMessage)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    const QString paket = dir.path() + QStringLiteral("/Update.zip");
+    {
+        QFile f(paket);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+    }
+    dialoge->Aufrufe.clear();
+    mf.WMDROPFILES({paket});
+    ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
+    EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Update-Paketen"))) << dialoge->Aufrufe.front().Msg.toStdString();
+    EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(paket));
+    QFile f(paket);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("PK"));
+}
+
+TEST_F(MainWindow, EndOfSessionSavesTheSettings)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    GlobalKfgObjekt->SetString(ksDskName, QStringLiteral("Abendsitzung"));
+    EXPECT_EQ(mf.WMQueryEndSession(), 1);
+    QFile f(prog + QStringLiteral("/vesk.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Abendsitzung"));
+}
+
+TEST_F(MainWindow, TemplateCommandsWithoutOwnTemplates)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    GlobalVerfuegbar[vfgTxtDarst] = false;
+    TStil stil;
+    mf.MF->FkSetzeVorlagenSchaltflaechen(&stil);
+    EXPECT_EQ(mf.aclMain->Find(QStringLiteral("AcAVorlage01"))->text(), QStringLiteral("&1. Volltextanzeige"));
+    EXPECT_EQ(mf.DM()->Action(QStringLiteral("AcAVorlage01"))->text(), QStringLiteral("&1. Volltextanzeige"));
+    EXPECT_TRUE(mf.aclMain->Find(QStringLiteral("AcAVorlage10"))->text().startsWith(QStringLiteral("10. ")));
+}
+
+TEST(MainFormHelper, SkinsGalleryAndFormNames)
+{
+    app();
+    EXPECT_EQ(TMainFormHelperDX::FillGallery().size(), 46);
+    EXPECT_EQ(TMainFormHelperDX::FillGallery().last(), QStringLiteral("Office2016Colorful"));
+    const std::pair<const char *, const char *> faelle[] = {
+        {"office 2016 colorful", "Office 2016 farbig"}, {"Xmas 2008 Blue", "Winter"}, {"VS2010", "Visual Studio 2010"},
+        {"Unbekannt", "Unbekannt"}, {"Standard Skins", "Standard Designs"}};
+    for (const auto &[en, de] : faelle)
+        EXPECT_EQ(TMainFormHelperDX::TranslateGalleryCaption(QString::fromUtf8(en)), QString::fromUtf8(de)) << en;
+    TMainFormHelperDX dx;
+    EXPECT_EQ(dx.SetzeSkin(QStringLiteral("Standard - Verbessert")), QStringLiteral("Office2016Colorful"));
+    EXPECT_EQ(dx.SetzeSkin(QString()), QStringLiteral("Office2016Colorful"));
+    EXPECT_EQ(dx.SetzeSkin(QStringLiteral("Office2016Dark")), QStringLiteral("Office2016Dark"));
+    EXPECT_TRUE(SkinsVerwendet);
+    EXPECT_EQ(TMainFormHelperDX::FormnameToTyp(QStringLiteral("TBibWinForm")), wtTextanz);
+    EXPECT_EQ(TMainFormHelperDX::FormnameToTyp(QStringLiteral("TKarteForm")), wtKarte);
+    EXPECT_EQ(TMainFormHelperDX::FormnameToTyp(QStringLiteral("tbibwinform")), wtUndefined);
+}
+
+// Two processes: a running veskmain takes the passage of a second start.
+TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
+{
+    app();
+    const QString exe = QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/veskmain");
+    if (!QFile::exists(exe))
+        GTEST_SKIP() << "veskmain is not built";
+    QTemporaryDir dir;
+    const QString ordner = dir.path() + QStringLiteral("/einst");
+    const QString laufzeit = dir.path() + QStringLiteral("/run");
+    QDir().mkpath(ordner);
+    QDir().mkpath(laufzeit);
+    QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        QFile f(ordner + QStringLiteral("/vesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Neu]\nLogging=1\n[Verschiedenes]\nKfgAssistentFertig=1\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit);
+    env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/home/.local/share"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess erste;
+    erste.setProcessEnvironment(env);
+    erste.start(exe, {ordner});
+    ASSERT_TRUE(erste.waitForStarted(5000));
+    QElapsedTimer t;
+    t.start();
+    auto logText = [&ordner] {
+        QString alles;
+        QDirIterator it(ordner, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                alles += QString::fromUtf8(f.readAll());
+        }
+        return alles;
+    };
+    // The start is complete once the main loop runs.
+    while (t.elapsed() < 30000 && !logText().contains(QStringLiteral("#Start abgeschlossen")) &&
+           erste.state() == QProcess::Running)
+        QThread::msleep(100);
+    ASSERT_TRUE(logText().contains(QStringLiteral("#Start abgeschlossen"))) << logText().toStdString();
+    QProcess zweite;
+    zweite.setProcessEnvironment(env);
+    zweite.start(exe, {QStringLiteral("/bs:Ps 23")});
+    const bool beendet = zweite.waitForFinished(20000);
+    if (!beendet) {
+        zweite.kill();
+        zweite.waitForFinished(5000);
+    }
+    EXPECT_TRUE(beendet);
+    EXPECT_EQ(zweite.exitCode(), 0);
+    t.restart();
+    while (t.elapsed() < 10000 && !logText().contains(QStringLiteral("/bs:Ps 23")))
+        QThread::msleep(100);
+    EXPECT_TRUE(logText().contains(QStringLiteral("#ProgrammParameter(pptRun): /bs:Ps 23"))) << logText().toStdString();
+    EXPECT_TRUE(erste.state() == QProcess::Running);
+    erste.terminate();
+    if (!erste.waitForFinished(5000)) {
+        erste.kill();
+        erste.waitForFinished(5000);
+    }
+}
+
+TEST_F(MainWindow, CommandsThatNeedWorksShowErrorOne)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    ASSERT_TRUE(GlobalBibHandler == nullptr || GlobalBibHandler->AnzBib() == 0);
+    for (const char *n : {"AcTLemmasuche", "AcTNotizAuswerten", "AcTEkkwAgendeG"}) {
+        dialoge->Aufrufe.clear();
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(n));
+        ASSERT_NE(a, nullptr) << n;
+        ASSERT_TRUE(bool(a->OnExecute)) << n;
+        a->OnExecute(a);
+        ASSERT_EQ(dialoge->Aufrufe.size(), 1u) << n;
+        EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Keine Textausgabe verfügbar"))) << n;
+    }
+}
+
+TEST_F(MainWindow, RestoringSettingsAsksFirst)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    GlobalKfgObjekt->SetString(ksDskName, QStringLiteral("ungespeichert"));
+    TVeskAction *a = mf.aclMain->Find(QStringLiteral("AcEWiederherstellen"));
+    ASSERT_NE(a, nullptr);
+    dialoge->Antworten = {mrNo};
+    a->OnExecute(a);
+    EXPECT_TRUE(frageGestellt(10010000));
+    EXPECT_EQ(GlobalKfgObjekt->GetString(ksDskName), QStringLiteral("ungespeichert"));
+    dialoge->Antworten = {mrYes};
+    a->OnExecute(a);
+    // The settings file has no desktop name: reading it again drops the change.
+    EXPECT_TRUE(GlobalKfgObjekt->GetString(ksDskName).isEmpty());
+}
+
+namespace {
+int gezeigteStellen = -1;
+class TestAnzeige : public TFrameWidgetBase {
+public:
+    explicit TestAnzeige(QWidget *AOwner) : TFrameWidgetBase(AOwner) {}
+    TWidgetType WgTyp() const override { return wtTextanz; }
+    void WgSetzeErgebnis(IErgebnis *E) override { gezeigteStellen = E && E->GetListe() ? E->GetListe()->Count() : -2; }
+};
+} // namespace
+
+TEST_F(MainWindow, APassageGoesToANewTextDisplayWithItsWindowButton)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    GlobalWidgetFactory->RegisterWidgetClass(wtTextanz, [](QWidget *o) { return new TestAnzeige(o); });
+    gezeigteStellen = -1;
+    const qsizetype vorher = mf.MdiArea->subWindowList().size();
+    const qsizetype knoepfe = mf.Fensterknoepfe.size();
+    TVerweisInfo info;
+    info.Clear();
+    info.tc = azVerweis;
+    info.VTyp = u'B';
+    info.FText = QStringLiteral("Joh 3,16");
+    EXPECT_TRUE(GlobalFensterKomm->FkSendAppInfo(info));
+    ASSERT_EQ(mf.MdiArea->subWindowList().size(), vorher + 1);
+    EXPECT_EQ(gezeigteStellen, 1);
+    EXPECT_EQ(mf.Fensterknoepfe.size(), knoepfe + 1);
+    QMdiSubWindow *neu = mf.MdiArea->subWindowList().last();
+    auto *anzeige = dynamic_cast<IWidget *>(neu->widget());
+    ASSERT_NE(anzeige, nullptr);
+    EXPECT_NE(anzeige->GetWgFensterleisteItem(), nullptr);
+    // The last container goes when its widget goes, and so does the button.
+    mf.MFD->Last = TActControlInfo{actTextanz, dynamic_cast<QWidget *>(anzeige)};
+    delete neu;
+    EXPECT_EQ(mf.MFD->Last.Act, actDestroyed);
+    EXPECT_EQ(mf.MFD->Last.ActiveContainer, nullptr);
+    warte(50);
+    EXPECT_EQ(mf.Fensterknoepfe.size(), knoepfe);
+}
+
+namespace {
+class Empfaenger : public TFrameWidgetBase {
+public:
+    Empfaenger(TWidgetType t) : TFrameWidgetBase(nullptr), typ(t) {}
+    TWidgetType WgTyp() const override { return typ; }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == TFensterNachricht::Typ())
+            nachrichten << static_cast<TFensterNachricht *>(e)->Nr;
+        return TFrameWidgetBase::event(e);
+    }
+    TWidgetType typ;
+    QList<uint32_t> nachrichten;
+};
+} // namespace
+
+TEST_F(MainWindow, SynchronisationReachesOnlyTextDisplays)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    auto *text = new Empfaenger(wtTextanz);
+    auto *diagramm = new Empfaenger(wtDiagramm);
+    mf.MdiArea->addSubWindow(text)->show();
+    mf.MdiArea->addSubWindow(diagramm)->show();
+    mf.PostSyncronize(0, text);
+    EXPECT_TRUE(text->nachrichten.isEmpty()); // posted, not sent
+    warte(50);
+    EXPECT_EQ(text->nachrichten, QList<uint32_t>({WMUSER_SYNCRONIZE}));
+    EXPECT_TRUE(diagramm->nachrichten.isEmpty());
+}
+
+TEST_F(MainWindow, TransferHandlerLivesFromCreateToClose)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    ASSERT_NE(GlobalTransferHandler, nullptr);
+    EXPECT_NE(dynamic_cast<TTransferZwischenablage *>(GlobalTransferHandler->Ablage), nullptr);
+    // The template was corrected: passages come from the list only.
+    EXPECT_TRUE(GlobalTransferHandler->Stil.Vers & kVersListOnly);
+    for (bool an : {true, false}) {
+        GlobalVerfuegbar[vfgTxtDarst] = an;
+        EXPECT_EQ(GlobalTransferHandler->TxtDarstVerfuegbar(), an);
+    }
+    dialoge->Antworten = {mrYes, mrYes, mrYes};
+    mf.close();
+    EXPECT_EQ(GlobalTransferHandler, nullptr);
+}
+
+TEST_F(MainWindow, EngineFlagsFollowTheAvailability)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    ASSERT_TRUE(GlobalVerfuegbarkeitsDienst.SetzeNachName);
+    auto pruefen = [](const char *wo) {
+        SCOPED_TRACE(wo);
+        EXPECT_EQ(GlobalVfgTxDarZSt, GlobalVerfuegbar[vfgTxDarZSt]);
+        EXPECT_EQ(GlobalVfgWordMark, GlobalVerfuegbar[vfgWordMark]);
+        EXPECT_EQ(GlobalVfgMausHand, GlobalVerfuegbar[vfgMausHand]);
+        EXPECT_EQ(GlobalVfgRecherche, GlobalVerfuegbar[vfgRecherche]);
+        ASSERT_TRUE(GlobalStellenlistenSortierbar);
+        EXPECT_EQ(GlobalStellenlistenSortierbar(), GlobalVerfuegbar[vfgStLstSrt]);
+        ASSERT_TRUE(GlobalIntTextvVerfuegbar);
+        EXPECT_EQ(GlobalIntTextvVerfuegbar(), GlobalVerfuegbar[vfgIntTextv]);
+        const TTextdarstellungUmfeld u = AktuellesTextdarstellungUmfeld();
+        EXPECT_EQ(u.TxDarExt, GlobalVerfuegbar[vfgTxDarExt]);
+        EXPECT_EQ(u.TxDarZus, GlobalVerfuegbar[vfgTxDarZus]);
+        EXPECT_EQ(u.TxDarZSt, GlobalVerfuegbar[vfgTxDarZSt]);
+        EXPECT_EQ(u.TxDarZI, GlobalVerfuegbar[vfgTxDarZI]);
+        EXPECT_EQ(u.Hervor, GlobalVerfuegbar[vfgHervor]);
+    };
+    EXPECT_TRUE(GlobalVerfuegbar[vfgWordMark]);
+    pruefen("full functions");
+    GlobalKfgObjekt->SetBool(kbErweitert, false);
+    mf.MF->FkSetFunktionenVoll();
+    EXPECT_FALSE(GlobalVerfuegbar[vfgWordMark]);
+    EXPECT_FALSE(GlobalVfgRecherche);
+    pruefen("basic functions");
+    GlobalKfgObjekt->SetBool(kbErweitert, true);
+    // A flag set by name (program report, demonstrations) reaches the engine too.
+    GlobalVerfuegbarkeitsDienst.SetzeNachName(QStringLiteral("vfgMausHand"), false);
+    EXPECT_FALSE(GlobalVfgMausHand);
+    pruefen("set by name");
+}
+
+TEST_F(MainWindow, NavigationLettersComeFromTheLanguage)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    ASSERT_NE(GlobalLangStrings, nullptr);
+    EXPECT_EQ(TMoveTextAnzeige::Navigationsbuchstaben(), TLang::HoleStringW(70003).left(4));
+    const QString tabelle = GlobalLangStrings->Text();
+    struct Fall {
+        const char *zeile;
+        const char *erwartet;
+    };
+    // A language without the text, or with a shorter one, keeps the letters.
+    for (const Fall &f : {Fall{"000020003UKVZX", "UKVZ"}, Fall{"", "UKVZ"}, Fall{"000020003AB", "UKVZ"},
+                          Fall{"000020003bkvz", "BKVZ"}}) {
+        QStringList zeilen = tabelle.split(QLatin1Char('\n'));
+        zeilen.removeIf([](const QString &z) { return z.startsWith(QLatin1String("000020003")); });
+        if (*f.zeile)
+            zeilen << QString::fromLatin1(f.zeile);
+        GlobalLangStrings->SetLines(zeilen);
+        mf.MF->SetzeSprache();
+        EXPECT_EQ(TMoveTextAnzeige::Navigationsbuchstaben(), QString::fromLatin1(f.erwartet)) << f.zeile;
+    }
+    GlobalLangStrings->SetText(tabelle);
+    mf.MF->SetzeSprache();
+}
+
+TEST_F(MainWindow, DisplaysPaintNothingWhileWorksAreIntegrated)
+{
+    ini(mitWerken());
+    QList<int> stand;
+    GlobalStartTrace = [&](const QString &s) {
+        if (s == QLatin1String("FkInitBib") || s == QLatin1String("AfterInit"))
+            stand << GlobalKomponentenEinbindung;
+    };
+    TVollMainForm &mf = starten();
+    ASSERT_EQ(stand.size(), 2);
+    EXPECT_GT(stand.front(), 0);
+    EXPECT_EQ(stand.back(), 0);
+    mf.MF->FkInitBib(true);
+    EXPECT_EQ(GlobalKomponentenEinbindung, 0);
+    EXPECT_GT(stand.at(2), 0);
+}
+
+TEST_F(MainWindow, TheTipAfterStartHasTheMainFormAsOwner)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TippsUm(QDateTime(QDate(2024, 1, 3), QTime(10, 0))); // a Wednesday morning
+    TVollMainForm &mf = starten();
+    auto tipps = [this] {
+        std::vector<TTskDlgAufruf> r;
+        for (const TTskDlgAufruf &a : dialoge->Aufrufe)
+            if (a.Was == TTskDlgAufruf::DidYouKnow)
+                r.push_back(a);
+        return r;
+    };
+    EXPECT_TRUE(tipps().empty()) << "not before the timer";
+    warte(400);
+    const auto gezeigt = tipps();
+    ASSERT_EQ(gezeigt.size(), 1u);
+    EXPECT_EQ(gezeigt.front().Owner, &mf);
+    auto &datei = *GlobalKfgObjekt->KfgIni();
+    datei.SetCurSubKey(QStringLiteral("DidYouKnow"));
+    EXPECT_EQ(datei.ReadString(QStringLiteral("LastSporadic"), QString()), QStringLiteral("2024-01-03"));
+}
+
+TEST_F(MainWindow, NotesFolderIsCreatedOnlyInAnExistingParent)
+{
+    struct Fall {
+        const char *ordner;
+        bool angelegt;
+    };
+    for (const Fall &f : {Fall{"/notizen", true}, Fall{"/fehlt/notizen", false}}) {
+        SCOPED_TRACE(f.ordner);
+        const QString notizen = dir.path() + QString::fromLatin1(f.ordner);
+        ini(QStringLiteral("[Pfade]\nVerzNotizen=") + notizen + QStringLiteral("\n"));
+        starten();
+        EXPECT_EQ(GlobalState.F->Get_V(vt5Notizen), notizen);
+        EXPECT_EQ(QFileInfo(notizen).isDir(), f.angelegt);
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/fehlt")));
+        // The personal folder inside the settings folder is ours.
+        EXPECT_TRUE(QFileInfo(GlobalState.F->Get_V(vt5Personal)).isDir());
+        dialoge->Antworten = {mrYes, mrYes, mrYes, mrYes};
+        lauf->MainForm->close();
+        lauf->Ende();
+        lauf.reset();
+    }
+}
+
+TEST_F(MainWindow, TipsServiceAsksTheShellsObtainer)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    starten();
+    ASSERT_NE(GlobalDidYouKnowObtainer, nullptr);
+    const std::pair<TObtainType, TVerfuegbar> faelle[] = {
+        {otBeta, vfgNeu}, {otAnyBib, vfgAnyBib}, {otTxCD, vfgTxCD}, {otTxLiturg, vfgTxLiturg}};
+    for (const auto &[frage, flagge] : faelle)
+        for (bool an : {true, false}) {
+            GlobalVerfuegbar[flagge] = an;
+            EXPECT_EQ(GlobalDidYouKnowObtainer->Obtain(frage), an) << int(frage);
+        }
+}

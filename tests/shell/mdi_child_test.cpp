@@ -1,0 +1,205 @@
+// The MDI child container: it hosts one widget, tells the main window of its
+// creation, resizes and destruction in the right order, forwards the
+// window's events, and keeps its restored bounds when a placement maximises
+// it. The side-window frame shows at most one of its widgets.
+
+#include "tests/shell/text_window_fixture.h"
+
+#include "textengine/bib_stream.h"
+
+#include <QWheelEvent>
+
+using namespace textfenster;
+
+namespace {
+
+// The main-window logic, recording the calls of its children.
+class AufzeichnendeLogik : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    void FkMdiChildDestroy(IWidget *W) override
+    {
+        Folge << QStringLiteral("FkMdiChildDestroy");
+        TMainForm::FkMdiChildDestroy(W);
+    }
+    void FkWidgetDestroying(QWidget *W) override
+    {
+        Folge << QStringLiteral("FkWidgetDestroying");
+        TMainForm::FkWidgetDestroying(W);
+    }
+    void FkMdiChildResize() override { ++Resizes; }
+    QStringList Folge;
+    int Resizes = 0;
+};
+
+// A widget that records what the child forwards.
+class Aufzeichner : public TFrameWidgetBase {
+public:
+    using TFrameWidgetBase::TFrameWidgetBase;
+    TWidgetType WgTyp() const override { return wtGrafik; }
+    void WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int Delta, QPoint, bool &Handled) override
+    {
+        Ereignisse << QStringLiteral("Rad %1").arg(Delta);
+        Handled = true;
+    }
+    void WgMdiChildResize(QObject *) override { Ereignisse << QStringLiteral("Resize"); }
+    void WgCloseQuery(QObject *, bool &CanClose) override
+    {
+        Ereignisse << QStringLiteral("CloseQuery");
+        CanClose = Schliessen;
+    }
+    void WgFormKeyDown(QObject *, uint16_t &Key, Qt::KeyboardModifiers) override
+    {
+        Ereignisse << QStringLiteral("KeyDown %1").arg(Key);
+    }
+    static inline QStringList Ereignisse;
+    static inline bool Schliessen = true;
+};
+
+class MdiChild : public TextFenster {
+protected:
+    void SetUp() override
+    {
+        TextFenster::SetUp();
+        alteFabrik = GlobalMainFormFactory;
+        GlobalMainFormFactory = [this](TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
+                                       TMainFormHelperDX *AMFhDX) -> std::shared_ptr<IMainForm> {
+            auto mf = std::make_shared<AufzeichnendeLogik>(AM, AMFD, AMFhMC, AMFhDX);
+            logik = mf.get();
+            GlobalFensterKomm = mf;
+            return mf;
+        };
+        Aufzeichner::Ereignisse.clear();
+        Aufzeichner::Schliessen = true;
+    }
+    void TearDown() override
+    {
+        TextFenster::TearDown();
+        GlobalMainFormFactory = alteFabrik;
+        if (GlobalWidgetFactory)
+            GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, nullptr);
+    }
+    TMainFormFactory alteFabrik;
+    AufzeichnendeLogik *logik = nullptr;
+};
+
+} // namespace
+
+TEST_F(MdiChild, ClosingTellsTheMainWindowInOrderAndFreesTheWidget)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ASSERT_NE(logik, nullptr);
+    TMDIChild *kind = TMDIChild::CreateWithWidget(&mf, wtTextanz);
+    ASSERT_NE(kind, nullptr);
+    mf.MdiArea->addSubWindow(kind);
+    kind->show();
+    QPointer<QWidget> widget = dynamic_cast<QWidget *>(kind->Widget());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(kind->Widget()->GetWgContainer(), static_cast<IWidgetContainer *>(kind));
+    // The child is in the window bar.
+    EXPECT_TRUE(mf.Fensterknoepfe.contains(kind));
+    logik->Folge.clear();
+    kind->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(widget);
+    ASSERT_GE(logik->Folge.size(), 2);
+    EXPECT_EQ(logik->Folge.indexOf(QStringLiteral("FkMdiChildDestroy")), 0);
+    EXPECT_GT(logik->Folge.indexOf(QStringLiteral("FkWidgetDestroying")), 0);
+    EXPECT_TRUE(mf.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MdiChild, KindWithoutClassGivesNoChild)
+{
+    ini(mitWerk());
+    starten();
+    EXPECT_EQ(TMDIChild::CreateWithWidget(lauf->MainForm.get(), wtKarte), nullptr);
+}
+
+TEST_F(MdiChild, EventsAreForwardedAndResizeAlwaysReachesTheMainWindow)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, [](QWidget *o) -> TFrameWidgetBase * { return new Aufzeichner(o); });
+    TMDIChild *kind = TMDIChild::CreateWithWidget(&mf, wtGrafik);
+    ASSERT_NE(kind, nullptr);
+    mf.MdiArea->addSubWindow(kind);
+    kind->show();
+    warte(10);
+    const int vorher = logik->Resizes;
+    kind->resize(300, 200);
+    warte(10);
+    EXPECT_GT(logik->Resizes, vorher);
+    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("Resize")));
+
+    QWheelEvent rad(QPointF(5, 5), kind->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(kind, &rad);
+    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("Rad -120")));
+    QKeyEvent taste(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(kind, &taste);
+    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("KeyDown %1").arg(Qt::Key_F5 & 0xFFFF)));
+
+    // A widget that refuses keeps its window open.
+    Aufzeichner::Schliessen = false;
+    EXPECT_FALSE(kind->close());
+    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("CloseQuery")));
+    EXPECT_EQ(mf.MdiArea->subWindowList().size(), 1);
+    Aufzeichner::Schliessen = true;
+    EXPECT_TRUE(kind->close());
+}
+
+TEST_F(MdiChild, PlacementKeepsTheRestoredBoundsOfAMaximisedChild)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    mf.resize(1000, 800);
+    TMDIChild *kind = TMDIChild::CreateWithWidget(&mf, wtTextanz);
+    ASSERT_NE(kind, nullptr);
+    mf.MdiArea->addSubWindow(kind);
+    kind->show();
+    TContainerPlatzierung p;
+    p.Left = 20;
+    p.Top = 30;
+    p.Width = 310;
+    p.Height = 220;
+    p.WindowState = 2;
+    kind->SetPlacement(p);
+    warte(10);
+    EXPECT_TRUE(kind->isMaximized());
+    const TContainerPlatzierung q = kind->GetPlacement();
+    EXPECT_EQ(q.Left, 20);
+    EXPECT_EQ(q.Top, 30);
+    EXPECT_EQ(q.Width, 310);
+    EXPECT_EQ(q.Height, 220);
+    EXPECT_EQ(q.WindowState, 2);
+    kind->showNormal();
+    warte(10);
+    EXPECT_EQ(kind->geometry(), QRect(20, 30, 310, 220));
+    EXPECT_EQ(kind->GetPlacement().WindowState, 0);
+
+    // The client size is the hosted widget's size.
+    kind->SetClientSize(QPoint(250, 150));
+    EXPECT_EQ(kind->GetClientSize(), QPoint(250, 150));
+}
+
+TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
+{
+    ini(mitWerk());
+    starten();
+    TFrameMulti frame(nullptr);
+    // Only the text display has a class among the three.
+    EXPECT_EQ(frame.WidgetGrafik, nullptr);
+    EXPECT_EQ(frame.WidgetHtml, nullptr);
+    ASSERT_NE(frame.WidgetTextanzeige, nullptr);
+    frame.BeiCreate();
+    EXPECT_EQ(frame.Typ(), fmNone);
+    frame.show();
+    EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
+    frame.ZeigeAn(fmText, TVerweisInfo());
+    EXPECT_EQ(frame.Typ(), fmText);
+    EXPECT_TRUE(frame.WidgetTextanzeige->GetWgVisible());
+    EXPECT_TRUE(frame.HoleTitel().isEmpty());
+    frame.SetTyp(fmGrafik);
+    EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
+}

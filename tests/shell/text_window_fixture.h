@@ -1,0 +1,211 @@
+#pragma once
+// A started main program on fixture works (John 1-3, Psalm 23) or on the
+// sample King James work, for the tests of the text windows.
+
+#include "bibhandler/bib_handler.h"
+#include "core/language.h"
+#include "core/message_dialogs.h"
+#include "core/program_state.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/input_line_ui.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/mdi_child.h"
+#include "shell/ui/program_start.h"
+#include "shell/ui/text_display_widget.h"
+#include "bibhandler/ui/display_history.h"
+#include "tests/support/fixture_work.h"
+#include "tests/support/fixture_works.h"
+#include "textengine/bible_work.h"
+#include "textengine/verse_text_services.h"
+#include "textengine/work_factory.h"
+#include "textengine/last_error.h"
+#include "tests/shell/tips_clock.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace textfenster {
+
+inline int argc = 1;
+inline char arg0[] = "veskmain";
+inline char *argv[] = {arg0, nullptr};
+
+inline QApplication &app()
+{
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
+}
+
+inline void warte(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+inline std::vector<FixtureVerse> fixtureVerse()
+{
+    std::vector<FixtureVerse> v;
+    for (int k = 1; k <= 6; ++k)
+        for (int vers = 1; vers <= 20; ++vers)
+            v.push_back({53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2 Wort").arg(k).arg(vers)});
+    return v;
+}
+
+class TextFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        const QString laufzeit = dir.path() + QStringLiteral("/run");
+        QDir().mkpath(laufzeit);
+        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit());
+        prog = dir.path() + QStringLiteral("/prog");
+        QDir().mkpath(prog);
+        programm = prog + QStringLiteral("/veskmain");
+        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), prog + QStringLiteral("/Tavro.tvz"));
+        dialoge = RegistriereAufzeichnendeTaskDialoge();
+        TippsUm(NachtsOhneTipp());
+        LoescheFehler();
+    }
+    void TearDown() override
+    {
+        if (lauf) {
+            if (lauf->MainForm && lauf->MainForm->isVisible()) {
+                dialoge->Antworten = {mrYes, mrYes, mrYes};
+                lauf->MainForm->close();
+            }
+            lauf->Ende();
+            lauf.reset();
+        }
+        GlobalState.F.reset();
+        GlobalState.AppNachPrgEnde.clear();
+        DoneBibHandler();
+        VerfuegbarZuruecksetzen();
+        LoescheFehler();
+    }
+    void ini(const QString &text)
+    {
+        QFile f(prog + QStringLiteral("/vesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    // Closes the windows that the start opened (the start display).
+    void ohneStartfenster(TVollMainForm &mf)
+    {
+        for (QMdiSubWindow *s : mf.MdiArea->subWindowList())
+            delete s;
+        warte(10);
+    }
+    // The fixture work "Bibel57" in the data folder and the component list naming it.
+    QString mitWerk(const QString &weitere = QString())
+    {
+        const QString daten = dir.path() + QStringLiteral("/KompData");
+        const QString name = QStringLiteral("Bibel57");
+        QDir().mkpath(daten + QLatin1Char('/') + name);
+        FixtureWork w;
+        QString fehler;
+        EXPECT_TRUE(
+            buildFixtureWork(daten + QLatin1Char('/') + name, name, QStringLiteral("Testausgabe"), fixtureVerse(), w, &fehler))
+            << fehler.toStdString();
+        RegistriereBibelKlassen();
+        // The fixture work reads its coded records.
+        registriereFixtureBibel(name);
+        return QStringLiteral("[Pfade]\nDataVerz=") + daten + QStringLiteral("\n[Komponenten32]\nBibel57=%\n") + weitere;
+    }
+    // The sample King James work; empty when it is not built.
+    QString mitBeispiel(const QString &weitere = QString())
+    {
+        const QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
+        if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/KJV.baw")))
+            return QString();
+        const QString daten = dir.path() + QStringLiteral("/KompData");
+        QDir().mkpath(daten);
+        QFile::link(QFileInfo(ordner).absoluteFilePath(), daten + QStringLiteral("/KJV"));
+        RegistriereBibelKlassen();
+        // The class the program's adapter registry names for the sample.
+        if (!GlobalWerkFabrik->GetClass(QStringLiteral("TKJV")))
+            GlobalWerkFabrik->RegisterAct(werkKlasse<TEvtBibel>(QStringLiteral("TKJV")));
+        return QStringLiteral("[Pfade]\nDataVerz=") + daten + QStringLiteral("\n[Komponenten32]\nKJV=%\n") + weitere;
+    }
+    TVollMainForm &starten()
+    {
+        lauf = std::make_unique<TProgrammLauf>();
+        lauf->Start({programm}, programm);
+        lauf->MainForm->show();
+        warte(50);
+        ohneStartfenster(*lauf->MainForm);
+        return *lauf->MainForm;
+    }
+    // Types the text into the input line and presses Enter.
+    void eingeben(const QString &text)
+    {
+        QComboBox *c = Eingabezeile();
+        ASSERT_NE(c, nullptr);
+        c->setEditText(text);
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(c->lineEdit(), &druck);
+        warte(20);
+    }
+    QList<TWidgetTextanzeige *> anzeigen(TVollMainForm &mf)
+    {
+        QList<TWidgetTextanzeige *> r;
+        for (QMdiSubWindow *s : mf.MdiArea->subWindowList(QMdiArea::CreationOrder))
+            if (auto *t = dynamic_cast<TWidgetTextanzeige *>(s->widget()))
+                r << t;
+        return r;
+    }
+    // The passages of the lines the display laid out.
+    static QList<TStelle> gezeigteStellen(TWidgetTextanzeige &t)
+    {
+        QList<TStelle> r;
+        t.TextAnzeige->PendingPaints();
+        const TAnzObj &ao = *t.TextAnzeige->AO;
+        for (int i = 0; i < ao.Size.Y && i < kZInfoZeilen; ++i)
+            if (r.isEmpty() || !(r.last() == ao.ZInfo[size_t(i)].Stelle))
+                r << ao.ZInfo[size_t(i)].Stelle;
+        return r;
+    }
+    // The display text of a passage as the display builds it, markings included.
+    static QString anzeigetext(TWidgetTextanzeige &t, const TStelle &St)
+    {
+        TAnzObj &ao = *t.TextAnzeige->AO;
+        TTextUni roh, daten;
+        LoescheFehler();
+        ao.HoleGanzeStelle(roh, ao.Konvertiert(St), 0);
+        ao.PreProcess(St, roh, daten);
+        return daten.AlsString();
+    }
+    bool meldungGezeigt(int32_t nr) const
+    {
+        const QString text = TLang::HoleStringW(nr).section(QLatin1Char('%'), 0, 0).trimmed();
+        for (const TTskDlgAufruf &a : dialoge->Aufrufe)
+            if (!text.isEmpty() && a.Msg.contains(text))
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString prog;
+    QString programm;
+    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
+    std::unique_ptr<TProgrammLauf> lauf;
+};
+
+} // namespace textfenster
