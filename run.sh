@@ -10,7 +10,13 @@ if [ ! -x "$exe" ]; then
   echo "veskmain is not built yet: the libraries are built, the main program is still to come."
   exit 0
 fi
-if [ -f tools/make-sample.sh ]; then
-  bash tools/make-sample.sh build/release sample
+# The sample work lives in sample/KJV; the settings folder sample/settings
+# names it as the program's only component.
+sample="$PWD/sample"
+bash tools/make-sample.sh build/release "$sample/KJV"
+settings="$sample/settings"
+mkdir -p "$settings"
+if [ ! -f "$settings/vesk.ini" ]; then
+  printf '[Pfade]\nDataVerz=%s\n\n[Komponenten32]\nKJV=%%\n' "$sample" > "$settings/vesk.ini"
 fi
-exec "$exe" "$@"
+exec "$exe" "$settings" "$@"
