@@ -465,10 +465,8 @@ void TVorTextAnzeige::zeichnen(QPainter *P)
                 if (x == x0 && ende > start && c_at(ende - 1) == kC28)
                     regel();
             }
-            if (r2l)
-                P->fillRect(LRand, y, std::max(0, x - LRand), h, farbe(3));
-            else
-                P->fillRect(x, y, std::max(0, breite - x), h, farbe(3));
+            // The rest of the line was cleared before the runs: clearing it
+            // again would cut into a last glyph that is wider than measured.
         }
         a.LineToNext();
         y += std::max(1, a.ZInfo[size_t(zeile)].Hoehe);

@@ -180,7 +180,11 @@ void EingabezeileEinrichten(TMainForm &MF)
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMinimumWidth(220);
         c->setToolTip(QStringLiteral("Stelle, Stichwort oder Begriff eingeben und mit Eingabe anzeigen"));
-        c->lineEdit()->installEventFilter(new EingabeTasten(c));
+        // The combo box gets the keys first and hands them to its edit
+        // without event filters, so the keys are watched on both.
+        auto *tasten = new EingabeTasten(c);
+        c->installEventFilter(tasten);
+        c->lineEdit()->installEventFilter(tasten);
         // The command refresh knows the input line by this class name.
         c->lineEdit()->setProperty("vclKlasse", QByteArrayLiteral("TcxMRUEdit"));
         GEingabe = c;

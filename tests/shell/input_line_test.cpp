@@ -234,12 +234,12 @@ TEST_F(InputLine, CtrlVTakesTheClipboardAndF2ReturnsToTheDisplay)
     ASSERT_NE(e, nullptr);
     e->setText(QStringLiteral("alt"));
     QKeyEvent strgV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QCoreApplication::sendEvent(e, &strgV);
+    QCoreApplication::sendEvent(Eingabezeile(), &strgV);
     EXPECT_EQ(Eingabezeile()->currentText(), QStringLiteral("Joh 1,1"));
     mf.activateWindow();
     e->setFocus();
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QCoreApplication::sendEvent(e, &f2);
+    QCoreApplication::sendEvent(Eingabezeile(), &f2);
     warte(10);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(anzeigen(mf)[0]->TextAnzeige));
 }

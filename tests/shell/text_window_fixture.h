@@ -159,8 +159,9 @@ protected:
         QComboBox *c = Eingabezeile();
         ASSERT_NE(c, nullptr);
         c->setEditText(text);
+        // Keys reach the combo box first, as they do from the keyboard.
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(c->lineEdit(), &druck);
+        QCoreApplication::sendEvent(c, &druck);
         warte(20);
     }
     QList<TWidgetTextanzeige *> anzeigen(TVollMainForm &mf)
