@@ -10,12 +10,12 @@
 #include "core/font_registry.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
+#include "tests/support/sample_work.h"
 #include "textengine/engine_hooks.h"
 #include "textengine/last_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -581,21 +581,16 @@ TEST_F(Dokument, CancelEndsTheRunWithError16)
 // The sample King James work: «Joh 3,16-18» as an RTF document.
 TEST(RtfSample, John3_16To18)
 {
-    const QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
-    if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/KJV.inh")))
-        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample (bash tools/make-sample.sh <build> <dir>)";
+    const QString ordner = sampleWorkFolder();
+    if (ordner.isEmpty())
+        GTEST_SKIP() << kNoSampleWork;
     LoescheFehler();
     RegistriereBibelKlassen();
     // The sample is written in the coded form the fixture works read.
     registriereFixtureBibel(QStringLiteral("KJV"));
-    TReihenfolgen orders;
-    for (auto &o : orders)
-        o = std::make_shared<TReihenfolge>();
-    TBibPfade pfade;
-    pfade[size_t(exAndere)] = ordner;
-    TBibHandler *h = InitBibHandler(false, false, &orders);
-    h->CreateOne(400, exAndere, pfade);
-    const uint8_t u = h->SucheUebersAnhandBibNr(400);
+    SampleWork beispiel(ordner);
+    TBibHandler *h = beispiel.handler;
+    const uint8_t u = beispiel.slot;
     if (u == 0) {
         DoneBibHandler();
         LoescheFehler();

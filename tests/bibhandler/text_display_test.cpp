@@ -8,11 +8,11 @@
 #include "bibhandler/ui/display_history.h"
 #include "core/program_helpers.h"
 #include "platform/ui/qt_font_metrics.h"
+#include "tests/support/sample_work.h"
 #include "textengine/bib_stream.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -405,23 +405,17 @@ TEST_F(TextDisplay, ANormalFontOf20PixelsOrMoreGivesATwoPixelCaret)
 // «Ps 23» of the sample work, painted with the screen's fonts.
 TEST_F(TextDisplay, SamplePsalm23IsRenderedToAPicture)
 {
-    const QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
-    if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/KJV.bax")))
-        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample";
+    const QString ordner = sampleWorkFolder(QStringLiteral("KJV.bax"));
+    if (ordner.isEmpty())
+        GTEST_SKIP() << kNoSampleWork;
     d.reset();
     inst.reset();
     LoescheFehler();
     RegistriereBibelKlassen();
     registriereFixtureBibel(QStringLiteral("KJV"));
-    TReihenfolgen orders;
-    for (auto &o : orders)
-        o = std::make_shared<TReihenfolge>();
-    TBibPfade pfade;
-    pfade[size_t(exAndere)] = ordner;
-    TBibHandler *h = InitBibHandler(false, false, &orders);
-    h->CreateOne(400, exAndere, pfade);
-    h->CreateAbschluss(false);
-    const uint8_t u = h->SucheUebersAnhandBibNr(400);
+    SampleWork beispiel(ordner, true);
+    TBibHandler *h = beispiel.handler;
+    const uint8_t u = beispiel.slot;
     if (u == 0) {
         DoneBibHandler();
         LoescheFehler();

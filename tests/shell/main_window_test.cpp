@@ -26,6 +26,7 @@
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
+#include "tests/shell/program_folder_fixture.h"
 #include "tests/support/fixture_work.h"
 #include "textengine/bible_work.h"
 #include "textengine/last_error.h"
@@ -49,23 +50,8 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "veskmain";
-char *argv[] = {arg0, nullptr};
-
-QApplication &app()
-{
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
-
-void warte(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using programmordner::app;
+using programmordner::warte;
 
 std::vector<FixtureVerse> verse()
 {
@@ -76,51 +62,8 @@ std::vector<FixtureVerse> verse()
     return v;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public programmordner::LaufendesProgramm {
 protected:
-    void SetUp() override
-    {
-        app();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
-        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
-        // A channel of our own, so that no other program's instance answers.
-        const QString laufzeit = dir.path() + QStringLiteral("/run");
-        QDir().mkpath(laufzeit);
-        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit());
-        prog = dir.path() + QStringLiteral("/prog");
-        QDir().mkpath(prog);
-        programm = prog + QStringLiteral("/veskmain");
-        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), prog + QStringLiteral("/Tavro.tvz"));
-        GlobalStartTrace = [this](const QString &s) { trace << s; };
-        dialoge = RegistriereAufzeichnendeTaskDialoge();
-        TippsUm(NachtsOhneTipp());
-        LoescheFehler();
-    }
-    void TearDown() override
-    {
-        if (lauf) {
-            if (lauf->MainForm && lauf->MainForm->isVisible()) {
-                dialoge->Antworten = {mrYes, mrYes, mrYes};
-                lauf->MainForm->close();
-            }
-            lauf->Ende();
-            lauf.reset();
-        }
-        GlobalStartTrace = nullptr;
-        GlobalState.F.reset();
-        GlobalState.AppNachPrgEnde.clear();
-        DoneBibHandler();
-        VerfuegbarZuruecksetzen();
-        LoescheFehler();
-    }
-    void ini(const QString &text)
-    {
-        QFile f(prog + QStringLiteral("/vesk.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
     // Two fixture works in the data folder and the component list naming them.
     QString mitWerken(const QString &weitere = QString())
     {
@@ -160,13 +103,6 @@ protected:
                 return true;
         return false;
     }
-
-    QTemporaryDir dir;
-    QString prog;
-    QString programm;
-    QStringList trace;
-    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
-    std::unique_ptr<TProgrammLauf> lauf;
 };
 
 } // namespace

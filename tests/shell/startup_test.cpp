@@ -8,7 +8,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/widget_framework.h"
-#include "tests/shell/tips_clock.h"
+#include "tests/shell/program_folder_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,45 +24,10 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "veskmain";
-char *argv[] = {arg0, nullptr};
+using programmordner::app;
 
-QApplication &app()
-{
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
-
-class Start : public ::testing::Test {
+class Start : public programmordner::ProgrammOrdner {
 protected:
-    void SetUp() override
-    {
-        app();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
-        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
-        programm = dir.path() + QStringLiteral("/prog/veskmain");
-        QDir().mkpath(dir.path() + QStringLiteral("/prog"));
-        // The language table of the build beside the program.
-        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), dir.path() + QStringLiteral("/prog/Tavro.tvz"));
-        GlobalStartTrace = [this](const QString &s) { trace << s; };
-        // Messages are recorded, never shown: a modal box would stop the test.
-        dialoge = RegistriereAufzeichnendeTaskDialoge();
-        TippsUm(NachtsOhneTipp());
-    }
-    void TearDown() override
-    {
-        GlobalStartTrace = nullptr;
-        GlobalState.F.reset();
-        GlobalState.AppNachPrgEnde.clear();
-    }
-    void iniSchreiben(const QString &text)
-    {
-        QFile f(dir.path() + QStringLiteral("/prog/vesk.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
     QString iniLesen()
     {
         QFile f(dir.path() + QStringLiteral("/prog/vesk.ini"));
@@ -70,17 +35,13 @@ protected:
             return QString();
         return QString::fromUtf8(f.readAll());
     }
-    QTemporaryDir dir;
-    QString programm;
-    QStringList trace;
-    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
 };
 
 } // namespace
 
 TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
 {
-    iniSchreiben(QStringLiteral("[Verschiedenes]\nLanguage=OvDeuXYZ\n"));
+    ini(QStringLiteral("[Verschiedenes]\nLanguage=OvDeuXYZ\n"));
     TProgrammLauf lauf;
     lauf.Start({programm}, programm);
     const QStringList erwartet = {
@@ -114,7 +75,7 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
 TEST_F(Start, WriteDisabledSettingsAreNotWritten)
 {
     const QString inhalt = QStringLiteral("[Verschiedenes]\nLanguage=OvDeu\n");
-    iniSchreiben(inhalt);
+    ini(inhalt);
     TProgrammLauf lauf;
     lauf.Start({programm}, programm);
     GlobalKfgObjekt->KfgIni()->SetWriteDisabled(true);
@@ -173,7 +134,7 @@ TEST_F(Start, BareArgumentNamesTheSettingsFolderAndAfterExitProgramStarts)
 
 TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
 {
-    iniSchreiben(QStringLiteral("[Verschiedenes]\n"));
+    ini(QStringLiteral("[Verschiedenes]\n"));
     {
         QFile f(dir.path() + QStringLiteral("/prog/Menüband.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -20,7 +20,7 @@
 #include "textengine/verse_text_services.h"
 #include "textengine/work_factory.h"
 #include "textengine/last_error.h"
-#include "tests/shell/tips_clock.h"
+#include "tests/shell/program_folder_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,23 +37,8 @@
 
 namespace textfenster {
 
-inline int argc = 1;
-inline char arg0[] = "veskmain";
-inline char *argv[] = {arg0, nullptr};
-
-inline QApplication &app()
-{
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
-
-inline void warte(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using programmordner::app;
+using programmordner::warte;
 
 inline std::vector<FixtureVerse> fixtureVerse()
 {
@@ -64,48 +49,8 @@ inline std::vector<FixtureVerse> fixtureVerse()
     return v;
 }
 
-class TextFenster : public ::testing::Test {
+class TextFenster : public programmordner::LaufendesProgramm {
 protected:
-    void SetUp() override
-    {
-        app();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
-        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
-        const QString laufzeit = dir.path() + QStringLiteral("/run");
-        QDir().mkpath(laufzeit);
-        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit());
-        prog = dir.path() + QStringLiteral("/prog");
-        QDir().mkpath(prog);
-        programm = prog + QStringLiteral("/veskmain");
-        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), prog + QStringLiteral("/Tavro.tvz"));
-        dialoge = RegistriereAufzeichnendeTaskDialoge();
-        TippsUm(NachtsOhneTipp());
-        LoescheFehler();
-    }
-    void TearDown() override
-    {
-        if (lauf) {
-            if (lauf->MainForm && lauf->MainForm->isVisible()) {
-                dialoge->Antworten = {mrYes, mrYes, mrYes};
-                lauf->MainForm->close();
-            }
-            lauf->Ende();
-            lauf.reset();
-        }
-        GlobalState.F.reset();
-        GlobalState.AppNachPrgEnde.clear();
-        DoneBibHandler();
-        VerfuegbarZuruecksetzen();
-        LoescheFehler();
-    }
-    void ini(const QString &text)
-    {
-        QFile f(prog + QStringLiteral("/vesk.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
     // Closes the windows that the start opened (the start display).
     void ohneStartfenster(TVollMainForm &mf)
     {
@@ -201,12 +146,6 @@ protected:
                 return true;
         return false;
     }
-
-    QTemporaryDir dir;
-    QString prog;
-    QString programm;
-    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
-    std::unique_ptr<TProgrammLauf> lauf;
 };
 
 } // namespace textfenster

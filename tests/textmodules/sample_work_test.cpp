@@ -8,8 +8,7 @@
 #include "textengine/last_error.h"
 #include "textengine/verse_list.h"
 #include "textengine/verse_text_services.h"
-
-#include <QFileInfo>
+#include "tests/support/sample_work.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +16,14 @@ namespace {
 
 TEST(SampleWork, OpensThroughItsAdapterClassAndReadsJohn3_16)
 {
-    const QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
-    if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/KJV.inh")))
-        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample (bash tools/make-sample.sh <build> <dir>)";
+    const QString ordner = sampleWorkFolder();
+    if (ordner.isEmpty())
+        GTEST_SKIP() << kNoSampleWork;
     LoescheFehler();
     RegistriereTextmodule();
-    TReihenfolgen orders;
-    for (auto &o : orders)
-        o = std::make_shared<TReihenfolge>();
-    // The sample folder stands in the list of further edition folders.
-    TBibPfade pfade;
-    pfade[size_t(exAndere)] = ordner;
-    TBibHandler *h = InitBibHandler(false, false, &orders);
-    h->CreateOne(400, exAndere, pfade);
-    const uint8_t u = h->SucheUebersAnhandBibNr(400);
+    SampleWork beispiel(ordner);
+    TBibHandler *h = beispiel.handler;
+    const uint8_t u = beispiel.slot;
     ASSERT_NE(u, 0) << GlobalFehlerText.get().toStdString();
     TBibel *w = h->GetBibel(u);
     ASSERT_NE(dynamic_cast<TEvtBibel *>(w), nullptr);

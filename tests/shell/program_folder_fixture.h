@@ -1,0 +1,120 @@
+#pragma once
+// A program folder of its own for each test of the main program: the
+// language table of the build beside the program, home and runtime folders
+// inside the temporary folder, the start steps traced and messages recorded.
+
+#include "bibhandler/bib_handler.h"
+#include "core/message_dialogs.h"
+#include "core/program_state.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program_start.h"
+#include "textengine/last_error.h"
+#include "tests/shell/tips_clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace programmordner {
+
+inline int argc = 1;
+inline char arg0[] = "veskmain";
+inline char *argv[] = {arg0, nullptr};
+
+inline QApplication &app()
+{
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
+}
+
+inline void warte(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ProgrammOrdner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toLocal8Bit());
+        // A channel of our own, so that no other program's instance answers.
+        const QString laufzeit = dir.path() + QStringLiteral("/run");
+        QDir().mkpath(laufzeit);
+        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit());
+        prog = dir.path() + QStringLiteral("/prog");
+        QDir().mkpath(prog);
+        programm = prog + QStringLiteral("/veskmain");
+        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), prog + QStringLiteral("/Tavro.tvz"));
+        GlobalStartTrace = [this](const QString &s) { trace << s; };
+        // Messages are recorded, never shown: a modal box would stop the test.
+        dialoge = RegistriereAufzeichnendeTaskDialoge();
+        TippsUm(NachtsOhneTipp());
+    }
+    void TearDown() override
+    {
+        GlobalStartTrace = nullptr;
+        GlobalState.F.reset();
+        GlobalState.AppNachPrgEnde.clear();
+    }
+    // Writes vesk.ini beside the program.
+    void ini(const QString &text)
+    {
+        QFile f(prog + QStringLiteral("/vesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+
+    QTemporaryDir dir;
+    QString prog;
+    QString programm;
+    QStringList trace;
+    std::shared_ptr<TTskDlgAufzeichnung> dialoge;
+};
+
+// A program that the test starts into `lauf`; the end of the test closes it,
+// answering its questions with yes, and frees the handler and the
+// availability state.
+class LaufendesProgramm : public ProgrammOrdner {
+protected:
+    void SetUp() override
+    {
+        ProgrammOrdner::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoescheFehler();
+    }
+    void TearDown() override
+    {
+        if (lauf) {
+            if (lauf->MainForm && lauf->MainForm->isVisible()) {
+                dialoge->Antworten = {mrYes, mrYes, mrYes};
+                lauf->MainForm->close();
+            }
+            lauf->Ende();
+            lauf.reset();
+        }
+        ProgrammOrdner::TearDown();
+        DoneBibHandler();
+        VerfuegbarZuruecksetzen();
+        LoescheFehler();
+    }
+
+    std::unique_ptr<TProgrammLauf> lauf;
+};
+
+} // namespace programmordner
