@@ -136,9 +136,11 @@ TEST_F(MdiChild, EventsAreForwardedAndResizeAlwaysReachesTheMainWindow)
                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(kind, &rad);
     EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("Rad -120")));
-    QKeyEvent taste(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    // A key no command has: a command's shortcut takes its key first
+    // whenever the main window is active.
+    QKeyEvent taste(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QCoreApplication::sendEvent(kind, &taste);
-    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("KeyDown %1").arg(Qt::Key_F5 & 0xFFFF)));
+    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("KeyDown %1").arg(Qt::Key_F9 & 0xFFFF)));
 
     // A widget that refuses keeps its window open.
     Aufzeichner::Schliessen = false;
