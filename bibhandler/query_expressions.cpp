@@ -950,31 +950,43 @@ void Auswertung::exaktePruefung(IErgebnis &E, const QString &Phrase)
     // built; 1 (a character that is no letter) then never matches a letter.
     const bool frueh = gl > 0 && g[gl - 1] > 1;
     const char16_t gLetzter = frueh ? g[gl - 1] : 1;
-    auto d = std::make_unique<TTextUni>();
-    reduzieren(E, [&](const TStelle &st) {
-        TBibel *w = H.HoleWerkObjekt(st.U);
-        d->Init();
-        w->HoleStelleInhaltEinzelU(*d, st);
-        // The normal form is written over the text as it is read: it never
-        // runs ahead of the reading and takes at most one character more.
-        const char16_t *q = d->Puffer.data();
-        const int laenge = d->Laenge;
-        char16_t *z = d->Puffer.data();
+    // A work that is not Unicode gives the same text in 8 bits as in 16, one
+    // character for one byte: its verses are checked on the 8-bit text, which
+    // saves widening every verse. The table holds the 16-bit character of each
+    // byte and, for those that are no code, its index form.
+    const bool achtBit = maske != 1u;
+    std::array<char16_t, 256> breit{}, form8{};
+    if (achtBit) {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = ansiCharToUnicode(uint8_t(b));
+            breit[size_t(b)] = c;
+            form8[size_t(b)] = c < 32 ? char16_t(0) : c < 256 ? form[c] : gross(c);
+        }
+    }
+    // The normal form never runs ahead of the reading and takes at most one
+    // character more; Ziel may be the text itself.
+    auto pruefen = [&](const auto *q, const int laenge, char16_t *z) {
+        constexpr bool schmal = sizeof(*q) == 1;
         qsizetype n = 0;
         bool blank = false;
         bool behalten = maske & 1u;
         bool erstes = true;
         for (int i = 0; i < laenge; ++i) {
-            const char16_t c = q[i];
+            char16_t c;
             char16_t m;
-            if (c >= 32 && c < 256) [[likely]] {
+            if constexpr (schmal) {
+                const auto b = uint8_t(q[i]);
+                c = breit[b];
+                m = form8[b];
+            } else {
+                c = q[i];
+                m = 0;
+            }
+            if (c >= 32) [[likely]] {
                 if (!behalten)
                     continue;
-                m = form[c];
-            } else if (c >= 256) {
-                if (!behalten)
-                    continue;
-                m = gross(c);
+                if constexpr (!schmal)
+                    m = c < 256 ? form[c] : gross(c);
             } else {
                 if (c == 3 || c == 5 || c == kCodeSchrift || c == kCodeFormat) {
                     ++i;
@@ -1013,6 +1025,24 @@ void Auswertung::exaktePruefung(IErgebnis &E, const QString &Phrase)
         if (n == 0 || z[n - 1] != u' ')
             z[n++] = u' ';
         return QStringView(z, n).contains(gesucht);
+    };
+    if (achtBit) {
+        auto d = std::make_unique<TTextAnsi>();
+        reduzieren(E, [&](const TStelle &st) {
+            TBibel *w = H.HoleWerkObjekt(st.U);
+            d->Init();
+            w->HoleStelleInhaltEinzelA(*d, st);
+            const int laenge = d->Laenge;
+            return pruefen(d->Puffer.data(), laenge, arbeitspuffer(qsizetype(laenge) + 3));
+        });
+        return;
+    }
+    auto d = std::make_unique<TTextUni>();
+    reduzieren(E, [&](const TStelle &st) {
+        TBibel *w = H.HoleWerkObjekt(st.U);
+        d->Init();
+        w->HoleStelleInhaltEinzelU(*d, st);
+        return pruefen(d->Puffer.data(), int(d->Laenge), d->Puffer.data());
     });
 }
 
