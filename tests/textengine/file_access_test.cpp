@@ -317,3 +317,102 @@ TEST(BlockReaderWindow, BlocksAcrossTheReadWindowKeepTheirContent)
 }
 
 } // namespace
+
+namespace {
+
+// Reads that walk backwards block by block, jump around and end at the end of
+// the file, each compared with the file's bytes: the read window may start
+// before or after the block asked for but must always hold it.
+TEST(BlockReaderWindow, BackwardWalksAndJumpsGiveTheFileBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    const int64_t fenster = 64 * 1024;
+    const int64_t groesse = 3 * fenster + 1234; // the last block is short
+    QByteArray data(qsizetype(groesse), '\0');
+    uint32_t x = 12345;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = char(x >> 24);
+    }
+    const QString name = dir.path() + QStringLiteral("/rueckwaerts.evt");
+    writeFile(name, data);
+    TFileBuffer bf;
+    ASSERT_TRUE(bf.Init(name));
+
+    // Reads `anzahl` bytes from `p` (stopping at the file end) and compares.
+    auto pruefe = [&](int64_t p, int64_t anzahl) {
+        bf.Positioniere(p);
+        ASSERT_EQ(HoleFehler(), 0) << p;
+        ASSERT_EQ(bf.Position(), p);
+        for (int64_t k = p; k < std::min(p + anzahl, groesse); ++k)
+            ASSERT_EQ(bf.LiesByte(), uint8_t(data.at(qsizetype(k)))) << "from " << p << " at " << k;
+    };
+
+    // Every block from the last to the first, each read whole and one byte
+    // into the next block, so the window edges are crossed both ways.
+    const int64_t bloecke = (groesse + kFileBlockSize - 1) / kFileBlockSize;
+    for (int64_t b = bloecke - 1; b >= 0; --b)
+        pruefe(b * kFileBlockSize, kFileBlockSize + 1);
+    // Backwards in steps that do not fit the block size.
+    for (int64_t p = groesse - 1; p >= 0; p -= 3001)
+        pruefe(p, 40);
+
+    // Jumps: around the window edges, far back, far forward, the first and
+    // the last byte, a block just before the one in the buffer.
+    const int64_t spruenge[] = {fenster - 1,         fenster,           fenster + 1,       0,
+                                2 * fenster - 2048,  2 * fenster - 1,   2 * fenster + 2047, fenster - 2049,
+                                groesse - 1,         1,                 3 * fenster - 1,   3 * fenster,
+                                groesse - 2048,      fenster / 2,       2 * fenster + 5,   2 * fenster - 4096,
+                                groesse - kFileBlockSize - 1, 4096, 2047, groesse - 1234};
+    for (int64_t p : spruenge)
+        pruefe(p, 5000);
+
+    // At the end: the last byte, then the padding of the short block.
+    bf.Positioniere(groesse - 1);
+    EXPECT_EQ(bf.LiesByte(), uint8_t(data.at(qsizetype(groesse - 1))));
+    EXPECT_TRUE(bf.AmEnde());
+    EXPECT_EQ(bf.LiesByte(), kDateiendeByte);
+    // The end of the file itself is a place in the short block; a block wholly
+    // after the end is a read error.
+    bf.Positioniere(groesse);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_TRUE(bf.AmEnde());
+    bf.Positioniere((bloecke + 1) * kFileBlockSize);
+    EXPECT_EQ(HoleFehler(), feLesefehler);
+    LoescheFehler();
+    // The reader recovers from that and reads backwards again.
+    pruefe(groesse - 3000, 3000);
+    pruefe(fenster - 10, 20);
+    bf.Done();
+}
+
+// A file smaller than the window, read backwards from its end: the window
+// ending at a block must not start before the file.
+TEST(BlockReaderWindow, BackwardReadsOfASmallFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    for (int groesse : {1, 2047, 2048, 2049, 10000}) {
+        QByteArray data(groesse, '\0');
+        for (int i = 0; i < groesse; ++i)
+            data[i] = char((i * 31 + 7) & 0xFF);
+        const QString name = dir.path() + QStringLiteral("/klein%1.evt").arg(groesse);
+        writeFile(name, data);
+        TFileBuffer bf;
+        ASSERT_TRUE(bf.Init(name));
+        for (int p = groesse - 1; p >= 0; p -= 700) {
+            bf.Positioniere(p);
+            ASSERT_EQ(HoleFehler(), 0) << groesse << " " << p;
+            for (int k = p; k < groesse; ++k)
+                ASSERT_EQ(bf.LiesByte(), uint8_t(data.at(k))) << groesse << " " << p << " " << k;
+            EXPECT_TRUE(bf.AmEnde());
+            EXPECT_EQ(bf.LiesByte(), kDateiendeByte) << groesse;
+        }
+        bf.Done();
+    }
+}
+
+} // namespace

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> codes)
@@ -407,6 +410,206 @@ TEST(SyntheticWork, EveryVerseOfALargeWorkReadsBack)
     // The same for another seed differs, the same seed does not.
     EXPECT_EQ(syntheticBible(1500, 7)[5].text, syntheticBible(1500, 7)[5].text);
     EXPECT_NE(syntheticBible(1500, 7)[5].text, syntheticBible(1500, 8)[5].text);
+}
+
+} // namespace
+
+namespace {
+
+// Verses with attribute codes and Windows-1252 letters at every distance
+// from each other, so that the codes fall at each place of the sixteen
+// bytes the unscrambler takes at once, and the letters at each place of the
+// eight bytes the ANSI-to-Unicode conversion takes at once.
+std::vector<FixtureVerse> gemischteVerse()
+{
+    std::vector<FixtureVerse> verse = syntheticBible(240, 11);
+    const QString woerter[] = {QStringLiteral("Grüße"), QStringLiteral("Äpfel"), QStringLiteral("süß"),
+                               QStringLiteral("Öl"), QStringLiteral("Übel"), QStringLiteral("Café")};
+    for (size_t i = 0; i < verse.size(); ++i) {
+        QString &t = verse[i].text;
+        const int n = int(i % 37);
+        switch (i % 4) {
+        case 0: // an italic word after n letters
+            t = t.left(n) + QStringLiteral("|I") + woerter[i % 6] + QStringLiteral("|I") + t.mid(n);
+            break;
+        case 1: // several codes close together
+            t = QString(n, QLatin1Char('a')) + QStringLiteral("|HHerr|N ") + woerter[(i + 1) % 6]
+                + QStringLiteral(" |ICode|I|HX|N") + t;
+            break;
+        case 2: // letters only, at shifting places
+            t = QString(n % 9, QLatin1Char('b')) + woerter[i % 6] + QLatin1Char(' ') + t + QLatin1Char(' ')
+                + woerter[(i + 2) % 6];
+            break;
+        default: // plain
+            break;
+        }
+    }
+    // A long verse, over a block of the file.
+    verse[100].text = QString();
+    for (int k = 0; k < 150; ++k)
+        verse[100].text += QStringLiteral("Wort%1 |Iküß|I ").arg(k);
+    return verse;
+}
+
+class TextWorkOrders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoescheFehler();
+        resetEngineHooks();
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Misch"), QString(), gemischteVerse(), fixture, &error))
+            << error.toStdString();
+        desc = fixtureDescriptor(QStringLiteral("Misch"), 9004, 1, 76);
+        werk = openFixtureWork(dir.path(), &desc);
+        ASSERT_TRUE(werk);
+        a = std::make_unique<TTextAnsi>();
+        a->Init();
+        u = std::make_unique<TTextUni>();
+        u->Init();
+    }
+    void TearDown() override
+    {
+        werk.reset();
+        LoescheFehler();
+        resetEngineHooks();
+    }
+    // Reads the verses in the given order through both readers.
+    void liesInFolge(const std::vector<size_t> &folge, const char *name)
+    {
+        for (size_t i : folge) {
+            const FixtureVerse &v = fixture.verses[i];
+            const TStelle s = TStelle::Create(1, v.B, v.K, v.V);
+            werk->HoleStelleInhaltEinzelA(*a, s);
+            ASSERT_EQ(HoleFehler(), 0) << name << " " << i;
+            ASSERT_EQ(a->AlsAnsiString(), fixture.records[i]) << name << " " << i;
+            werk->HoleStelleInhaltEinzelU(*u, s);
+            ASSERT_EQ(HoleFehler(), 0) << name << " " << i;
+            ASSERT_EQ(u->AlsString(), ansiToUnicode(fixture.records[i])) << name << " " << i;
+        }
+    }
+
+    QString path(const QString &n) const { return dir.path() + QLatin1Char('/') + n; }
+
+    QTemporaryDir dir;
+    FixtureWork fixture;
+    TBibDesc desc;
+    std::unique_ptr<FixtureTextWork> werk;
+    std::unique_ptr<TTextAnsi> a;
+    std::unique_ptr<TTextUni> u;
+};
+
+TEST_F(TextWorkOrders, EveryVerseReadsTheSameForwardsBackwardsAndShuffled)
+{
+    ASSERT_EQ(fixture.records.size(), fixture.verses.size());
+    // The fixture holds what the test is about.
+    int mitCodes = 0, mitLettern = 0;
+    for (const QByteArray &r : fixture.records) {
+        mitCodes += std::any_of(r.begin(), r.end(), [](char c) { return uint8_t(c) < 32; });
+        mitLettern += std::any_of(r.begin(), r.end(), [](char c) { return uint8_t(c) >= 128; });
+    }
+    EXPECT_GT(mitCodes, 100);
+    EXPECT_GT(mitLettern, 100);
+    EXPECT_GT(fixture.records[100].size(), 2048);
+
+    std::vector<size_t> folge(fixture.verses.size());
+    for (size_t i = 0; i < folge.size(); ++i)
+        folge[i] = i;
+    liesInFolge(folge, "forwards");
+    std::reverse(folge.begin(), folge.end());
+    liesInFolge(folge, "backwards");
+    std::mt19937 zufall(20261217);
+    for (int runde = 0; runde < 3; ++runde) {
+        std::shuffle(folge.begin(), folge.end(), zufall);
+        liesInFolge(folge, "shuffled");
+    }
+}
+
+// The coded record readers on hand-made records: a record end (0), the end
+// mark (26) and the line break (29) at every place of the first 40 bytes,
+// each record starting at a shifting file position.
+TEST_F(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
+{
+    struct Satz {
+        int pos;
+        QByteArray text;
+    };
+    auto erwartet = [](const QByteArray &t, bool ohne29) {
+        QByteArray r;
+        for (char c : t) {
+            if (c == 0)
+                break;
+            if (ohne29 && c == 29)
+                continue;
+            r += c;
+            if (c == 26)
+                break;
+        }
+        return r;
+    };
+    auto satzText = [](int code, int stelle) {
+        QByteArray t;
+        for (int i = 0; i < 48; ++i)
+            t += char(i % 5 == 4 ? 0xE4 + i % 3 : 'a' + (i * 7 + stelle) % 26);
+        t[stelle] = char(code);
+        if (code != 0)
+            t[(stelle * 3 + 5) % 48] = char(29); // one line break more
+        return t;
+    };
+    int dateiNr = 0;
+    // Writes the records to a file and reads them back, last first, so that
+    // every record lies before the block read last.
+    auto pruefe = [&](const QByteArray &plain, const std::vector<Satz> &saetze) {
+        const QString name = path(QStringLiteral("saetze%1.evt").arg(++dateiNr));
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(verwuerfeln(plain, false));
+        f.close();
+        ASSERT_TRUE(werk->Bf.Init(name));
+        for (size_t n = saetze.size(); n-- > 0;) {
+            const Satz &s = saetze[n];
+            werk->Bf.Positioniere(s.pos);
+            werk->LiesVersKodiert(*a);
+            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(), erwartet(s.text, false).toHex(' ').toStdString()) << dateiNr << " " << n;
+            werk->Bf.Positioniere(s.pos);
+            werk->LiesVersKodiertOhne29(*a);
+            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(), erwartet(s.text, true).toHex(' ').toStdString()) << dateiNr << " " << n;
+        }
+        werk->Bf.Done();
+    };
+
+    // Records ending early and records with line breaks, one file; the bytes
+    // after an inner 0 are a record of their own that nobody reads.
+    std::vector<Satz> saetze;
+    QByteArray plain("K");
+    plain += '\0';
+    for (int code : {0, 29}) {
+        for (int stelle = 0; stelle < 40; ++stelle) {
+            const QByteArray t = satzText(code, stelle) + QByteArray(stelle % 3, 'p'); // shifts the next start
+            saetze.push_back({int(plain.size()), t});
+            plain += t;
+            plain += '\0';
+        }
+    }
+    pruefe(plain, saetze);
+    // The end mark leaves the rest of the file unscrambled: one file each.
+    for (int stelle = 0; stelle < 40; ++stelle) {
+        QByteArray vorn = QByteArray(stelle % 7 + 1, 'K') + '\0';
+        const QByteArray t = satzText(26, stelle);
+        pruefe(vorn + t, {{int(vorn.size()), t}});
+    }
+
+    // The last record, cut off by the end of the file without a 0.
+    QFile g(path(QStringLiteral("offen.evt")));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(verwuerfeln(QByteArray("xy") + '\0' + QByteArray("Ende ohne Nullbyte, laenger als sechzehn"), false));
+    g.close();
+    ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("offen.evt"))));
+    werk->Bf.Positioniere(3);
+    werk->LiesVersKodiert(*a);
+    EXPECT_EQ(a->AlsAnsiString(), QByteArray("Ende ohne Nullbyte, laenger als sechzehn"));
+    werk->Bf.Done();
 }
 
 } // namespace

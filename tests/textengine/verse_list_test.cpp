@@ -147,6 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"UndNicht", "1:1-1:10", "2:1", 0, "R:1:1-1:10"},
         SetCase{"UndNicht", "1:1", "", 0, "1:1"}));
 
+// AND on single verses: duplicates, chapters and verses above 127, lists
+// that share nothing, books far apart.
+INSTANTIATE_TEST_SUITE_P(
+    UndEdges, VerseListSetOps,
+    ::testing::Values(SetCase{"Und", "1:2 1:2 1:3", "1:2", 0, "1:2"},
+                      SetCase{"Und", "1:2 1:2", "1:2 1:2", 0, "1:2 1:2"},
+                      SetCase{"Und", "1:1 1:200 1:100", "1:200 1:100", 0, "1:100 1:200"},
+                      SetCase{"Und", "200:1 129:255 1:255", "129:255 200:1 2:1", 0, "129:255 200:1"},
+                      SetCase{"Und", "1:1 1:3 1:5 1:7", "1:2 1:4 1:6", 0, ""},
+                      SetCase{"Und", "1:7 1:1", "1:1 1:7", 0, "1:1 1:7"},
+                      SetCase{"Und", "250.1:1 1:1", "250.1:1", 0, "250.1:1"},
+                      SetCase{"Und", "2.1:1 1.2:1", "1.2:1 2.1:1", 0, "2:1 2.1:1"},
+                      SetCase{"Und", "1.3:1 2.1:3", "1.1:3 2.3:1", 0, ""},
+                      SetCase{"Und", "1:9", "1:1 1:2 1:3 1:9", 0, "1:9"}));
+
 TEST_F(VerseList, CleaningMergesOnlyRangesThatShareAVerse)
 {
     TOperatorenStellenListe l = liste(QStringLiteral("1:6-1:8 1:1-1:5 1:4-1:6 2:1-2:2"));
@@ -448,6 +463,244 @@ TEST(VerseListOrder, EntriesChangedInPlaceAreSortedAgainBeforeAMerge)
     l.Und(b);
     ASSERT_EQ(l.Count(), 1);
     EXPECT_EQ(l.GetAlsEinzel(0), TStelle::Create(3, 1, 1, 1));
+}
+
+} // namespace
+
+namespace {
+
+// Like liste() above; "u" is the undefined passage.
+TOperatorenStellenListe listeU(QString t)
+{
+    TOperatorenStellenListe l;
+    if (t.startsWith(QLatin1String("R:"))) {
+        t = t.mid(2);
+        l.SetModeBereich(true);
+    }
+    for (const QString &e : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (e == QLatin1String("u")) {
+            l.PutLastBereich(kStellenBereichUndefiniert);
+            continue;
+        }
+        const QStringList vb = e.split(QLatin1Char('-'));
+        const TStelle von = stelle(vb[0]);
+        l.PutLastBereich({von, vb.size() > 1 ? stelle(vb[1]) : von});
+    }
+    return l;
+}
+
+struct ListCase {
+    const char *vorher;
+    const char *nachher;
+};
+
+class VerseListCleaning : public ::testing::TestWithParam<ListCase> {
+protected:
+    void SetUp() override { LoescheFehler(); }
+    void TearDown() override { LoescheFehler(); }
+};
+
+TEST_P(VerseListCleaning, GivesTheSortedMergedListWithoutUndefinedEntries)
+{
+    TOperatorenStellenListe l = listeU(QString::fromUtf8(GetParam().vorher));
+    l.Bereinigen();
+    EXPECT_EQ(text(l), QString::fromUtf8(GetParam().nachher)) << GetParam().vorher;
+    EXPECT_TRUE(l.SLSorted());
+    EXPECT_EQ(HoleFehler(), 0);
+    // Cleaning a clean list changes nothing.
+    TOperatorenStellenListe nochmal;
+    nochmal.Copy(l);
+    nochmal.Bereinigen();
+    EXPECT_TRUE(nochmal.Equ(l)) << GetParam().vorher;
+    if (l.Count() > 0) // an empty copy need not keep the range mode
+        EXPECT_EQ(text(nochmal), text(l));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerseListCleaning,
+    ::testing::Values(
+        // single verses
+        ListCase{"", ""},
+        ListCase{"1:1", "1:1"},
+        ListCase{"1:1 1:2 1:3", "1:1 1:2 1:3"},
+        ListCase{"1:3 1:1 1:2", "1:1 1:2 1:3"},
+        ListCase{"1:2 1:2 1:1 1:2 1:1", "1:1 1:2"},
+        ListCase{"1:5 1:5", "1:5"},
+        ListCase{"1:1 1:1 1:2 1:3 1:3", "1:1 1:2 1:3"},
+        ListCase{"2.1:1 1:5 1:5 1:200 1:129", "1:5 1:129 1:200 2.1:1"},
+        ListCase{"1:2 u 1:1", "1:1 1:2"},
+        ListCase{"1:1 1:2 u", "1:1 1:2"},
+        ListCase{"u 1:1", "1:1"},
+        ListCase{"u", ""},
+        ListCase{"u u", ""},
+        ListCase{"u 1:4 u 1:4 u", "1:4"},
+        // ranges: merged only when they share a verse
+        ListCase{"R:1:1-1:3 1:4-1:6", "R:1:1-1:3 1:4-1:6"},
+        ListCase{"R:1:1-1:5 1:5-1:7", "R:1:1-1:7"},
+        ListCase{"R:1:1-1:10 1:2-1:3", "R:1:1-1:10"},
+        ListCase{"R:1:4-1:6 1:1-1:2 1:2-1:4", "R:1:1-1:6"},
+        ListCase{"R:1:1-1:3 1:1-1:3", "R:1:1-1:3"},
+        ListCase{"R:1:1-1:1", "R:1:1-1:1"},
+        ListCase{"R:1:1-1:9 1:2-1:3 1:8-2:4 3:1-3:2", "R:1:1-2:4 3:1-3:2"},
+        ListCase{"R:2.1:1-2.1:3 1:1-1:9 u", "R:1:1-1:9 2.1:1-2.1:3"},
+        ListCase{"R:u 1:1-1:2", "R:1:1-1:2"},
+        ListCase{"R:u", "R:"}));
+
+TEST(VerseListCleaningState, CleanListsAreMarkedSortedAndKeepTheirEntries)
+{
+    LoescheFehler();
+    // A clean list without the flag gets it.
+    TOperatorenStellenListe l = listeU(QStringLiteral("1:3 1:1"));
+    ASSERT_FALSE(l.SLSorted());
+    l.PutAlsEinzel(0, stelle(QStringLiteral("1:1")));
+    l.PutAlsEinzel(1, stelle(QStringLiteral("1:3")));
+    l.Bereinigen();
+    EXPECT_TRUE(l.SLSorted());
+    EXPECT_EQ(text(l), QStringLiteral("1:1 1:3"));
+    // An entry written in place behind the flag is put in order again.
+    l.PutAlsEinzel(0, stelle(QStringLiteral("1:9")));
+    l.Bereinigen();
+    EXPECT_EQ(text(l), QStringLiteral("1:3 1:9"));
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+struct SortCase {
+    const char *vorher;
+    bool flagVorher; // the list's flag before, set by hand
+    const char *nachher;
+};
+
+class VerseListSorting : public ::testing::TestWithParam<SortCase> {
+protected:
+    void SetUp() override { LoescheFehler(); }
+    void TearDown() override { LoescheFehler(); }
+};
+
+TEST_P(VerseListSorting, SettingTheFlagPutsTheEntriesInOrder)
+{
+    const SortCase &c = GetParam();
+    TOperatorenStellenListe l = listeU(QString::fromUtf8(c.vorher));
+    if (c.flagVorher) {
+        // The flag set on the empty list stays set while appends come in order.
+        TOperatorenStellenListe m;
+        m.SetModeBereich(l.ModeBereich());
+        m.SetSLSorted(true);
+        for (int i = 0; i < l.Count(); ++i)
+            m.PutLastBereich(*l.ItemAddrStelleBereich(i));
+        ASSERT_TRUE(m.SLSorted());
+        ASSERT_EQ(m.Count(), l.Count());
+        l.Copy(m);
+        ASSERT_EQ(text(l), text(m));
+    }
+    l.SetSLSorted(true);
+    EXPECT_TRUE(l.SLSorted());
+    EXPECT_EQ(text(l), QString::fromUtf8(c.nachher)) << c.vorher;
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerseListSorting,
+    ::testing::Values(SortCase{"", false, ""},
+                      SortCase{"1:1 1:2 1:3", false, "1:1 1:2 1:3"},
+                      SortCase{"1:1 1:2 1:3", true, "1:1 1:2 1:3"},
+                      SortCase{"1:3 1:1 1:2", false, "1:1 1:2 1:3"},
+                      SortCase{"1:2 1:2 1:1", false, "1:1 1:2 1:2"},
+                      SortCase{"1:1 1:1 1:2", false, "1:1 1:1 1:2"},
+                      SortCase{"1:200 1:100 2.1:1 1:129", false, "1:100 1:129 1:200 2.1:1"},
+                      SortCase{"u 1:5 1:4", false, "1:4 1:5 255.255:255"},
+                      SortCase{"R:1:4-1:6 1:1-1:2 3:1-3:9", false, "R:1:1-1:2 1:4-1:6 3:1-3:9"},
+                      SortCase{"R:1:1-1:2 1:4-1:6", true, "R:1:1-1:2 1:4-1:6"}));
+
+TEST(VerseListSortingState, InPlaceChangesAndEqualStartsAreSortedAgain)
+{
+    LoescheFehler();
+    // Behind a set flag, an entry written in place out of order.
+    TOperatorenStellenListe l = listeU(QStringLiteral("1:1 1:2 1:3 1:4"));
+    l.SetSLSorted(true);
+    l.PutAlsEinzel(1, stelle(QStringLiteral("1:9")));
+    l.SetSLSorted(true);
+    EXPECT_EQ(text(l), QStringLiteral("1:1 1:3 1:4 1:9"));
+
+    // Ranges with the same start and different ends: ordered by their start,
+    // none lost.
+    TOperatorenStellenListe r = listeU(QStringLiteral("R:1:5-1:9 1:1-1:7 1:1-1:3 1:5-1:6"));
+    r.SetSLSorted(true);
+    ASSERT_EQ(r.Count(), 4);
+    std::vector<QString> enden;
+    for (int i = 0; i < r.Count(); ++i)
+        enden.push_back(text(r.GetAlsBereich(i).Von) + QLatin1Char('-') + text(r.GetAlsBereich(i).Bis));
+    EXPECT_EQ(enden[0].left(4), QStringLiteral("1:1-"));
+    EXPECT_EQ(enden[1].left(4), QStringLiteral("1:1-"));
+    EXPECT_EQ(enden[2].left(4), QStringLiteral("1:5-"));
+    EXPECT_EQ(enden[3].left(4), QStringLiteral("1:5-"));
+    std::sort(enden.begin(), enden.end());
+    EXPECT_EQ(enden, (std::vector<QString>{QStringLiteral("1:1-1:3"), QStringLiteral("1:1-1:7"),
+                                            QStringLiteral("1:5-1:6"), QStringLiteral("1:5-1:9")}));
+
+    // Clearing the flag leaves the entries alone.
+    TOperatorenStellenListe u = listeU(QStringLiteral("1:3 1:1"));
+    u.SetSLSorted(false);
+    EXPECT_FALSE(u.SLSorted());
+    EXPECT_EQ(text(u), QStringLiteral("1:3 1:1"));
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST(VerseListUndefined, OnlyWhollyUndefinedStartsAreDeleted)
+{
+    LoescheFehler();
+    TOperatorenStellenListe l;
+    l.SetModeBereich(true);
+    const TStelle ganzesBuch = TStelle::Create(1, 4, 255, 255);
+    const TStelle fastUndefiniert = TStelle::Create(255, 255, 255, 254);
+    const TStelle andererSlot = TStelle::Create(255, 1, 1, 1);
+    const TStelle a = stelle(QStringLiteral("1:1"));
+    l.PutLastBereich(kStellenBereichUndefiniert);
+    l.PutLastBereich({a, a});
+    l.PutLastBereich({kStelleUndefiniert, a}); // the start decides
+    l.PutLastBereich({ganzesBuch, ganzesBuch});
+    l.PutLastBereich(kStellenBereichUndefiniert);
+    l.PutLastBereich({fastUndefiniert, fastUndefiniert});
+    l.PutLastBereich({andererSlot, andererSlot});
+    l.PutLastBereich({a, kStelleUndefiniert});
+    l.PutLastBereich(kStellenBereichUndefiniert);
+    l.UndefinierteLoeschen();
+    ASSERT_EQ(l.Count(), 5);
+    EXPECT_EQ(l.GetAlsBereich(0).Von, a);
+    EXPECT_EQ(l.GetAlsBereich(1).Von, ganzesBuch);
+    EXPECT_EQ(l.GetAlsBereich(2).Von, fastUndefiniert);
+    EXPECT_EQ(l.GetAlsBereich(3).Von, andererSlot);
+    EXPECT_EQ(l.GetAlsBereich(4).Von, a);
+    EXPECT_EQ(l.GetAlsBereich(4).Bis, kStelleUndefiniert);
+
+    TOperatorenStellenListe leer;
+    leer.UndefinierteLoeschen();
+    EXPECT_EQ(leer.Count(), 0);
+    TOperatorenStellenListe nurUndefiniert = listeU(QStringLiteral("u u u"));
+    nurUndefiniert.UndefinierteLoeschen();
+    EXPECT_EQ(nurUndefiniert.Count(), 0);
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST(VerseListUnd, WithItselfAndAcrossWorkSlots)
+{
+    LoescheFehler();
+    TOperatorenStellenListe l = listeU(QStringLiteral("1:3 1:1 1:1"));
+    l.Und(l);
+    EXPECT_EQ(text(l), QStringLiteral("1:1 1:1 1:3"));
+
+    // The work slot orders first: 2:1:1:1 comes after 1:9:9:9.
+    TOperatorenStellenListe x;
+    for (const TStelle &s : {TStelle::Create(2, 1, 1, 1), TStelle::Create(1, 9, 9, 9), TStelle::Create(1, 1, 1, 1)})
+        x.PutLastEinzel(s);
+    TOperatorenStellenListe y;
+    for (const TStelle &s : {TStelle::Create(1, 9, 9, 9), TStelle::Create(2, 1, 1, 1), TStelle::Create(3, 1, 1, 1)})
+        y.PutLastEinzel(s);
+    x.Und(y);
+    ASSERT_EQ(x.Count(), 2);
+    EXPECT_EQ(x.GetAlsEinzel(0), TStelle::Create(1, 9, 9, 9));
+    EXPECT_EQ(x.GetAlsEinzel(1), TStelle::Create(2, 1, 1, 1));
+    EXPECT_TRUE(x.SLSorted());
+    EXPECT_EQ(HoleFehler(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "textengine/verse_text_buffer.h"
+#include "core/code_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,77 @@ TEST(VerseTextBuffer, TextAppendAndLength)
     EXPECT_EQ(x.u->Laenge, 0);
     x.a->AnsiStringAnhaengen(QByteArray());
     EXPECT_EQ(x.a->Laenge, 0);
+}
+
+// The ANSI-to-Unicode conversion takes eight ASCII bytes at a time and the
+// rest through the code page table: every byte at every place of a run, in
+// texts whose lengths end inside and on the edge of such a run.
+TEST(VerseTextBuffer, AnsiToUnicodeMatchesTheCodePageAtEveryPlace)
+{
+    Buffers b;
+    const uint8_t proben[] = {0x00 + 'a', 0x7F, 0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xC4, 0xDF, 0xFC, 0xFF, 29, 30, 31, 1};
+    for (int laenge = 0; laenge <= 25; ++laenge) {
+        for (uint8_t probe : proben) {
+            for (int stelle = 0; stelle < std::max(laenge, 1); ++stelle) {
+                QByteArray text(laenge, 'x');
+                for (int i = 0; i < laenge; ++i)
+                    text[i] = char('A' + i % 26);
+                if (laenge > 0)
+                    text[stelle] = char(probe);
+                b.a->Leeren();
+                b.a->AnsiStringAnhaengen(text);
+                b.u->Leeren();
+                b.u->StringAnhaengen(QStringLiteral("alter Inhalt, der verschwinden muss"));
+                TextAnsiNachUni(*b.a, *b.u);
+                ASSERT_EQ(b.u->Laenge, laenge) << laenge << " " << stelle;
+                ASSERT_EQ(b.u->AlsString(), ansiToUnicode(text)) << laenge << " " << int(probe) << " " << stelle;
+                ASSERT_EQ(b.u->Puffer[size_t(laenge)], 0);
+            }
+        }
+    }
+
+    // All 256 bytes in one text, shifted so each lands at every place of a run.
+    for (int versatz = 0; versatz < 8; ++versatz) {
+        QByteArray alle(versatz, 'q');
+        for (int c = 1; c < 256; ++c)
+            alle.append(char(c));
+        b.a->Leeren();
+        b.a->AnsiStringAnhaengen(alle);
+        TextAnsiNachUni(*b.a, *b.u);
+        ASSERT_EQ(b.u->AlsString(), ansiToUnicode(alle)) << versatz;
+        for (int c = 1; c < 256; ++c)
+            ASSERT_EQ(b.u->Puffer[size_t(versatz + c - 1)], ansiCharToUnicode(uint8_t(c))) << c;
+    }
+    // Windows-1252 letters by hand: the euro sign, S with caron, umlauts.
+    b.a->Leeren();
+    b.a->AnsiStringAnhaengen(QByteArray("Gr\xFC\xDF Gott, \x80\x8A \xC4\xD6\xDC\xE4\xF6\xFCx"));
+    TextAnsiNachUni(*b.a, *b.u);
+    EXPECT_EQ(b.u->AlsString(), QString::fromUtf8("Grüß Gott, €Š ÄÖÜäöüx"));
+}
+
+TEST(VerseTextBuffer, AnsiToUnicodeStopsAtTheTargetCapacity)
+{
+    Buffers b;
+    const QByteArray text("abcdefgh\xE4ijklmnopqrstuvwxyz");
+    b.a->AnsiStringAnhaengen(text);
+    for (uint16_t kap : {uint16_t(0), uint16_t(5), uint16_t(8), uint16_t(9), uint16_t(17)}) {
+        b.u->Init();
+        b.u->Kapazitaet = kap;
+        TextAnsiNachUni(*b.a, *b.u);
+        EXPECT_EQ(b.u->Laenge, kap);
+        EXPECT_EQ(b.u->AlsString(), ansiToUnicode(text.left(kap))) << kap;
+    }
+    // A full buffer converts whole.
+    b.a->Init();
+    b.u->Init();
+    for (int i = 0; i + 1 < kTextKapazitaet; ++i)
+        b.a->ZeichenAnhaengen('z');
+    b.a->ZeichenAnhaengen(char(0xE9));
+    ASSERT_EQ(b.a->Laenge, kTextKapazitaet);
+    TextAnsiNachUni(*b.a, *b.u);
+    EXPECT_EQ(b.u->Laenge, kTextKapazitaet);
+    EXPECT_EQ(b.u->Puffer[kTextKapazitaet - 1], char16_t(0xE9));
+    EXPECT_EQ(b.u->Puffer[kTextKapazitaet], 0);
 }
 
 } // namespace

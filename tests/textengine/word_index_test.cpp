@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> codes)
@@ -565,6 +567,188 @@ TEST_F(WordIndex, SchreibeNextStelleKeepsBitSeven)
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().mid(4105, 6), bytes({0x82, 3, 4, 5, 6, 7}));
+}
+
+// Values of 1 to 8 bits after every number of bits already taken, so each
+// lies at every place across a byte edge; compared with a bit string packed
+// by hand (lowest bit first).
+TEST_F(WordIndex, BitBufferValuesAcrossByteEdges)
+{
+    for (int vorn = 0; vorn < 16; ++vorn) {
+        std::vector<bool> bits;
+        std::vector<std::pair<uint8_t, int>> werte;
+        TBitBuffer b;
+        for (int i = 0; i < vorn; ++i) {
+            b.PutBit(i % 3 == 0);
+            bits.push_back(i % 3 == 0);
+        }
+        for (int n = 1; n <= 8; ++n)
+            for (unsigned w : {0xFFu, 0x55u, 0xAAu, 0x00u, 1u, 1u << (n - 1)}) {
+                const uint8_t v = uint8_t(w & ((1u << n) - 1u));
+                werte.push_back({v, n});
+                b.PutBits(v, n);
+                for (int k = 0; k < n; ++k)
+                    bits.push_back((v >> k) & 1u);
+            }
+        ASSERT_EQ(b.Anz, int32_t(bits.size()));
+        for (size_t k = 0; k < bits.size(); ++k)
+            ASSERT_EQ(bool((b.Dat[k / 8] >> (k % 8)) & 1u), bool(bits[k])) << vorn << " " << k;
+
+        TBitBuffer r;
+        r.Laden(b.Dat.data(), b.GetByteAnzahl());
+        for (int i = 0; i < vorn; ++i)
+            ASSERT_EQ(r.GetBit(), i % 3 == 0);
+        int cnt = vorn;
+        for (auto [v, n] : werte) {
+            ASSERT_EQ(r.GetBits(n), v) << vorn << " " << n;
+            cnt += n;
+            ASSERT_EQ(r.Cnt, cnt);
+        }
+        EXPECT_FALSE(r.Erschoepft);
+    }
+
+    // Ranges of every size with their lowest, middle and highest value.
+    TBitBuffer b;
+    std::vector<std::array<int, 3>> werte;
+    for (int size = 1; size <= 255; size += 3)
+        for (int v : {0, size / 2, size - 1}) {
+            const int min = size * 7 % 50;
+            werte.push_back({min + v, min, min + size - 1});
+            b.PutWert(min + v, min, min + size - 1);
+        }
+    TBitBuffer r;
+    r.Laden(b.Dat.data(), b.GetByteAnzahl());
+    for (const auto &w : werte)
+        ASSERT_EQ(r.GetWert(w[1], w[2]), w[0]) << w[1] << "-" << w[2];
+    EXPECT_FALSE(r.Erschoepft);
+}
+
+TEST_F(WordIndex, BitBufferReadsAtTheEndOfTheData)
+{
+    const uint8_t daten[] = {0xA5, 0x3C};
+    const unsigned wort = 0x3CA5;
+    TBitBuffer r;
+    r.Laden(daten, 2);
+    EXPECT_EQ(r.GetBits(0), 0);
+    EXPECT_EQ(r.Cnt, 0);
+    EXPECT_EQ(r.GetBits(5), wort & 0x1F);
+    EXPECT_EQ(r.GetBits(12), (wort >> 5) & 0xFF); // at most eight bits
+    EXPECT_EQ(r.Cnt, 13);
+    EXPECT_FALSE(r.Erschoepft);
+    // Three bits left: they are given, the rest of the value is 0.
+    EXPECT_EQ(r.GetBits(8), (wort >> 13) & 0x7);
+    EXPECT_TRUE(r.Erschoepft);
+    EXPECT_EQ(r.Cnt, 16);
+    EXPECT_EQ(r.GetBits(3), 0);
+    EXPECT_EQ(r.GetWert(5, 20), 5);
+
+    // The last bits of a full buffer: no byte after it is read.
+    std::vector<uint8_t> voll(size_t(kBitBufferGroesse), 0);
+    voll.back() = 0xC0;
+    voll[voll.size() - 2] = 0x80;
+    TBitBuffer g;
+    g.Laden(voll.data(), int32_t(voll.size()));
+    ASSERT_EQ(g.Anz, kBitBufferGroesse * 8);
+    g.Cnt = g.Anz - 9;
+    EXPECT_EQ(g.GetBits(8), 0x81); // bit 7 of the last but one byte, then the last byte's low bits
+    EXPECT_EQ(g.GetBits(1), 1);
+    EXPECT_FALSE(g.Erschoepft);
+    EXPECT_FALSE(g.GetBit());
+    EXPECT_TRUE(g.Erschoepft);
+    g.Cnt = g.Anz - 2;
+    EXPECT_EQ(g.GetBits(2), 3);
+    g.Cnt = g.Anz - 2;
+    EXPECT_EQ(g.GetWert(0, 3), 3);
+}
+
+// Packed lists written by the test writer and decoded by the index: every
+// verse, single verses at the edges of books and chapters, repeated verses,
+// far jumps.
+TEST_F(WordIndex, PackedListsReadBackAsWritten)
+{
+    const TBax &bax = *werk.FBax;
+    std::vector<TStelle> alle;
+    for (int b = 1; b <= 2; ++b) {
+        const TBDaten &d = bax.PB[size_t(b - 1)];
+        for (int k = d.KMin; k <= d.KMax; ++k) {
+            const TKDaten &kd = bax.PK[size_t(k + d.VorKapitel - d.KMin)];
+            for (int v = kd.VMin; v <= kd.VMax; ++v)
+                alle.push_back(bkv(b, k, v));
+        }
+    }
+    ASSERT_EQ(alle.size(), 73u);
+    std::vector<TStelle> jedeDritte;
+    for (size_t i = 0; i < alle.size(); i += 3)
+        jedeDritte.push_back(alle[i]);
+    const std::vector<std::vector<TStelle>> listen = {
+        alle,
+        {bkv(1, 1, 1)},
+        {bkv(2, 2, 7)},
+        {bkv(1, 1, 10), bkv(1, 2, 1), bkv(1, 2, 20), bkv(1, 3, 1), bkv(1, 3, 5), bkv(2, 1, 1), bkv(2, 1, 31), bkv(2, 2, 1)},
+        {bkv(1, 2, 5), bkv(1, 2, 5), bkv(1, 2, 5), bkv(1, 2, 6), bkv(1, 2, 6)},
+        {bkv(1, 1, 1), bkv(2, 2, 7)},
+        {bkv(1, 3, 5), bkv(2, 1, 1)},
+        jedeDritte,
+    };
+    std::vector<BawTestWort> woerter;
+    for (size_t i = 0; i < listen.size(); ++i)
+        woerter.push_back({QByteArray("W") + char('A' + i), listen[i], -1, BawTestWort::Liste::Gepackt});
+    BawTestOptionen opt;
+    opt.flags = 0x0004;
+    QString fehler;
+    const QByteArray d = schreibeBawTestIndex(woerter, opt, &bax, &fehler);
+    ASSERT_FALSE(d.isEmpty()) << fehler.toStdString();
+    auto baw = oeffne(d);
+    ASSERT_EQ(HoleFehler(), 0);
+    for (size_t i = 0; i < listen.size(); ++i) {
+        std::vector<TStelle> erwartet;
+        for (const TStelle &s : listen[i])
+            erwartet.push_back(TStelle::Create(7, s.B, s.K, s.V));
+        EXPECT_EQ(liste(*baw, uint32_t(i), int32_t(listen[i].size())), erwartet) << i;
+        ASSERT_EQ(HoleFehler(), 0) << i;
+    }
+
+    // Decoded straight from the buffer: the same entries and the same sorted
+    // state as appending them one by one gives.
+    for (const auto &l : listen) {
+        TOperatorenStellenListe sl, einzeln;
+        for (const TStelle &s : l) {
+            sl.PutLastEinzel(s);
+            einzeln.PutLastEinzel(TStelle::Create(3, s.B, s.K, s.V));
+        }
+        TBitBuffer b;
+        b.PutListe(sl, *werk.FBax);
+        ASSERT_EQ(HoleFehler(), 0);
+        TBitBuffer r;
+        r.Laden(b.Dat.data(), b.GetByteAnzahl());
+        TOperatorenStellenListe zurueck;
+        zurueck.PutLastEinzel(bkv(2, 2, 2)); // emptied first
+        r.GetListe(zurueck, int(l.size()), 3, *werk.FBax);
+        ASSERT_EQ(zurueck.Count(), einzeln.Count());
+        EXPECT_TRUE(zurueck.Equ(einzeln));
+        EXPECT_EQ(zurueck.SLSorted(), einzeln.SLSorted());
+        EXPECT_FALSE(zurueck.ModeBereich());
+        // Asking for more entries than were written stops at the end of the data.
+        r.Laden(b.Dat.data(), b.GetByteAnzahl());
+        r.GetListe(zurueck, int(l.size()) + 50, 3, *werk.FBax);
+        EXPECT_GE(zurueck.Count(), einzeln.Count());
+        for (int i = 0; i < einzeln.Count(); ++i)
+            ASSERT_EQ(zurueck.GetAlsEinzel(i), einzeln.GetAlsEinzel(i));
+        EXPECT_EQ(HoleFehler(), 0);
+    }
+
+    // An error already pending: nothing is appended.
+    TOperatorenStellenListe sl;
+    sl.PutLastEinzel(bkv(1, 1, 2));
+    TBitBuffer b;
+    b.PutListe(sl, *werk.FBax);
+    TBitBuffer r;
+    r.Laden(b.Dat.data(), b.GetByteAnzahl());
+    SetzeFehler(feUngueltigerIndex);
+    TOperatorenStellenListe leer;
+    r.GetListe(leer, 1, 3, *werk.FBax);
+    EXPECT_EQ(leer.Count(), 0);
+    LoescheFehler();
 }
 
 } // namespace
