@@ -6,7 +6,8 @@
 // instance hands over). Beside it the help-id table that gives every command
 // a help context and a help topic name.
 
-#include "textengine/engine_types.h"
+#include "core/vocabulary/link_info.h"
+#include "core/vocabulary/work_descriptor.h"
 
 #include <QList>
 #include <QString>

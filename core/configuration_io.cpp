@@ -1,3 +1,4 @@
+#include "core/vocabulary/program_texts.h"
 #include "core/configuration_io.h"
 
 #include "core/file_utils.h"
@@ -6,10 +7,10 @@
 #include "core/step_log.h"
 #include "core/text_codec.h"
 #include "platform/paths.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/text_extraction.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_extraction.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,9 @@
 // carry.
 
 #include "core/song_layout_text.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/display_template.h"
+#include "core/vocabulary/translation_order.h"
+#include "core/vocabulary/work_descriptor.h"
 
 #include <QString>
 #include <QStringList>

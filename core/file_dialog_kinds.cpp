@@ -1,7 +1,7 @@
 #include "core/file_dialog_kinds.h"
 
 #include "core/language.h"
-#include "textengine/file_access.h"
+#include "textengine/format/file_access.h"
 
 #include <QFileInfo>
 

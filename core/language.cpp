@@ -6,9 +6,9 @@
 #include "core/step_log.h"
 #include "core/string_routines.h"
 #include "platform/paths.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/file_access.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/format/file_access.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 // in the language components (folders "XLg" + code).
 
 #include "core/int_str.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/work_descriptor.h"
 
 #include <QString>
 #include <cstdint>

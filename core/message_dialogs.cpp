@@ -2,8 +2,8 @@
 
 #include "core/di_container.h"
 #include "core/step_log.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 std::shared_ptr<IHelpManager> GlobalHelpManager;
 std::function<void()> GlobalOeffneForum;

@@ -3,7 +3,7 @@
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "platform/paths.h"
-#include "textengine/module_archive.h"
+#include "textengine/format/module_archive.h"
 
 #include <memory>
 #include <mutex>

@@ -7,8 +7,8 @@
 #include "core/program_state.h"
 #include "core/text_codec.h"
 #include "platform/paths.h"
-#include "textengine/last_error.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -5,7 +5,7 @@
 // settings, messages to the main window and which display shows a linked
 // file. The widget helpers are in core/ui/program_helpers_ui.h.
 
-#include "textengine/engine_types.h"
+#include "core/vocabulary/verse_address.h"
 
 #include <QByteArray>
 #include <QMimeData>

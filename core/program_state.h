@@ -2,7 +2,7 @@
 // The program's global state and the table of its folders by kind.
 
 #include "core/configuration_record.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/work_descriptor.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,16 @@
 #include "shell/availability.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/passage_helpers.h"
-#include "bibhandler/passage_text_fetcher.h"
-#include "bibhandler/reference_actions.h"
-#include "bibhandler/topics.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/handler/passage_helpers.h"
+#include "bibhandler/display/passage_text_fetcher.h"
+#include "bibhandler/display/reference_actions.h"
+#include "bibhandler/notes/topics.h"
 #include "core/language.h"
 #include "core/program_report.h"
 #include "shell/startup.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/work_descriptor.h"
 
 #include <unordered_map>
 

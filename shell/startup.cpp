@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bible_number_list.h"
 #include "core/di_container.h"
 #include "core/file_utils.h"
 #include "core/language.h"

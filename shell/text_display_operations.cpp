@@ -1,9 +1,9 @@
 #include "shell/text_display_operations.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/passage_text_fetcher.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_list.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/display/passage_text_fetcher.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/verse_list.h"
 
 QString AnzeigetextAlsKlartext(QStringView Text, int Von, int Bis, uint32_t Arten)
 {

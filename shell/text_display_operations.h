@@ -2,7 +2,7 @@
 // What the text-display commands compute without a window: the plain text of
 // a stretch of a passage's display text (the copy's rules), and the
 // combination of a passage list with another one.
-#include "textengine/search_result.h"
+#include "textengine/lists/search_result.h"
 
 #include <QString>
 #include <QStringView>

@@ -8,7 +8,7 @@
 // library that nothing references, and the order of static initialisation
 // across files is undefined.
 
-#include "textengine/work_factory.h"
+#include "textengine/works/work_factory.h"
 
 #include <QString>
 

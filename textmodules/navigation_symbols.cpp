@@ -1,6 +1,6 @@
 #include "textmodules/navigation_symbols.h"
 
-#include "textengine/engine_hooks.h"
+#include "core/vocabulary/engine_hooks.h"
 
 namespace {
 

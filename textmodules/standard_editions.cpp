@@ -1,6 +1,6 @@
 #include "textmodules/standard_editions.h"
 
-#include "textengine/verse_text_services.h"
+#include "textengine/works/verse_text_services.h"
 
 std::vector<TAdapterKlasse> StandardAusgabenKlassen()
 {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates textengine/book_names_table.inc from textengine/data/book_names.txt.
+"""Generates textengine/references/book_names_table.inc from textengine/data/book_names.txt.
 
 Usage:
   gen_book_names.py            write the table next to the sources

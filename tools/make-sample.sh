@@ -18,7 +18,7 @@ for ext in evt bax baw inh; do
 done
 # A sample older than what it is made from is made again.
 if [ "$complete" = yes ] && [ -n "$(find "$root/tools/make_sample" "$root/tools/kjv_to_import.py" \
-    "$root/textengine/data/work_descriptors.json" -newer "$sample/KJV.evt" -print -quit)" ]; then
+    "$root/core/data/work_descriptors.json" -newer "$sample/KJV.evt" -print -quit)" ]; then
   complete=no
 fi
 if [ "$complete" = yes ]; then

@@ -2,16 +2,16 @@
 // verses), and one screen of a search result with 500 hits, with
 // fixed-width metrics.
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
-#include "bibhandler/display_model.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
+#include "bibhandler/display/display_model.h"
 
 #include "core/font_registry.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/bible_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // phrase through the Bible handler against the sample King James work
 // (VESK_SAMPLE_DIR). Without the sample a synthetic Bible made by the fixture
 // builder stands in, its expressions built from its own index words.
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // ranges and lists of three, mixed.
 
 #include "tests/support/fixture_passes.h"
-#include "textengine/last_error.h"
-#include "textengine/passage_labels.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/references/passage_labels.h"
+#include "textengine/format/verse_index.h"
 
 #include <benchmark/benchmark.h>
 

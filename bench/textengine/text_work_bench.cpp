@@ -1,7 +1,7 @@
 // Opening a Bible-sized work (66 books, 31,102 verses, made by the fixture
 // builder) and reading every verse once.
 #include "tests/support/fixture_work.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <benchmark/benchmark.h>
 

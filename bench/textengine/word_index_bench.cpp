@@ -4,9 +4,9 @@
 // 25,000 verses and a prefix mask.
 #include "tests/support/baw_test_writer.h"
 #include "tests/support/fixture_work.h"
-#include "textengine/concordance_query.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "textengine/wordindex/concordance_query.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // the King James text). VESK_BENCH_SMOKE=1 shrinks the work.
 
 #include "tests/support/fixture_works.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QTemporaryDir>
 

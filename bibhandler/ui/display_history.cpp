@@ -2,9 +2,9 @@
 
 #include "bibhandler/ui/display_history.h"
 
-#include "bibhandler/bib_handler.h"
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QBuffer>
 

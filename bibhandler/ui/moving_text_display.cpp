@@ -2,17 +2,17 @@
 
 #include "bibhandler/ui/moving_text_display.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/passage_helpers.h"
-#include "bibhandler/reference_actions.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/passage_helpers.h"
+#include "bibhandler/display/reference_actions.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/code_pages.h"
 #include "core/configuration_record.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
 #include "core/program_state.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_text_buffer.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/verse_text_buffer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 #include "bibhandler/ui/note_dialog.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/topics.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/topics.h"
 #include "bibhandler/ui/topic_dialogs.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
@@ -10,7 +10,7 @@
 #include "core/text_codec.h"
 #include "core/ui/file_dialog.h"
 #include "platform/paths.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QCheckBox>
 #include <algorithm>

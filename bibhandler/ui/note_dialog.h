@@ -4,9 +4,9 @@
 // (a reference note), turns one into the other, deletes the note and
 // switches the topic. The view model holds the note data without controls.
 
-#include "bibhandler/notes_store.h"
+#include "bibhandler/notes/notes_store.h"
 #include "bibhandler/ui/dialog_helpers.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/verse_address.h"
 
 #include <QString>
 #include <functional>

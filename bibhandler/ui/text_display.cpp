@@ -2,17 +2,17 @@
 
 #include "bibhandler/ui/text_display.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/code_pages.h"
 #include "core/configuration_io.h"
 #include "core/configuration_record.h"
 #include "core/program_helpers.h"
 #include "core/program_state.h"
 #include "platform/ui/qt_font_metrics.h"
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/text_work.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/text_work.h"
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -6,7 +6,7 @@
 // and measure with the model's font registry, so that the lines painted are
 // the lines the model navigates.
 
-#include "bibhandler/display_model.h"
+#include "bibhandler/display/display_model.h"
 #include "bibhandler/ui/text_display_host.h"
 
 #include <QRect>

@@ -10,8 +10,9 @@
 // (a TMoveTextAnzeige *) as LParam, and the main window hands it to every
 // display's WMUser_Syncronize.
 
-#include "textengine/engine_types.h"
-#include "textengine/search_result.h"
+#include "core/vocabulary/link_info.h"
+#include "core/vocabulary/verse_address.h"
+#include "textengine/lists/search_result.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "bibhandler/ui/text_presentation_dialog.h"
 
-#include "bibhandler/bib_handler.h"
+#include "bibhandler/handler/bib_handler.h"
 #include "bibhandler/ui/template_choice_dialog.h"
 #include "core/configuration_record.h"
 #include "core/message_dialogs.h"

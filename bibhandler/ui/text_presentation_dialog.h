@@ -4,9 +4,9 @@
 // settings. It works on a copy; the caller's style changes only on OK, a
 // view's also live through "Übernehmen".
 
-#include "bibhandler/passage_text_fetcher.h"
+#include "bibhandler/display/passage_text_fetcher.h"
 #include "bibhandler/ui/dialog_helpers.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/display_template.h"
 
 #include <QString>
 #include <array>

@@ -1,11 +1,11 @@
 #include "bibhandler/ui/topic_dialogs.h"
 
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/topics.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/notes/topics.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

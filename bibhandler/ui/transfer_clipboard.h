@@ -2,7 +2,7 @@
 // The desktop side of the transfer to word processors: the clipboard and the
 // wait cursor.
 
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/export/word_processor_transfer.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "converter/engine/block_layer.h"
 #include "converter/engine/engine_errors.h"
-#include "converter/engine/file_access.h"
+#include "converter/engine/table_file.h"
 #include "converter/engine/little_endian.h"
 #include "core/code_pages.h"
 

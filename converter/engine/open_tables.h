@@ -7,7 +7,7 @@
 #include "converter/engine/buffer_manager.h"
 #include "converter/engine/data_dictionary.h"
 #include "converter/engine/data_records.h"
-#include "converter/engine/file_access.h"
+#include "converter/engine/table_file.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/configuration_io.h"
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
-#include "textengine/engine_hooks.h"
+#include "core/vocabulary/engine_hooks.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -2,9 +2,9 @@
 // then walks the history entries read.
 
 #include "bibhandler/ui/display_history.h"
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/work_repository.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/work_repository.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the display model's stored-state reader.
 
-#include "bibhandler/display_model.h"
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/work_repository.h"
+#include "bibhandler/display/display_model.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/work_repository.h"
 
 #include <QBuffer>
 

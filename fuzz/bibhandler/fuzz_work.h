@@ -3,15 +3,15 @@
 // the normal text) built once per fuzz run by the engine's own import,
 // verse-index and word-index generation.
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/query_expressions.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/query_expressions.h"
 #include "core/code_pages.h"
-#include "textengine/bible_work.h"
-#include "textengine/last_error.h"
-#include "textengine/text_import.h"
-#include "textengine/verse_index.h"
-#include "textengine/work_descriptors.h"
-#include "textengine/work_factory.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_import.h"
+#include "textengine/format/verse_index.h"
+#include "core/vocabulary/work_catalogue.h"
+#include "textengine/works/work_factory.h"
 
 #include <QDir>
 #include <QFile>

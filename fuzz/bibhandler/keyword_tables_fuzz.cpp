@@ -1,7 +1,7 @@
 // The thematic keyword tables (from a module's archive) and the name list on
 // arbitrary bytes: the text before the first 0 byte is "ThSw_NrWort.txt", the
 // rest "ThSw_Gruppen.txt"; every keyword's word fields are taken.
-#include "bibhandler/name_lists.h"
+#include "bibhandler/handler/name_lists.h"
 
 #include <QByteArray>
 

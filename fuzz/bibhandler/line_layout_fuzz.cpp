@@ -2,9 +2,9 @@
 // metrics, and inserts a selection and highlights into it: no position may
 // leave the text, and the layout must always come to its end.
 
-#include "bibhandler/display_model.h"
+#include "bibhandler/display/display_model.h"
 #include "core/font_registry.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "bibhandler/notes_store.h"
+#include "bibhandler/notes/notes_store.h"
 #include "tests/bibhandler/notes_fake_work_manager.h"
 
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The passage-list reader on arbitrary bytes, with one work loaded so that
 // work lines, hexadecimal lines and references all take their paths.
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/passage_list_files.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/passage_list_files.h"
 #include "core/code_pages.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include "fuzz/bibhandler/fuzz_work.h"
 

@@ -1,11 +1,11 @@
 // Search expressions on arbitrary text against a small work with a word
 // index: every operator level, phrase and operand, bounded in length and
 // depth.
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/query_expressions.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/query_expressions.h"
 #include "core/code_pages.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include "fuzz/bibhandler/fuzz_work.h"
 

@@ -1,5 +1,5 @@
-#include "bibhandler/rtf_export.h"
-#include "bibhandler/rtl_wrapping.h"
+#include "bibhandler/export/rtf_export.h"
+#include "bibhandler/display/rtl_wrapping.h"
 #include "core/font_registry.h"
 
 #include <cstdlib>

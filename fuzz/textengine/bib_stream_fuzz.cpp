@@ -2,11 +2,11 @@
 // list, verse list), then a verse list, addresses and strings, and runs the
 // set operations over what was read.
 
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
-#include "textengine/verse_list.h"
-#include "textengine/work_repository.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/lists/verse_list.h"
+#include "textengine/works/work_repository.h"
 
 #include <QBuffer>
 

@@ -2,7 +2,7 @@
 // the relative numbers on every line.
 #include "core/code_pages.h"
 #include "core/text_codec.h"
-#include "textengine/label_rules.h"
+#include "textengine/references/label_rules.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // through passes 2 and 3; with the first byte odd, any bytes as the verse text
 // through pass 1.
 
-#include "textengine/index_passes.h"
-#include "textengine/last_error.h"
-#include "textengine/reference_parser.h"
+#include "textengine/wordindex/index_passes.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/references/reference_parser.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "core/string_lists.h"
 #include "core/text_codec.h"
 #include "core/code_pages.h"
-#include "textengine/lemma_works.h"
+#include "textengine/works/lemma_works.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The archive reader on an arbitrary file: one named member, to memory and
 // to the private folder.
-#include "textengine/engine_hooks.h"
-#include "textengine/module_archive.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/format/module_archive.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Any typed text through the reference parser of a small work, in every
 // convention.
 
-#include "textengine/last_error.h"
-#include "textengine/reference_parser.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/references/reference_parser.h"
+#include "textengine/format/verse_index.h"
 
 #include <QFile>
 #include <QTemporaryDir>

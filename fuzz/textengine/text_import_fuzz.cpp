@@ -1,6 +1,6 @@
 // The three import converters and the scrambler on arbitrary text.
 #include "core/code_pages.h"
-#include "textengine/text_import.h"
+#include "textengine/format/text_import.h"
 
 #include <QByteArray>
 #include <QString>

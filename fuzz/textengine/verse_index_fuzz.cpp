@@ -1,8 +1,8 @@
 // The verse index reader on arbitrary bytes, then every selection and walk
 // that a work would make on what was read.
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/verse_index.h"
 
 #include <QByteArray>
 #include <QString>

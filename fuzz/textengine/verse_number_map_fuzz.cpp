@@ -1,7 +1,7 @@
 // The verse-number map reader on arbitrary bytes, as a ".scn" file and as an
 // import table, then lookups of every passage the map names.
 #include "core/text_codec.h"
-#include "textengine/verse_number_map.h"
+#include "textengine/format/verse_number_map.h"
 
 #include <QByteArray>
 #include <QStringList>

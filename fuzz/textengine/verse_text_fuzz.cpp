@@ -1,8 +1,8 @@
 // The verse text reader on an arbitrary ".evt" file behind a fixed verse
 // index: every reader, with and without the OEM conversion.
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/text_work.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/text_work.h"
 
 #include <QByteArray>
 #include <QDir>

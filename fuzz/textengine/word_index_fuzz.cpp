@@ -1,12 +1,12 @@
 // The word index reader on arbitrary bytes: open, walk every word, read the
 // lists (plain and bit-packed against a small verse index) and run masks.
-#include "textengine/concordance_query.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
-#include "textengine/text_work.h"
-#include "textengine/verse_index.h"
-#include "textengine/word_index.h"
+#include "textengine/wordindex/concordance_query.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/works/text_work.h"
+#include "textengine/format/verse_index.h"
+#include "textengine/wordindex/word_index.h"
 
 #include <QByteArray>
 #include <QDir>

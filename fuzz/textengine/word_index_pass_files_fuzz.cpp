@@ -1,7 +1,7 @@
 // Merging two pass files of the word-index generation from arbitrary bytes.
 
-#include "textengine/bible_work.h"
-#include "textengine/last_error.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The word-list text file reader and the word-list stream reader on
 // arbitrary bytes.
 
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/word_list.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/word_list.h"
 
 #include <QBuffer>
 #include <QTemporaryFile>

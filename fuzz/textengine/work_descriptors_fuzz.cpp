@@ -1,7 +1,7 @@
 // The descriptor catalogue reader on arbitrary text, then the handler's
 // lookups over what it read.
 
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "shell/ui/input_line_ui.h"
 
-#include "bibhandler/passage_helpers.h"
-#include "bibhandler/passage_input.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/handler/passage_helpers.h"
+#include "bibhandler/handler/passage_input.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/configuration_io.h"
 #include "core/message_dialogs.h"
 #include "core/ui/program_helpers_ui.h"
@@ -13,8 +13,8 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/text_display_widget.h"
 #include "shell/ui/text_window_link.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include <QApplication>
 #include <QClipboard>

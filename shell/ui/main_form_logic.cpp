@@ -1,13 +1,13 @@
 #include "shell/ui/main_form_logic.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/notes_life_cycle.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/notes/notes_life_cycle.h"
 #include "bibhandler/ui/moving_text_display.h"
 #include "bibhandler/ui/note_dialog.h"
 #include "bibhandler/ui/text_display_host.h"
 #include "bibhandler/ui/text_presentation_dialog.h"
 #include "bibhandler/ui/transfer_clipboard.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/di_container.h"
 #include "core/command_line.h"
 #include "core/configuration_io.h"
@@ -27,9 +27,9 @@
 #include "shell/ui/mdi_child.h"
 #include "shell/ui/mdi_child.h"
 #include "shell/ui/text_display_widget.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/file_access.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/format/file_access.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QAbstractButton>
 #include <QApplication>

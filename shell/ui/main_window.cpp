@@ -1,6 +1,6 @@
 #include "shell/ui/main_window.h"
 
-#include "bibhandler/bib_handler.h"
+#include "bibhandler/handler/bib_handler.h"
 #include "core/command_line.h"
 #include "core/program_helpers.h"
 #include "core/program_report.h"

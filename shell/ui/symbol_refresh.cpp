@@ -1,11 +1,11 @@
 #include "shell/ui/symbol_refresh.h"
 
-#include "bibhandler/bib_handler.h"
+#include "bibhandler/handler/bib_handler.h"
 #include "core/configuration_io.h"
 #include "core/language.h"
 #include "shell/startup.h"
 #include "shell/ui/data_module.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QAbstractButton>
 #include <QApplication>

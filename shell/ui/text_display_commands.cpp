@@ -1,17 +1,17 @@
 // The text display's commands and its context menu.
 #include "shell/ui/text_display_widget.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/passage_helpers.h"
-#include "bibhandler/rtl_wrapping.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/handler/passage_helpers.h"
+#include "bibhandler/display/rtl_wrapping.h"
 #include "bibhandler/ui/display_history.h"
 #include "bibhandler/ui/note_dialog.h"
 #include "bibhandler/ui/template_choice_dialog.h"
 #include "bibhandler/ui/text_presentation_dialog.h"
 #include "bibhandler/ui/topic_dialogs.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/configuration_io.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
@@ -22,8 +22,8 @@
 #include "shell/startup.h"
 #include "shell/text_display_operations.h"
 #include "shell/ui/data_module.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_list.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/verse_list.h"
 
 #include <QApplication>
 #include <QClipboard>

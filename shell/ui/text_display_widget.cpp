@@ -1,8 +1,8 @@
 #include "shell/ui/text_display_widget.h"
 
-#include "bibhandler/bib_handler.h"
+#include "bibhandler/handler/bib_handler.h"
 #include "bibhandler/ui/display_history.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/configuration_io.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
@@ -13,9 +13,9 @@
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_window.h"
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_list.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/verse_list.h"
 
 #include <QApplication>
 #include <QFontMetrics>

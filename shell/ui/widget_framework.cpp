@@ -1,6 +1,6 @@
 #include "shell/ui/widget_framework.h"
 
-#include "textengine/bib_stream.h"
+#include "textengine/format/bib_stream.h"
 #include <QAbstractButton>
 #include <QDockWidget>
 

@@ -4,7 +4,9 @@
 // hooks, and the factory with one class slot per kind.
 #include "shell/command_model.h"
 #include "shell/ui/vesk_action.h"
-#include "textengine/engine_types.h"
+#include "core/vocabulary/display_template.h"
+#include "core/vocabulary/link_info.h"
+#include "core/vocabulary/verse_address.h"
 #include <QFrame>
 #include <array>
 #include <functional>

@@ -5,8 +5,10 @@
 // The main-window logic implements it and publishes itself in
 // GlobalFensterKomm. Every operation runs on the user-interface thread.
 #include "shell/ui/widget_framework.h"
-#include "textengine/engine_types.h"
-#include "textengine/search_result.h"
+#include "core/vocabulary/display_template.h"
+#include "core/vocabulary/link_info.h"
+#include "core/vocabulary/verse_address.h"
+#include "textengine/lists/search_result.h"
 
 #include <QCursor>
 #include <QString>

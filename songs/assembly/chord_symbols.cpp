@@ -2,7 +2,7 @@
 
 #include "songs/model/finished_song.h"
 
-#include <core/int_parse.h>
+#include "core/int_parse.h"
 
 #include <array>
 

@@ -4,11 +4,26 @@
 // preferences that the caller keeps per song.
 #include "songs/model/song_streams.h"
 
-#include <textengine/engine_types.h>
 
 #include <cstdint>
 #include <string>
 #include <utility>
+
+// How a lone "B" is read and how B and H are written.
+enum class TAkkModeFuerB : uint8_t { SingleBIsBb, SingleBIsH };
+using enum TAkkModeFuerB;
+enum class TAkkModeOutB : uint8_t { BbH, BbB, BH };
+using enum TAkkModeOutB;
+
+struct TAkkordModeFlags {
+    bool AlterationHoch = false;
+    bool AlterationLang = false;
+    bool MollKlein = false;
+    bool ZusatzHoch = false;
+    bool BasstonKlein = false;
+    TAkkModeOutB AkkModeOutB = BbH;
+};
+static_assert(sizeof(TAkkordModeFlags) == 6);
 
 struct TAkkordTon {
     char Buchstabe = 0;     // 0: no note; else the letter as written

@@ -1,7 +1,7 @@
 #include "songs/model/musicxml_reader.h"
 
-#include <core/code_pages.h>
-#include <core/int_parse.h>
+#include "core/code_pages.h"
+#include "core/int_parse.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -4,7 +4,7 @@
 // Qt's XML classes, which never load external entities.
 #include "songs/model/song_streams.h"
 
-#include <textengine/base_object.h>
+#include "core/vocabulary/base_object.h"
 
 #include <QByteArray>
 #include <QDomDocument>

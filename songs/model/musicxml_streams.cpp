@@ -3,7 +3,7 @@
 #include "songs/model/finished_song.h"
 #include "songs/model/rounding.h"
 
-#include <core/code_pages.h>
+#include "core/code_pages.h"
 
 #include <QtMath>
 

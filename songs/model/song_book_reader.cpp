@@ -2,8 +2,8 @@
 
 #include "songs/model/finished_song.h"
 
-#include <core/code_pages.h>
-#include <textengine/last_error.h>
+#include "core/code_pages.h"
+#include "core/vocabulary/last_error.h"
 
 #include <cstdio>
 

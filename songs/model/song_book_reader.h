@@ -4,8 +4,8 @@
 // sequence of records separated by byte 29, each typed by its prefix.
 #include "songs/model/song_book_work.h"
 
-#include <textengine/base_object.h>
-#include <textengine/engine_types.h>
+#include "core/vocabulary/base_object.h"
+#include "core/vocabulary/verse_address.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "songs/model/song_book_work.h"
 
-#include <core/code_pages.h>
+#include "core/code_pages.h"
 
 ILiedWerkMgr *GlobalLiedWerkMgr = nullptr;
 

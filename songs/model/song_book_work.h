@@ -3,7 +3,7 @@
 // text of a passage and moves between passages) and its song-book side.
 // The song-book adapters implement both; the song code reaches a work only
 // through these interfaces, and the work manager hands it out by name.
-#include <textengine/engine_types.h>
+#include "core/vocabulary/verse_address.h"
 
 #include <QByteArray>
 #include <QString>

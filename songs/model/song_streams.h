@@ -2,7 +2,7 @@
 // A song is a set of parallel streams: item i of every stream belongs to
 // column i of the music. Texts are 8-bit Windows-1252 bytes (std::string);
 // short strings keep at most 255 bytes.
-#include <textengine/base_object.h>
+#include "core/vocabulary/base_object.h"
 
 #include <array>
 #include <cstdint>

@@ -2,14 +2,14 @@
 // loading into slots, navigation through the handler, translation orders,
 // passage-list operations and calls from two threads.
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
 
 #include "core/ini_engine.h"
 #include "tests/support/fixture_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QDir>
 #include <QProcess>

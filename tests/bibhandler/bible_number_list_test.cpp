@@ -1,4 +1,4 @@
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bible_number_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bibhandler/calendar_texts.h"
+#include "bibhandler/export/calendar_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "tests/bibhandler/display_fixture.h"
 
-#include "bibhandler/cursor_reference.h"
-#include "bibhandler/display_model.h"
+#include "bibhandler/display/cursor_reference.h"
+#include "bibhandler/display/display_model.h"
 
 namespace {
 

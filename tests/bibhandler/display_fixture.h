@@ -5,20 +5,20 @@
 // makes every character 10 pixels wide, 16 high with ascent 12; and the
 // fixture of the text display widget over it.
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
-#include "bibhandler/display_model.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
+#include "bibhandler/display/display_model.h"
 #include "bibhandler/ui/display_history.h"
 
 #include "core/font_registry.h"
 #include "tests/bibhandler/test_setup.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/bib_stream.h"
-#include "textengine/bible_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "textengine/format/bib_stream.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

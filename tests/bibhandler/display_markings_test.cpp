@@ -4,9 +4,9 @@
 
 #include "tests/bibhandler/display_fixture.h"
 
-#include "bibhandler/display_model.h"
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
+#include "bibhandler/display/display_model.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "tests/bibhandler/display_fixture.h"
 
-#include "bibhandler/display_model.h"
+#include "bibhandler/display/display_model.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Extra-info lists: picture and synopsis lines built from the table of
 // contents or a verse text kind into a private notes store.
 
-#include "bibhandler/extra_info_lists.h"
+#include "bibhandler/notes/extra_info_lists.h"
 
 #include "tests/bibhandler/notes_fake_work_manager.h"
 

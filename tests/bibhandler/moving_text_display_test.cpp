@@ -3,7 +3,7 @@
 
 #include "tests/bibhandler/display_fixture.h"
 
-#include "bibhandler/reference_actions.h"
+#include "bibhandler/display/reference_actions.h"
 #include "bibhandler/ui/display_history.h"
 #include "core/configuration_record.h"
 #include "core/program_helpers.h"

@@ -2,7 +2,7 @@
 
 #include "tests/bibhandler/search_fixture.h"
 
-#include "bibhandler/name_lists.h"
+#include "bibhandler/handler/name_lists.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 // manager (the annotations current) and a topic list "vesk" in the notes
 // folder.
 
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/topics.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/notes/topics.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "tests/bibhandler/notes_fake_work_manager.h"
 #include "tests/bibhandler/test_setup.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QTemporaryDir>
 

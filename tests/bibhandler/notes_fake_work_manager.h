@@ -9,9 +9,9 @@
 // The reference numbering knows books 1 to 66 with 50 chapters of 50 verses.
 // Readable references are "Lö<book> <chapter>,<verse>".
 
-#include "textengine/last_error.h"
-#include "textengine/verse_list.h"
-#include "textengine/work_manager.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/verse_list.h"
+#include "textengine/works/work_manager.h"
 
 #include <QRegularExpression>
 

@@ -2,12 +2,12 @@
 // index and the current topic, saving them (never over a file that was not
 // read whole), freeing them, and deleting a note after a question.
 
-#include "bibhandler/notes_life_cycle.h"
+#include "bibhandler/notes/notes_life_cycle.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/topics.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/notes/topics.h"
 #include "core/code_pages.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
@@ -17,8 +17,8 @@
 #include "tests/bibhandler/test_files.h"
 #include "tests/bibhandler/test_setup.h"
 #include "tests/support/fixture_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The notes store: records, highlights, the search and the notes file read
 // and written back, with every case in which the user's notes must survive.
 
-#include "bibhandler/notes_store.h"
+#include "bibhandler/notes/notes_store.h"
 
 #include "core/code_pages.h"
 #include "tests/bibhandler/notes_fake_work_manager.h"

@@ -2,7 +2,7 @@
 
 #include "tests/bibhandler/search_fixture.h"
 
-#include "bibhandler/passage_helpers.h"
+#include "bibhandler/handler/passage_helpers.h"
 #include "core/message_dialogs.h"
 
 namespace {

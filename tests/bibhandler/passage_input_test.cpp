@@ -4,7 +4,7 @@
 
 #include "tests/bibhandler/search_fixture.h"
 
-#include "bibhandler/passage_input.h"
+#include "bibhandler/handler/passage_input.h"
 #include "core/code_pages.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "tests/bibhandler/search_fixture.h"
 
-#include "bibhandler/passage_keys.h"
+#include "bibhandler/handler/passage_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/bibhandler/search_fixture.h"
 #include "tests/bibhandler/test_files.h"
 
-#include "bibhandler/passage_list_files.h"
+#include "bibhandler/handler/passage_list_files.h"
 
 #include <QFile>
 

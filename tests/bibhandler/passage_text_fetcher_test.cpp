@@ -2,11 +2,12 @@
 // labels, quotation marks and separators, the walk with context verses,
 // other works, the end of the text and the stored template.
 
+#include "core/vocabulary/program_texts.h"
 #include "tests/bibhandler/display_fixture.h"
 
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/passage_text_fetcher.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/display/passage_text_fetcher.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "tests/bibhandler/search_fixture.h"
 
-#include "bibhandler/name_lists.h"
+#include "bibhandler/handler/name_lists.h"
 #include "core/code_pages.h"
 
 #include <QFile>

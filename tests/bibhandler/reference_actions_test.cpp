@@ -2,7 +2,7 @@
 // stretches of a selection, the marker pairs, the word of the text
 // information.
 
-#include "bibhandler/reference_actions.h"
+#include "bibhandler/display/reference_actions.h"
 
 #include "tests/bibhandler/display_fixture.h"
 

@@ -2,17 +2,17 @@
 // the document head, the right-to-left wrapping, whole documents of a small
 // installation, and what outside readers (unrtf, LibreOffice) make of them.
 
-#include "bibhandler/rtf_export.h"
-#include "bibhandler/rtl_wrapping.h"
+#include "bibhandler/export/rtf_export.h"
+#include "bibhandler/display/rtl_wrapping.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
 #include "core/font_registry.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
 #include "tests/support/sample_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QDir>
 #include <QFile>

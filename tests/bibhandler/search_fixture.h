@@ -6,15 +6,15 @@
 // name list. Built once per test program into a temporary folder by the
 // project's own fixture builders.
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
-#include "bibhandler/query_expressions.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
+#include "bibhandler/handler/query_expressions.h"
 
 #include "tests/support/fixture_works.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QDir>
 #include <QTemporaryDir>

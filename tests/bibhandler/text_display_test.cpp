@@ -4,12 +4,12 @@
 
 #include "tests/bibhandler/display_fixture.h"
 
-#include "bibhandler/notes_life_cycle.h"
+#include "bibhandler/notes/notes_life_cycle.h"
 #include "bibhandler/ui/display_history.h"
 #include "core/program_helpers.h"
 #include "platform/ui/qt_font_metrics.h"
 #include "tests/support/sample_work.h"
-#include "textengine/bib_stream.h"
+#include "textengine/format/bib_stream.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "bibhandler/ui/topic_dialogs.h"
 
-#include "bibhandler/notes_life_cycle.h"
-#include "bibhandler/notes_store.h"
-#include "bibhandler/topics.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/notes_store.h"
+#include "bibhandler/notes/topics.h"
 #include "core/code_pages.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
@@ -10,7 +10,7 @@
 #include "core/program_state.h"
 #include "tests/bibhandler/notes_dialog_fixture.h"
 #include "tests/bibhandler/test_files.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Topics: the topic objects and their list, the index file in both forms and
 // the topic files on disk, with names that must never leave the notes folder.
 
-#include "bibhandler/topics.h"
+#include "bibhandler/notes/topics.h"
 
-#include "bibhandler/notes_store.h"
+#include "bibhandler/notes/notes_store.h"
 #include "tests/bibhandler/test_files.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QDir>
 #include <QFile>

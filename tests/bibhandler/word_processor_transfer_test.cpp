@@ -2,11 +2,11 @@
 // the transfer template, the command line of the outside word processor
 // (split, looked up on PATH only), and the clipboard.
 
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "bibhandler/ui/transfer_clipboard.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
 #include "core/code_pages.h"
 #include "core/configuration_record.h"
 #include "core/language.h"
@@ -15,8 +15,8 @@
 #include "tests/bibhandler/test_setup.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QClipboard>
 #include <QCursor>

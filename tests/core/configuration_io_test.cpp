@@ -1,12 +1,13 @@
+#include "core/vocabulary/program_texts.h"
 #include "core/configuration_io.h"
 
 #include "core/code_pages.h"
 #include "core/di_container.h"
 #include "core/language.h"
 #include "core/program_state.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QDir>
 #include <QFile>

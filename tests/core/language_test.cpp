@@ -2,8 +2,8 @@
 
 #include "core/program_data_archive.h"
 #include "core/program_state.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "core/di_container.h"
 #include "core/language.h"
 #include "core/ui/task_dialog.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "textengine/bib_stream.h"
+#include "textengine/format/bib_stream.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "core/ui/program_helpers_ui.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QAction>
 #include <QApplication>

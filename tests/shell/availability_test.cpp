@@ -8,18 +8,18 @@
 #include "shell/ui/data_module.h"
 #include "shell/ui/symbol_refresh.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
 #include "core/language.h"
 #include "core/program_report.h"
 #include "core/code_pages.h"
 #include "core/configuration_io.h"
 #include "platform/ui/ribbon.h"
 #include "tests/support/fixture_work.h"
-#include "textengine/bible_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/work_descriptors.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QApplication>
 #include <QDialog>

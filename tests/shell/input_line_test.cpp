@@ -7,8 +7,8 @@
 
 #include "core/configuration_io.h"
 #include "shell/ui/input_widget.h"
-#include "textengine/search_result.h"
-#include "textengine/verse_list.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/lists/verse_list.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

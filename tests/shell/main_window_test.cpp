@@ -3,16 +3,16 @@
 // (in this process and between two processes), the messages, the
 // availability after loading fixture works, and the ribbon contexts.
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/passage_helpers.h"
-#include "bibhandler/passage_text_fetcher.h"
-#include "bibhandler/reference_actions.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/passage_helpers.h"
+#include "bibhandler/display/passage_text_fetcher.h"
+#include "bibhandler/display/reference_actions.h"
 #include "bibhandler/ui/moving_text_display.h"
 #include "bibhandler/ui/note_dialog.h"
 #include "bibhandler/ui/text_display_host.h"
 #include "bibhandler/ui/text_presentation_dialog.h"
 #include "bibhandler/ui/transfer_clipboard.h"
-#include "bibhandler/word_processor_transfer.h"
+#include "bibhandler/export/word_processor_transfer.h"
 #include "core/command_line.h"
 #include "core/configuration_io.h"
 #include "core/language.h"
@@ -28,8 +28,8 @@
 #include "shell/ui/program_start.h"
 #include "tests/shell/program_folder_fixture.h"
 #include "tests/support/fixture_work.h"
-#include "textengine/bible_work.h"
-#include "textengine/last_error.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/last_error.h"
 #include "tests/shell/tips_clock.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "tests/shell/text_window_fixture.h"
 
-#include "textengine/bib_stream.h"
+#include "textengine/format/bib_stream.h"
 
 #include <QWheelEvent>
 

@@ -3,14 +3,14 @@
 // language table of the build beside the program, home and runtime folders
 // inside the temporary folder, the start steps traced and messages recorded.
 
-#include "bibhandler/bib_handler.h"
+#include "bibhandler/handler/bib_handler.h"
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 #include "tests/shell/tips_clock.h"
 
 #include <QApplication>

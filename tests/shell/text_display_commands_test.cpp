@@ -4,7 +4,7 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "shell/text_display_operations.h"
-#include "textengine/verse_list.h"
+#include "textengine/lists/verse_list.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

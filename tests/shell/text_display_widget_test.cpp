@@ -5,8 +5,8 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
-#include "textengine/bib_stream.h"
-#include "textengine/verse_list.h"
+#include "textengine/format/bib_stream.h"
+#include "textengine/lists/verse_list.h"
 
 #include <QBuffer>
 #include <QMenu>

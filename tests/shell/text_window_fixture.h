@@ -2,7 +2,7 @@
 // A started main program on fixture works (John 1-3, Psalm 23) or on the
 // sample King James work, for the tests of the text windows.
 
-#include "bibhandler/bib_handler.h"
+#include "bibhandler/handler/bib_handler.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
@@ -16,10 +16,10 @@
 #include "bibhandler/ui/display_history.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/bible_work.h"
-#include "textengine/verse_text_services.h"
-#include "textengine/work_factory.h"
-#include "textengine/last_error.h"
+#include "textengine/works/bible_work.h"
+#include "textengine/works/verse_text_services.h"
+#include "textengine/works/work_factory.h"
+#include "core/vocabulary/last_error.h"
 #include "tests/shell/program_folder_fixture.h"
 
 #include <QApplication>

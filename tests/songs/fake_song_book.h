@@ -2,7 +2,7 @@
 // A song-book work over an in-memory map of song number -> record text.
 #include "songs/model/song_book_work.h"
 
-#include <textengine/last_error.h>
+#include "core/vocabulary/last_error.h"
 
 #include <map>
 #include <string>

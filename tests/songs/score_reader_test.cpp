@@ -2,7 +2,7 @@
 
 #include "songs/model/score_reader.h"
 
-#include <textengine/last_error.h>
+#include "core/vocabulary/last_error.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "songs/model/finished_song.h"
 #include "songs/model/song_book_reader.h"
 
-#include <textengine/last_error.h>
+#include "core/vocabulary/last_error.h"
 
 #include <gtest/gtest.h>
 

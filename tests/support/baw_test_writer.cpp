@@ -1,10 +1,10 @@
 #include "tests/support/baw_test_writer.h"
 
 #include "core/code_pages.h"
-#include "textengine/last_error.h"
-#include "textengine/text_work.h"
-#include "textengine/verse_index.h"
-#include "textengine/verse_text_buffer.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/text_work.h"
+#include "textengine/format/verse_index.h"
+#include "textengine/format/verse_text_buffer.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // from the file layout on its own (it shares no code with the reader), and a
 // helper that collects the index words of a work's verses.
 
-#include "textengine/engine_types.h"
+#include "core/vocabulary/verse_address.h"
 
 #include <QByteArray>
 #include <QString>

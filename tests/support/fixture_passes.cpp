@@ -2,9 +2,9 @@
 
 #include "core/code_pages.h"
 #include "core/text_codec.h"
-#include "textengine/last_error.h"
-#include "textengine/passage_labels.h"
-#include "textengine/text_import.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/references/passage_labels.h"
+#include "textengine/format/text_import.h"
 
 #include <QFile>
 

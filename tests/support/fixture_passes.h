@@ -4,7 +4,7 @@
 // labels, through the index-generation passes.
 
 #include "tests/support/fixture_work.h"
-#include "textengine/reference_parser.h"
+#include "textengine/references/reference_parser.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "core/code_pages.h"
 #include "core/text_codec.h"
-#include "textengine/last_error.h"
-#include "textengine/text_import.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_import.h"
+#include "textengine/format/verse_index.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 // text with the project's converter and scrambler, and its verse index
 // (".bax") made with the project's index writer.
 
-#include "textengine/engine_types.h"
-#include "textengine/text_work.h"
+#include "core/vocabulary/work_descriptor.h"
+#include "textengine/works/text_work.h"
 
 #include <QByteArray>
 #include <QString>

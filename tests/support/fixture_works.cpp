@@ -1,7 +1,7 @@
 #include "tests/support/fixture_works.h"
 
 #include "core/code_pages.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 // factory.
 
 #include "tests/support/fixture_work.h"
-#include "textengine/bible_work.h"
+#include "textengine/works/bible_work.h"
 
 #include <QString>
 

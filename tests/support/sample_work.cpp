@@ -1,6 +1,6 @@
 #include "tests/support/sample_work.h"
 
-#include "bibhandler/bible_number_list.h"
+#include "bibhandler/handler/bible_number_list.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 // tests that need a whole Bible; VESK_SAMPLE_DIR names its folder, and tests
 // skip when it is not set.
 
-#include "bibhandler/bib_handler.h"
-#include "textengine/engine_types.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "core/vocabulary/translation_order.h"
 
 #include <QString>
 

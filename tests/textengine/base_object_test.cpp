@@ -1,6 +1,6 @@
-#include "textengine/base_object.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/work_factory.h"
+#include "core/vocabulary/base_object.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/works/work_factory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // construction errors, contents, additional information and the sample work.
 
 #include "tests/support/fixture_works.h"
-#include "textengine/bible_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
-#include "textengine/work_descriptors.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "textengine/book_names.h"
-#include "textengine/last_error.h"
+#include "textengine/references/book_names.h"
+#include "core/vocabulary/last_error.h"
 
 #include <gtest/gtest.h>
 

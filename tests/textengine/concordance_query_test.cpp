@@ -1,10 +1,10 @@
 #include "tests/support/baw_test_writer.h"
 #include "tests/support/fixture_work.h"
 #include "core/code_pages.h"
-#include "textengine/concordance_query.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "textengine/wordindex/concordance_query.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "tests/support/fixture_work.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/extended_works.h"
-#include "textengine/last_error.h"
-#include "textengine/null_work.h"
-#include "textengine/text_import.h"
-#include "textengine/word_index_generation_data.h"
-#include "textengine/word_list.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/works/extended_works.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/null_work.h"
+#include "textengine/format/text_import.h"
+#include "textengine/wordindex/word_index_generation_data.h"
+#include "textengine/lists/word_list.h"
 
 #include <QDir>
 #include <QFile>

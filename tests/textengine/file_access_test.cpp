@@ -1,6 +1,6 @@
-#include "textengine/engine_hooks.h"
-#include "textengine/file_access.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/format/file_access.h"
+#include "core/vocabulary/last_error.h"
 
 #include <gtest/gtest.h>
 

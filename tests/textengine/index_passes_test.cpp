@@ -1,9 +1,9 @@
 #include "tests/support/fixture_passes.h"
 #include "core/text_codec.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/index_passes.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/wordindex/index_passes.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/verse_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "textengine/label_rules.h"
-#include "textengine/last_error.h"
+#include "textengine/references/label_rules.h"
+#include "core/vocabulary/last_error.h"
 
 #include <gtest/gtest.h>
 

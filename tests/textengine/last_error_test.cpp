@@ -1,5 +1,8 @@
-#include "textengine/engine_types.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/display_template.h"
+#include "core/vocabulary/link_info.h"
+#include "core/vocabulary/verse_address.h"
+#include "core/vocabulary/work_descriptor.h"
+#include "core/vocabulary/last_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/special_folders.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/module_archive.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/format/module_archive.h"
 
 #include <gtest/gtest.h>
 

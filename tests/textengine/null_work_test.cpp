@@ -1,5 +1,5 @@
-#include "textengine/last_error.h"
-#include "textengine/null_work.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/null_work.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/special_folders.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "tests/support/fixture_passes.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/passage_labels.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/references/passage_labels.h"
 
 #include <gtest/gtest.h>
 

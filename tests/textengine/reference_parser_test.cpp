@@ -1,8 +1,8 @@
 #include "tests/support/fixture_passes.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/reference_parser.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/references/reference_parser.h"
+#include "textengine/format/verse_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textengine/text_extraction.h"
+#include "textengine/format/text_extraction.h"
 
 #include "core/code_pages.h"
 

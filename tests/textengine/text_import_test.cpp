@@ -1,4 +1,4 @@
-#include "textengine/text_import.h"
+#include "textengine/format/text_import.h"
 
 #include <gtest/gtest.h>
 

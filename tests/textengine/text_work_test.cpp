@@ -1,9 +1,9 @@
 #include "tests/support/fixture_work.h"
 #include "core/code_pages.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/text_import.h"
-#include "textengine/text_work.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_import.h"
+#include "textengine/works/text_work.h"
 
 #include <gtest/gtest.h>
 

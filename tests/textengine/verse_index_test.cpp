@@ -1,6 +1,6 @@
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_index.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/verse_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "textengine/bib_stream.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_index.h"
-#include "textengine/verse_list.h"
-#include "textengine/work_repository.h"
+#include "textengine/format/bib_stream.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/verse_index.h"
+#include "textengine/lists/verse_list.h"
+#include "textengine/works/work_repository.h"
 
 #include <gtest/gtest.h>
 

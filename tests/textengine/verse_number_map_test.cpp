@@ -1,6 +1,6 @@
-#include "textengine/bib_stream.h"
-#include "textengine/text_import.h"
-#include "textengine/verse_number_map.h"
+#include "textengine/format/bib_stream.h"
+#include "textengine/format/text_import.h"
+#include "textengine/format/verse_number_map.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "textengine/verse_text_buffer.h"
+#include "textengine/format/verse_text_buffer.h"
 #include "core/code_pages.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Letters, words and references read out of verse text.
 
 #include "tests/support/fixture_works.h"
-#include "textengine/last_error.h"
+#include "core/vocabulary/last_error.h"
 
 #include <gtest/gtest.h>
 

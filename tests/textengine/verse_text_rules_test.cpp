@@ -1,4 +1,4 @@
-#include "textengine/verse_text_rules.h"
+#include "textengine/references/verse_text_rules.h"
 
 #include <gtest/gtest.h>
 

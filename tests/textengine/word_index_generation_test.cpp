@@ -4,9 +4,9 @@
 
 #include "tests/support/baw_test_writer.h"
 #include "tests/support/fixture_works.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/last_error.h"
-#include "textengine/search_result.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "tests/support/baw_test_writer.h"
-#include "textengine/last_error.h"
-#include "textengine/text_work.h"
-#include "textengine/verse_index.h"
-#include "textengine/word_index.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/works/text_work.h"
+#include "textengine/format/verse_index.h"
+#include "textengine/wordindex/word_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textengine/work_descriptors.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "textengine/work_repository.h"
+#include "textengine/works/work_repository.h"
 
 #include <gtest/gtest.h>
 

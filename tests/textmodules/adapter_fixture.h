@@ -3,9 +3,9 @@
 // fixture builder, with the descriptor of the catalogue row or a copy of it.
 
 #include "tests/support/fixture_work.h"
-#include "textengine/bible_work.h"
-#include "textengine/last_error.h"
-#include "textengine/work_descriptors.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QDir>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "textmodules/navigation_symbols.h"
 #include "tests/textmodules/adapter_fixture.h"
 
-#include "textengine/verse_list.h"
-#include "textengine/verse_text_services.h"
+#include "textengine/lists/verse_list.h"
+#include "textengine/works/verse_text_services.h"
 
 #include <QTemporaryDir>
 

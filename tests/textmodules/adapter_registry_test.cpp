@@ -3,10 +3,10 @@
 
 #include "textmodules/adapter_registry.h"
 
-#include "textengine/bible_work.h"
-#include "textengine/extended_works.h"
-#include "textengine/verse_text_services.h"
-#include "textengine/work_descriptors.h"
+#include "textengine/works/bible_work.h"
+#include "textengine/works/extended_works.h"
+#include "textengine/works/verse_text_services.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QSet>
 

@@ -5,7 +5,7 @@
 
 #include "core/code_pages.h"
 #include "core/language.h"
-#include "textengine/engine_hooks.h"
+#include "core/vocabulary/engine_hooks.h"
 
 #include <QFile>
 

@@ -3,11 +3,11 @@
 
 #include "textmodules/adapter_registry.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
-#include "textengine/last_error.h"
-#include "textengine/verse_list.h"
-#include "textengine/verse_text_services.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/lists/verse_list.h"
+#include "textengine/works/verse_text_services.h"
 #include "tests/support/sample_work.h"
 
 #include <gtest/gtest.h>

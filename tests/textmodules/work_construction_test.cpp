@@ -7,11 +7,11 @@
 #include "textmodules/navigation_symbols.h"
 #include "tests/textmodules/adapter_fixture.h"
 
-#include "bibhandler/bib_handler.h"
-#include "bibhandler/bible_number_list.h"
-#include "textengine/engine_hooks.h"
-#include "textengine/verse_list.h"
-#include "textengine/verse_text_services.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/bible_number_list.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/lists/verse_list.h"
+#include "textengine/works/verse_text_services.h"
 
 #include <QTemporaryDir>
 

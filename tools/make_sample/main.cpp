@@ -6,11 +6,11 @@
 // only when every step succeeded.
 
 #include "core/code_pages.h"
-#include "textengine/bible_work.h"
-#include "textengine/last_error.h"
-#include "textengine/text_import.h"
-#include "textengine/verse_index.h"
-#include "textengine/work_descriptors.h"
+#include "textengine/works/bible_work.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_import.h"
+#include "textengine/format/verse_index.h"
+#include "core/vocabulary/work_catalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

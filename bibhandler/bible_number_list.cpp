@@ -1,7 +1,0 @@
-#include "bibhandler/bible_number_list.h"
-
-void RegisterBibNrListe(TDiContainer &container) {
-    container.RegisterType<IBibNrListe>([] { return std::make_shared<TBibNrListe>(); });
-    container.RegisterType<IReihenfolge>([] { return std::make_shared<TReihenfolge>(); });
-    container.Build();
-}

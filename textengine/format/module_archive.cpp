@@ -1,0 +1,279 @@
+#include "textengine/format/module_archive.h"
+
+#include "core/code_pages.h"
+#include "platform/paths.h"
+#include "platform/special_folders.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "textengine/format/file_access.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> gUnzipperZaehler{0};
+
+void logFehler(const QString &archiv, const QString &text)
+{
+    GlobalLog(QStringLiteral("Archiv ") + archiv + QStringLiteral(": ") + text);
+}
+
+// True when `inner` is `outer` or lies below it (both absolute, cleaned).
+bool liegtIn(const QString &inner, const QString &outer)
+{
+    const QString i = QDir::cleanPath(inner);
+    const QString o = QDir::cleanPath(outer);
+    return i == o || i.startsWith(o + QLatin1Char('/'));
+}
+
+// Raw deflate data to bytes; false when the data is damaged.
+bool inflateRaw(const QByteArray &in, QByteArray &out)
+{
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+        return false;
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    zs.avail_in = uInt(in.size());
+    char buf[65536];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef *>(buf);
+        zs.avail_out = sizeof buf;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buf, qsizetype(sizeof buf - zs.avail_out));
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)
+            rc = Z_DATA_ERROR; // input ended before the end of the stream
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END;
+}
+
+} // namespace
+
+struct TTavroUnzipper::Impl {
+    zip_t *zip = nullptr;
+    void schliessen()
+    {
+        if (zip) {
+            zip_discard(zip);
+            zip = nullptr;
+        }
+    }
+};
+
+TTavroUnzipper::TTavroUnzipper() : d(new Impl), FTag(++gUnzipperZaehler) {}
+
+TTavroUnzipper::~TTavroUnzipper()
+{
+    d->schliessen();
+    delete d;
+}
+
+void TTavroUnzipper::SetFilename(const QString &Value)
+{
+    if (Value != FFilename)
+        d->schliessen();
+    FFilename = Value;
+}
+
+void TTavroUnzipper::SetPassword(const QString &Value)
+{
+    FPassword = unicodeToAnsi(Value);
+    if (d->zip)
+        zip_set_default_password(d->zip, FPassword.isEmpty() ? nullptr : FPassword.constData());
+}
+
+bool TTavroUnzipper::Open()
+{
+    d->schliessen();
+    const QString name = resolveFileName(FFilename);
+    int err = 0;
+    d->zip = zip_open(QFile::encodeName(name).constData(), ZIP_RDONLY, &err);
+    if (!d->zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        logFehler(FFilename, QString::fromUtf8(zip_error_strerror(&ze)));
+        zip_error_fini(&ze);
+        return false;
+    }
+    zip_set_default_password(d->zip, FPassword.isEmpty() ? nullptr : FPassword.constData());
+    return true;
+}
+
+bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
+{
+    data.clear();
+    if (!d->zip) {
+        logFehler(FFilename, QStringLiteral("nicht geöffnet"));
+        return false;
+    }
+    const QString gesucht = platform::normalizeSeparators(name);
+    if (!isSafeRelativeName(gesucht)) {
+        logFehler(FFilename, QStringLiteral("unzulässiger Name ") + name);
+        return false;
+    }
+    // Members are matched by their whole name, ignoring case; members whose
+    // own name is not a plain relative name are never taken.
+    zip_int64_t index = -1;
+    const zip_int64_t n = zip_get_num_entries(d->zip, 0);
+    for (zip_int64_t i = 0; i < n && index < 0; ++i) {
+        const char *raw = zip_get_name(d->zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            continue;
+        const QString m = platform::normalizeSeparators(QString::fromUtf8(raw));
+        if (m.compare(gesucht, Qt::CaseInsensitive) == 0 && isSafeRelativeName(m))
+            index = i;
+    }
+    if (index < 0) {
+        logFehler(FFilename, QStringLiteral("Datei fehlt: ") + name);
+        return false;
+    }
+    // AES entries of the second kind carry no checksum (their authentication
+    // code is checked while decrypting); read them decrypted but still
+    // compressed and inflate here, since the archive library would compare
+    // against the empty checksum.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    bool selbstEntpacken = false;
+    if (zip_stat_index(d->zip, zip_uint64_t(index), 0, &st) != 0) {
+        logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
+        return false;
+    }
+    // Methods the library cannot handle are refused before it opens the member.
+    if (((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0))
+        || ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))) {
+        logFehler(FFilename, name + QStringLiteral(": Verfahren nicht unterstützt"));
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && (st.valid & ZIP_STAT_CRC) && (st.valid & ZIP_STAT_COMP_METHOD)) {
+        const bool aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192
+                         || st.encryption_method == ZIP_EM_AES_256;
+        selbstEntpacken = aes && st.crc == 0 && st.comp_method == ZIP_CM_DEFLATE;
+    }
+    zip_file_t *f = zip_fopen_index(d->zip, zip_uint64_t(index), selbstEntpacken ? ZIP_FL_COMPRESSED : 0);
+    if (!f) {
+        logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
+        return false;
+    }
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t r = zip_fread(f, buf, sizeof buf);
+        if (r < 0) {
+            logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f)));
+            ok = false;
+            break;
+        }
+        if (r == 0)
+            break;
+        data.append(buf, qsizetype(r));
+    }
+    zip_fclose(f);
+    if (ok && selbstEntpacken) {
+        QByteArray roh;
+        roh.swap(data);
+        ok = inflateRaw(roh, data);
+        if (!ok)
+            logFehler(FFilename, name + QStringLiteral(": beschädigt"));
+    }
+    if (!ok)
+        data.clear();
+    return ok;
+}
+
+QString TTavroUnzipper::zielOrdner() const
+{
+    const QString privat = platform::privateTempFolder();
+    if (privat.isEmpty())
+        return {};
+    if (FBasedir.isEmpty())
+        return privat;
+    const QString basis = QDir::cleanPath(platform::normalizeSeparators(FBasedir));
+    if (!liegtIn(basis, privat))
+        return {};
+    // Create the folders below the private one one by one, each private.
+    QString pfad = privat;
+    for (const QString &teil : QDir::cleanPath(basis.mid(privat.size())).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        pfad += QLatin1Char('/') + teil;
+        if (!platform::ensurePrivateFolder(pfad))
+            return {};
+    }
+    return pfad;
+}
+
+bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
+{
+    FLastFile.clear();
+    const QString ordner = zielOrdner();
+    if (ordner.isEmpty()) {
+        logFehler(FFilename, QStringLiteral("Zielordner nicht zulässig: ") + FBasedir);
+        return false;
+    }
+    QByteArray data;
+    if (!liesMitglied(AFilename, data))
+        return false;
+    const QString rel = QDir::cleanPath(platform::normalizeSeparators(AFilename));
+    QString pfad = ordner;
+    const QStringList teile = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
+        pfad += QLatin1Char('/') + teile[i];
+        if (!platform::ensurePrivateFolder(pfad)) {
+            logFehler(FFilename, QStringLiteral("Ordner nicht zulässig: ") + pfad);
+            return false;
+        }
+    }
+    const QString ziel = pfad + QLatin1Char('/') + teile.last();
+    const QByteArray zielName = QFile::encodeName(ziel);
+    // An old file (or a link planted in its place) goes first; the new one is
+    // created exclusively, never through a link.
+    ::unlink(zielName.constData());
+    const int fd = ::open(zielName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        logFehler(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel);
+        return false;
+    }
+    qsizetype geschrieben = 0;
+    while (geschrieben < data.size()) {
+        const ssize_t w = ::write(fd, data.constData() + geschrieben, size_t(data.size() - geschrieben));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        geschrieben += w;
+    }
+    const bool ok = ::close(fd) == 0 && geschrieben == data.size();
+    if (!ok) {
+        ::unlink(zielName.constData());
+        logFehler(FFilename, QStringLiteral("Schreibfehler: ") + ziel);
+        return false;
+    }
+    FLastFile = ziel;
+    return true;
+}
+
+bool TTavroUnzipper::ExtractToStream(const QString &AFileName, QByteArray &AData)
+{
+    AData.clear();
+    if (!Open())
+        return false;
+    return liesMitglied(AFileName, AData);
+}
+
+bool TTavroUnzipper::ExtractToStream(const QString &AFileName, QIODevice &AStream)
+{
+    QByteArray data;
+    const bool ok = ExtractToStream(AFileName, data);
+    if (ok && AStream.isWritable())
+        AStream.write(data);
+    AStream.seek(0);
+    return ok;
+}

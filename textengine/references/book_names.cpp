@@ -1,0 +1,175 @@
+#include "textengine/references/book_names.h"
+
+#include "core/code_pages.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_extraction.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+#include "textengine/references/book_names_table.inc"
+
+QByteArrayView ohneFueller(const char *p, int n)
+{
+    int len = 0;
+    while (len < n && uint8_t(p[len]) != kBuchFueller)
+        ++len;
+    return QByteArrayView(p, len);
+}
+
+TMinMaxBuchListe baueListe(const BuchListeQuelle &q)
+{
+    TMinMaxBuchListe l;
+    l.Eintraege = reinterpret_cast<const TBuchEintrag *>(q.Daten);
+    l.Anzahl = q.Anzahl;
+    l.Sprache = uint8_t(q.Sprache);
+    // Walking backwards leaves the first entry of each group in the index.
+    for (int i = q.Anzahl - 1; i >= 0; --i)
+        l.Hash[uint8_t(l.Eintraege[i].Abk[0])] = uint16_t(i + 1);
+    return l;
+}
+
+const std::vector<TMinMaxBuchListe> &alleListen()
+{
+    static const std::vector<TMinMaxBuchListe> listen = [] {
+        static_assert(alignof(TBuchEintrag) == 1);
+        std::vector<TMinMaxBuchListe> v;
+        for (const BuchListeQuelle &q : kBuchListen)
+            v.push_back(baueListe(q));
+        return v;
+    }();
+    return listen;
+}
+
+// Whether every character of a occurs in b in the same order.
+bool teilfolge(QByteArrayView a, QByteArrayView b)
+{
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        while (j < b.size() && b[j] != a[i])
+            ++j;
+        if (j >= b.size())
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+int gross(QByteArrayView s, const uint8_t *tab, char *out)
+{
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[i] = s[i] == '_' ? '_' : char(tab[uint8_t(s[i])]);
+    return int(s.size());
+}
+
+} // namespace
+
+QByteArrayView TBuchEintrag::NameOhneFueller() const
+{
+    return ohneFueller(Name, kBuchNameLaenge);
+}
+
+QByteArrayView TBuchEintrag::AbkOhneFueller() const
+{
+    return ohneFueller(Abk, kBuchAbkLaenge);
+}
+
+const TMinMaxBuchListe &FallbackBuchListe()
+{
+    return alleListen().front();
+}
+
+const TMinMaxBuchListe *EigeneBuchListe(uint8_t Sprache)
+{
+    if (Sprache == 0)
+        return nullptr;
+    for (const TMinMaxBuchListe &l : alleListen())
+        if (l.Sprache == Sprache)
+            return &l;
+    return nullptr;
+}
+
+const TMinMaxBuchListe &BuchListeFuerSprache(uint8_t Sprache)
+{
+    const TMinMaxBuchListe *l = EigeneBuchListe(Sprache);
+    return l ? *l : FallbackBuchListe();
+}
+
+const uint8_t *StandardBuchstabenTab()
+{
+    static const std::array<uint8_t, 256> tab = [] {
+        std::array<uint8_t, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const auto g = uint8_t(GrossbuchstabeA(char(c)));
+            const bool grossbuchstabe = (g >= 'A' && g <= 'Z') || g == 0xC4 || g == 0xD6 || g == 0xDC || g == 0xDF;
+            t[size_t(c)] = grossbuchstabe ? g : 0;
+        }
+        return t;
+    }();
+    return tab.data();
+}
+
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N, const uint8_t *Tab)
+{
+    if (!Tab)
+        Tab = StandardBuchstabenTab();
+    char wPuffer[256];
+    const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
+    const QByteArrayView W(wPuffer, gross(wRoh, Tab, wPuffer));
+    auto nichtGefunden = [&](int32_t nr) -> uint8_t {
+        SetzeFehlerMitText(nr, ansiToUnicode(W));
+        return 0;
+    };
+    if (W.isEmpty())
+        return nichtGefunden(feAngabeBuchUnbekannt);
+    const char erstes = W[0];
+    int pos = Liste.Hash[uint8_t(erstes)];
+    if (pos == 0)
+        return nichtGefunden(feAngabeBuchUnbekannt);
+    bool nummerFehlt = false;
+    const TBuchEintrag *treffer = nullptr;
+    for (int i = pos - 1; i < Liste.Anzahl; ++i) {
+        const TBuchEintrag &e = Liste.Eintraege[i];
+        if (uint8_t(e.Abk[0]) == 0xFF || e.Abk[0] != erstes)
+            break;
+        char abk[kBuchAbkLaenge];
+        const QByteArrayView a(abk, gross(e.AbkOhneFueller(), Tab, abk));
+        if (!teilfolge(a, W))
+            continue;
+        char name[kBuchNameLaenge];
+        const QByteArrayView nRoh = e.NameOhneFueller();
+        const QByteArrayView n(name, gross(nRoh.first(std::min<qsizetype>(nRoh.size(), kBuchNameVergleich)), Tab, name));
+        if (!teilfolge(W, n) || e.MaxPrefix < N)
+            continue;
+        if (N != 0 || e.MaxPrefix < 2) {
+            treffer = &e;
+            break;
+        }
+        // A numbered book typed without its number.
+        nummerFehlt = true;
+        if (W == n) {
+            treffer = &e;
+            break;
+        }
+    }
+    if (!treffer)
+        return nichtGefunden(nummerFehlt ? 56 : feAngabeBuchUnbekannt);
+    const int b = treffer->Buch;
+    if (b == 53) {
+        if (N == 0)
+            return 53;
+        if (N <= 3)
+            return uint8_t(71 + N);
+        return nichtGefunden(55);
+    }
+    if (N == 0) {
+        if (treffer->MaxPrefix >= 2)
+            return nichtGefunden(56);
+        return uint8_t(b);
+    }
+    if (N > treffer->MaxPrefix)
+        return nichtGefunden(55);
+    return uint8_t(b + N - 1);
+}

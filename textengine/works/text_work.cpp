@@ -1,0 +1,759 @@
+#include "textengine/works/text_work.h"
+
+#include "core/code_pages.h"
+#include "platform/paths.h"
+#include "core/vocabulary/engine_hooks.h"
+#include "core/vocabulary/last_error.h"
+#include "textengine/format/text_extraction.h"
+#include "textengine/format/text_import.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+TTextausgabenIstSet TDescObjekt::Ist() const
+{
+    TTextausgabenIstSet s = FDesc ? FDesc->Ist : TTextausgabenIstSet{};
+    const TTextausgabenIstSet z = HoleZusatzFlags();
+    for (size_t i = 0; i < s.Bytes.size(); ++i)
+        s.Bytes[i] |= z.Bytes[i];
+    return s;
+}
+
+TTextObjekt::TTextObjekt() : FTempAnsi(std::make_unique<TTextAnsi>())
+{
+    FTempAnsi->Init();
+}
+
+TTextObjekt::~TTextObjekt()
+{
+    close_text();
+}
+
+void TTextObjekt::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, PBibDesc ADesc)
+{
+    LoescheFehler();
+    WerkMgr = AWerkMgr;
+    DateiPfad = platform::normalizeSeparators(Pfad);
+    FDesc = ADesc;
+    ReadWrite = RW;
+    AktFNr = 0;
+    AktKonvention = DefaultKonvention();
+    FIndexName.clear();
+    AfterCreate();
+}
+
+// --- descriptor and files ----------------------------------------------------
+
+QString TTextObjekt::HoleKompname() const
+{
+    return FDesc ? FDesc->Kompname : QString();
+}
+
+QString TTextObjekt::HoleTextkuerzel() const
+{
+    return FDesc ? FDesc->Textkuerzel : QString();
+}
+
+QString TTextObjekt::HoleLangname() const
+{
+    return FDesc ? FDesc->LName : QString();
+}
+
+QString TTextObjekt::Dateisuchen(const QString &Dateiname) const
+{
+    if (Dateiname.isEmpty())
+        return {};
+    const QString name = platform::normalizeSeparators(Dateiname);
+    if (name.startsWith(QLatin1Char('/')))
+        return platform::findPathCaseInsensitive(name);
+    for (const QString &ordner : DateiPfad.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString o = ordner.trimmed();
+        if (o.isEmpty())
+            continue;
+        if (!o.endsWith(QLatin1Char('/')))
+            o += QLatin1Char('/');
+        const QString found = platform::findPathCaseInsensitive(o + name);
+        if (!found.isEmpty() && QFileInfo(found).isFile())
+            return QFileInfo(found).absoluteFilePath();
+    }
+    return {};
+}
+
+QString TTextObjekt::DateiExtSuchen(const QString &Ext) const
+{
+    const QString name = HoleDateiname() + QLatin1Char('.') + Ext;
+    GlobalFehlerText = name;
+    return Dateisuchen(name);
+}
+
+QString TTextObjekt::HoleIndexname()
+{
+    if (!FIndexName.isEmpty())
+        return FIndexName;
+    QString name = Dateisuchen(HoleKompname() + QStringLiteral(".bax"));
+    if (name.isEmpty()) {
+        name = Dateisuchen(HoleKompname() + QStringLiteral(".evt"));
+        if (!name.isEmpty())
+            name = name.left(name.size() - 4) + QStringLiteral(".bax");
+    }
+    FIndexName = name;
+    return FIndexName;
+}
+
+QString TTextObjekt::HoleArbeitsverzeichnis()
+{
+    const QString index = HoleIndexname();
+    const qsizetype slash = index.lastIndexOf(QLatin1Char('/'));
+    QString ordner = slash > 0 ? index.left(slash) : QString();
+    if (ordner.isEmpty()) {
+        ordner = DateiPfad;
+        const qsizetype p = ordner.indexOf(QLatin1Char(';'));
+        if (p >= 0)
+            ordner = ordner.mid(p + 1).section(QLatin1Char(';'), 0, 0);
+    }
+    return ordner;
+}
+
+QString TTextObjekt::SchreibDateiExtName(const QString &Ext)
+{
+    return HoleArbeitsverzeichnis() + QLatin1Char('/') + HoleKompname() + QLatin1Char('.') + Ext;
+}
+
+QString TTextObjekt::GetFileName(int Nr)
+{
+    return HoleDateiname() + QStringLiteral(".evt");
+}
+
+int TTextObjekt::GetFileNr(uint8_t B, uint8_t K, uint8_t V)
+{
+    return DescIst(tis3OneFilePerBook) ? B : 1;
+}
+
+bool TTextObjekt::OeffneTextDatei(int Nr)
+{
+    if (Nr == AktFNr && AktFNr != 0 && Bf.IstOffen())
+        return true;
+    close_text();
+    GlobalFehlerText = QString();
+    const QString name = GetFileName(Nr);
+    if (name.isEmpty()) {
+        SetzeFehler(feUngueltigerIndex);
+        return false;
+    }
+    GlobalFehlerText = name;
+    const QString voll = Dateisuchen(name);
+    if (voll.isEmpty()) {
+        SetzeFehler(feDateiFehlt);
+        GlobalFehlerIo = 2; // file not found
+        return false;
+    }
+    if (!Bf.Init(voll)) {
+        LoescheFehler();
+        if (GlobalDateienSchliessen)
+            GlobalDateienSchliessen();
+        if (!Bf.Init(voll))
+            return false;
+    }
+    AktFNr = uint16_t(Nr);
+    return true;
+}
+
+void TTextObjekt::close_text()
+{
+    if (AktFNr != 0 || Bf.IstOffen()) {
+        AktFNr = 0;
+        Bf.Done();
+    }
+}
+
+void TTextObjekt::SetzeAnfang(uint8_t B)
+{
+    if (!(FDesc && B == FDesc->BMin) && !DescIst(tis3OneFilePerBook))
+        return;
+    Bf.Positioniere(DescIst(tisUnicode) ? 2 : 0);
+    if (DescIst(tis2EvtHeader)) {
+        Get_vers_buf(*FTempAnsi);
+        FTempAnsi->Leeren();
+    }
+}
+
+// --- the index ------------------------------------------------------------------
+
+bool TTextObjekt::evtPruefungNoetig(const TBibDesc &Desc)
+{
+    const bool altesFormat = Desc.BibNr >= 140 && Desc.BibNr <= 229;
+    return altesFormat || (Desc.Ist.Enthaelt(tis2VindalKon) && Desc.Ist.Enthaelt(tis2TtEvt));
+}
+
+TBax *TTextObjekt::MBax()
+{
+    if (FBax)
+        return FBax.get();
+    FBax = std::make_unique<TBax>();
+    FBax->Create(HoleIndexname());
+    if (ReadWrite) {
+        // Index generation expects no index yet.
+        LoescheFehler();
+        PruefungEvtDateiErfolgreich = true;
+    } else if (int32_t(GlobalFehlerIo) != 0 || HoleFehler() != 0) {
+        close_text();
+        SetzeFehler(feIndexNichtGeoeffnet);
+        FBax.reset();
+        return nullptr;
+    }
+    if (PruefungEvtDateiErforderlich && !PruefungEvtDateiErfolgreich) {
+        PruefeEvtDatei();
+        close_text();
+    }
+    return FBax.get();
+}
+
+void TTextObjekt::PruefeEvtDatei()
+{
+    if (DescIst(tisUnicode)) {
+        PruefungEvtDateiErfolgreich = true;
+        return;
+    }
+    if (!OeffneTextDatei(1))
+        return;
+    Bf.Positioniere(0);
+    if (HoleFehler() != 0)
+        return;
+    TTextAnsi &rec = *FTempAnsi;
+    if (FDesc && FDesc->Ist.Enthaelt(tis3HatAbsaetze))
+        LiesVersKodiert(rec);
+    else
+        Get_vers_buf(rec);
+    const QByteArrayView text = rec.Text();
+    const qsizetype p = text.indexOf("Dateiname=");
+    const bool altesFormat = FDesc && FDesc->BibNr >= 140 && FDesc->BibNr <= 229;
+    if (altesFormat && p >= 0) {
+        SetzeFehlerMitText(feUngueltigerIndex, QStringLiteral("Evt:miss name"));
+    } else if (DescIst(tis2VindalKon) && DescIst(tis2TtEvt)) {
+        if (p < 0) {
+            SetzeFehler(feUngueltigerIndex);
+        } else {
+            const qsizetype start = text.indexOf('=', p) + 1;
+            qsizetype end = start;
+            while (end < text.size() && uint8_t(text[end]) >= 32)
+                ++end;
+            const QString name = ansiToUnicode(text.sliced(start, end - start));
+            if (name.compare(GetFileName(0), Qt::CaseInsensitive) != 0)
+                SetzeFehlerMitText(feUngueltigerIndex, QStringLiteral("Evt:wrong"));
+        }
+    }
+    rec.Leeren();
+    PruefungEvtDateiErfolgreich = HoleFehler() == 0;
+}
+
+// --- readers ----------------------------------------------------------------------
+
+void TTextObjekt::Get_vers_buf(TTextAnsi &Daten)
+{
+    Daten.Leeren();
+}
+
+namespace {
+
+// The scrambler state j steps on is m[j] * state + c[j]: all states of a
+// piece of the record come from the same start and do not wait for each other.
+constexpr int kStueck = 16;
+struct Schritte {
+    std::array<uint32_t, kStueck + 1> m{}, c{};
+};
+constexpr Schritte kSchritte = [] {
+    Schritte s;
+    s.m[0] = 1;
+    s.c[0] = 0;
+    for (size_t j = 1; j <= size_t(kStueck); ++j) {
+        s.m[j] = s.m[j - 1] * kVerwuerfelFaktor;
+        s.c[j] = s.c[j - 1] * kVerwuerfelFaktor + kVerwuerfelSummand;
+    }
+    return s;
+}();
+
+// The number of bytes at the start of a piece that neither end the record
+// (0, 26) nor are dropped (29 when `ohne29`).
+int freieBytes(const uint8_t (&b)[kStueck], bool ohne29)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: the lowest byte flagged is exact.
+        constexpr uint64_t eins = 0x0101010101010101u, hoch = 0x8080808080808080u;
+        auto null = [](uint64_t v) { return (v - eins) & ~v & hoch; };
+        auto flags = [&](uint64_t v) {
+            uint64_t f = null(v) | null(v ^ (eins * kDateiendeByte));
+            if (ohne29)
+                f |= null(v ^ (eins * kCodeZeilenumbruch));
+            return f;
+        };
+        uint64_t w[2];
+        std::memcpy(w, b, sizeof w);
+        if (const uint64_t f = flags(w[0]))
+            return std::countr_zero(f) / 8;
+        if (const uint64_t f = flags(w[1]))
+            return 8 + std::countr_zero(f) / 8;
+        return kStueck;
+    } else {
+        for (int j = 0; j < kStueck; ++j)
+            if (b[j] == 0 || b[j] == kDateiendeByte || (ohne29 && b[j] == kCodeZeilenumbruch))
+                return j;
+        return kStueck;
+    }
+}
+
+} // namespace
+
+void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
+{
+    Daten.Leeren();
+    // The scrambler state is seeded with the record's own file position.
+    uint32_t state = uint32_t(Bf.Position());
+    char schalter = '0';
+    if (art != Kodierung::Alt) {
+        // The common readers work block by block straight on the buffers.
+        bool ende = false;
+        while (!ende && Daten.Laenge < Daten.Kapazitaet) {
+            if (uint32_t(Bf.PosImBlock) >= uint32_t(kFileBlockSize)) {
+                if (Bf.AmEnde())
+                    break;
+                Bf.NaechsterBlock();
+            }
+            const int64_t imDatei = Bf.Dateigroesse - Bf.Position();
+            if (imDatei <= 0)
+                break;
+            const int n = int(std::min<int64_t>({int64_t(kFileBlockSize - Bf.PosImBlock), imDatei,
+                                                 int64_t(Daten.Kapazitaet - Daten.Laenge)}));
+            const uint8_t *q = Bf.Puffer.data() + Bf.PosImBlock;
+            char *z = Daten.Puffer.data() + Daten.Laenge;
+            int i = 0, out = 0;
+            auto nimm = [&](uint8_t c) {
+                if (c == 0)
+                    return false;
+                if (art == Kodierung::Ohne29 && c == kCodeZeilenumbruch)
+                    return true;
+                z[out++] = char(c);
+                return c != kDateiendeByte;
+            };
+            while (!ende && i < n) {
+                // Sixteen bytes at a time while none of them ends the record
+                // or is dropped; such a byte and the tail go one by one.
+                while (i + kStueck <= n) {
+                    uint8_t b[kStueck];
+                    for (int j = 0; j < kStueck; ++j)
+                        b[j] = uint8_t(q[i + j] ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
+                    const int frei = freieBytes(b, art == Kodierung::Ohne29);
+                    std::memcpy(z + out, b, size_t(frei));
+                    out += frei;
+                    i += frei;
+                    state = state * kSchritte.m[size_t(frei)] + kSchritte.c[size_t(frei)];
+                    if (frei < kStueck)
+                        break;
+                }
+                if (i >= n)
+                    break;
+                state = VerwuerfelSchritt(state);
+                if (!nimm(uint8_t(q[i++] ^ verwuerfelMaske(state))))
+                    ende = true;
+            }
+            Bf.PosImBlock += i;
+            Daten.Laenge = uint16_t(Daten.Laenge + out);
+        }
+        Daten.Abschliessen();
+        return;
+    }
+    while (!Bf.AmEnde() && Daten.Laenge < Daten.Kapazitaet) {
+        state = VerwuerfelSchritt(state);
+        const auto c = uint8_t(Bf.LiesByte() ^ verwuerfelMaske(state));
+        if (c == 0)
+            break;
+        switch (c) {
+        case 17: Daten.ZeichenAnhaengen(char(21)); continue;
+        case 18: Daten.ZeichenAnhaengen(char(29)); continue;
+        case 19: Daten.ZeichenAnhaengen(char(17)); continue;
+        case 20: Daten.ZeichenAnhaengen(char(18)); continue;
+        case 21: Daten.ZeichenAnhaengen(char(19)); continue;
+        case 31: Daten.ZeichenAnhaengen(char(20)); continue;
+        case 24:
+        case 25:
+        case 28:
+            schalter = schalter == '0' ? (c == 24 ? '1' : c == 25 ? '2' : '3') : '0';
+            Daten.ZeichenAnhaengen(char(kCodeSchrift));
+            Daten.ZeichenAnhaengen(schalter);
+            continue;
+        default:
+            break;
+        }
+        Daten.ZeichenAnhaengen(char(c));
+        if (c == kDateiendeByte)
+            break;
+    }
+    Daten.Abschliessen();
+}
+
+void TTextObjekt::LiesVersKodiert(TTextAnsi &Daten)
+{
+    liesKodiert(Daten, Kodierung::Neu);
+}
+
+void TTextObjekt::LiesVersKodiertOhne29(TTextAnsi &Daten)
+{
+    liesKodiert(Daten, Kodierung::Ohne29);
+}
+
+void TTextObjekt::LiesVersAltKodiert(TTextAnsi &Daten)
+{
+    liesKodiert(Daten, Kodierung::Alt);
+}
+
+void TTextObjekt::OemToQuorvinA(TTextAnsi &Daten) const
+{
+    int modus = 0;
+    for (int i = 0; i < Daten.Laenge; ++i) {
+        const auto c = uint8_t(Daten.Puffer[size_t(i)]);
+        if (c >= 22 && c <= 27) {
+            modus = modus == 0 ? c : 0;
+        } else if (c == '<') {
+            Daten.Puffer[size_t(i)] = char(139);
+        } else if (c == '>') {
+            Daten.Puffer[size_t(i)] = char(155);
+        } else if (modus != 24) {
+            Daten.Puffer[size_t(i)] = char(OemZeichenUebersetzen(c));
+        }
+    }
+}
+
+void TTextObjekt::OemToQuorvinU(TTextUni &Daten) const
+{
+    int modus = 0;
+    for (int i = 0; i < Daten.Laenge; ++i) {
+        const char16_t c = Daten.Puffer[size_t(i)];
+        if (c >= 22 && c <= 27) {
+            modus = modus == 0 ? c : 0;
+        } else if (c == u'<') {
+            Daten.Puffer[size_t(i)] = 0x2039;
+        } else if (c == u'>') {
+            Daten.Puffer[size_t(i)] = 0x203A;
+        } else if (modus != 24 && c < 256) {
+            Daten.Puffer[size_t(i)] = ansiCharToUnicode(OemZeichenUebersetzen(uint8_t(c)));
+        }
+    }
+}
+
+void TTextObjekt::OemToQuorvinOhneAttr(TTextAnsi &Daten) const
+{
+    for (int i = 0; i < Daten.Laenge; ++i)
+        Daten.Puffer[size_t(i)] = char(OemZeichenUebersetzen(uint8_t(Daten.Puffer[size_t(i)])));
+}
+
+bool TTextObjekt::HervorhebungWeiter(char C)
+{
+    const auto c = uint8_t(C);
+    return c > 32 && c != 160;
+}
+
+bool TTextObjekt::HervorhebungWeiter(char16_t C)
+{
+    return C >= 33 && C != 160;
+}
+
+void TTextObjekt::NurNormal(TTextAnsi &Daten)
+{
+    Daten.FilterAttribute(1, true);
+}
+
+void TTextObjekt::HoleVersPufferU(TTextUni &Daten)
+{
+    TTextAnsi &tmp = *FTempAnsi;
+    Get_vers_buf(tmp);
+    tmp.Abschliessen();
+    if (!DescIst(tis2Ansi))
+        OemToQuorvinA(tmp);
+    TextAnsiNachUni(tmp, Daten);
+    tmp.Leeren();
+}
+
+bool TTextObjekt::positioniereAufVers(const TStelle &St)
+{
+    if (!StelleOK(St))
+        return false;
+    const int nr = GetFileNr(St.B, St.K, St.V);
+    if (nr == 0) {
+        SetzeFehler(feUngueltigerIndex);
+        return false;
+    }
+    if (!OeffneTextDatei(nr))
+        return false;
+    const int32_t pos = FBax->VPos;
+    if (pos < 0 || pos >= Bf.Dateigroesse) {
+        SetzeFehlerMitText(feLesefehler, Bf.Dateiname);
+        return false;
+    }
+    Bf.Positioniere(pos);
+    return HoleFehler() == 0;
+}
+
+void TTextObjekt::HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St)
+{
+    Daten.Leeren();
+    if (!positioniereAufVers(St))
+        return;
+    Get_vers_buf(Daten);
+    Daten.Abschliessen();
+    if (!DescIst(tis2Ansi))
+        OemToQuorvinA(Daten);
+}
+
+void TTextObjekt::HoleStelleInhaltEinzelU(TTextUni &Daten, const TStelle &St)
+{
+    Daten.Leeren();
+    if (!positioniereAufVers(St))
+        return;
+    HoleVersPufferU(Daten);
+}
+
+// --- passages and navigation ------------------------------------------------------
+
+bool TTextObjekt::StelleOK(const TStelle &St)
+{
+    TBax *bax = MBax();
+    if (!bax)
+        return false;
+    bax->SetStelle(St);
+    return HoleFehler() == 0;
+}
+
+bool TTextObjekt::BuchDa(uint8_t B)
+{
+    TBax *bax = MBax();
+    if (!bax)
+        return false;
+    bax->SetAkt_B(B);
+    return HoleFehler() == 0;
+}
+
+void TTextObjekt::HoleBuchBereich(uint8_t &Min, uint8_t &Max)
+{
+    if (TBax *bax = MBax()) {
+        Min = bax->DU.BMin;
+        Max = bax->DU.BMax;
+    }
+}
+
+void TTextObjekt::HoleKapitelBereich(uint8_t &Min, uint8_t &Max, uint8_t B)
+{
+    if (!BuchDa(B))
+        return;
+    Min = FBax->DB.KMin;
+    Max = FBax->DB.KMax;
+}
+
+void TTextObjekt::HoleVersBereich(uint8_t &Min, uint8_t &Max, uint8_t K, uint8_t B)
+{
+    if (!BuchDa(B))
+        return;
+    FBax->SetAkt_K(K);
+    if (HoleFehler() != 0)
+        return;
+    Min = FBax->DK.VMin;
+    Max = FBax->DK.VMax;
+}
+
+void TTextObjekt::FirstBuch(TStelle &St)
+{
+    if (TBax *bax = MBax())
+        St.B = bax->DU.BMin;
+}
+
+void TTextObjekt::LastBuch(TStelle &St)
+{
+    if (TBax *bax = MBax())
+        St.B = bax->DU.BMax;
+}
+
+void TTextObjekt::NextBuch(TStelle &St)
+{
+    if (HoleFehler() != 0)
+        return;
+    TBax *bax = MBax();
+    if (!bax)
+        return;
+    for (int b = St.B + 1; b <= bax->DU.BMax; ++b) {
+        LoescheFehler();
+        if (BuchDa(uint8_t(b))) {
+            St.B = uint8_t(b);
+            return;
+        }
+    }
+    SetzeFehler(feKeinWeiteres);
+}
+
+void TTextObjekt::PrevBuch(TStelle &St)
+{
+    if (HoleFehler() != 0)
+        return;
+    TBax *bax = MBax();
+    if (!bax)
+        return;
+    for (int b = St.B - 1; b >= bax->DU.BMin; --b) {
+        LoescheFehler();
+        if (BuchDa(uint8_t(b))) {
+            St.B = uint8_t(b);
+            return;
+        }
+    }
+    SetzeFehler(feKeinWeiteres);
+}
+
+void TTextObjekt::FirstKapitel(TStelle &St)
+{
+    if (BuchDa(St.B))
+        St.K = FBax->DB.KMin;
+}
+
+void TTextObjekt::LastKapitel(TStelle &St)
+{
+    if (BuchDa(St.B))
+        St.K = FBax->DB.KMax;
+}
+
+void TTextObjekt::NextKapitel(TStelle &St)
+{
+    if (!BuchDa(St.B))
+        return;
+    if (St.K < FBax->DB.KMax) {
+        ++St.K;
+        return;
+    }
+    TStelle s = St;
+    NextBuch(s);
+    if (HoleFehler() != 0)
+        return;
+    FirstKapitel(s);
+    if (HoleFehler() == 0)
+        St = s;
+}
+
+void TTextObjekt::PrevKapitel(TStelle &St)
+{
+    if (!BuchDa(St.B))
+        return;
+    if (St.K > FBax->DB.KMin) {
+        --St.K;
+        return;
+    }
+    TStelle s = St;
+    PrevBuch(s);
+    if (HoleFehler() != 0)
+        return;
+    LastKapitel(s);
+    if (HoleFehler() == 0)
+        St = s;
+}
+
+void TTextObjekt::FirstVers(TStelle &St)
+{
+    if (!BuchDa(St.B))
+        return;
+    FBax->SetAkt_K(St.K);
+    if (HoleFehler() == 0)
+        St.V = FBax->DK.VMin;
+}
+
+void TTextObjekt::LastVers(TStelle &St)
+{
+    if (!BuchDa(St.B))
+        return;
+    FBax->SetAkt_K(St.K);
+    if (HoleFehler() == 0)
+        St.V = FBax->DK.VMax;
+}
+
+void TTextObjekt::NextVers(TStelle &St)
+{
+    if (!StelleOK(St))
+        return;
+    const int32_t pos = FBax->VPos;
+    TStelle s = St;
+    for (;;) {
+        if (s.V < FBax->DK.VMax) {
+            ++s.V;
+        } else {
+            NextKapitel(s);
+            if (HoleFehler() != 0)
+                return;
+            FirstVers(s);
+        }
+        if (HoleFehler() != 0 || !StelleOK(s))
+            return;
+        if (FBax->VPos != pos)
+            break;
+    }
+    St = s;
+}
+
+void TTextObjekt::NextVersPhys(TStelle &St)
+{
+    NextVers(St);
+}
+
+void TTextObjekt::PrevVers(TStelle &St)
+{
+    if (!StelleOK(St))
+        return;
+    TStelle s = St;
+    if (s.V > FBax->DK.VMin) {
+        --s.V;
+    } else {
+        PrevKapitel(s);
+        if (HoleFehler() != 0)
+            return;
+        LastVers(s);
+    }
+    if (HoleFehler() != 0 || !StelleOK(s))
+        return;
+    St = s;
+}
+
+void TTextObjekt::FirstStelle(TStelle &St)
+{
+    FirstBuch(St);
+    if (HoleFehler() == 0)
+        FirstKapitel(St);
+    if (HoleFehler() == 0)
+        FirstVers(St);
+}
+
+void TTextObjekt::LastStelle(TStelle &St)
+{
+    LastBuch(St);
+    if (HoleFehler() == 0)
+        LastKapitel(St);
+    if (HoleFehler() == 0)
+        LastVers(St);
+}
+
+void TTextObjekt::GesammterStellenbereich(TStellenBereich &Sb)
+{
+    FirstStelle(Sb.Von);
+    LastStelle(Sb.Bis);
+}
+
+void TTextObjekt::StelleAnhandNr(TStelle &St, int32_t Nr)
+{
+    if (TBax *bax = MBax())
+        bax->StelleAnhandNr(St, Nr);
+}
+
+int32_t TTextObjekt::VersAbstand(const TStelle &St1, const TStelle &St2)
+{
+    if (!StelleOK(St1))
+        return 0;
+    const int32_t n1 = FBax->VNr;
+    if (!StelleOK(St2))
+        return 0;
+    return n1 - FBax->VNr;
+}
