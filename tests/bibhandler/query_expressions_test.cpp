@@ -103,7 +103,7 @@ TEST_F(Ausdruck, TableOfExpressions)
         {"!Sohn", {}, 11},
         {"%Gott", {}, 11}, // lemma search needs the index of kind 4
         {"µGott", {}, 11},
-        {"#bereich(1-3)", {}},
+        {"#bereich(1-3)", {}}, // no index word here is a number; see RangeOperand
         {"#bereich", {}, 10},
         {"#bereich 1-3", {}, 11}, // the blank splits first, "1-3" is no word
         {"#unbekannt(x)", {}, 10},
@@ -245,6 +245,116 @@ TEST_F(Ausdruck, CombiningTextCheckedResults)
     h2->GetWoerter()->Insert(std::make_unique<TWort>(QStringLiteral("LICHT"), wfX1, 3));
     h->Und(*e2, *h2);
     EXPECT_EQ(stellen(*e2), licht());
+}
+
+// A work whose word index takes digits as letters, so that the numbers of its
+// text become index words.
+class NumberBible : public TFixtureBibel {
+public:
+    PCharTab BawHoleBuchstabenTab(uint8_t) override { return BuchstabenTabMitZiffern(); }
+};
+
+std::vector<FixtureVerse> numberVerses()
+{
+    return {
+        {53, 1, 1, QStringLiteral("Am 9. Tag kamen sie.")},
+        {53, 1, 2, QStringLiteral("Es waren 10 Boten und 15 Knechte.")},
+        {53, 1, 3, QStringLiteral("Nach 20 Tagen.")},
+        {53, 1, 4, QStringLiteral("Es blieben 21 Tage.")},
+        {53, 1, 5, QStringLiteral("Zwoelf mal 12 sind 144.")},
+        {53, 2, 1, QStringLiteral("Alle Boten kamen.")},
+    };
+}
+
+// The reference index and work 11 (slot 1) with one word index of its numbers
+// and words, built once into a folder of its own.
+struct NumberInstallation {
+    QTemporaryDir dir;
+    TBibPfade paths;
+    TReihenfolgen orders;
+    QString error;
+
+    NumberInstallation()
+    {
+        paths[size_t(exExe)] = dir.path() + QStringLiteral("/Programm");
+        paths[size_t(exData)] = dir.path() + QStringLiteral("/Daten");
+        QDir().mkpath(paths[size_t(exExe)]);
+        FixtureWork ref;
+        if (!buildFixtureWork(paths[size_t(exExe)], QStringLiteral("referenz"), QStringLiteral("Referenz"),
+                              numberVerses(), ref, &error))
+            return;
+        TBibDesc *d = descMitIndex(11);
+        const QString folder = paths[size_t(exData)] + QLatin1Char('/') + d->Kompname;
+        QDir().mkpath(folder);
+        const QString className = QStringLiteral("T") + d->Kompname;
+        if (!GlobalWerkFabrik->GetClass(className))
+            GlobalWerkFabrik->RegisterAct(werkKlasse<NumberBible>(className));
+        if (!buildFixtureWorks(folder, QStringLiteral("Zahlen"), numberVerses(), *d, &error))
+            return;
+        for (auto &o : orders)
+            o = std::make_shared<TReihenfolge>();
+    }
+};
+
+NumberInstallation &numberInstallation()
+{
+    static NumberInstallation *inst = new NumberInstallation;
+    return *inst;
+}
+
+class RangeOperand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NumberInstallation &inst = numberInstallation();
+        ASSERT_TRUE(inst.error.isEmpty()) << inst.error.toStdString();
+        LoescheFehler();
+        h = WerkeLaden({QStringLiteral("WortNr11=%")}, inst.paths, &inst.orders, true);
+        ASSERT_EQ(h->AnzBib(), 1);
+        ASSERT_EQ(h->BibNrAnhandUebers(1), 11);
+        LoescheFehler();
+    }
+    void TearDown() override
+    {
+        DoneBibHandler();
+        resetEngineHooks();
+        LoescheFehler();
+    }
+    std::shared_ptr<IErgebnis> suche(const QString &text)
+    {
+        std::shared_ptr<IErgebnis> erg = NeuesErgebnisStd();
+        LoescheFehler();
+        h->BegriffAngabe2ListeU(text, QString(), indexBit(1), 0, 1, true, 0, *erg);
+        return erg;
+    }
+    TBibHandler *h = nullptr;
+};
+
+// "#bereich(a-b)" gives the passages of the index words whose value as a
+// number lies from a to b; a word that is no number counts 0.
+TEST_F(RangeOperand, ArgumentSelectsTheIndexWordsNumberedInIt)
+{
+    const Set everyVerse = {"53:1:1", "53:1:2", "53:1:3", "53:1:4", "53:1:5", "53:2:1"};
+    const std::vector<Fall> cases = {
+        {"#bereich(10-20)", {"53:1:2", "53:1:3", "53:1:5"}},
+        {"#bereich(9-9)", {"53:1:1"}},
+        {"#bereich( 21 - 144 )", {"53:1:4", "53:1:5"}},
+        {"#bereich(20-10)", {}},
+        {"#bereich(10)", {}}, // no upper bound reads as 0
+        {"#bereich(0-0)", everyVerse},
+        {"#bereich(145-999)", {}},
+    };
+    for (const Fall &f : cases) {
+        auto erg = suche(QString::fromUtf8(f.ausdruck));
+        EXPECT_EQ(HoleFehler(), f.fehler) << f.ausdruck << " text " << GlobalFehlerText.get().toStdString();
+        EXPECT_EQ(stellen(*erg), f.erwartet) << f.ausdruck;
+    }
+    auto erg = suche(QStringLiteral("#bereich(10-20)"));
+    QStringList words;
+    for (int i = 0; i < erg->GetWoerter()->Count(); ++i)
+        words << erg->GetWoerter()->At(i)->Bez;
+    words.sort();
+    EXPECT_EQ(words, (QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("15"), QStringLiteral("20")}));
 }
 
 TEST(NamenlisteTabellen, LookupAndSorting)

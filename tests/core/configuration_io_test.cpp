@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 class TestOrder : public IReihenfolge {
@@ -44,6 +46,29 @@ std::vector<int32_t> nummern(const std::shared_ptr<IReihenfolge> &o)
     for (int i = 0; i < o->Count(); ++i)
         r.push_back(o->GetItems(i));
     return r;
+}
+
+// The sections of a settings file, each with its bytes from its header line
+// to the next one, without the blank lines between sections.
+std::map<QByteArray, QByteArray> sectionsOf(const QByteArray &file)
+{
+    std::map<QByteArray, QByteArray> sections;
+    QByteArray name, body;
+    auto keep = [&] {
+        if (!name.isEmpty())
+            sections[name] = body.trimmed();
+    };
+    const QByteArray text = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith('[')) {
+            keep();
+            name = line.trimmed();
+            body.clear();
+        }
+        body += line + '\n';
+    }
+    keep();
+    return sections;
 }
 
 class ConfigurationIo : public ::testing::Test {
@@ -268,7 +293,8 @@ TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
         GlobalState.SetKfg(nullptr);
     }
     const QString t = datei();
-    EXPECT_TRUE(roh().startsWith("\xEF\xBB\xBF"));
+    const QByteArray written = roh();
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(t.contains(QStringLiteral("Version=0x0501\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("Konvention=0\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("Auswahl=W00060007\r\n")));
@@ -290,7 +316,9 @@ TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
     EXPECT_FALSE(t.contains(QStringLiteral("[Adresskartei]"))); // never set up
 
     // A second read gives the same configuration, and writing it again
-    // changes nothing.
+    // changes no section. Only the assignment, erased and written anew,
+    // moves behind the sections that the first write added; from then on the
+    // file stays as it is.
     auto k = lies();
     EXPECT_EQ(k->Vorlage(1).Arten, 0x0000A601u); // migrated once, not again
     EXPECT_EQ(k->Vorlage(-8).Arten, 1u | 1536u);
@@ -302,7 +330,13 @@ TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
     EXPECT_EQ(k->KfgData.Hervorhebungen[1].Bezeichnung, QStringLiteral("Zwei"));
     k->WriteToIni(*k->KfgIni());
     k->KfgIni()->FlushFile();
-    EXPECT_EQ(datei().size(), t.size());
+    const QByteArray again = roh();
+    EXPECT_EQ(again.size(), written.size());
+    EXPECT_EQ(sectionsOf(again), sectionsOf(written));
+    EXPECT_GT(again.indexOf("[VorlagenZuordnung]"), again.indexOf("[Lied-Vorlagen]"));
+    k->WriteToIni(*k->KfgIni());
+    k->KfgIni()->FlushFile();
+    EXPECT_EQ(roh(), again);
     GlobalState.SetKfg(nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 void writeFile(const QString &name, const QByteArray &bytes = {}) {
@@ -112,7 +114,10 @@ TEST(UserDataFolderServices, Registered) {
     auto tavro = c.Resolve<ITavroFolder>();
     ASSERT_TRUE(win && tavro);
     EXPECT_EQ(tavro->HashFromPath("a"), "0CC175B9C0F1B6A831C399E269772661");
-    EXPECT_EQ(CheckAdmin(), IsAdmin());
+    // Full rights here are those of the superuser.
+    const bool superuser = ::geteuid() == 0;
+    EXPECT_EQ(CheckAdmin(), superuser);
+    EXPECT_EQ(IsAdmin(), superuser);
 }
 
 } // namespace

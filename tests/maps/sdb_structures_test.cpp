@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -48,6 +50,15 @@ std::string errorOf(const std::function<void()> &f)
         return e.what();
     }
     return "";
+}
+
+// Four bytes, little-endian, as the file stores its integers.
+std::string le32(uint32_t v)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[size_t(i)] = char(v >> (8 * i));
+    return s;
 }
 
 } // namespace
@@ -159,6 +170,22 @@ TEST_F(SdbStructures, BTreeSplitsAtTheMiddle)
     root->SaveObject(tree.get());
     EXPECT_EQ(tree->PageCount(), 1);
     EXPECT_EQ(tree->TreeDepth(), 0);
+    // The stored header: magic, root page, depth, page count, items.
+    const std::string row = root->ObjectTable("TGBTreeIndex")->ReadBuffer(TGRowID(tree->RootID()));
+    ASSERT_EQ(row.size(), 2u + 20u);
+    EXPECT_EQ(row.substr(0, 2), std::string("B\0", 2));
+    const std::string header = row.substr(2);
+    EXPECT_NE(tree->RootNodeID(), 0u);
+    EXPECT_EQ(header, le32(0x42540000u) + le32(tree->RootNodeID()) + le32(0) + le32(1) + le32(0));
+    {
+        auto loaded = root->CreateTyped<TGBTreeIndex>("TGBTreeIndex", "B");
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->RootNodeID(), tree->RootNodeID());
+        EXPECT_EQ(loaded->TreeDepth(), 0);
+        EXPECT_EQ(loaded->PageCount(), 1);
+        EXPECT_EQ(loaded->TotalItems(), 0);
+        EXPECT_EQ(loaded->WriteHeader(), header);
+    }
     for (uint32_t k = 1; k <= 683; ++k)
         tree->Add(k, k * 10);
     const auto rootView = tree->ReadPage(tree->RootNodeID());
@@ -268,26 +295,41 @@ TEST_F(SdbStructures, RTreeMatchesBruteForce)
     }
     for (uint32_t k = 1; k <= 3000; k += 3)
         tree->Delete(mers[k - 1], k);
+    size_t sizedHits = 0; // hits of the searches with a minimum size
     for (int q = 0; q < 200; ++q) {
         const TGMER area{int32_t(rng() % 1900000000u) - 950000000, int32_t(rng() % 900000000u) - 450000000,
                          int32_t(rng() % 200000000u) + 1, int32_t(rng() % 200000000u) + 1};
         const int32_t minSize = q % 4 == 0 ? 20000000 : 0;
-        std::vector<uint32_t> got, want;
+        // Entries above the minimum size must all be found. A point passes at
+        // every size, but only below inner nodes that pass the size test, so
+        // points may be missing from a search with a minimum size.
+        std::vector<uint32_t> got, want, allowed;
         tree->Search(area, minSize, got);
         for (uint32_t k = 1; k <= 3000; ++k) {
             if ((k - 1) % 3 == 0)
                 continue;
             const TGMER &m = mers[k - 1];
-            if (MER_Intersect(m, area) && (minSize == 0 || m.iWidthX > minSize || m.iHeightY > minSize || (m.iWidthX == 1 && m.iHeightY == 1)))
+            if (!MER_Intersect(m, area))
+                continue;
+            const bool sized = minSize == 0 || m.iWidthX > minSize || m.iHeightY > minSize;
+            if (sized)
                 want.push_back(k);
+            if (sized || (m.iWidthX == 1 && m.iHeightY == 1))
+                allowed.push_back(k);
         }
         std::sort(got.begin(), got.end());
-        if (minSize == 0)
+        if (minSize == 0) {
             ASSERT_EQ(got, want) << q;
-        else
-            for (uint32_t k : got)
-                ASSERT_TRUE(std::binary_search(want.begin(), want.end(), k)) << q;
+            continue;
+        }
+        std::vector<uint32_t> wantFound;
+        std::set_intersection(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(wantFound));
+        ASSERT_EQ(wantFound, want) << q;
+        for (uint32_t k : got)
+            ASSERT_TRUE(std::binary_search(allowed.begin(), allowed.end(), k)) << q;
+        sizedHits += want.size();
     }
+    EXPECT_GT(sizedHits, 0u);
 }
 
 TEST_F(SdbStructures, BTreeRandomInsertDeleteMatchesASet)

@@ -3,6 +3,8 @@
 #include "songs/model/musicxml_streams.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -126,15 +128,19 @@ TEST(MusicXml, ParseErrorThrows)
 {
     TXmlScore s;
     EXPECT_THROW(s.CreateBytes("<score-partwise><part>", {}), EMusicXmlFehler);
-    // External entities are never loaded.
+    // External entities are never loaded: the entity expands to nothing.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("SECRET");
+    secret.close();
     TXmlScore e;
-    const QByteArray ext = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                           "<score-partwise><credit><credit-words>&x;</credit-words></credit></score-partwise>";
-    try {
-        e.CreateBytes(ext, {});
-        EXPECT_EQ(e.CreditWords.find("root"), std::string::npos);
-    } catch (const EMusicXmlFehler &) {
-    }
+    const QByteArray ext = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \""
+                           + QUrl::fromLocalFile(secret.fileName()).toEncoded()
+                           + "\">]><score-partwise><credit><credit-words>A&x;B</credit-words></credit></score-partwise>";
+    EXPECT_NO_THROW(e.CreateBytes(ext, {}));
+    EXPECT_EQ(e.CreditWords, "AB");
     TXmlScore leer;
     leer.CreateBytes("<other/>", {});
     EXPECT_EQ(leer.MaxStaves, 0);

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +126,18 @@ TEST(BaseObject, FreeNNilRefusesSharedObjects)
     EXPECT_EQ(p.get(), before);
 }
 
+// The scheduler state of a thread of this process ('S' while it sleeps,
+// e.g. blocked on a lock); '?' when the kernel does not tell.
+char threadState(pid_t tid)
+{
+    std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string stat;
+    std::getline(f, stat);
+    // "tid (name) state ...": the name may hold blanks and parentheses.
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+
 TEST(WorksLock, IsReentrantForTheHoldingThread)
 {
     WerkSperreBetreten();
@@ -129,9 +145,33 @@ TEST(WorksLock, IsReentrantForTheHoldingThread)
     {
         WerkSperre inner;
     }
+    WerkSperreVerlassen(); // still held once
+
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    bool enteredAfterRelease = false;
+    std::thread other([&] {
+        tid = ::gettid();
+        WerkSperre s;
+        enteredAfterRelease = released.load();
+        entered = true;
+    });
+    // Until the other thread sleeps on the lock, or wrongly gets in.
+    char state = 'R';
+    while (!entered.load() && state != 'S' && state != '?') {
+        std::this_thread::yield();
+        if (tid.load() != 0)
+            state = threadState(tid.load());
+    }
+    const bool enteredWhileHeld = entered.load();
+    released = true;
     WerkSperreVerlassen();
-    WerkSperreVerlassen();
-    SUCCEED();
+    other.join();
+    EXPECT_FALSE(enteredWhileHeld);
+    EXPECT_NE(state, '?') << "no scheduler state, the block was not seen";
+    EXPECT_TRUE(entered.load());
+    EXPECT_TRUE(enteredAfterRelease);
 }
 
 TEST(WorksLock, SerialisesTwoThreads)
