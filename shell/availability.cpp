@@ -31,7 +31,7 @@ void VerfuegbarZuruecksetzen()
 
 namespace {
 
-const char *const kNamen[kVerfuegbarAnzahl] = {
+const char *const kNames[kVerfuegbarAnzahl] = {
     "vfgImmer",
     "vfgNie",
     "vfgByChild",
@@ -247,7 +247,7 @@ QString VerfuegbarName(int Index)
 {
     if (Index < 0 || Index >= kVerfuegbarAnzahl)
         return QString();
-    return QString::fromLatin1(kNamen[Index]);
+    return QString::fromLatin1(kNames[Index]);
 }
 
 bool VerfuegbarAnhandName(const QString &Name, TVerfuegbar &Result)
@@ -255,7 +255,7 @@ bool VerfuegbarAnhandName(const QString &Name, TVerfuegbar &Result)
     static const std::unordered_map<QString, int> index = [] {
         std::unordered_map<QString, int> m;
         for (int i = 0; i < kVerfuegbarAnzahl; ++i)
-            m.emplace(QString::fromLatin1(kNamen[i]), i);
+            m.emplace(QString::fromLatin1(kNames[i]), i);
         return m;
     }();
     const auto it = index.find(Name);

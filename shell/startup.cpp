@@ -27,7 +27,7 @@ std::unique_ptr<TKnfData> GlobalKfgObjekt;
 
 namespace {
 
-QString ohneTrenner(QString s)
+QString withoutTrailingSlash(QString s)
 {
     while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
         s.chop(1);
@@ -35,7 +35,7 @@ QString ohneTrenner(QString s)
 }
 
 // Appends a delimiter unless the text ends with one, then the name.
-QString anfuegen(const QString &ordner, const QString &name)
+QString appendName(const QString &ordner, const QString &name)
 {
     QString s = ordner;
     if (!s.endsWith(QLatin1Char('/')))
@@ -45,7 +45,7 @@ QString anfuegen(const QString &ordner, const QString &name)
 
 // The switches of the three phases; here an absolute path also begins
 // with "/", so only these count as switches.
-bool istSchalter(const QString &par)
+bool isSwitch(const QString &par)
 {
     static const char *const schalter[] = {"/win9x", "/test", "/x", "/bs:", "/gb:", "/so:", "/kd:"};
     for (const char *s : schalter) {
@@ -55,6 +55,43 @@ bool istSchalter(const QString &par)
             return true;
     }
     return false;
+}
+
+// The folder of a kind; empty before the folder table exists.
+QString folder(TVerzeichnistyp Typ)
+{
+    return GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
+}
+
+// Whether Ordner is the per-user data folder or lies inside it: that folder
+// is ours and is created at first start with its parents.
+bool isInUserFolder(const QString &Ordner)
+{
+    const QString eigen = GlobalState.UseAppData ? folder(vt3MyPersonal) : QString();
+    if (eigen.isEmpty() || Ordner.isEmpty())
+        return false;
+    const QString a = QDir::cleanPath(QFileInfo(eigen).absoluteFilePath());
+    const QString b = QDir::cleanPath(QFileInfo(Ordner).absoluteFilePath());
+    return b == a || b.startsWith(a + QLatin1Char('/'));
+}
+
+// Creates a personal folder. A folder the user chose elsewhere is created
+// only inside an existing parent: a missing or unmounted parent must leave
+// it unreachable instead of a fresh empty folder taking its place.
+void createPersonalFolder(const QString &Ordner)
+{
+    if (Ordner.isEmpty() || QFileInfo(Ordner).isDir())
+        return;
+    if (isInUserFolder(Ordner)) {
+        QDir().mkpath(Ordner);
+        return;
+    }
+    const QFileInfo info(QDir::cleanPath(QFileInfo(Ordner).absoluteFilePath()));
+    const QDir eltern = info.dir();
+    if (eltern.exists())
+        eltern.mkdir(info.fileName());
+    else
+        LogText(QStringLiteral("#Ordner nicht erreichbar: ") + Ordner);
 }
 
 } // namespace
@@ -98,8 +135,8 @@ void ProgrammParameterStart(const QStringList &Argumente)
             continue;
         if (par.compare(QStringLiteral("/win9x"), Qt::CaseInsensitive) == 0)
             GlobalVerfuegbar[vfgWindowsNT] = false;
-        else if (par != QLatin1String(kNewInstanceParameter) && !istSchalter(par))
-            GlobalState.F->SetFolder(vt1ParIni, ohneTrenner(platform::normalizeSeparators(par)));
+        else if (par != QLatin1String(kNewInstanceParameter) && !isSwitch(par))
+            GlobalState.F->SetFolder(vt1ParIni, withoutTrailingSlash(platform::normalizeSeparators(par)));
     }
 }
 
@@ -124,9 +161,9 @@ void SetupFolders()
         winFolder = std::make_shared<TWinFolder>();
     const auto tavroFolder = std::make_unique<TTavroFolder>(winFolder);
 
-    const QString exe = ohneTrenner(QFileInfo(GlobalState.ExeDatei).absolutePath());
+    const QString exe = withoutTrailingSlash(QFileInfo(GlobalState.ExeDatei).absolutePath());
     f.SetFolder(vt1Exe, exe);
-    f.SetFolder(vt1MyAppData, ohneTrenner(tavroFolder->AnwendungsdatenTavro(exe)));
+    f.SetFolder(vt1MyAppData, withoutTrailingSlash(tavroFolder->AnwendungsdatenTavro(exe)));
 
     QString ini = f.Get_V(vt1ParIni).isEmpty() ? exe : f.Get_V(vt1ParIni);
     GlobalState.UseAppData = false;
@@ -150,19 +187,19 @@ void SetupFolders()
         return true;
     }();
     (void)konfigFreigabeAmEnde;
-    f.SetFolder(vt2Ini, ohneTrenner(GlobalKfgObjekt->IniDirectory()));
+    f.SetFolder(vt2Ini, withoutTrailingSlash(GlobalKfgObjekt->IniDirectory()));
     GlobalState.IniDatei = GlobalKfgObjekt->IniFilename();
 
-    f.SetFolder(vt2FontSrc, anfuegen(exe, QStringLiteral("Fonts")));
+    f.SetFolder(vt2FontSrc, appendName(exe, QStringLiteral("Fonts")));
     // A private folder: a shared temporary folder is open to other users' links.
-    const QString temp = ohneTrenner(platform::privateTempFolder());
+    const QString temp = withoutTrailingSlash(platform::privateTempFolder());
     f.SetFolder(vt2Temp, temp);
-    f.SetFolder(vt2FontWork, anfuegen(f.Get_V(vt1MyAppData), QStringLiteral("Fonts")));
-    f.SetFolder(vt3MyKompData, anfuegen(f.Get_V(vt1MyAppData), QStringLiteral("KompData")));
-    f.SetFolder(vt3MyPersonal, anfuegen(ohneTrenner(winFolder->Anwenderdaten()), QStringLiteral("Tavro")));
-    f.SetFolder(vt3OnlineI, anfuegen(anfuegen(temp, QStringLiteral("Online")), QString()));
+    f.SetFolder(vt2FontWork, appendName(f.Get_V(vt1MyAppData), QStringLiteral("Fonts")));
+    f.SetFolder(vt3MyKompData, appendName(f.Get_V(vt1MyAppData), QStringLiteral("KompData")));
+    f.SetFolder(vt3MyPersonal, appendName(withoutTrailingSlash(winFolder->Anwenderdaten()), QStringLiteral("Tavro")));
+    f.SetFolder(vt3OnlineI, appendName(appendName(temp, QStringLiteral("Online")), QString()));
     f.SetFolder(vt3ZielPrg, exe);
-    f.SetFolder(vt3KompProg, anfuegen(exe, QStringLiteral("KompProg")));
+    f.SetFolder(vt3KompProg, appendName(exe, QStringLiteral("KompProg")));
 }
 
 void SetupDataFolder()
@@ -197,6 +234,45 @@ void InitSettingsAndFolders(const QStringList &Argumente, const QString &Program
     SetupDataFolder();
     const QString take = GlobalKfgObjekt->SingleStringValue(QStringLiteral("Oem"), QStringLiteral("TakeDrive"), QString());
     GlobalTakeDrive = take.isEmpty() ? QChar() : take.at(0);
+}
+
+void ReadKfgFromIni()
+{
+    StartSchritt(QStringLiteral("ReadFromIni"));
+    TKnfData *k = GlobalKfgObjekt.get();
+    IVeskIni *i = k && k->KfgIni() ? k->KfgIni().get() : nullptr;
+    if (!k || !i)
+        return;
+    try {
+        k->ReadFromIni(*i, i->FileName());
+    } catch (const std::exception &e) {
+        LogText(QStringLiteral("#ReadFromIni: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SetupPersonalFolders()
+{
+    TKnfData *k = GlobalKfgObjekt.get();
+    if (!k || !GlobalState.F)
+        return;
+    const QString eigen = GlobalState.UseAppData ? folder(vt3MyPersonal) : appendName(folder(vt2Ini), QStringLiteral("eigen"));
+    auto vorgabe = [k](TKfgStrings key, const QString &wert) {
+        if (k->GetString(key).isEmpty())
+            k->SetString(key, wert);
+    };
+    vorgabe(ksVerzEigen, eigen);
+    vorgabe(ksVerzTextv, GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
+    vorgabe(ksVerzStellenlisten, GlobalState.UseAppData ? appendName(folder(vt3MyPersonal), QStringLiteral("Favoriten"))
+                                                        : appendName(k->GetString(ksVerzEigen), QStringLiteral("Favoriten")));
+    vorgabe(ksVerzNotizen, GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
+    GlobalState.F->SetFolder(vt5Personal, ExpandEnvStr(k->GetString(ksVerzEigen)));
+    GlobalState.F->SetFolder(vt5Notizen, ExpandEnvStr(k->GetString(ksVerzNotizen)));
+    GlobalState.F->SetFolder(vt5Stellenlisten, ExpandEnvStr(k->GetString(ksVerzStellenlisten)));
+    GlobalState.F->SetFolder(vt5Textv, ExpandEnvStr(k->GetString(ksVerzTextv)));
+    k->Set_BibPfade(exEigen, folder(vt5Personal));
+    // The personal and notes folders exist before the notes are read from them.
+    for (TVerzeichnistyp t : {vt5Personal, vt5Notizen})
+        createPersonalFolder(folder(t));
 }
 
 void RegisterServices()

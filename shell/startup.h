@@ -49,6 +49,14 @@ void SetupDataFolder();
 // Platform flag, command line, program file, folders, settings object,
 // language code, data folder, medium drive.
 void InitSettingsAndFolders(const QStringList &Argumente, const QString &Programmdatei);
+// The settings object read from its settings file (TKnfData::ReadFromIni);
+// a failure is logged and the values read so far stay.
+void ReadKfgFromIni();
+// The personal folders: unset settings get their defaults (below the
+// per-user folder, or the settings folder's "eigen"), the folder table takes
+// them, and the personal and notes folders are created, a folder chosen
+// elsewhere only inside an existing parent.
+void SetupPersonalFolders();
 // Registers the program's services in GlobalDiContainer, building after each group.
 void RegisterServices();
 // The work after the message loop: the settings flushed unless the file is

@@ -55,7 +55,7 @@ void KlartextAbschliessen(QString &Text)
 }
 
 namespace {
-bool ersterWerk(IErgebnis &E, uint8_t &U)
+bool firstWork(IErgebnis &E, uint8_t &U)
 {
     TOperatorenStellenListe *l = E.GetListe();
     if (!l || l->Count() == 0)
@@ -70,7 +70,7 @@ bool ersterWerk(IErgebnis &E, uint8_t &U)
 bool StellenlistenVerknuepfen(IErgebnis &A, IErgebnis &B, int Typ, const QString &BKomponente)
 {
     uint8_t ua = 0, ub = 0;
-    if (ersterWerk(A, ua) && ersterWerk(B, ub) && ua != ub) {
+    if (firstWork(A, ua) && firstWork(B, ub) && ua != ub) {
         SetzeFehlerMitText(1001, BKomponente);
         return false;
     }

@@ -8,7 +8,7 @@ TDM *DM = nullptr;
 
 namespace {
 
-void definitionAnwenden(TVeskAction *a, const TCommandDefinition &d)
+void applyDefinition(TVeskAction *a, const TCommandDefinition &d)
 {
     a->Category = QString::fromUtf8(d.Category);
     a->setText(QString::fromUtf8(d.Caption));
@@ -111,7 +111,7 @@ TDM::TDM(QObject *AOwner) : QObject(AOwner)
     aclMain = new TActionList(this, QStringLiteral("aclMain"));
     TActionList *listen[] = {aclDialoge, aclMainForm, aclMain};
     for (const TCommandDefinition &d : CommandTable())
-        definitionAnwenden(new TVeskAction(listen[d.Liste], QString::fromUtf8(d.Name)), d);
+        applyDefinition(new TVeskAction(listen[d.Liste], QString::fromUtf8(d.Name)), d);
     Actionhandler = new TActionhandler(this);
     Actionhandler->AddList(aclDialoge);
     Actionhandler->AddList(aclMain);

@@ -8,8 +8,10 @@
 #include "core/ui/program_helpers_ui.h"
 #include "platform/ui/ribbon.h"
 #include "shell/availability.h"
+#include "shell/input_line_work.h"
 #include "shell/startup.h"
 #include "shell/ui/input_widget.h"
+#include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/text_display_widget.h"
 #include "shell/ui/text_window_link.h"
@@ -27,53 +29,45 @@
 #include <QMenu>
 #include <QPointer>
 
+using main_form::settings;
+using main_form::settingsFile;
+
 namespace {
 
-constexpr int kHistorieMax = 20;
-const QString kHistorieName = QStringLiteral("HistoryComboEingabezeile");
+constexpr int kHistoryMax = 20;
+const QString kHistoryName = QStringLiteral("HistoryComboEingabezeile");
 
-QPointer<QComboBox> GEingabe;
-uint8_t GEingabeUebers = 0;
-TMainForm *GMainForm = nullptr;
+QPointer<QComboBox> inputLine;
+TMainForm *boundForm = nullptr;
 
-TKnfData *kfg()
-{
-    return GlobalKfgObjekt.get();
-}
-
-IVeskIni *ini()
-{
-    return GlobalKfgObjekt && GlobalKfgObjekt->KfgIni() ? GlobalKfgObjekt->KfgIni().get() : nullptr;
-}
-
-bool werkeGeladen()
+bool worksLoaded()
 {
     return GlobalBibHandler && GlobalBibHandler->AnzBibeln > 0;
 }
 
 // Enter, Ctrl+V and F2 in the input line's edit.
-class EingabeTasten : public QObject {
+class InputLineKeys : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress || !GMainForm)
+        if (e->type() != QEvent::KeyPress || !boundForm)
             return QObject::eventFilter(o, e);
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            EingabeOk(*GMainForm, false);
+            EingabeOk(*boundForm, false);
             return true;
         }
         if (k->key() == Qt::Key_V && (k->modifiers() & Qt::ControlModifier)) {
-            if (GEingabe)
-                GEingabe->setEditText(QGuiApplication::clipboard()->text());
+            if (inputLine)
+                inputLine->setEditText(QGuiApplication::clipboard()->text());
             return true;
         }
         if (k->key() == Qt::Key_F2) {
             // The focus goes back to the active text display or document.
-            QMdiArea *a = GMainForm->M ? GMainForm->M->MdiArea : nullptr;
+            QMdiArea *a = boundForm->M ? boundForm->M->MdiArea : nullptr;
             QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
             IWidget *w = s ? dynamic_cast<IWidget *>(s->widget()) : nullptr;
             if (w && (w->WgTyp() == wtTextanz || w->WgTyp() == wtTextver)) {
@@ -91,30 +85,30 @@ protected:
 
 void eingabeUebernehmen()
 {
-    if (!GEingabe)
+    if (!inputLine)
         return;
-    const QString t = GEingabe->currentText().trimmed();
+    const QString t = inputLine->currentText().trimmed();
     if (t.isEmpty())
         return;
     // The newest entry first, each text once.
-    const int alt = GEingabe->findText(t);
+    const int alt = inputLine->findText(t);
     if (alt >= 0)
-        GEingabe->removeItem(alt);
-    GEingabe->insertItem(0, t);
-    while (GEingabe->count() > kHistorieMax)
-        GEingabe->removeItem(GEingabe->count() - 1);
-    GEingabe->setCurrentIndex(0);
-    GEingabe->setEditText(t);
+        inputLine->removeItem(alt);
+    inputLine->insertItem(0, t);
+    while (inputLine->count() > kHistoryMax)
+        inputLine->removeItem(inputLine->count() - 1);
+    inputLine->setCurrentIndex(0);
+    inputLine->setEditText(t);
 }
 
-IWidgetTextanzeige *aktiveTextanzeige(TMainForm &MF)
+IWidgetTextanzeige *activeTextDisplay(TMainForm &MF)
 {
     QMdiArea *a = MF.M ? MF.M->MdiArea : nullptr;
     QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
     return s ? dynamic_cast<IWidgetTextanzeige *>(s->widget()) : nullptr;
 }
 
-IWidgetTextanzeige *ersteTextanzeige(TMainForm &MF)
+IWidgetTextanzeige *firstTextDisplay(TMainForm &MF)
 {
     QMdiArea *a = MF.M ? MF.M->MdiArea : nullptr;
     if (!a)
@@ -129,51 +123,31 @@ IWidgetTextanzeige *ersteTextanzeige(TMainForm &MF)
 
 } // namespace
 
-uint8_t EingabeleisteUebers()
-{
-    if (!werkeGeladen())
-        return 0;
-    if (GlobalBibHandler->UebersDa(GEingabeUebers))
-        return GEingabeUebers;
-    TKnfData *k = kfg();
-    const auto &r = k ? k->KfgData.Reihenfolgen[1] : nullptr;
-    const int32_t nr = r && r->Count() > 0 ? r->GetItems(0) : 0;
-    uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(nr);
-    if (!GlobalBibHandler->UebersDa(u))
-        u = 1;
-    return u;
-}
-
-void SetzeEingabeleisteUebers(uint8_t U)
-{
-    GEingabeUebers = U;
-}
-
 QComboBox *Eingabezeile()
 {
-    return GEingabe.data();
+    return inputLine.data();
 }
 
 QLineEdit *EingabeEditHolen()
 {
-    return GEingabe ? GEingabe->lineEdit() : nullptr;
+    return inputLine ? inputLine->lineEdit() : nullptr;
 }
 
 void EingabezeileTrennen(TMainForm &MF)
 {
     TextfensterTrennen(MF);
-    if (GMainForm == &MF)
-        GMainForm = nullptr;
+    if (boundForm == &MF)
+        boundForm = nullptr;
 }
 
 void EingabezeileEinrichten(TMainForm &MF)
 {
-    GMainForm = &MF;
+    boundForm = &MF;
     TVollMainForm *M = MF.M;
     if (!M)
         return;
     TextfensterVerbinden(MF);
-    if (!GEingabe) {
+    if (!inputLine) {
         auto *c = new QComboBox(M);
         c->setObjectName(QStringLiteral("dxreZEingabezeileEingabe"));
         c->setEditable(true);
@@ -182,12 +156,12 @@ void EingabezeileEinrichten(TMainForm &MF)
         c->setToolTip(QStringLiteral("Stelle, Stichwort oder Begriff eingeben und mit Eingabe anzeigen"));
         // The combo box gets the keys first and hands them to its edit
         // without event filters, so the keys are watched on both.
-        auto *tasten = new EingabeTasten(c);
+        auto *tasten = new InputLineKeys(c);
         c->installEventFilter(tasten);
         c->lineEdit()->installEventFilter(tasten);
         // The command refresh knows the input line by this class name.
         c->lineEdit()->setProperty("vclKlasse", QByteArrayLiteral("TcxMRUEdit"));
-        GEingabe = c;
+        inputLine = c;
         if (platform::Ribbon *r = M->dxRibbon) {
             const int tab = r->tabIndex(QStringLiteral("Start"));
             const int gruppe = tab >= 0 ? int(r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche"))) : -1;
@@ -236,26 +210,26 @@ void EingabezeileEinrichten(TMainForm &MF)
 
 void EingabeHistorieLaden()
 {
-    IVeskIni *i = ini();
-    if (!GEingabe || !i)
+    IVeskIni *i = settingsFile();
+    if (!inputLine || !i)
         return;
     QStringList l;
-    i->LoadMruStringsFromIni(l, kHistorieName, kHistorieMax);
-    const QString jetzt = GEingabe->currentText();
-    GEingabe->clear();
-    GEingabe->addItems(l.mid(0, kHistorieMax));
-    GEingabe->setEditText(jetzt);
+    i->LoadMruStringsFromIni(l, kHistoryName, kHistoryMax);
+    const QString jetzt = inputLine->currentText();
+    inputLine->clear();
+    inputLine->addItems(l.mid(0, kHistoryMax));
+    inputLine->setEditText(jetzt);
 }
 
 void EingabeHistorieSpeichern()
 {
-    IVeskIni *i = ini();
-    if (!GEingabe || !i || i->WriteDisabled())
+    IVeskIni *i = settingsFile();
+    if (!inputLine || !i || i->WriteDisabled())
         return;
     QStringList l;
-    for (int n = 0; n < GEingabe->count() && n < kHistorieMax; ++n)
-        l << GEingabe->itemText(n);
-    i->SaveMruStringsToIni(l, kHistorieName);
+    for (int n = 0; n < inputLine->count() && n < kHistoryMax; ++n)
+        l << inputLine->itemText(n);
+    i->SaveMruStringsToIni(l, kHistoryName);
 }
 
 void EingabeOk(TMainForm &MF, bool MitSender)
@@ -266,14 +240,14 @@ void EingabeOk(TMainForm &MF, bool MitSender)
     if (MF.MFD->MacheEingabezeileBlock)
         return;
     MF.MFD->MacheEingabezeileBlock = true;
-    const int ziel = kfg() ? kfg()->GetInt(kiSsEingabefeldZiel) : zielAktAnzeige;
+    const int ziel = settings() ? settings()->GetInt(kiSsEingabefeldZiel) : zielAktAnzeige;
     EingabezeileAuswerten(MF, ziel);
     MF.MFD->MacheEingabezeileBlock = false;
 }
 
 void EingabezeileAuswerten(TMainForm &MF, int Ziel)
 {
-    if (!werkeGeladen()) {
+    if (!worksLoaded()) {
         SetzeFehler(1);
         ZeigeUndLoescheFehler(MF.M);
         return;
@@ -281,19 +255,19 @@ void EingabezeileAuswerten(TMainForm &MF, int Ziel)
     if (!GlobalVerfuegbar[vfgEingabeZ])
         return;
     LoescheFehler();
-    QString text = GEingabe ? GEingabe->currentText() : QString();
+    QString text = inputLine ? inputLine->currentText() : QString();
     const uint8_t u = EingabeleisteUebers();
     if (MF.MFD->EingabehilfeFont == efHebraeisch)
         std::reverse(text.begin(), text.end());
     IErgebnisPtr erg = NeuesErgebnisStd();
-    const int kv = kfg() ? kfg()->GetInt(kiKonvention) : 0;
+    const int kv = settings() ? settings()->GetInt(kiKonvention) : 0;
     const TEingabeTyp typ =
         EingabeAuswerten(*GlobalBibHandler, text, u, kv, MF.MFD->EingabehilfeFont == efGalatia, *erg);
     if (ZeigeUndLoescheFehler(MF.M))
         return;
     if (typ == TEingabeTyp::Nichts)
         return;
-    BereinigeListeNachEinstellung(*erg->GetListe(), kfg() && kfg()->GetBool(kbSortStLstEingabe));
+    BereinigeListeNachEinstellung(*erg->GetListe(), settings() && settings()->GetBool(kbSortStLstEingabe));
     MF.PutErgebnis(int(typ), Ziel, false, 0, erg, QString());
     MF.FkAddVerlauf(erg);
 }
@@ -303,7 +277,7 @@ void ZielHaekchenSetzen(TMainForm &MF)
     TVollMainForm *M = MF.M;
     if (!M || !M->aclMain)
         return;
-    const int ziel = kfg() ? kfg()->GetInt(kiSsEingabefeldZiel) : 0;
+    const int ziel = settings() ? settings()->GetInt(kiSsEingabefeldZiel) : 0;
     static const std::pair<const char *, int> ziele[] = {
         {"AcZZielAktAnz", 1}, {"AcZZielNeuAnz", 2}, {"AcZZielAktTxt", 3}, {"AcZZielNeuTxt", 4},
         {"AcZZielExt", 5},    {"AcZZielListe", 6},  {"AcZZielNeben", 7}};
@@ -316,14 +290,14 @@ void ZielHaekchenSetzen(TMainForm &MF)
 
 void ZielSetzen(TMainForm &MF, int Ziel)
 {
-    if (TKnfData *k = kfg())
+    if (TKnfData *k = settings())
         k->SetInt(kiSsEingabefeldZiel, Ziel);
     ZielHaekchenSetzen(MF);
 }
 
 void ZurueckVorListeFuellen(TMainForm &MF, QMenu &Liste)
 {
-    IWidgetTextanzeige *t = aktiveTextanzeige(MF);
+    IWidgetTextanzeige *t = activeTextDisplay(MF);
     if (!t)
         return;
     Liste.clear();
@@ -339,14 +313,14 @@ void ZurueckVorListeFuellen(TMainForm &MF, QMenu &Liste)
 
 void ZurueckVorEintragExecute(TMainForm &MF, int Index)
 {
-    if (IWidgetTextanzeige *t = aktiveTextanzeige(MF))
+    if (IWidgetTextanzeige *t = activeTextDisplay(MF))
         t->ZVHolen(Index);
 }
 
 bool AnfrageAnAktiveAnzeige(TMainForm &MF, int Art, bool &Weiter)
 {
     Weiter = false;
-    if (!werkeGeladen()) {
+    if (!worksLoaded()) {
         SetzeFehler(1);
         ZeigeUndLoescheFehler(MF.M);
         return false;
@@ -377,7 +351,7 @@ bool AnfrageAnAktiveAnzeige(TMainForm &MF, int Art, bool &Weiter)
 
 TStil VorlageFuer(int typ, uint8_t U)
 {
-    TKnfData *k = kfg();
+    TKnfData *k = settings();
     if (!k)
         return TStil();
     const int32_t bibNr = GlobalBibHandler && GlobalBibHandler->UebersDa(U) ? GlobalBibHandler->BibNrAnhandUebers(U) : 0;
@@ -412,7 +386,7 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
         liste.GetVonBis(von, bis, 0);
         u = von.U;
     }
-    TKnfData *k = kfg();
+    TKnfData *k = settings();
     const bool rtf = GlobalVerfuegbar[vfgRtf] ? (k && k->GetBool(kbTransferRtf))
                                                : (u != 0 && GlobalBibHandler && GlobalBibHandler->UebersDa(u) &&
                                                   GlobalBibHandler->IstTis(u, tisErlaubtRtfKompakt));
@@ -425,7 +399,7 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
     };
     switch (id) {
     case zielAktAnzeige:
-        if (IWidgetTextanzeige *t = ersteTextanzeige(MF))
+        if (IWidgetTextanzeige *t = firstTextDisplay(MF))
             t->ListToAnzeige(AErg, &stil);
         else
             neueAnzeige();

@@ -2,6 +2,7 @@
 // The ribbon's input line and result placement: a typed passage or term
 // becomes a result, and PutErgebnis's placement puts a result into the
 // chosen target window.
+#include "shell/input_line_work.h"
 #include "shell/ui/window_communication.h"
 
 #include <QString>
@@ -27,10 +28,6 @@ enum TErgebnisZiel : int {
 // From this many passages on, a hand-over to a word processor asks first.
 inline constexpr int kFrageAbStellen = 100;
 
-// The work slot chosen for the input line; 0 until works are loaded, then
-// the first work of the first translation order until the user picks one.
-uint8_t EingabeleisteUebers();
-void SetzeEingabeleisteUebers(uint8_t U);
 
 // Puts the input line (a history combo) into the ribbon's quick-search
 // group, binds Enter, the OK command and the target commands, creates the

@@ -1,6 +1,6 @@
 #include "shell/ui/input_widget.h"
 
-#include "shell/ui/input_line_ui.h"
+#include "shell/input_line_work.h"
 #include "shell/ui/text_display_widget.h"
 
 TActionList *TWidgetEingabe::HauptBefehle = nullptr;

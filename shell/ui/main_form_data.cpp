@@ -43,12 +43,12 @@ void TMainFormHelperDX::Init(TMainFormData *AMFD, platform::Ribbon *AdxRibbon, Q
 
 namespace {
 
-bool ohneWechsel(TActiveContainerTyp k)
+bool leavesContainerAsIs(TActiveContainerTyp k)
 {
     return k == actNone || k == actEingabe || k == actRibbon || k == actDialog || k == actHilfe || k == actUndefined;
 }
 
-bool vfg(TVerfuegbar v)
+bool available(TVerfuegbar v)
 {
     return GlobalVerfuegbar[v];
 }
@@ -59,10 +59,10 @@ void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TAc
 {
     const TActiveContainerTyp n = NewInfo.Act;
     const TActiveContainerTyp o = OldInfo.Act;
-    if (!dxRibbon || ohneWechsel(n) || n == o)
+    if (!dxRibbon || leavesContainerAsIs(n) || n == o)
         return;
     const int ansicht = dxRibbon->tabIndex(QStringLiteral("Ansicht"));
-    if (!ohneWechsel(o)) {
+    if (!leavesContainerAsIs(o)) {
         if (dxRibbon->currentTab() != ansicht) {
             if (o == actTextanz)
                 LastTextanzTab = dxRibbon->currentTab();
@@ -98,15 +98,15 @@ void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TAc
         if (BarSichtbar)
             BarSichtbar(QString::fromLatin1(name), sichtbar);
     };
-    bar("dxBarDateiDokumente", vfg(vfgIntTextv) || vfg(vfgKarte) || vfg(vfgStListe) || vfg(vfgDSpeich) ||
-                                   vfg(vfgDSpeichU) || vfg(vfgGrafDrck));
+    bar("dxBarDateiDokumente", available(vfgIntTextv) || available(vfgKarte) || available(vfgStListe) || available(vfgDSpeich) ||
+                                   available(vfgDSpeichU) || available(vfgGrafDrck));
     bar("dxBarAnsichtSonstiges", n == actTextver);
     bar("dxBarAnsichtDarstellung", n == actMain || n == actTextanz);
-    bar("dxBarAnsichtZoom", vfg(vfgKfg) && n != actMain && n != actTextanz);
-    bar("dxBarFensterArbeitsfenster", vfg(vfgDskSaveL));
-    bar("dxBarFensterExtern", vfg(vfgStartExt));
-    bar("dxBarFormulare", vfg(vfgTxAgende) || vfg(vfgTxEkkwB) || vfg(vfgTxZIv) || vfg(vfgTxRuR) || vfg(vfgTermin));
-    const bool export_ = vfg(vfgRtf) || vfg(vfgExtTextv) || vfg(vfgIntTextv);
+    bar("dxBarAnsichtZoom", available(vfgKfg) && n != actMain && n != actTextanz);
+    bar("dxBarFensterArbeitsfenster", available(vfgDskSaveL));
+    bar("dxBarFensterExtern", available(vfgStartExt));
+    bar("dxBarFormulare", available(vfgTxAgende) || available(vfgTxEkkwB) || available(vfgTxZIv) || available(vfgTxRuR) || available(vfgTermin));
+    const bool export_ = available(vfgRtf) || available(vfgExtTextv) || available(vfgIntTextv);
     bar("dxBarExportFormat", export_);
     bar("dxBarExportIntern", export_);
     bar("dxBarExportExtern", export_);
@@ -115,9 +115,9 @@ void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TAc
         if (t >= 0)
             dxRibbon->setTabHidden(t, !sichtbar);
     };
-    tab("Einstellungen", vfg(vfgKfg));
-    tab("Notizen", vfg(vfgNotizen) || vfg(vfgHervor) || vfg(vfgThemen));
-    tab("Stellenliste", vfg(vfgStListe) || vfg(vfgStLstSrt));
+    tab("Einstellungen", available(vfgKfg));
+    tab("Notizen", available(vfgNotizen) || available(vfgHervor) || available(vfgThemen));
+    tab("Stellenliste", available(vfgStListe) || available(vfgStLstSrt));
 }
 
 QStringList TMainFormHelperDX::FillGallery()

@@ -2,6 +2,10 @@
 // The logic of the main window. The main form holds almost none of its own:
 // its handlers forward to TMainForm through IMainForm, and every widget,
 // child window and dialog reaches the main window through IFensterKomm.
+// The definitions are split by concern: main_form_life_cycle.cpp,
+// main_form_settings_works.cpp, main_form_symbols.cpp, main_form_windows.cpp,
+// main_form_results.cpp, and main_form_pending.cpp for the requests of
+// subsystems that are not part of the program yet.
 #include "shell/ui/main_form_data.h"
 #include "shell/ui/symbol_refresh.h"
 #include "shell/ui/window_communication.h"
@@ -14,10 +18,6 @@
 class TMainFormHelperMisc;
 class TTransferZwischenablage;
 class TVollMainForm;
-
-// Windows may refresh their bars and titles; set at the end of AfterInit,
-// cleared while an integration run lasts.
-extern bool GlobalAnzeigeBereit;
 
 // The one-shot set-up triggers of section "Verschiedenes", kept from
 // FormCreate until AfterInit clears them.
@@ -177,6 +177,7 @@ public:
     void FkNachVorneBringen(IWidget *AWidget) override;
     void FkMainCursor(const QCursor &ACursor) override;
     void FkKategorieDlg(const QString &S, const QString &SI, TKategorieDlgAktion Aktion) override;
+    void activeFormChanged(QWidget *Form) override;
 
     // --- IMainForm
     void AcTAdresskarteiExecute() override;
@@ -258,7 +259,6 @@ public:
 
 private:
     bool lageUndEinstellungenSichern();
-    void personalOrdnerSetzen();
     void fensterlageSetzen();
     IWidget *mdiCreate(TWidgetType Typ);
     void transferHandlerErzeugen();

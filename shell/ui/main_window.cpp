@@ -57,7 +57,7 @@ struct RibbonTabDef {
     std::vector<RibbonGroup> groups;
 };
 
-const std::vector<RibbonTabDef> &ribbonTabellen()
+const std::vector<RibbonTabDef> &ribbonTabs()
 {
     static const std::vector<RibbonTabDef> t = {
         {"Datei", "Datei", "D", -1, false,
@@ -165,7 +165,7 @@ constexpr DockDef kDocks[] = {
     {"dxDockPanelKarte", "Karte", Qt::RightDockWidgetArea, wtKarte},
 };
 
-QString einstellungsOrdner()
+QString settingsFolder()
 {
     return GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString();
 }
@@ -253,7 +253,7 @@ void TVollMainForm::ribbonAufbauen()
     dxRibbon->addContext(1, QStringLiteral("Textverarbeitung"), QColor(0xAA, 0xAA, 0xAA));
     dxRibbon->addContext(2, QStringLiteral("Liedbearbeitung"), QColor(0xAA, 0xFF, 0xEE));
     dxRibbon->addContext(3, QStringLiteral("Karte"), QColor(0x88, 0x88, 0x44));
-    for (const RibbonTabDef &t : ribbonTabellen()) {
+    for (const RibbonTabDef &t : ribbonTabs()) {
         const int tab = dxRibbon->addTab(QString::fromUtf8(t.name), QString::fromUtf8(t.caption),
                                          QString::fromUtf8(t.keyTip), t.context);
         for (const RibbonGroup &g : t.groups) {
@@ -506,12 +506,12 @@ void TVollMainForm::StandardAktion(TVeskAction *Sender)
 
 QString TVollMainForm::RibbonLayoutDatei()
 {
-    return einstellungsOrdner() + QStringLiteral("/Menüband.ini");
+    return settingsFolder() + QStringLiteral("/Menüband.ini");
 }
 
 QString TVollMainForm::DockingLayoutDatei()
 {
-    return einstellungsOrdner() + QStringLiteral("/DockingManager.ini");
+    return settingsFolder() + QStringLiteral("/DockingManager.ini");
 }
 
 void TVollMainForm::FormCreate()
@@ -556,7 +556,7 @@ void TVollMainForm::BarSichtbar(const QString &Name, bool Visible)
 
 bool TVollMainForm::LayoutsSpeichern()
 {
-    if (einstellungsOrdner().isEmpty())
+    if (settingsFolder().isEmpty())
         return false;
     QString fehler;
     bool ok = dxRibbon->saveLayout(RibbonLayoutDatei(), &fehler);
@@ -634,17 +634,6 @@ void TVollMainForm::WMUser_List2ParAnzeige(IErgebnisPtr &Erg)
 void TVollMainForm::WMUser_List2AnmAnzeige(IErgebnisPtr &Erg)
 {
     MF->PutErgebnis(6, 2, false, 0, Erg, QString());
-}
-
-TFensterNachricht::TFensterNachricht(uint32_t ANr, uintptr_t AWParam, QWidget *ASender)
-    : QEvent(Typ()), Nr(ANr), WParam(AWParam), Sender(ASender)
-{
-}
-
-QEvent::Type TFensterNachricht::Typ()
-{
-    static const QEvent::Type typ = QEvent::Type(QEvent::registerEventType());
-    return typ;
 }
 
 void TVollMainForm::WMUser_Syncronize(uintptr_t WParam, QWidget *Sender)

@@ -10,9 +10,9 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr int32_t kFensterNormal = 0;
-constexpr int32_t kFensterMinimiert = 1;
-constexpr int32_t kFensterMaximiert = 2;
+constexpr int32_t kWindowNormal = 0;
+constexpr int32_t kWindowMinimised = 1;
+constexpr int32_t kWindowMaximised = 2;
 } // namespace
 
 TMDIChild::TMDIChild(QWidget *AOwner, TWidgetType ATyp) : QMdiSubWindow(nullptr)
@@ -81,10 +81,10 @@ TMDIChild::~TMDIChild()
 int32_t TMDIChild::FensterzustandNummer(Qt::WindowStates S)
 {
     if (S & Qt::WindowMinimized)
-        return kFensterMinimiert;
+        return kWindowMinimised;
     if (S & Qt::WindowMaximized)
-        return kFensterMaximiert;
-    return kFensterNormal;
+        return kWindowMaximised;
+    return kWindowNormal;
 }
 
 void TMDIChild::BringToFront()
@@ -153,10 +153,10 @@ void TMDIChild::SetPlacement(const TContainerPlatzierung &P)
     setGeometry(P.Left, P.Top, qMax(P.Width, 1), qMax(P.Height, 1));
     FNormalBounds = geometry();
     switch (P.WindowState) {
-    case kFensterMinimiert:
+    case kWindowMinimised:
         showMinimized();
         break;
-    case kFensterMaximiert:
+    case kWindowMaximised:
         showMaximized();
         break;
     default:

@@ -20,30 +20,30 @@ namespace {
 
 // The control of the last refresh, watched: the record in the form data is
 // a plain pointer, and a widget may be gone by the next refresh.
-QPointer<QWidget> &letzteKontrolle()
+QPointer<QWidget> &lastControl()
 {
     static QPointer<QWidget> p;
     return p;
 }
 
-bool letzteKontrolleGueltig(const TActControlInfo &Last)
+bool lastControlValid(const TActControlInfo &Last)
 {
-    return Last.ActiveContainer && letzteKontrolle().data() == Last.ActiveContainer;
+    return Last.ActiveContainer && lastControl().data() == Last.ActiveContainer;
 }
 
 // Qt classes carry no names of the original controls; a control that plays
 // one of their parts says so in its property "vclKlasse".
-bool istKlasse(const QObject *O, const char *Name)
+bool isClass(const QObject *O, const char *Name)
 {
     return O && (O->inherits(Name) || O->property("vclKlasse").toByteArray() == Name);
 }
 
-bool istPanel(const QWidget *W)
+bool isPanel(const QWidget *W)
 {
-    return istKlasse(W, "TPanel");
+    return isClass(W, "TPanel");
 }
 
-bool werkIst(uint8_t U, int Flag)
+bool workHasFlag(uint8_t U, int Flag)
 {
     TBibHandler *b = GlobalBibHandler;
     return b && b->UebersDa(U) && b->TVorBibHandler::DescIst(U, Flag);
@@ -68,13 +68,13 @@ struct WidgetUpdate {
     }
 };
 
-void actionhandlerFuerWidget(IWidget *W, TActiveContainerTyp Act)
+void actionHandlerForWidget(IWidget *W, TActiveContainerTyp Act)
 {
     if (W)
         ActionhandlerAktualisieren(W->GetWgActionhandler(), Act);
 }
 
-void mainFmActionsVonParent(TActionhandler *H)
+void mainFormActionsFromParent(TActionhandler *H)
 {
     if (H)
         for (TActionList *l : H->Actionlists)
@@ -147,7 +147,7 @@ void GetActiveContainerPrim(const ISymbolHost &Host, TActiveContainerTyp &Act, Q
             Act = w->WgActiveContainerTyp();
             return;
         }
-        if (istKlasse(c, "TFrameOnlineHilfe")) {
+        if (isClass(c, "TFrameOnlineHilfe")) {
             Act = actHilfe;
             return;
         }
@@ -156,12 +156,12 @@ void GetActiveContainerPrim(const ISymbolHost &Host, TActiveContainerTyp &Act, Q
             Act = actDivWerkzeug;
             return;
         }
-        if (istKlasse(c, "TcxCustomComboBoxInnerEdit") && c->parentWidget() &&
-            istPanel(c->parentWidget()->parentWidget())) {
+        if (isClass(c, "TcxCustomComboBoxInnerEdit") && c->parentWidget() &&
+            isPanel(c->parentWidget()->parentWidget())) {
             Act = actDialog;
             return;
         }
-        if (istKlasse(c, "TcxMRUEdit") || istKlasse(c, "TcxCustomComboBoxInnerEdit")) {
+        if (isClass(c, "TcxMRUEdit") || isClass(c, "TcxCustomComboBoxInnerEdit")) {
             Act = actEingabe;
             return;
         }
@@ -169,17 +169,17 @@ void GetActiveContainerPrim(const ISymbolHost &Host, TActiveContainerTyp &Act, Q
             Act = actTxtFormat;
             return;
         }
-        if (istKlasse(c, "TSplashForm")) {
+        if (isClass(c, "TSplashForm")) {
             Act = actSplash;
             return;
         }
-        if (qobject_cast<QDialog *>(c) || istKlasse(c, "TDialogForm") ||
-            istKlasse(c, "TdxBarSkinnedCustomizationForm") || istKlasse(c, "TPreviewComboBox")) {
+        if (qobject_cast<QDialog *>(c) || isClass(c, "TDialogForm") ||
+            isClass(c, "TdxBarSkinnedCustomizationForm") || isClass(c, "TPreviewComboBox")) {
             Act = actDialog;
             return;
         }
         // The ribbon keeps the commands of the window that had the focus before.
-        if (istKlasse(c, "TdxRibbonTabGroupsPopupWindow") || c->inherits("platform::Ribbon")) {
+        if (isClass(c, "TdxRibbonTabGroupsPopupWindow") || c->inherits("platform::Ribbon")) {
             Act = actRibbon;
             return;
         }
@@ -305,7 +305,7 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
     }
     if (Host.EingabehilfeSichtbar())
         return;
-    const bool lastGueltig = letzteKontrolleGueltig(mfd.Last);
+    const bool lastGueltig = lastControlValid(mfd.Last);
     if (act == mfd.Last.Act && ctl == mfd.Last.ActiveContainer && (lastGueltig || !ctl))
         return;
 
@@ -326,9 +326,9 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
                                     mfd.Symbolsatz);
         const uint8_t uA = widget->WgAktStelle().U;
         const bool mitA = uA != 0 && HoleFehler() == 0;
-        const auto istA = [&](int f) { return mitA && werkIst(uA, f); };
+        const auto istA = [&](int f) { return mitA && workHasFlag(uA, f); };
         const uint8_t uE = Host.EditionswahlSlot();
-        const auto istE = [&](int f) { return werkIst(uE, f); };
+        const auto istE = [&](int f) { return workHasFlag(uE, f); };
         LoescheFehler();
 
         v[vfgChild] = child;
@@ -348,7 +348,7 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
         v[vfgAktInhalt] = act == actInhalt;
 
         TActionhandler *eigene = widget->GetWgActionhandler();
-        mainFmActionsVonParent(eigene);
+        mainFormActionsFromParent(eigene);
 
         if (lastGueltig)
             if (IWidget *alt = WidgetVonControl(mfd.Last.ActiveContainer))
@@ -360,13 +360,13 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
             WidgetUpdate wu;
             ActionhandlerAktualisieren(mfd.ActionhandlerMain, act);
             for (IWidget *w : Host.SeitenWidgets())
-                actionhandlerFuerWidget(w, act);
+                actionHandlerForWidget(w, act);
             ActionhandlerAktualisieren(Host.EingabeframeActionhandler(), act);
             for (IWidget *w : Host.MdiWidgets())
-                actionhandlerFuerWidget(w, act);
+                actionHandlerForWidget(w, act);
             if (eigene) {
                 ActionhandlerAktualisieren(eigene, act);
-                mainFmActionsVonParent(eigene);
+                mainFormActionsFromParent(eigene);
                 ParentDatenHolenAlle(eigene);
                 SetzeCheckedInMainFormAlle(eigene);
             }
@@ -392,7 +392,7 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
     Host.HandleContexts(lastGueltig || !mfd.Last.ActiveContainer ? mfd.Last : TActControlInfo{actDestroyed, nullptr},
                         neu);
     mfd.Last = neu;
-    letzteKontrolle() = ctl;
+    lastControl() = ctl;
 }
 
 void UnbedingtUpdateSymbole(ISymbolHost &Host, bool MitDialog)
@@ -454,7 +454,7 @@ void StandardAktion(ISymbolHost &Host, TVeskAction *Sender)
             w = Host.AktiverMdiWidget();
             if (!w || w->WgTyp() != wtTextver)
                 return;
-        } else if (letzteKontrolleGueltig(mfd.Last)) {
+        } else if (lastControlValid(mfd.Last)) {
             w = WidgetVonControl(mfd.Last.ActiveContainer);
         }
         if (!w || !w->GetWgActionhandler())

@@ -32,47 +32,47 @@
 
 namespace {
 
-TKnfData *kfg()
+TKnfData *settings()
 {
     return GlobalKfgObjekt.get();
 }
 
 // Hourglass while a list operation runs.
-struct Sanduhr {
-    Sanduhr() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QGuiApplication::restoreOverrideCursor(); }
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 // A setting changed for the length of one operation.
-struct EinstellungAufZeit {
+struct TemporarySetting {
     TKfgIntegers Key;
     int32_t Alt = 0;
-    EinstellungAufZeit(TKfgIntegers K, int32_t Neu) : Key(K)
+    TemporarySetting(TKfgIntegers K, int32_t Neu) : Key(K)
     {
-        if (TKnfData *k = kfg()) {
+        if (TKnfData *k = settings()) {
             Alt = k->GetInt(Key);
             k->SetInt(Key, Neu);
         }
     }
-    ~EinstellungAufZeit()
+    ~TemporarySetting()
     {
-        if (TKnfData *k = kfg())
+        if (TKnfData *k = settings())
             k->SetInt(Key, Alt);
     }
 };
 
-void zeigeFehler(QObject *o)
+void showError(QObject *o)
 {
     ZeigeUndLoescheFehler(o);
 }
 
-QString stellenlistenOrdner()
+QString passageListFolder()
 {
     return GlobalState.F ? GlobalState.F->Get_V(vt5Stellenlisten) : QString();
 }
 
 // The passage under the caret; the current passage when the caret names none.
-TStelle caretStelle(TAnzObj &AO)
+TStelle caretPassage(TAnzObj &AO)
 {
     TVerweisInfo info;
     AO.HoleVerweisBeiCaret(info);
@@ -88,7 +88,7 @@ void TWidgetTextanzeige::bewegen(const std::function<void()> &Schritt, bool Fehl
         return;
     Schritt();
     if (FehlerZeigen)
-        zeigeFehler(this);
+        showError(this);
 }
 
 void TWidgetTextanzeige::befehleVerbinden()
@@ -154,20 +154,20 @@ void TWidgetTextanzeige::befehleVerbinden()
 
     bind(QStringLiteral("AcNBearbeiten"), [this] { notizBearbeiten(); });
     bind(QStringLiteral("AcNLoeschen"), [this] {
-        NotizLoeschenMitRueckfrage(this, caretStelle(*TextAnzeige->AO));
-        zeigeFehler(this);
+        NotizLoeschenMitRueckfrage(this, caretPassage(*TextAnzeige->AO));
+        showError(this);
     });
     bind(QStringLiteral("AcNThemen"), [this] {
         if (!GlobalBibHandler || GlobalBibHandler->AnzBibeln <= 0) {
             SetzeFehler(1);
-            zeigeFehler(this);
+            showError(this);
             return;
         }
         ThemenDlgZeigen(this);
     });
     bind(QStringLiteral("AcNSpeichern"), [this] {
         NotizenSpeichern(this);
-        zeigeFehler(this);
+        showError(this);
     });
     bind(QStringLiteral("AcTNotizAuswerten"), [] {
         // The main window's command of the same parent does the work.
@@ -190,7 +190,7 @@ void TWidgetTextanzeige::befehleVerbinden()
     bind(QStringLiteral("AcBaSynchronisierung"), [this] {
         if (GlobalBibHandler && GlobalBibHandler->IstTis(TextAnzeige->AO->goAkt.St.U, tis2NSynchronize)) {
             SetzeFehler(230);
-            zeigeFehler(this);
+            showError(this);
             return;
         }
         TextAnzeige->Syncronize = !TextAnzeige->Syncronize;
@@ -201,7 +201,7 @@ void TWidgetTextanzeige::befehleVerbinden()
     bind(QStringLiteral("AcBaDiagramm"), [this] {
         if (GlobalBibHandler && GlobalBibHandler->IstTis(TextAnzeige->AO->goAkt.St.U, tis2NSynchronize)) {
             SetzeFehler(230);
-            zeigeFehler(this);
+            showError(this);
             return;
         }
         IErgebnisPtr e = ergebnis();
@@ -213,22 +213,22 @@ void TWidgetTextanzeige::befehleVerbinden()
         TBibHandler *h = GlobalBibHandler;
         if (!h)
             return;
-        TStelle p = caretStelle(*TextAnzeige->AO);
+        TStelle p = caretPassage(*TextAnzeige->AO);
         if (h->IstTis(p.U, tis2EigNotizen)) {
             SetzeFehler(71);
-            zeigeFehler(this);
+            showError(this);
             return;
         }
         if (!h->UebersDa(h->uTSK)) {
             SetzeFehler(223);
-            zeigeFehler(this);
+            showError(this);
             return;
         }
         StelleAufWerkUmstellen(p, h->uTSK);
         IErgebnisPtr e = NeuesErgebnisStd();
         e->GetListe()->StelleDazu(p);
         SendeAnHauptfenster(WM_USER + 1, 0, reinterpret_cast<intptr_t>(&e));
-        zeigeFehler(this);
+        showError(this);
     });
 
     bind(QStringLiteral("AcTStellenangabe"), [this] { AcTStellenangabeExecute(this); });
@@ -237,11 +237,11 @@ void TWidgetTextanzeige::befehleVerbinden()
     bind(QStringLiteral("AcBVerweiseAuswerten"), [this] {
         if (!TextAnzeige->Parallel(this, azVerweis) && HoleFehler() == 0)
             SetzeFehler(81);
-        zeigeFehler(this);
+        showError(this);
     });
     bind(QStringLiteral("AcBaMarkierteVerweiseAuswerten"), [this] {
         TextAnzeige->AlleVerweisstellenParallel();
-        zeigeFehler(this);
+        showError(this);
     });
     bind(QStringLiteral("AcBaVerweiseSynopse"), [this] { verweiseSynopse(); });
 
@@ -326,12 +326,12 @@ void TWidgetTextanzeige::verweiseSynopse()
     LoescheFehler();
     h->StellenAngabe2ListeU(info.FText, vorgabe, l, 0);
     if (HoleFehler() != 0) {
-        zeigeFehler(this);
+        showError(this);
         return;
     }
     if (l.Count() == 0) {
         SetzeFehler(79);
-        zeigeFehler(this);
+        showError(this);
         return;
     }
     TOperatorenStellenListe mt, mk, lk, joh, rest;
@@ -351,7 +351,7 @@ void TWidgetTextanzeige::parallelanzeige()
     TAnzObj &ao = *TextAnzeige->AO;
     if (h && h->IstTis(ao.goAkt.St.U, tis2NSynchronize)) {
         SetzeFehler(230);
-        zeigeFehler(this);
+        showError(this);
         return;
     }
     TOperatorenStellenListe l;
@@ -436,7 +436,7 @@ void TWidgetTextanzeige::kopieren()
     if (ao.Mark.IstMarkiert && ao.Mark.SubTextMode) {
         const QString text = MarkierterKlartext();
         if (HoleFehler() != 0) {
-            zeigeFehler(this);
+            showError(this);
             return;
         }
         QGuiApplication::clipboard()->setText(text);
@@ -447,7 +447,7 @@ void TWidgetTextanzeige::kopieren()
         GlobalTransferHandler->KorrigiereStil();
     }
     // The passages go to the clipboard the way they go to a word processor.
-    EinstellungAufZeit art(kiTransferArt, 1);
+    TemporarySetting art(kiTransferArt, 1);
     TextAnzeige->PutStellenListe(true);
 }
 
@@ -461,25 +461,25 @@ void TWidgetTextanzeige::listeSpeichern(bool Markierung)
         return;
     const QString vorschlag = StellenlistenDateiname(Markierung ? e->GetQuelle() + QLatin1Char('*') : e->GetQuelle());
     QString datei;
-    DateiDialog(10, stellenlistenOrdner(), vorschlag, datei, nullptr, this);
+    DateiDialog(10, passageListFolder(), vorschlag, datei, nullptr, this);
     if (datei.isEmpty())
         return;
     GlobalBibHandler->StellenlisteSpeichern(*e, datei);
-    zeigeFehler(this);
+    showError(this);
 }
 
 void TWidgetTextanzeige::listeLaden(bool Markierung)
 {
     QString datei;
-    DateiDialog(11, stellenlistenOrdner(), QString(), datei, nullptr, this);
+    DateiDialog(11, passageListFolder(), QString(), datei, nullptr, this);
     if (datei.isEmpty() || !GlobalBibHandler)
         return;
     TAnzObj &ao = *TextAnzeige->AO;
     IErgebnisPtr e = NeuesErgebnisStd();
     {
-        Sanduhr s;
+        BusyCursor s;
         GlobalBibHandler->StellenlisteLaden(*e, datei, ao.goAkt.St.U);
-        BereinigeListeNachEinstellung(*e->GetListe(), kfg() && kfg()->GetBool(kbSortStLstDatei));
+        BereinigeListeNachEinstellung(*e->GetListe(), settings() && settings()->GetBool(kbSortStLstDatei));
         if (HoleFehler() == 0) {
             if (Markierung) {
                 ao.MarkClear();
@@ -495,17 +495,17 @@ void TWidgetTextanzeige::listeLaden(bool Markierung)
         }
         AnzeigenNeuZeichnen();
     }
-    zeigeFehler(this);
+    showError(this);
 }
 
 void TWidgetTextanzeige::listeVerknuepfenMitDatei(int Typ, bool Gruen)
 {
     QString datei;
-    DateiDialog(Typ, stellenlistenOrdner(), QString(), datei, nullptr, this);
+    DateiDialog(Typ, passageListFolder(), QString(), datei, nullptr, this);
     if (datei.isEmpty())
         return;
     StellenlisteDateiVerknuepfen(datei, Typ, Gruen);
-    zeigeFehler(this);
+    showError(this);
 }
 
 void TWidgetTextanzeige::StellenlisteDateiVerknuepfen(const QString &Dateiname, int Typ, bool Gruen)
@@ -514,9 +514,9 @@ void TWidgetTextanzeige::StellenlisteDateiVerknuepfen(const QString &Dateiname, 
         return;
     IErgebnisPtr b = NeuesErgebnisStd();
     {
-        Sanduhr s;
+        BusyCursor s;
         GlobalBibHandler->StellenlisteLaden(*b, Dateiname, TextAnzeige->AO->goAkt.St.U);
-        BereinigeListeNachEinstellung(*b->GetListe(), kfg() && kfg()->GetBool(kbSortStLstDatei));
+        BereinigeListeNachEinstellung(*b->GetListe(), settings() && settings()->GetBool(kbSortStLstDatei));
     }
     if (HoleFehler() != 0)
         return;
@@ -538,16 +538,16 @@ void TWidgetTextanzeige::StellenlisteErgVerknuepfen(IErgebnisPtr &Erg, int Typ, 
         Erg->GetListe()->GetVonBis(von, bis, 0);
         komponente = GlobalBibHandler->HoleName(von.U);
     }
-    Sanduhr s;
+    BusyCursor s;
     if (!StellenlistenVerknuepfen(*a, *Erg, Typ, komponente)) {
-        zeigeFehler(this);
+        showError(this);
         return;
     }
     if (HoleFehler() == 0) {
         if (!Gruen) {
             if (a->GetListe()->Count() == 0) {
                 SetzeFehler(79);
-                zeigeFehler(this);
+                showError(this);
                 return;
             }
             TakeList(a, nullptr);
@@ -572,10 +572,10 @@ void TWidgetTextanzeige::notizBearbeiten()
 {
     if (!GlobalAnmerkungen || GlobalAnmerkungen->Ungueltig) {
         SetzeFehler(234);
-        zeigeFehler(this);
+        showError(this);
         return;
     }
-    TNotizDlg dlg(this, caretStelle(*TextAnzeige->AO), GlobalAnmerkungen);
+    TNotizDlg dlg(this, caretPassage(*TextAnzeige->AO), GlobalAnmerkungen);
     const int r = dlg.exec();
     if (r == QDialog::Accepted)
         AnzeigenNeuZeichnen();
@@ -587,7 +587,7 @@ void TWidgetTextanzeige::notizBearbeiten()
     TextAnzeige->UpdateAll();
     if (GlobalAnmerkungen && GlobalAnmerkungen->Count() == 1 && GlobalFensterKomm)
         GlobalFensterKomm->FkUnbedingtUpdateSymbole(false);
-    zeigeFehler(this);
+    showError(this);
 }
 
 void TWidgetTextanzeige::vorlageAuswaehlen()

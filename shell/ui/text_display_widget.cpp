@@ -11,8 +11,8 @@
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/data_module.h"
-#include "shell/ui/main_form_logic.h"
-#include "shell/ui/main_window.h"
+#include "shell/ui/window_communication.h"
+#include "shell/ui/window_messages.h"
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
@@ -32,13 +32,13 @@
 
 namespace {
 
-TKnfData *kfg()
+TKnfData *settings()
 {
     return GlobalKfgObjekt.get();
 }
 
 // The 96 commands of the text display, each named like its parent in TDM.
-const QStringList &befehlsnamen()
+const QStringList &commandNames()
 {
     static const QStringList l = [] {
         QStringList n = {
@@ -80,7 +80,7 @@ const QStringList &befehlsnamen()
     return l;
 }
 
-QString vorzeichenText(int32_t d)
+QString signedNumber(int32_t d)
 {
     if (d > 0)
         return QLatin1Char('+') + QString::number(d);
@@ -159,7 +159,7 @@ void TWidgetTextanzeige::AfterConstruction()
 void TWidgetTextanzeige::befehleAnlegen()
 {
     ActionListAnzeige = new TActionList(this, QStringLiteral("ActionListAnzeige"));
-    for (const QString &n : befehlsnamen()) {
+    for (const QString &n : commandNames()) {
         auto *a = new TVeskAction(ActionListAnzeige, n);
         if (DM)
             if (TVeskAction *p = DM->Action(n)) {
@@ -222,7 +222,7 @@ void TWidgetTextanzeige::CreateSame()
 {
     if (TextAnzeige)
         return;
-    if (kfg()) {
+    if (settings()) {
         QPalette pal = PanelAnzeige->palette();
         pal.setColor(QPalette::Window, ZuQColor(DarstellungsFarbe(22)));
         PanelAnzeige->setPalette(pal);
@@ -269,8 +269,8 @@ void TWidgetTextanzeige::NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWi
     initialisieren(Stil, Erg, Quelle, AltU);
     // The first entry of the history; the commands follow with the next refresh.
     TextAnzeige->ZVSpeichern();
-    if (TVollMainForm *m = qobject_cast<TVollMainForm *>(window()))
-        m->ScreenOnActiveFormChange();
+    if (GlobalFensterKomm)
+        GlobalFensterKomm->activeFormChanged(this);
     TextAnzeige->SetAllTo();
     TextAnzeige->UpdateAll();
     TextAnzeige->setFocus(Qt::OtherFocusReason);
@@ -488,7 +488,7 @@ void TWidgetTextanzeige::UpdateTitel()
         d = GlobalBibHandler->VersAbstand(akt, von);
     }
     QString tail = QStringLiteral("  \u00B7  ") + QString::number(ao.goAkt.SLNr + 1) + QLatin1Char('/') +
-                   QString::number(anzahl) + QStringLiteral(" (") + vorzeichenText(d) + QLatin1Char(')');
+                   QString::number(anzahl) + QStringLiteral(" (") + signedNumber(d) + QLatin1Char(')');
     if (TextAnzeige->Syncronize)
         tail += QStringLiteral(" #");
     LongCaption = GlobalBibHandler->HoleTitelbezeichnung(b, akt, true) + tail;
@@ -562,7 +562,7 @@ void TWidgetTextanzeige::SetzeStil(const TStil *Stil)
 
 void TWidgetTextanzeige::SetzeVorlage(int n)
 {
-    if (TKnfData *k = kfg())
+    if (TKnfData *k = settings())
         if (n >= 1 && n <= 18) {
             const TStil s = k->Vorlage(n);
             SetzeStil(&s);
@@ -571,7 +571,7 @@ void TWidgetTextanzeige::SetzeVorlage(int n)
 
 void TWidgetTextanzeige::VorlagenTexteSetzen()
 {
-    TKnfData *k = kfg();
+    TKnfData *k = settings();
     for (int i = 1; i <= 18; ++i) {
         TVeskAction *a = Befehl(QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0')));
         if (!a)
@@ -588,7 +588,7 @@ void TWidgetTextanzeige::VorlagenTexteSetzen()
 
 void TWidgetTextanzeige::SetzeVorlagenSchaltflaechen(const TStil &S)
 {
-    TKnfData *k = kfg();
+    TKnfData *k = settings();
     for (int i = 1; i <= 18; ++i) {
         const QString name = QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0'));
         QString bez;
@@ -707,7 +707,7 @@ void TWidgetTextanzeige::WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int 
     if (raster == 0)
         return;
     FRadRest -= raster * 120;
-    const int proRaster = std::max(1, kfg() ? kfg()->GetInt(kiMausradAnzeige) : 3);
+    const int proRaster = std::max(1, settings() ? settings()->GetInt(kiMausradAnzeige) : 3);
     const int zeilen = std::abs(raster) * proRaster;
     FImRad = true;
     for (int i = 0; i < zeilen && TextAnzeige; ++i) {

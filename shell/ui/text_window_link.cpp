@@ -26,9 +26,9 @@ public:
 };
 
 std::unique_ptr<Host> GHost;
-TMainForm *GVerbunden = nullptr;
+TMainForm *linkedForm = nullptr;
 
-intptr_t nachricht(TMainForm &MF, uint16_t Msg, uint16_t WParam, intptr_t LParam)
+intptr_t sendMessage(TMainForm &MF, uint16_t Msg, uint16_t WParam, intptr_t LParam)
 {
     TVollMainForm *m = MF.M;
     if (!m)
@@ -76,9 +76,9 @@ void TextfensterVerbinden(TMainForm &MF)
 {
     if (!GlobalHauptfensterNachricht) {
         GlobalHauptfensterNachricht = [&MF](uint16_t Msg, uint16_t WParam, intptr_t LParam) {
-            return nachricht(MF, Msg, WParam, LParam);
+            return sendMessage(MF, Msg, WParam, LParam);
         };
-        GVerbunden = &MF;
+        linkedForm = &MF;
     }
     if (!GlobalTextDisplayHost) {
         GHost = std::make_unique<Host>(MF);
@@ -88,9 +88,9 @@ void TextfensterVerbinden(TMainForm &MF)
 
 void TextfensterTrennen(TMainForm &MF)
 {
-    if (GVerbunden == &MF) {
+    if (linkedForm == &MF) {
         GlobalHauptfensterNachricht = nullptr;
-        GVerbunden = nullptr;
+        linkedForm = nullptr;
     }
     if (GHost && &GHost->MF == &MF) {
         if (GlobalTextDisplayHost == GHost.get())

@@ -85,8 +85,16 @@ public:
     virtual void FkNachVorneBringen(IWidget *AWidget) = 0;
     virtual void FkMainCursor(const QCursor &ACursor) = 0;
     virtual void FkKategorieDlg(const QString &S, const QString &SI, TKategorieDlgAktion Aktion) = 0;
+    // The screen's active-form change for a widget that has just become the
+    // active one (a new text display), so that the main window it lies in
+    // refreshes its commands; nothing for a widget outside the main window.
+    virtual void activeFormChanged(QWidget *Form) = 0;
 };
 
 // Set when the main-window logic is created, released at the program's end.
 // Callers test it for null only during start-up and shut-down.
 extern std::shared_ptr<IFensterKomm> GlobalFensterKomm;
+
+// Windows may refresh their bars and titles; set at the end of AfterInit,
+// cleared while an integration run lasts.
+extern bool GlobalAnzeigeBereit;

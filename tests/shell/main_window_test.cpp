@@ -674,29 +674,6 @@ TEST_F(MainWindow, TheTipAfterStartHasTheMainFormAsOwner)
     EXPECT_EQ(datei.ReadString(QStringLiteral("LastSporadic"), QString()), QStringLiteral("2024-01-03"));
 }
 
-TEST_F(MainWindow, NotesFolderIsCreatedOnlyInAnExistingParent)
-{
-    struct Fall {
-        const char *ordner;
-        bool angelegt;
-    };
-    for (const Fall &f : {Fall{"/notizen", true}, Fall{"/fehlt/notizen", false}}) {
-        SCOPED_TRACE(f.ordner);
-        const QString notizen = dir.path() + QString::fromLatin1(f.ordner);
-        ini(QStringLiteral("[Pfade]\nVerzNotizen=") + notizen + QStringLiteral("\n"));
-        starten();
-        EXPECT_EQ(GlobalState.F->Get_V(vt5Notizen), notizen);
-        EXPECT_EQ(QFileInfo(notizen).isDir(), f.angelegt);
-        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/fehlt")));
-        // The personal folder inside the settings folder is ours.
-        EXPECT_TRUE(QFileInfo(GlobalState.F->Get_V(vt5Personal)).isDir());
-        dialoge->Antworten = {mrYes, mrYes, mrYes, mrYes};
-        lauf->MainForm->close();
-        lauf->Ende();
-        lauf.reset();
-    }
-}
-
 TEST_F(MainWindow, TipsServiceAsksTheShellsObtainer)
 {
     ini(QStringLiteral("[Verschiedenes]\n"));

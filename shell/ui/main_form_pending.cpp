@@ -1,0 +1,274 @@
+// The requests of subsystems that this program does not have yet: each
+// shows or logs that it is not available, and is replaced here when its
+// subsystem arrives.
+#include "shell/ui/main_form_logic.h"
+
+#include "bibhandler/handler/bib_handler.h"
+#include "core/configuration_io.h"
+#include "core/file_utils.h"
+#include "core/message_dialogs.h"
+#include "core/program_helpers.h"
+#include "core/step_log.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/input_line_ui.h"
+#include "shell/ui/main_form_internal.h"
+#include "shell/ui/main_window.h"
+
+using main_form::appendName;
+using main_form::folder;
+using main_form::settings;
+
+namespace {
+const QString kNotYetAvailable = QStringLiteral(" ist in dieser Programmversion noch nicht verfügbar.");
+} // namespace
+
+IWidget *TMainForm::FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
+                                        const TStil &AStil, bool ANurAnzeige)
+{
+    return CreateTextvI(ABibNr, Fileformat, ADateiname, AStil, ANurAnzeige);
+}
+
+IWidget *TMainForm::CreateTextvI(int32_t, uint16_t, const QString &ADateiname, const TStil &, bool)
+{
+    if (IWidget *w = mdiCreate(wtTextver))
+        return w;
+    Hinweis(QStringLiteral("Die Textverarbeitung") + kNotYetAvailable +
+            (ADateiname.isEmpty() ? QString() : QStringLiteral(" (") + ADateiname + QLatin1Char(')')));
+    return nullptr;
+}
+
+void TMainForm::FkTextdateiOeffnen(const QString &Dateiname)
+{
+    CreateTextvI(0, 1, Dateiname, TStil(), false);
+}
+
+void TMainForm::FkMapdateiOeffnen(const QString &Dateiname)
+{
+    if (Dateiname.isEmpty())
+        return;
+    TVerweisInfo info;
+    info.Clear();
+    info.St.U = GlobalBibHandler ? GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(346) : 0;
+    info.FText = Dateiname;
+    KartenVerweisOeffnen(info);
+}
+
+void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info)
+{
+    if (!mdiCreate(wtKarte))
+        Hinweis(QStringLiteral("Die Kartenanzeige") + kNotYetAvailable + QStringLiteral(" (") + Info.FText + QLatin1Char(')'));
+}
+
+void TMainForm::FkHtmlInIntTextv(const QString &)
+{
+    CreateTextvI(0, 4, QString(), TStil(), false);
+}
+
+void TMainForm::FkZwischenablageInIntTextv()
+{
+    CreateTextvI(0, 4, QString(), TStil(), false);
+}
+
+void TMainForm::FkZwischenablageInExtTextv()
+{
+    Hinweis(QStringLiteral("Die Übergabe an die externe Textverarbeitung") + kNotYetAvailable);
+}
+
+void TMainForm::FkStellenlisteAnzeige(const QString &Dateiname, int Ziel)
+{
+    (void)Ziel;
+    Hinweis(QStringLiteral("Die Stellenliste „%1“ kann erst mit den Textfenstern angezeigt werden.").arg(Dateiname));
+}
+
+void TMainForm::FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool)
+{
+    // Only a text display combines lists; none is active.
+}
+
+void TMainForm::FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &, int, bool)
+{
+    // Only a text display combines lists; none is active.
+}
+
+void TMainForm::FkKonfigurationsDialog(TKonfigurationsDlgTyp Typ)
+{
+    (void)Typ;
+    Hinweis(QStringLiteral("Der Einstellungsdialog") + kNotYetAvailable);
+    FkSetFunktionenVoll();
+    SetDskName(settings() ? settings()->GetString(ksDskName) : QString());
+    ::SetTB();
+    FkUnbedingtUpdateSymbole(false);
+}
+
+namespace {
+// A file name from a work's data names a file in one folder only.
+bool isPlainName(const QString &Name)
+{
+    return !Name.isEmpty() && !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) &&
+           Name != QLatin1String("..") && Name != QLatin1String(".");
+}
+} // namespace
+
+void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString &Datei)
+{
+    if (Komponente.startsWith(QLatin1String("$V:"))) {
+        // A demonstration in the folder "Vorführungen" of the program folder.
+        const QString name = Komponente.mid(3);
+        if (!isPlainName(name))
+            return;
+        const QString pfad = appendName(appendName(folder(vt1Exe), QStringLiteral("Vorführungen")), name);
+        if (StartProcess(QLatin1Char('"') + pfad + QLatin1Char('"'), 5) != 0)
+            ZeigeFehlerNr(M, 214, pfad);
+        return;
+    }
+    if (Komponente.startsWith(QLatin1String("[XLg]"))) {
+        if (isPlainName(Datei))
+            ShellOpen(appendName(folder(vt7Hilfe), Datei), QString());
+        return;
+    }
+    if (Komponente.startsWith(QLatin1String("$H:"))) {
+        Hinweis(QStringLiteral("Die Hilfe „%1“").arg(Komponente.mid(3)) + kNotYetAvailable);
+        return;
+    }
+    Hinweis(QStringLiteral("Die Hilfe zu „%1“").arg(Komponente) + kNotYetAvailable);
+}
+
+QString TMainForm::FkSynopseToHtml(const TVerweisInfo &)
+{
+    return QString();
+}
+
+std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
+{
+    Hinweis(QStringLiteral("Die Parallelanzeige") + kNotYetAvailable);
+    return {};
+}
+
+void TMainForm::FkZeigeHtml(const QString &, const QString &ABeschreibung, const QString &)
+{
+    if (!mdiCreate(wtHtml))
+        Hinweis(QStringLiteral("Die HTML-Anzeige") + kNotYetAvailable + QStringLiteral(" (") + ABeschreibung +
+                QLatin1Char(')'));
+}
+
+void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgAktion)
+{
+    if (S.size() <= 1)
+        return;
+    Hinweis(QStringLiteral("Die Kategoriesuche") + kNotYetAvailable);
+}
+
+void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
+{
+    Hinweis(QStringLiteral("Die Anzeige verknüpfter Dateien") + kNotYetAvailable + QStringLiteral(" (") + Info.FText +
+            QLatin1Char(')'));
+}
+
+bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int)
+{
+    Hinweis(QStringLiteral("Die Begriffssuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
+    return false;
+}
+
+bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &)
+{
+    return false;
+}
+
+void TMainForm::UpdatePaketeAusDateien(const QStringList &Dateien)
+{
+    StartSchritt(QStringLiteral("UpdatePaketeAusDateien"));
+    MeldungInfo(QStringLiteral("Das Einspielen von Update-Paketen ist in dieser Programmversion noch nicht "
+                               "möglich. Die Dateien wurden nicht verändert:\n") +
+                Dateien.join(QLatin1Char('\n')));
+}
+
+void TMainForm::ArbeitsflaecheLaden(const QString &Name)
+{
+    LogText(QStringLiteral("#Arbeitsfläche nicht geladen: ") + Name);
+}
+
+void TMainForm::ArbeitsflaecheSpeichern(const QString &Name)
+{
+    LogText(QStringLiteral("#Arbeitsfläche nicht gespeichert: ") + Name);
+}
+
+void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
+{
+    Hinweis(QStringLiteral("Die Begriffssuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
+}
+
+void TMainForm::User_StelleDlg(TVerweisInfo &Info)
+{
+    User_Par2Anzeige(Info);
+}
+
+void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
+{
+    Hinweis(QStringLiteral("Die Stichwortsuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
+}
+
+void TMainForm::AcTAdresskarteiExecute()
+{
+    Hinweis(QStringLiteral("Die Adresskartei") + kNotYetAvailable);
+}
+
+void TMainForm::AcTBegriffausTextExecute()
+{
+    bool weiter = false;
+    if (AnfrageAnAktiveAnzeige(*this, 3, weiter) || !weiter)
+        return;
+    Hinweis(QStringLiteral("Die Begriffssuche") + kNotYetAvailable);
+}
+
+void TMainForm::AcTStellenangabeExecute()
+{
+    bool weiter = false;
+    if (AnfrageAnAktiveAnzeige(*this, 1, weiter) || !weiter)
+        return;
+    Hinweis(QStringLiteral("Der Eingabedialog für Stellen") + kNotYetAvailable);
+}
+
+void TMainForm::AcTStichwortExecute()
+{
+    bool weiter = false;
+    if (AnfrageAnAktiveAnzeige(*this, 2, weiter) || !weiter)
+        return;
+    Hinweis(QStringLiteral("Die Stichwortsuche") + kNotYetAvailable);
+}
+
+void TMainForm::AcTTermin_ZivExecute()
+{
+    Hinweis(QStringLiteral("Das Gottesdienstformular") + kNotYetAvailable);
+}
+
+void TMainForm::AcTTermin_RuRExecute()
+{
+    Hinweis(QStringLiteral("Das Gottesdienstformular") + kNotYetAvailable);
+}
+
+void TMainForm::AcTTermin_GvExecute()
+{
+    Hinweis(QStringLiteral("Das Gottesdienstformular") + kNotYetAvailable);
+}
+
+void TMainForm::AcHProgramminformationenExecute()
+{
+    Hinweis(QStringLiteral("Die Programminformation") + kNotYetAvailable);
+    FkSetFunktionenVoll();
+    FkUnbedingtUpdateSymbole(false);
+}
+
+void TMainForm::FontInstall()
+{
+    // The program's fonts come with the language and font registry.
+}
+
+void TMainForm::FontDeinstall()
+{
+}
+
+void TMainForm::HilfeZuTexten()
+{
+}

@@ -1,0 +1,173 @@
+// The main-window logic's settings and works: saving the settings, loading
+// and integrating the works, and the availability that follows them.
+#include "shell/ui/main_form_logic.h"
+
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/ui/text_display_host.h"
+#include "core/configuration_io.h"
+#include "core/language.h"
+#include "core/program_state.h"
+#include "core/step_log.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/main_form_internal.h"
+#include "shell/ui/main_window.h"
+#include "core/vocabulary/last_error.h"
+
+#include <QDockWidget>
+
+using main_form::settings;
+using main_form::settingsFile;
+
+namespace {
+
+// Raised for the time the works are being integrated; the text displays
+// paint nothing meanwhile.
+class ComponentIntegrationLock {
+public:
+    ComponentIntegrationLock() { ++GlobalKomponentenEinbindung; }
+    ~ComponentIntegrationLock() { --GlobalKomponentenEinbindung; }
+    ComponentIntegrationLock(const ComponentIntegrationLock &) = delete;
+    ComponentIntegrationLock &operator=(const ComponentIntegrationLock &) = delete;
+};
+
+} // namespace
+
+bool TMainForm::FkEinstellungenSpeichern()
+{
+    TKnfData *k = settings();
+    IVeskIni *i = settingsFile();
+    if (!k || !i)
+        return true;
+    NebenfensterInhaltEigenschaftenHolen();
+    StartSchritt(QStringLiteral("WriteToIni"));
+    try {
+        k->WriteToIni(*i);
+    } catch (const std::exception &e) {
+        LogText(QStringLiteral("#WriteToIni: ") + QString::fromUtf8(e.what()));
+    }
+    if (i->WriteDisabled()) {
+        i->SetHasChanged(false);
+        return true;
+    }
+    bool ok = true;
+    try {
+        i->EraseSection(QStringLiteral("Feldinhalte"));
+        i->SetCurSubKey(QStringLiteral("Actions"));
+        for (TVeskAction *a : M->DM()->aclMain->Actions)
+            if (a->UseCounter > 0)
+                i->WriteInteger(a->objectName(), a->UseCounter);
+        EingabeHistorieSpeichern();
+        StartSchritt(QStringLiteral("FlushFile"));
+        i->FlushFile();
+    } catch (const std::exception &e) {
+        // The file on disk stays as it was; the error is shown by the caller.
+        LogText(QStringLiteral("#FkEinstellungenSpeichern: ") + QString::fromUtf8(e.what()));
+        SetzeFehlerMitText(20, i->FileName());
+        ok = false;
+    }
+    if (!SaveBars() && ok)
+        LogText(QStringLiteral("#SaveBars: Layout nicht gespeichert"));
+    return ok;
+}
+
+bool TMainForm::SaveBars()
+{
+    return M->LayoutsSpeichern();
+}
+
+void TMainForm::FkInitBib(bool CheckeReihenfolge)
+{
+    const ComponentIntegrationLock sperre;
+    StartSchritt(QStringLiteral("FkInitBib"));
+    LoescheFehler();
+    if (GlobalBibHandler) {
+        // The notes are saved before the works they refer to go away.
+        NotizenSpeichern(M);
+        NotizenFreigeben(M);
+    }
+    MFD->Datenkomplett = true;
+    DoneBibHandler();
+    GlobalState.SprachKomponenten.clear();
+    GlobalState.ASprachKomponenten.clear();
+
+    TKnfData *k = settings();
+    IVeskIni *i = settingsFile();
+    if (k && i) {
+        k->TextausgabenSlash();
+        const QStringList zeilen = KomponentenzeilenAusIni(*i);
+        WerkeLaden(zeilen, k->GetVz(), &k->KfgData.Reihenfolgen, CheckeReihenfolge);
+    }
+    ::SetzeFree();
+    if (HoleFehler() == 8)
+        LoescheFehler();
+    if (GlobalBibHandler)
+        NotizenLaden(M);
+    MFD->InitBibFirstDone = true;
+    FontDeinstall();
+    FontInstall();
+    HilfeZuTexten();
+    SprachkomponenteErmitteln();
+    FkSetVfgInAbhaengigVonBibelUndErweitert();
+    FkGeaendertTheme();
+    HilfeZuTexten();
+    UpdateSymbolleisten();
+    NebenfensterInhaltUndTaAuswahlSetzen();
+}
+
+void TMainForm::FkSetVfgInAbhaengigVonBibelUndErweitert()
+{
+    QDockWidget *text = M->DockPanel(QStringLiteral("dxDockPanelText"));
+    MFhMC->SetVfgInAbhaengigVonBibelUndErweitert(0, text && text->isVisible());
+    SetzeVfgnVerlage();
+    NebenfensterInhaltVerfuegbarSetzen();
+}
+
+void TMainForm::FkSetFunktionenVoll()
+{
+    FkSetVfgInAbhaengigVonBibelUndErweitert();
+    SetzeVfgnVerlage();
+}
+
+void TMainForm::SetzeVfgnVerlage()
+{
+    ::SetzeVfgnVerlage();
+}
+
+void TMainForm::SetzeFree()
+{
+    ::SetzeFree();
+}
+
+void TMainForm::SetTB()
+{
+    ::SetTB();
+}
+
+void TMainForm::Einbindung(bool DialogZeigen, int Modus)
+{
+    StartSchritt(QStringLiteral("Einbindung"));
+    (void)Modus;
+    // Without the integration dialog the run takes the component list as it is.
+    if (DialogZeigen)
+        Hinweis(QStringLiteral("Der Dialog zur Einbindung von Textausgaben ist in dieser Programmversion noch nicht "
+                               "verfügbar."));
+    NotizenSpeichern(M);
+    FkInitBib(true);
+}
+
+void TMainForm::FkEinbindung()
+{
+    GlobalAnzeigeBereit = false;
+    try {
+        Einbindung(true, 0);
+        FkUnbedingtUpdateSymbole(false);
+        SpracheGewechselt();
+        NebenfensterInhaltUndTaAuswahlSetzen();
+    } catch (...) {
+        GlobalAnzeigeBereit = true;
+        throw;
+    }
+    GlobalAnzeigeBereit = true;
+}

@@ -1,0 +1,251 @@
+// The main-window logic's windows: child windows and their buttons in the
+// window bar, repainting, the changed-setting notices, cursor and title.
+#include "shell/ui/main_form_logic.h"
+
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/ui/moving_text_display.h"
+#include "core/configuration_io.h"
+#include "core/file_utils.h"
+#include "core/language.h"
+#include "core/message_dialogs.h"
+#include "core/program_helpers.h"
+#include "shell/availability.h"
+#include "shell/ui/main_form_internal.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/mdi_child.h"
+
+#include <QAbstractButton>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+
+using main_form::settings;
+using main_form::widgetOf;
+
+IWidget *TMainForm::mdiCreate(TWidgetType Typ)
+{
+    if (!M->MdiArea)
+        return nullptr;
+    // Nullptr when the kind has no widget class yet.
+    TMDIChild *kind = TMDIChild::CreateWithWidget(M, Typ);
+    if (!kind)
+        return nullptr;
+    M->MdiArea->addSubWindow(kind);
+    if (settings() && settings()->GetBool(kbChildVollbild))
+        kind->showMaximized();
+    else
+        kind->show();
+    return kind->Widget();
+}
+
+void TMainForm::FkMdiChildCreate(IWidget *WidgetI)
+{
+    auto *qw = dynamic_cast<QWidget *>(WidgetI);
+    if (!qw)
+        return;
+    QWidget *kind = qw->parentWidget() ? qw->parentWidget() : qw;
+    auto *knopf = new QToolButton(M->dxBarStatusFenster);
+    knopf->setCheckable(true);
+    knopf->setAutoExclusive(true);
+    knopf->setText(kind->windowTitle());
+    knopf->setProperty("Tag", QVariant::fromValue<quintptr>(quintptr(kind)));
+    QObject::connect(knopf, &QToolButton::clicked, M, [this, kind = QPointer<QWidget>(kind)] {
+        if (auto *s = qobject_cast<QMdiSubWindow *>(kind.data()))
+            M->MdiArea->setActiveSubWindow(s);
+        FensterleisteAktualisieren();
+    });
+    M->dxBarStatusFenster->addWidget(knopf);
+    M->Fensterknoepfe.insert(kind, knopf);
+    // A child that goes away takes its button along.
+    QObject::connect(kind, &QObject::destroyed, knopf, [this, kind, knopf] {
+        M->Fensterknoepfe.remove(kind);
+        knopf->deleteLater();
+    });
+    WidgetI->SetWgFensterleisteItem(knopf);
+    FensterleisteAktualisieren();
+}
+
+void TMainForm::FkMdiChildDestroy(IWidget *WidgetI)
+{
+    if (!WidgetI)
+        return;
+    if (QAbstractButton *b = WidgetI->GetWgFensterleisteItem()) {
+        for (auto it = M->Fensterknoepfe.begin(); it != M->Fensterknoepfe.end(); ++it)
+            if (it.value() == b) {
+                M->Fensterknoepfe.erase(it);
+                break;
+            }
+        WidgetI->SetWgFensterleisteItem(nullptr);
+        b->deleteLater();
+    }
+}
+
+void TMainForm::FkWidgetDestroying(QWidget *WidgetT)
+{
+    if (WidgetT && WidgetT == MFD->Last.ActiveContainer)
+        MFD->Last = TActControlInfo{actDestroyed, nullptr};
+    // A side reference never outlives its widget.
+    MFD->WidgetEntfernt(dynamic_cast<IWidget *>(WidgetT));
+}
+
+void TMainForm::FkGeaendertMdiTitel(QWidget *Control, const QString &S)
+{
+    (void)S;
+    auto *sub = qobject_cast<QMdiSubWindow *>(Control);
+    if (!sub)
+        return;
+    if (IWidget *w = widgetOf(sub))
+        if (QAbstractButton *b = w->GetWgFensterleisteItem())
+            b->setText(sub->windowTitle());
+}
+
+void TMainForm::AnFensterArtSenden(TWidgetType Art, const std::function<void(IWidget *)> &Nachricht)
+{
+    if (!M->MdiArea)
+        return;
+    const QList<QMdiSubWindow *> l = M->MdiArea->subWindowList();
+    for (int i = l.size() - 1; i >= 0; --i)
+        if (IWidget *w = widgetOf(l.at(i)); w && w->WgTyp() == Art)
+            Nachricht(w);
+}
+
+void TMainForm::FkRepaint()
+{
+    M->update();
+    if (M->MdiArea)
+        M->MdiArea->viewport()->update();
+    AnzeigenNeuZeichnen();
+    if (GlobalBibHandler && M->MdiArea)
+        for (QMdiSubWindow *s : M->MdiArea->subWindowList())
+            if (IWidget *w = widgetOf(s))
+                w->WgAnzeigeAktualisieren();
+    QDockWidget *text = M->DockPanel(QStringLiteral("dxDockPanelText"));
+    if (text && text->isVisible() && MFD->NebenfensterAnzeige)
+        MFD->NebenfensterAnzeige->WgAnzeigeAktualisieren();
+}
+
+void TMainForm::FkGeaendertTextdarstellung()
+{
+    M->update();
+    if (M->MdiArea)
+        M->MdiArea->viewport()->update();
+    AnzeigenNeuZeichnen();
+}
+
+void TMainForm::FkGeaendertDiagramm()
+{
+    AnFensterArtSenden(wtDiagramm, [](IWidget *w) { w->WgAnzeigeAktualisieren(); });
+}
+
+void TMainForm::FkGeaendertKarteVorlagen()
+{
+    AnFensterArtSenden(wtKarte, [](IWidget *w) { w->WgAnzeigeAktualisieren(); });
+    QDockWidget *karte = M->DockPanel(QStringLiteral("dxDockPanelKarte"));
+    if (karte && karte->isVisible() && MFD->NebenfensterKarte)
+        MFD->NebenfensterKarte->WgAnzeigeAktualisieren();
+}
+
+void TMainForm::FkGeaendertHint()
+{
+    QString hint = M->StatusHint->text();
+    hint.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    hint.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    hint.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    while (hint.contains(QStringLiteral("  ")))
+        hint.replace(QStringLiteral("  "), QStringLiteral(" "));
+    M->StatusHint->setText(hint.isEmpty() ? QStringLiteral(" ") : hint);
+    M->StatusThema->setVisible(GlobalVerfuegbar[vfgThemen]);
+}
+
+void TMainForm::FkGeaendertAnzeigeFonts()
+{
+    // The display fonts are measured afresh when next used.
+}
+
+void TMainForm::FkGeaendertSymbolleisten()
+{
+    // The panels follow their visibility settings.
+}
+
+void TMainForm::FkGeaendertTheme()
+{
+    if (TKnfData *k = settings()) {
+        M->DM()->SetzeSymbolSatz(k->GetInt(kiSymbolDesign));
+        MFhDX->SetzeSkin(k->GetString(ksSkin).trimmed());
+    }
+    if (MFD->NebenfensterInhalt)
+        MFD->NebenfensterInhalt->WgThemeGeaendert();
+}
+
+void TMainForm::FkGeaendertAction(TVeskAction *Ac)
+{
+    if (!Ac)
+        return;
+    TVeskAction *twin = Ac->XParentAction() ? Ac->XParentAction()->XMainFmAction() : nullptr;
+    if (!twin)
+        twin = M->aclMain->Find(Ac->objectName());
+    if (!twin || twin == Ac)
+        return;
+    twin->setEnabled(Ac->isEnabled());
+    twin->setVisible(Ac->isVisible());
+    twin->setChecked(Ac->isChecked());
+    if (!Ac->text().isEmpty())
+        twin->setText(Ac->text());
+}
+
+void TMainForm::activeFormChanged(QWidget *Form)
+{
+    if (TVollMainForm *m = Form ? qobject_cast<TVollMainForm *>(Form->window()) : nullptr)
+        m->ScreenOnActiveFormChange();
+}
+
+void TMainForm::FkNachVorneBringen(IWidget *AWidget)
+{
+    MFhDX->BringDockedWidgetToFront(AWidget);
+}
+
+void TMainForm::FkMainCursor(const QCursor &ACursor)
+{
+    M->setCursor(ACursor);
+}
+
+void TMainForm::NebenfensterRuecksetzen()
+{
+    MFD->todoNebenfensterAnordnen = false;
+    M->PostCmDockPanelReset();
+}
+
+void TMainForm::SetzeLatGriHebrSymbole()
+{
+    M->PostSetzeLatGriHebrSymbole();
+}
+
+void TMainForm::SetzeSprache()
+{
+    // Text 70003 gives the text display's navigation letters; a language
+    // without it keeps the letters it has.
+    TMoveTextAnzeige::SetzeNavigationsbuchstaben(TLang::HoleStringW(70003));
+}
+
+void TMainForm::SpracheGewechselt()
+{
+    SetzeSprache();
+    FkUnbedingtUpdateSymbole(false);
+}
+
+void TMainForm::SetDskName(const QString &Name)
+{
+    if (TKnfData *k = settings())
+        k->SetDeskName(Name);
+    M->setWindowTitle(Name.isEmpty() ? QStringLiteral("Orvada") : QStringLiteral("Orvada - ") + Name);
+}
+
+void TMainForm::PrgExecS(const QString &Kommandozeile)
+{
+    if (WinExecShow(Kommandozeile) < 32)
+        ZeigeFehlerNr(M, 214, Kommandozeile);
+}
