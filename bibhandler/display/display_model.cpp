@@ -1,9 +1,8 @@
 #include "bibhandler/display/display_model.h"
 
+#include "core/byte_order.h"
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ void TAnzObj::Store(IBibStream &S) const
 {
     TGetObj::Store(S);
     uint8_t z[2];
-    qToLittleEndian(ZOffset, z);
+    put16(z, ZOffset);
     S.WriteB(z, 2);
     S.WriteInt(Curs[ctMarke].X);
     S.WriteInt(Curs[ctMarke].Y);
@@ -77,7 +76,7 @@ void TAnzObj::Load(IBibStream &S)
             SetzeFehler(feLesefehler);
             return;
         }
-        ZOffset = qFromLittleEndian<uint16_t>(z);
+        ZOffset = getU16(z);
         TPoint c;
         c.X = S.ReadInt();
         c.Y = S.ReadInt();

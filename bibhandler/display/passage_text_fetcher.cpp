@@ -6,12 +6,11 @@
 #include "bibhandler/notes/notes_store.h"
 #include "bibhandler/handler/passage_helpers.h"
 
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -83,8 +82,8 @@ QString leseKurzString(QByteArrayView B, int Offset, int Max)
     return ansiToUnicode(B.sliced(Offset + 1, n));
 }
 
-void schreibe32(QByteArray &B, int Offset, uint32_t V) { qToLittleEndian(V, B.data() + Offset); }
-uint32_t lese32(QByteArrayView B, int Offset) { return qFromLittleEndian<uint32_t>(B.data() + Offset); }
+void schreibe32(QByteArray &B, int Offset, uint32_t V) { put32(B.data() + Offset, V); }
+uint32_t lese32(QByteArrayView B, int Offset) { return getU32(B.data() + Offset); }
 
 // The first or last verse of a list entry's end: whole books and chapters
 // stand for their first or last verse.
@@ -115,7 +114,7 @@ QByteArray StilAlsBytes(const TStil &S)
 {
     QByteArray b(kStilBytes, '\0');
     schreibe32(b, 0, S.Arten);
-    qToLittleEndian(S.Vers, b.data() + 4);
+    put16(b.data() + 4, S.Vers);
     schreibeKurzString(b, 6, kStilKlammerMax, S.TextVorne);
     schreibeKurzString(b, 37, kStilKlammerMax, S.TextHinten);
     schreibeKurzString(b, 68, kStilKlammerMax, S.AngabeVorne);
@@ -134,7 +133,7 @@ bool StilAusBytes(QByteArrayView B, TStil &S)
         return false;
     TStil r;
     r.Arten = lese32(B, 0);
-    r.Vers = qFromLittleEndian<uint16_t>(B.data() + 4);
+    r.Vers = getU16(B.data() + 4);
     r.TextVorne = leseKurzString(B, 6, kStilKlammerMax);
     r.TextHinten = leseKurzString(B, 37, kStilKlammerMax);
     r.AngabeVorne = leseKurzString(B, 68, kStilKlammerMax);

@@ -3,7 +3,7 @@
 #include "converter/engine/block_layer.h"
 #include "converter/engine/engine_errors.h"
 #include "converter/engine/table_file.h"
-#include "converter/engine/little_endian.h"
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 
 #include <QDir>
@@ -42,14 +42,14 @@ Segment fetchSegment(TffFileInfo &fi, uint64_t ref, uint64_t blobNr) {
     if (offset + kSegmentHeaderSize > fi.blockSize)
         ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
     s.p = s.block.data() + offset;
-    s.length = leU16(s.p + 2);
+    s.length = getU16(s.p + 2);
     if (s.length < kSegmentHeaderSize || offset + s.length > fi.blockSize)
         ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
     return s;
 }
 
 bool isEmptyEntry(const uint8_t *e) {
-    const uint32_t w0 = leU32(e), w1 = leU32(e + 4), w2 = leU32(e + 8);
+    const uint32_t w0 = getU32(e), w1 = getU32(e + 4), w2 = getU32(e + 8);
     if (w0 == 0xFFFFFFFFu || (w0 == 0 && w1 == 0))
         return true;
     const auto all = [&](uint32_t v) { return w0 == v && w1 == v && w2 == v; };
@@ -111,7 +111,7 @@ public:
                 if (stepsLeft_-- == 0)
                     ffRaise(msgBadBlobSegment, blobArgs(fi_, blobNr_) << QString());
                 seg_ = fetchSegment(fi_, next_, blobNr_);
-                next_ = leU64(seg_.p + 12);
+                next_ = getU64(seg_.p + 12);
                 entries_ = (seg_.length - kSegmentHeaderSize) / kLookupEntrySize;
                 entry_ = 0;
                 continue;
@@ -119,8 +119,8 @@ public:
             const uint8_t *raw = seg_.p + kSegmentHeaderSize + kLookupEntrySize * entry_++;
             if (isEmptyEntry(raw))
                 return false;
-            e.ref = leU64(raw);
-            e.count = leU32(raw + 8);
+            e.ref = getU64(raw);
+            e.count = getU32(raw + 8);
             return true;
         }
     }
@@ -151,7 +151,7 @@ int64_t TffBaseBLOBEngine::BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &
                                          const TffBlobLinkReader *link) const {
     error = 0;
     const Segment h = fetchHeader(fi, blobNr);
-    const int32_t segments = leI32(h.p + 8);
+    const int32_t segments = getI32(h.p + 8);
     if (segments == -1) {
         uint32_t end = 0;
         const QString path = fileBlobPath(fi, segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
@@ -167,9 +167,9 @@ int64_t TffBaseBLOBEngine::BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &
         const QString table = ansiToUnicode(segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
         if (!link || !*link || end + 8 > h.length)
             ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
-        return (*link)(table, leU64(h.p + end)).size();
+        return (*link)(table, getU64(h.p + end)).size();
     }
-    const int32_t length = leI32(h.p + 4);
+    const int32_t length = getI32(h.p + 4);
     // A length the file cannot hold is a damaged header.
     if (length < 0 || static_cast<uint64_t>(length) > fi.fileSize)
         ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
@@ -178,7 +178,7 @@ int64_t TffBaseBLOBEngine::BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &
 
 bool TffBaseBLOBEngine::BlobGetFileName(TffFileInfo &fi, uint64_t blobNr, QString &fileName) const {
     const Segment h = fetchHeader(fi, blobNr);
-    if (leI32(h.p + 8) != -1)
+    if (getI32(h.p + 8) != -1)
         return false;
     uint32_t end = 0;
     fileName = ansiToUnicode(segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
@@ -191,13 +191,13 @@ uint32_t TffBaseBLOBEngine::Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offs
     if (count == 0)
         return 0;
     const Segment h = fetchHeader(fi, blobNr);
-    const int32_t segments = leI32(h.p + 8);
+    const int32_t segments = getI32(h.p + 8);
     if (segments == -2) {
         uint32_t end = 0;
         const QString table = ansiToUnicode(segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
         if (!link || !*link || end + 8 > h.length)
             ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
-        const QByteArray data = (*link)(table, leU64(h.p + end));
+        const QByteArray data = (*link)(table, getU64(h.p + end));
         if (offset >= static_cast<uint64_t>(data.size()))
             return 0;
         const uint32_t n = std::min<uint64_t>(count, data.size() - offset);
@@ -223,13 +223,13 @@ uint32_t TffBaseBLOBEngine::Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offs
         }
         return static_cast<uint32_t>(n);
     }
-    const int32_t length = leI32(h.p + 4);
+    const int32_t length = getI32(h.p + 4);
     if (length < 0)
         ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
     if (offset >= static_cast<uint32_t>(length))
         return 0;
     const uint32_t wanted = std::min<uint32_t>(count, static_cast<uint32_t>(length) - offset);
-    const uint64_t firstLookup = leU64(h.p + 12);
+    const uint64_t firstLookup = getU64(h.p + 12);
 
     uint64_t lookupSeg = 0;
     uint32_t entryIndex = 0, position = 0;
@@ -313,8 +313,8 @@ QByteArray ffReadBlob(TffFileInfo &fi, uint64_t blobNr, const TffBlobLinkReader 
 
 void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink) {
     const Segment h = fetchHeader(fi, blobNr);
-    const int32_t segments = leI32(h.p + 8);
-    const uint64_t firstLookup = leU64(h.p + 12);
+    const int32_t segments = getI32(h.p + 8);
+    const uint64_t firstLookup = getU64(h.p + 12);
     if (segments == -2) {
         sink << QStringLiteral("This is a BLOB link.") << QString();
         return;

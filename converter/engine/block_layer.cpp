@@ -2,7 +2,7 @@
 
 #include "converter/engine/engine_errors.h"
 #include "converter/engine/table_file.h"
-#include "converter/engine/little_endian.h"
+#include "core/byte_order.h"
 
 #include <cstring>
 
@@ -38,34 +38,34 @@ int messageOf(TffBlockKind kind) {
 
 TffFileHeader ffDecodeFileHeader(const uint8_t *b) {
     TffFileHeader h{};
-    h.signature = leU32(b + 0);
-    h.nextBlock = leU32(b + 4);
-    h.thisBlock = leU32(b + 8);
-    h.changeStamp = leU32(b + 12);
-    h.blockSize = leU32(b + 16);
-    h.enciphered = leU32(b + 20);
-    h.blockShift = leU32(b + 24);
-    h.blockCount = leU32(b + 28);
-    h.freeBlocks = leU32(b + 32);
-    h.firstFreeBlock = leU32(b + 36);
-    h.recordCount = leU32(b + 40);
-    h.deletedRecords = leU32(b + 44);
-    h.firstDeletedRecord = leU64(b + 48);
-    h.recordLength = leU32(b + 56);
-    h.slotSize = leU32(b + 60);
-    h.recordsPerBlock = leU32(b + 64);
-    h.firstDataBlock = leU32(b + 68);
-    h.lastDataBlock = leU32(b + 72);
-    h.blobCount = leU32(b + 76);
-    h.firstFreeBlobSegment = leU64(b + 80);
-    h.lastFreeBlobSegment = leU64(b + 88);
-    h.autoIncValue = leU32(b + 96);
-    h.indexCount = leU32(b + 100);
-    h.constantOne = leU32(b + 104);
-    h.indexHeaderBlock = leU32(b + 108);
-    h.fieldCount = leU32(b + 112);
-    h.dictionaryBlock = leU32(b + 116);
-    h.version = leU32(b + 120);
+    h.signature = getU32(b + 0);
+    h.nextBlock = getU32(b + 4);
+    h.thisBlock = getU32(b + 8);
+    h.changeStamp = getU32(b + 12);
+    h.blockSize = getU32(b + 16);
+    h.enciphered = getU32(b + 20);
+    h.blockShift = getU32(b + 24);
+    h.blockCount = getU32(b + 28);
+    h.freeBlocks = getU32(b + 32);
+    h.firstFreeBlock = getU32(b + 36);
+    h.recordCount = getU32(b + 40);
+    h.deletedRecords = getU32(b + 44);
+    h.firstDeletedRecord = getU64(b + 48);
+    h.recordLength = getU32(b + 56);
+    h.slotSize = getU32(b + 60);
+    h.recordsPerBlock = getU32(b + 64);
+    h.firstDataBlock = getU32(b + 68);
+    h.lastDataBlock = getU32(b + 72);
+    h.blobCount = getU32(b + 76);
+    h.firstFreeBlobSegment = getU64(b + 80);
+    h.lastFreeBlobSegment = getU64(b + 88);
+    h.autoIncValue = getU32(b + 96);
+    h.indexCount = getU32(b + 100);
+    h.constantOne = getU32(b + 104);
+    h.indexHeaderBlock = getU32(b + 108);
+    h.fieldCount = getU32(b + 112);
+    h.dictionaryBlock = getU32(b + 116);
+    h.version = getU32(b + 120);
     return h;
 }
 
@@ -129,7 +129,7 @@ TffBlockRef ffGetBlockOfKind(TffFileInfo &fi, uint32_t blockNumber, TffBlockKind
     if (blockNumber == 0 || blockNumber >= fi.blockCount)
         ffRaise(msgBadBlockNumber, {fi.name, QString::number(blockNumber)});
     TffBlockRef block = fi.bufferManager->GetBlock(fi, blockNumber);
-    if (leU32(block.data()) != signatureOf(kind) || leU32(block.data() + 8) != blockNumber)
+    if (getU32(block.data()) != signatureOf(kind) || getU32(block.data() + 8) != blockNumber)
         ffRaise(messageOf(kind), {fi.name, QString::number(blockNumber)});
     return block;
 }
@@ -137,7 +137,7 @@ TffBlockRef ffGetBlockOfKind(TffFileInfo &fi, uint32_t blockNumber, TffBlockKind
 QByteArray ffReadStream(TffFileInfo &fi, uint32_t firstBlock) {
     TffBlockRef block = ffGetBlockOfKind(fi, firstBlock, TffBlockKind::Stream);
     const uint32_t payload = fi.blockSize - kStreamBlockHeaderSize;
-    const uint32_t length = leU32(block.data() + 24);
+    const uint32_t length = getU32(block.data() + 24);
     // A length the file cannot hold is a damaged stream, not an allocation.
     if (length > static_cast<uint64_t>(fi.blockCount - 1) * payload)
         ffRaise(msgNotAStreamBlock, {fi.name, QString::number(firstBlock)});
@@ -150,7 +150,7 @@ QByteArray ffReadStream(TffFileInfo &fi, uint32_t firstBlock) {
         done += n;
         if (done >= length)
             break;
-        const uint32_t next = leU32(block.data() + 16);
+        const uint32_t next = getU32(block.data() + 16);
         if (next == kNoBlock)
             ffRaise(msgNotAStreamBlock, {fi.name, QString::number(block.blockNumber())});
         block = ffGetBlockOfKind(fi, next, TffBlockKind::Stream);
@@ -159,16 +159,16 @@ QByteArray ffReadStream(TffFileInfo &fi, uint32_t firstBlock) {
 }
 
 uint16_t TffIndexHeaderView::keyLength(uint32_t index) const {
-    return leU16(block.data() + 36 + 2 * index);
+    return getU16(block.data() + 36 + 2 * index);
 }
 uint8_t TffIndexHeaderView::flags(uint32_t index) const {
     return block.data()[548 + index];
 }
 uint32_t TffIndexHeaderView::root(uint32_t index) const {
-    return leU32(block.data() + 1828 + 4 * index);
+    return getU32(block.data() + 1828 + 4 * index);
 }
 uint32_t TffIndexHeaderView::pageCount(uint32_t index) const {
-    return leU32(block.data() + 2852 + 4 * index);
+    return getU32(block.data() + 2852 + 4 * index);
 }
 
 TffIndexHeaderView ffGetIndexHeader(TffFileInfo &fi, uint32_t blockNumber) {
@@ -180,14 +180,14 @@ TffIndexHeaderView ffGetIndexHeader(TffFileInfo &fi, uint32_t blockNumber) {
 }
 
 uint32_t TffIndexPageView::leftChild() const {
-    return leU32(block.data() + 32);
+    return getU32(block.data() + 32);
 }
 uint32_t TffIndexPageView::child(uint32_t i) const {
-    return leU32(block.data() + kIndexPageHeaderSize + 4 * i);
+    return getU32(block.data() + kIndexPageHeaderSize + 4 * i);
 }
 uint64_t TffIndexPageView::refNr(uint32_t i) const {
     const uint32_t base = kIndexPageHeaderSize + (leaf ? 0 : 4 * capacity);
-    return leU64(block.data() + base + 8 * i);
+    return getU64(block.data() + base + 8 * i);
 }
 
 TffIndexPageView ffGetIndexPage(TffFileInfo &fi, uint32_t blockNumber) {
@@ -199,9 +199,9 @@ TffIndexPageView ffGetIndexPage(TffFileInfo &fi, uint32_t blockNumber) {
         bad();
     view.leaf = b[17] == 1;
     view.keysStored = b[19] != 1;
-    view.keyLength = leU16(b + 22);
-    view.count = leU32(b + 24);
-    view.capacity = leU32(b + 28);
+    view.keyLength = getU16(b + 22);
+    view.count = getU32(b + 24);
+    view.capacity = getU32(b + 28);
     if (view.keysStored && (view.keyLength == 0 || view.keyLength > 1024))
         bad();
     const uint32_t entrySize = (view.leaf ? 8 : 12) + (view.keysStored ? view.keyLength : 0);

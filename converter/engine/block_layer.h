@@ -21,6 +21,8 @@ constexpr uint32_t kDataBlockHeaderSize = 32;
 constexpr uint32_t kStreamBlockHeaderSize = 32;
 constexpr uint32_t kIndexPageHeaderSize = 36;
 constexpr uint32_t kMaxIndexes = 256;
+// A block number that leads nowhere: the end of a chain, an absent index.
+constexpr uint32_t kNoBlock = 0xFFFFFFFFu;
 
 // The fields of block 0 (the first 124 bytes of the file).
 struct TffFileHeader {

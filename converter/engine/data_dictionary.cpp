@@ -3,7 +3,7 @@
 #include "converter/engine/block_layer.h"
 #include "converter/engine/engine_errors.h"
 #include "converter/engine/table_file.h"
-#include "converter/engine/little_endian.h"
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 
 #include <QStringDecoder>
@@ -36,8 +36,8 @@ public:
     int32_t readInt() {
         switch (take()) {
         case filerInt8: return static_cast<int8_t>(bytes(1)[0]);
-        case filerInt16: return static_cast<int16_t>(leU16(bytes(2)));
-        case filerInt32: return leI32(bytes(4));
+        case filerInt16: return static_cast<int16_t>(getU16(bytes(2)));
+        case filerInt32: return getI32(bytes(4));
         default: throw StreamReadError{};
         }
     }
@@ -48,21 +48,21 @@ public:
             return ansiToUnicode(raw(n));
         }
         case filerLongString: {
-            const uint32_t n = leU32(bytes(4));
+            const uint32_t n = getU32(bytes(4));
             return ansiToUnicode(raw(n));
         }
         case filerUtf8String: {
-            const uint32_t n = leU32(bytes(4));
+            const uint32_t n = getU32(bytes(4));
             return QString::fromUtf8(raw(n));
         }
         case filerWideString: {
-            const uint32_t n = leU32(bytes(4));
+            const uint32_t n = getU32(bytes(4));
             if (n > static_cast<uint32_t>(d.size()))
                 throw StreamReadError{};
             const QByteArrayView w = raw(2 * n);
             QString s(static_cast<qsizetype>(n), Qt::Uninitialized);
             for (uint32_t i = 0; i < n; ++i)
-                s[i] = QChar(leU16(reinterpret_cast<const uint8_t *>(w.data()) + 2 * i));
+                s[i] = QChar(getU16(reinterpret_cast<const uint8_t *>(w.data()) + 2 * i));
             return s;
         }
         default: throw StreamReadError{};

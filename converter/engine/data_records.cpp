@@ -3,7 +3,7 @@
 #include "converter/engine/block_layer.h"
 #include "converter/engine/engine_errors.h"
 #include "converter/engine/table_file.h"
-#include "converter/engine/little_endian.h"
+#include "core/byte_order.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,8 +26,8 @@ int daysInMonth(int y, int m) {
 }
 
 double extendedToDouble(const uint8_t *p) {
-    const uint64_t mantissa = leU64(p);
-    const uint16_t se = leU16(p + 8);
+    const uint64_t mantissa = getU64(p);
+    const uint16_t se = getU16(p + 8);
     const bool negative = se & 0x8000;
     const int exponent = se & 0x7FFF;
     if (exponent == 0 && mantissa == 0)
@@ -88,7 +88,7 @@ uint64_t walkFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer, bool fo
     for (;;) {
         offset += forward ? fi.slotSize : -int64_t(fi.slotSize);
         if (offset < kDataBlockHeaderSize || offset >= end) {
-            const uint32_t next = leU32(block.data() + (forward ? 24 : 28));
+            const uint32_t next = getU32(block.data() + (forward ? 24 : 28));
             if (next == kNoBlock || --blocksLeft == 0)
                 return 0;
             block = ffGetBlockOfKind(fi, next, TffBlockKind::Data);
@@ -219,22 +219,22 @@ TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint
         break;
     case fftWideChar:
         v.kind = TffFieldValue::Text16;
-        v.text = QString(QChar(leU16(p)));
+        v.text = QString(QChar(getU16(p)));
         break;
     case fftByte: v.kind = TffFieldValue::Unsigned; v.unsignedValue = p[0]; break;
-    case fftWord16: v.kind = TffFieldValue::Unsigned; v.unsignedValue = leU16(p); break;
-    case fftWord32: v.kind = TffFieldValue::Unsigned; v.unsignedValue = leU32(p); break;
+    case fftWord16: v.kind = TffFieldValue::Unsigned; v.unsignedValue = getU16(p); break;
+    case fftWord32: v.kind = TffFieldValue::Unsigned; v.unsignedValue = getU32(p); break;
     case fftInt8: v.kind = TffFieldValue::Signed; v.integer = static_cast<int8_t>(p[0]); break;
-    case fftInt16: v.kind = TffFieldValue::Signed; v.integer = static_cast<int16_t>(leU16(p)); break;
-    case fftInt32: case fftAutoInc: v.kind = TffFieldValue::Signed; v.integer = leI32(p); break;
-    case fftSingle: v.kind = TffFieldValue::Float; v.number = leSingle(p); break;
-    case fftDouble: v.kind = TffFieldValue::Float; v.number = leDouble(p); break;
+    case fftInt16: v.kind = TffFieldValue::Signed; v.integer = static_cast<int16_t>(getU16(p)); break;
+    case fftInt32: case fftAutoInc: v.kind = TffFieldValue::Signed; v.integer = getI32(p); break;
+    case fftSingle: v.kind = TffFieldValue::Float; v.number = getF32(p); break;
+    case fftDouble: v.kind = TffFieldValue::Float; v.number = getF64(p); break;
     case fftExtended: v.kind = TffFieldValue::Float; v.number = extendedToDouble(p); break;
-    case fftComp: v.kind = TffFieldValue::Float; v.number = static_cast<double>(leI64(p)); break;
-    case fftCurrency: v.kind = TffFieldValue::Float; v.number = static_cast<double>(leI64(p)) / 10000.0; break;
-    case fftStDate: v.kind = TffFieldValue::Date; v.integer = leI32(p); break;
-    case fftStTime: v.kind = TffFieldValue::Time; v.integer = leI32(p); break;
-    case fftDateTime: v.kind = TffFieldValue::DateTime; v.number = leDouble(p) - kDateTimeDelta; break;
+    case fftComp: v.kind = TffFieldValue::Float; v.number = static_cast<double>(getI64(p)); break;
+    case fftCurrency: v.kind = TffFieldValue::Float; v.number = static_cast<double>(getI64(p)) / 10000.0; break;
+    case fftStDate: v.kind = TffFieldValue::Date; v.integer = getI32(p); break;
+    case fftStTime: v.kind = TffFieldValue::Time; v.integer = getI32(p); break;
+    case fftDateTime: v.kind = TffFieldValue::DateTime; v.number = getF64(p) - kDateTimeDelta; break;
     case fftByteArray:
         v.kind = TffFieldValue::Bytes;
         v.bytes = QByteArray(reinterpret_cast<const char *>(p), len);
@@ -251,18 +251,18 @@ TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint
     }
     case fftWideString: {
         uint32_t n = 0;
-        while (2 * n + 1 < len && leU16(p + 2 * n) != 0)
+        while (2 * n + 1 < len && getU16(p + 2 * n) != 0)
             ++n;
         v.kind = TffFieldValue::Text16;
         v.text.resize(n);
         for (uint32_t i = 0; i < n; ++i)
-            v.text[i] = QChar(leU16(p + 2 * i));
+            v.text[i] = QChar(getU16(p + 2 * i));
         break;
     }
     default:
         if (ffIsBlobType(f.type)) {
             v.kind = TffFieldValue::BlobNumber;
-            v.unsignedValue = leU64(p);
+            v.unsignedValue = getU64(p);
         } else {
             ffRaise(msgUnknownFieldType, {QString::number(f.type)});
         }

@@ -2,7 +2,7 @@
 
 #include "converter/engine/block_layer.h"
 #include "converter/engine/engine_errors.h"
-#include "converter/engine/little_endian.h"
+#include "core/byte_order.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -183,7 +183,7 @@ TffFileInfo &TffSrCursor::indexFile() {
 
 TffIndexPageView TffSrCursor::page(uint32_t number) {
     TffIndexPageView view = ffGetIndexPage(indexFile(), number);
-    if (leU16(view.block.data() + 20) != static_cast<uint16_t>(index_))
+    if (getU16(view.block.data() + 20) != static_cast<uint16_t>(index_))
         ffRaise(msgNotAnIndexBlock, {indexFile().name, QString::number(number)});
     return view;
 }
@@ -300,35 +300,22 @@ bool TffSrCursor::priorKey(uint64_t &refNr) {
     }
 }
 
-int TffSrCursor::NextRecord(uint8_t *buffer) {
-    std::lock_guard guard(lock_);
-    if (state_ == State::AfterLast)
-        return resultAtEnd;
-    uint64_t ref = 0;
-    if (!nextKey(ref)) {
-        state_ = State::AfterLast;
-        refNr_ = 0;
-        path_.clear();
-        return resultAtEnd;
-    }
-    state_ = State::OnRecord;
-    refNr_ = ref;
-    ffReadRecord(table_->baseFile(), ref, record_.data());
-    if (buffer)
-        std::copy(record_.begin(), record_.end(), buffer);
-    return resultOk;
-}
+int TffSrCursor::NextRecord(uint8_t *buffer) { return stepRecord(buffer, true); }
 
-int TffSrCursor::PriorRecord(uint8_t *buffer) {
+int TffSrCursor::PriorRecord(uint8_t *buffer) { return stepRecord(buffer, false); }
+
+int TffSrCursor::stepRecord(uint8_t *buffer, bool forward) {
     std::lock_guard guard(lock_);
-    if (state_ == State::BeforeFirst)
-        return resultAtBeginning;
+    const State edge = forward ? State::AfterLast : State::BeforeFirst;
+    const int atEdge = forward ? resultAtEnd : resultAtBeginning;
+    if (state_ == edge)
+        return atEdge;
     uint64_t ref = 0;
-    if (!priorKey(ref)) {
-        state_ = State::BeforeFirst;
+    if (!(forward ? nextKey(ref) : priorKey(ref))) {
+        state_ = edge;
         refNr_ = 0;
         path_.clear();
-        return resultAtBeginning;
+        return atEdge;
     }
     state_ = State::OnRecord;
     refNr_ = ref;

@@ -105,6 +105,8 @@ private:
     // Moves the key path one entry on or back; false at the end.
     bool nextKey(uint64_t &refNr);
     bool priorKey(uint64_t &refNr);
+    // NextRecord when `forward`, else PriorRecord.
+    int stepRecord(uint8_t *buffer, bool forward);
     void descend(uint32_t page, bool leftmost);
     uint32_t subtreeAfter(const TffIndexPageView &page, int64_t entry) const;
     TffIndexPageView page(uint32_t number);

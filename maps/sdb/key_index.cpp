@@ -1,15 +1,13 @@
 #include "maps/sdb/key_index.h"
 
+#include "core/byte_order.h"
 #include "maps/geo/xml_document.h"
 #include "maps/sdb/page_cache.h"
-#include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
 #include "maps/sdb/sys_root.h"
 
 #include <algorithm>
 #include <cstring>
-
-using namespace sdb;
 
 // ---------------------------------------------------------------- key index
 
@@ -60,7 +58,7 @@ void TGSDBKeyIndex::InsertKey(const std::string &key, uint32_t value)
     std::string row = key;
     row.push_back('\0');
     row.resize(row.size() + 4);
-    putU32(reinterpret_cast<uint8_t *>(row.data()) + row.size() - 4, value);
+    put32(reinterpret_cast<uint8_t *>(row.data()) + row.size() - 4, value);
     AppendBuffer(row.data(), row.size(), false);
     FCache.reset();
 }
@@ -73,7 +71,7 @@ void TGSDBKeyIndex::UpdateKey(const std::string &key, uint32_t value)
         return;
     }
     std::string row = ReadBuffer(e->Row);
-    putU32(reinterpret_cast<uint8_t *>(row.data()) + row.size() - 4, value);
+    put32(reinterpret_cast<uint8_t *>(row.data()) + row.size() - 4, value);
     UpdateBuffer(e->Row, row.data(), row.size());
     FCache.reset();
 }
@@ -124,11 +122,11 @@ std::string TGBTreeIndex::WriteHeader()
         FRootNodeID = NewBTreePage();
     std::string out(20, '\0');
     auto *b = reinterpret_cast<uint8_t *>(out.data());
-    putU32(b, kMagic);
-    putU32(b + 4, FRootNodeID);
-    putI32(b + 8, FTreeDepth);
-    putI32(b + 12, FPageCount);
-    putI32(b + 16, FTotalItems);
+    put32(b, kMagic);
+    put32(b + 4, FRootNodeID);
+    put32(b + 8, FTreeDepth);
+    put32(b + 12, FPageCount);
+    put32(b + 16, FTotalItems);
     return out;
 }
 
@@ -159,13 +157,13 @@ TGBTreeIndex::PageView TGBTreeIndex::ReadPage(uint32_t pageID)
 void TGBTreeIndex::WritePage(uint32_t pageID, const PageView &v)
 {
     TGPage page(PageCache(), pageID);
-    putI32(page.Data(), int32_t(v.Items.size()));
-    putU32(page.Data() + 4, v.LeftID);
+    put32(page.Data(), int32_t(v.Items.size()));
+    put32(page.Data() + 4, v.LeftID);
     for (size_t i = 0; i < v.Items.size(); ++i) {
         uint8_t *it = page.Data() + 8 + 12 * i;
-        putU32(it, v.Items[i].RightID);
-        putU32(it + 4, v.Items[i].DataRowID);
-        putU32(it + 8, v.Items[i].KeyID);
+        put32(it, v.Items[i].RightID);
+        put32(it + 4, v.Items[i].DataRowID);
+        put32(it + 8, v.Items[i].KeyID);
     }
     page.SetModified();
 }

@@ -1,9 +1,9 @@
 #include "maps/sdb/object_source.h"
 
+#include "core/byte_order.h"
 #include "maps/geo/geo_stream.h"
 #include "maps/geo/map_raster.h"
 #include "maps/geo/xml_document.h"
-#include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/comma_text.h"
 #include "maps/sdb/sdb_errors.h"
 
@@ -316,7 +316,7 @@ void TGSDBObjectSource::ExportImageStream(const QString &name, TGStream *stream)
         bytes = f.readAll();
     }
     uint8_t size[4];
-    sdb::putU32(size, uint32_t(bytes.size()));
+    put32(size, uint32_t(bytes.size()));
     stream->WriteBuffer(size, 4);
     if (!bytes.isEmpty())
         stream->WriteBuffer(bytes.constData(), bytes.size());

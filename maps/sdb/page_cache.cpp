@@ -1,7 +1,7 @@
 #include "maps/sdb/page_cache.h"
 
+#include "core/byte_order.h"
 #include "maps/geo/xml_document.h"
-#include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
 
 #include <QString>
@@ -14,8 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using namespace sdb;
 
 namespace {
 
@@ -140,17 +138,17 @@ void TGPageCacheHeader::readFrom(const uint8_t *b)
 
 void TGPageCacheHeader::writeTo(uint8_t *b) const
 {
-    putI16(b + 0, Version);
-    putU32(b + 2, PageSize);
-    putU32(b + 6, AllocatedPageCount);
-    putI32(b + 10, FreePageCount);
-    putU32(b + 14, PageMapBits);
-    putI32(b + 18, UniqueID);
-    putU32(b + 22, SysFirstPageID);
-    putU32(b + 26, SysLastPageID);
-    putU32(b + 30, SysRowCount);
+    put16(b + 0, Version);
+    put32(b + 2, PageSize);
+    put32(b + 6, AllocatedPageCount);
+    put32(b + 10, FreePageCount);
+    put32(b + 14, PageMapBits);
+    put32(b + 18, UniqueID);
+    put32(b + 22, SysFirstPageID);
+    put32(b + 26, SysLastPageID);
+    put32(b + 30, SysRowCount);
     b[34] = EncryptionType;
-    putU32(b + 35, EncryptionChecksum);
+    put32(b + 35, EncryptionChecksum);
 }
 
 // ---------------------------------------------------------------- page handle
@@ -828,8 +826,8 @@ void TGFilePageCache::StartJournal()
     std::vector<uint8_t> block = FDiskHeader;
     block.resize(kBlock, 0);
     std::memcpy(block.data() + kJournalMarkerAt, kJournalMarker, 4);
-    putU32(block.data() + kJournalMarkerAt + 4, uint32_t(uint64_t(FDataFileSize)));
-    putU32(block.data() + kJournalMarkerAt + 8, uint32_t(uint64_t(FDataFileSize) >> 32));
+    put32(block.data() + kJournalMarkerAt + 4, uint32_t(uint64_t(FDataFileSize)));
+    put32(block.data() + kJournalMarkerAt + 8, uint32_t(uint64_t(FDataFileSize) >> 32));
     if (FWriteHook)
         FWriteHook(2);
     const int fd = ::open(journal.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
@@ -880,7 +878,7 @@ void TGFilePageCache::JournalPages(const std::vector<int64_t> &pageIDs)
     bool ok = at >= int64_t(kBlock);
     for (size_t i = 0; ok && i < todo.size(); ++i) {
         const int64_t id = todo[i];
-        putU32(record.data(), uint32_t(id));
+        put32(record.data(), uint32_t(id));
         std::fill(record.begin() + 4, record.end(), 0);
         ok = preadFull(FDataFileHandle, record.data() + 4, ps, int64_t(kBlock) + id * int64_t(ps)) >= 0 &&
              pwriteFull(fd, record.data(), record.size(), at);

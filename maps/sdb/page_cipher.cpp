@@ -1,5 +1,6 @@
 #include "maps/sdb/page_cipher.h"
 
+#include "core/byte_order.h"
 #include "core/int_parse.h"
 #include "maps/sdb/comma_text.h"
 #include "maps/sdb/sdb_errors.h"
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9u;
-
-uint32_t loadWord(const uint8_t *p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void storeWord(uint8_t *p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 
 inline uint32_t mix(uint32_t z)
 {
@@ -53,7 +41,7 @@ void TGSDBTeaCrypt::Encrypt(uint8_t *block, size_t size) const
         return;
     std::vector<uint32_t> w(n);
     for (size_t p = 0; p < n; ++p)
-        w[p] = loadWord(block + 4 * p);
+        w[p] = getU32(block + 4 * p);
     uint32_t z = w[n - 1];
     uint32_t s = 0;
     for (size_t q = 6 + 52 / n; q > 0; --q) {
@@ -65,7 +53,7 @@ void TGSDBTeaCrypt::Encrypt(uint8_t *block, size_t size) const
         }
     }
     for (size_t p = 0; p < n; ++p)
-        storeWord(block + 4 * p, w[p]);
+        put32(block + 4 * p, w[p]);
 }
 
 void TGSDBTeaCrypt::Decrypt(uint8_t *block, size_t size) const
@@ -75,7 +63,7 @@ void TGSDBTeaCrypt::Decrypt(uint8_t *block, size_t size) const
         return;
     std::vector<uint32_t> w(n);
     for (size_t p = 0; p < n; ++p)
-        w[p] = loadWord(block + 4 * p);
+        w[p] = getU32(block + 4 * p);
     uint32_t s = uint32_t(6 + 52 / n) * kDelta;
     while (s != 0) {
         const uint32_t e = (s >> 2) & 3;
@@ -88,7 +76,7 @@ void TGSDBTeaCrypt::Decrypt(uint8_t *block, size_t size) const
         s -= kDelta;
     }
     for (size_t p = 0; p < n; ++p)
-        storeWord(block + 4 * p, w[p]);
+        put32(block + 4 * p, w[p]);
 }
 
 uint32_t TGSDBTeaCrypt::CheckSum(const uint8_t *block, size_t size) const
@@ -96,13 +84,13 @@ uint32_t TGSDBTeaCrypt::CheckSum(const uint8_t *block, size_t size) const
     const size_t n = size / 4;
     if (n == 0)
         return 0;
-    uint32_t z = loadWord(block + 4 * (n - 1));
+    uint32_t z = getU32(block + 4 * (n - 1));
     uint32_t s = 0;
     for (size_t q = 6 + 52 / n; q > 0; --q) {
         s += kDelta;
         const uint32_t e = (s >> 2) & 3;
         for (size_t p = 0; p < n; ++p)
-            z = loadWord(block + 4 * p) + (mix(z) ^ (FKey[(p & 3) ^ e] + s));
+            z = getU32(block + 4 * p) + (mix(z) ^ (FKey[(p & 3) ^ e] + s));
     }
     return z;
 }

@@ -1,15 +1,13 @@
 #include "maps/sdb/rtree_index.h"
 
+#include "core/byte_order.h"
 #include "maps/geo/xml_document.h"
 #include "maps/sdb/page_cache.h"
-#include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
 #include "maps/sdb/sys_root.h"
 
 #include <algorithm>
 #include <unordered_set>
-
-using namespace sdb;
 
 namespace {
 
@@ -29,7 +27,7 @@ public:
     uint32_t Parent() const { return getU32(Data()); }
     void SetParent(uint32_t id)
     {
-        putU32(Data(), id);
+        put32(Data(), id);
         SetModified();
     }
     bool Leaf() const { return Data()[4] != 0; }
@@ -43,7 +41,7 @@ public:
     {
         if (n > M)
             sdbAssertFail("Count exceeds Maximum entries");
-        putU16(Data() + 5, uint16_t(n));
+        put16(Data() + 5, uint16_t(n));
         SetModified();
     }
     TGMER MER(int i) const
@@ -61,11 +59,11 @@ public:
     void SetTuple(int i, const TGMER &m, uint32_t ref)
     {
         uint8_t *t = Data() + kTupleAt + kTupleSize * size_t(i);
-        putI32(t, m.iLongX);
-        putI32(t + 4, m.iLatY);
-        putI32(t + 8, m.iWidthX);
-        putI32(t + 12, m.iHeightY);
-        putU32(t + 16, ref);
+        put32(t, m.iLongX);
+        put32(t + 4, m.iLatY);
+        put32(t + 8, m.iWidthX);
+        put32(t + 12, m.iHeightY);
+        put32(t + 16, ref);
         SetModified();
     }
     void UpdateTuple(int i, const TGMER &m, uint32_t ref)
@@ -170,14 +168,14 @@ std::string TGRTreeIndex::WriteHeader()
     const TGMER m = IndexMER();
     std::string out(32, '\0');
     auto *b = reinterpret_cast<uint8_t *>(out.data());
-    putU32(b, kMagic);
-    putU32(b + 4, FRootNodeID);
-    putI32(b + 8, FPageCount);
-    putI32(b + 12, FTreeDepth);
-    putI32(b + 16, m.iLongX);
-    putI32(b + 20, m.iLatY);
-    putI32(b + 24, m.iWidthX);
-    putI32(b + 28, m.iHeightY);
+    put32(b, kMagic);
+    put32(b + 4, FRootNodeID);
+    put32(b + 8, FPageCount);
+    put32(b + 12, FTreeDepth);
+    put32(b + 16, m.iLongX);
+    put32(b + 20, m.iLatY);
+    put32(b + 24, m.iWidthX);
+    put32(b + 28, m.iHeightY);
     return out;
 }
 

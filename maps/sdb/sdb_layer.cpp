@@ -1,18 +1,16 @@
 #include "maps/sdb/sdb_layer.h"
 
+#include "core/byte_order.h"
 #include "maps/geo/geo_stream.h"
 #include "maps/geo/point_store.h"
 #include "maps/geo/xml_document.h"
 #include "maps/sdb/comma_text.h"
-#include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
 #include "maps/sdb/sys_root.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
-
-using namespace sdb;
 
 // ---------------------------------------------------------------- GUIDs
 
@@ -106,18 +104,18 @@ void TGDBObjectRec::writeTo(uint8_t *b) const
     b[0] = Kind;
     b[1] = State;
     putF64(b + 2, DateTime);
-    putI16(b + 10, PresenterID);
-    putI32(b + 12, MER.iLongX);
-    putI32(b + 16, MER.iLatY);
-    putI32(b + 20, MER.iWidthX);
-    putI32(b + 24, MER.iHeightY);
-    putI32(b + 28, Centroid.iLongX);
-    putI32(b + 32, Centroid.iLatY);
-    putI32(b + 36, Centroid.iHeightZ);
-    putU32(b + 40, DataID);
-    putU32(b + 44, AttributeID);
-    putU32(b + 48, UserID);
-    putU32(b + 52, SpareID);
+    put16(b + 10, PresenterID);
+    put32(b + 12, MER.iLongX);
+    put32(b + 16, MER.iLatY);
+    put32(b + 20, MER.iWidthX);
+    put32(b + 24, MER.iHeightY);
+    put32(b + 28, Centroid.iLongX);
+    put32(b + 32, Centroid.iLatY);
+    put32(b + 36, Centroid.iHeightZ);
+    put32(b + 40, DataID);
+    put32(b + 44, AttributeID);
+    put32(b + 48, UserID);
+    put32(b + 52, SpareID);
 }
 
 // ---------------------------------------------------------------- metadata
@@ -198,10 +196,10 @@ std::string TGSDBLayer::WriteHeader()
 {
     std::string out(24, '\0');
     auto *b = reinterpret_cast<uint8_t *>(out.data());
-    putU32(b, kMagic);
-    putU32(b + 4, FLayerID.D1);
-    putU16(b + 8, FLayerID.D2);
-    putU16(b + 10, FLayerID.D3);
+    put32(b, kMagic);
+    put32(b + 4, FLayerID.D1);
+    put16(b + 8, FLayerID.D2);
+    put16(b + 10, FLayerID.D3);
     std::copy(FLayerID.D4.begin(), FLayerID.D4.end(), b + 12);
     return out;
 }

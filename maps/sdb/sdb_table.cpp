@@ -1,16 +1,14 @@
 #include "maps/sdb/sdb_table.h"
 
+#include "core/byte_order.h"
 #include "maps/geo/geo_stream.h"
 #include "maps/geo/xml_document.h"
 #include "maps/sdb/page_cache.h"
-#include "maps/sdb/sdb_bytes.h"
 #include "maps/sdb/sdb_errors.h"
 #include "maps/sdb/sys_root.h"
 
 #include <algorithm>
 #include <cstring>
-
-using namespace sdb;
 
 namespace {
 
@@ -24,8 +22,8 @@ TGRowID rowID(uint32_t page, uint32_t para) { return (page & kPageMask) | (para 
 
 // Page header fields of a data page.
 uint32_t nextID(const TGPage &p) { return getU32(p.Data() + 0); }
-void setNextID(TGPage &p, uint32_t id) { putU32(p.Data() + 0, id); }
-void setPriorID(TGPage &p, uint32_t id) { putU32(p.Data() + 4, id); }
+void setNextID(TGPage &p, uint32_t id) { put32(p.Data() + 0, id); }
+void setPriorID(TGPage &p, uint32_t id) { put32(p.Data() + 4, id); }
 
 // Used paragraphs; a page that says 0 gets 1 when first opened as a data
 // page, and more than 256 is a damaged page.
@@ -34,13 +32,13 @@ uint32_t usedParagraphs(TGPage &p)
     uint16_t u = getU16(p.Data() + 8);
     if (u == 0) {
         u = 1;
-        putU16(p.Data() + 8, u);
+        put16(p.Data() + 8, u);
     }
     if (u > 256)
         sdbCorrupt("data page " + std::to_string(p.PageID()) + " says it uses " + std::to_string(u) + " paragraphs");
     return u;
 }
-void setUsedParagraphs(TGPage &p, uint32_t u) { putU16(p.Data() + 8, uint16_t(u)); }
+void setUsedParagraphs(TGPage &p, uint32_t u) { put16(p.Data() + 8, uint16_t(u)); }
 
 // An upper bound for page walks, so that a damaged chain that loops ends.
 int64_t walkLimit(TGPageCache &cache)
@@ -181,12 +179,12 @@ std::string TGSDBTable::WriteHeader()
     FHeader.Magic = TGSDBTableHeader::kMagic;
     std::string out(TGSDBTableHeader::kSize, '\0');
     auto *b = reinterpret_cast<uint8_t *>(out.data());
-    putU32(b + 0, FHeader.Magic);
-    putU32(b + 4, FHeader.FirstPageID);
-    putU32(b + 8, FHeader.LastPageID);
-    putI32(b + 12, FHeader.PageCount);
-    putI32(b + 16, FHeader.RowCount);
-    putI32(b + 20, FHeader.DeletedCount);
+    put32(b + 0, FHeader.Magic);
+    put32(b + 4, FHeader.FirstPageID);
+    put32(b + 8, FHeader.LastPageID);
+    put32(b + 12, FHeader.PageCount);
+    put32(b + 16, FHeader.RowCount);
+    put32(b + 20, FHeader.DeletedCount);
     const size_t len = std::min<size_t>(FHeader.ObjectClass.size(), 32);
     b[24] = uint8_t(len);
     std::memcpy(b + 25, FHeader.ObjectClass.data(), len);
@@ -265,7 +263,7 @@ TGRowID TGSDBTable::AppendBuffer(const void *data, size_t length, bool asObject)
         done = std::min<size_t>(length, size_t(c) * P - 6);
         uint8_t *item = page.Data() + size_t(U) * P;
         item[1] = uint8_t(c);
-        putU32(item + 2, uint32_t(length));
+        put32(item + 2, uint32_t(length));
         if (done)
             std::memcpy(item + 6, src, done);
         firstFlags |= done == length ? kEnds : kContinues;

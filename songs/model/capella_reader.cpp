@@ -1,5 +1,6 @@
 #include "songs/model/capella_reader.h"
 
+#include "core/byte_order.h"
 #include "songs/model/finished_song.h"
 
 #include <QIODevice>
@@ -12,54 +13,34 @@ namespace {
 // Thrown inside the reader when the file breaks the format.
 struct CapFormatFehler {};
 
-class ByteReader {
+// A read past the end of the score breaks the format.
+class CapReader {
 public:
-    ByteReader(const uint8_t *data, std::size_t size) : p(data), n(size) {}
-    std::size_t pos() const { return at; }
-    std::size_t rest() const { return n - at; }
-    void need(std::size_t k) const
-    {
-        if (k > n - at)
-            throw CapFormatFehler{};
-    }
-    uint8_t u8()
-    {
-        need(1);
-        return p[at++];
-    }
-    uint16_t u16()
-    {
-        need(2);
-        uint16_t v = uint16_t(p[at] | (p[at + 1] << 8));
-        at += 2;
-        return v;
-    }
-    int16_t i16() { return int16_t(u16()); }
-    int32_t i32()
-    {
-        need(4);
-        uint32_t v = uint32_t(p[at]) | (uint32_t(p[at + 1]) << 8) | (uint32_t(p[at + 2]) << 16) |
-                     (uint32_t(p[at + 3]) << 24);
-        at += 4;
-        return int32_t(v);
-    }
+    CapReader(const uint8_t *data, std::size_t size) : r(data, qsizetype(size)) {}
+    uint8_t u8() { return checked(r.u8()); }
+    uint16_t u16() { return checked(r.u16()); }
+    int16_t i16() { return checked(r.i16()); }
+    int32_t i32() { return checked(r.i32()); }
     void skip(std::size_t k)
     {
-        need(k);
-        at += k;
+        r.skip(qsizetype(k));
+        checked(0);
     }
     std::string bytes(std::size_t k)
     {
-        need(k);
-        std::string s(reinterpret_cast<const char *>(p + at), k);
-        at += k;
-        return s;
+        const QByteArrayView b = checked(r.bytes(qsizetype(k)));
+        return std::string(b.data(), std::size_t(b.size()));
     }
 
 private:
-    const uint8_t *p;
-    std::size_t n;
-    std::size_t at = 0;
+    template <typename T> T checked(T v) const
+    {
+        if (!r.ok())
+            throw CapFormatFehler{};
+        return v;
+    }
+
+    ByteReader r;
 };
 
 // A zero-terminated text of a known size: the text ends at its first zero.
@@ -68,7 +49,7 @@ std::string zText(const std::string &raw)
     return raw.substr(0, raw.find('\0'));
 }
 
-capFONT leseFont(ByteReader &r)
+capFONT leseFont(CapReader &r)
 {
     capFONT f;
     f.nScale = r.u16();
@@ -91,7 +72,7 @@ capFONT leseFont(ByteReader &r)
     return f;
 }
 
-capTextzeile leseTextzeile(ByteReader &r)
+capTextzeile leseTextzeile(CapReader &r)
 {
     capTextzeile t;
     t.len = r.i16();
@@ -105,7 +86,7 @@ capTextzeile leseTextzeile(ByteReader &r)
     return t;
 }
 
-capLiedtext leseLiedtext(ByteReader &r)
+capLiedtext leseLiedtext(CapReader &r)
 {
     capLiedtext t;
     t.len = r.i16();
@@ -118,7 +99,7 @@ capLiedtext leseLiedtext(ByteReader &r)
     return t;
 }
 
-capStringZ leseStringZ(ByteReader &r)
+capStringZ leseStringZ(CapReader &r)
 {
     capStringZ s;
     s.len = r.i16();
@@ -128,7 +109,7 @@ capStringZ leseStringZ(ByteReader &r)
     return s;
 }
 
-capStaffLayout leseStaffLayout(ByteReader &r)
+capStaffLayout leseStaffLayout(CapReader &r)
 {
     capStaffLayout l;
     l.AbstandNachOben = r.i16();
@@ -150,7 +131,7 @@ capStaffLayout leseStaffLayout(ByteReader &r)
     return l;
 }
 
-capGrafikObjektListe leseObjekt(ByteReader &r)
+capGrafikObjektListe leseObjekt(CapReader &r)
 {
     capGrafikObjektListe o;
     o.Typ = r.u8();
@@ -225,7 +206,7 @@ capGrafikObjektListe leseObjekt(ByteReader &r)
     return o;
 }
 
-capAkkord leseAkkord(ByteReader &r)
+capAkkord leseAkkord(CapReader &r)
 {
     capAkkord a;
     uint8_t h = r.u8();
@@ -285,7 +266,7 @@ capAkkord leseAkkord(ByteReader &r)
     return a;
 }
 
-capStaff leseStaff(ByteReader &r)
+capStaff leseStaff(CapReader &r)
 {
     capStaff st;
     st.Liedtext = leseLiedtext(r);
@@ -308,7 +289,7 @@ capStaff leseStaff(ByteReader &r)
         std::size_t off = st.Akkordindizes[std::size_t(i)];
         if (off >= block.size())
             throw CapFormatFehler{};
-        ByteReader cr(data + off, block.size() - off);
+        CapReader cr(data + off, block.size() - off);
         st.Akkord.push_back(leseAkkord(cr));
     }
     return st;
@@ -319,7 +300,7 @@ capStaff leseStaff(ByteReader &r)
 void capScore::CreateBytes(const QByteArray &data)
 {
     *this = capScore{};
-    ByteReader r(reinterpret_cast<const uint8_t *>(data.constData()), std::size_t(data.size()));
+    CapReader r(reinterpret_cast<const uint8_t *>(data.constData()), std::size_t(data.size()));
     try {
         ScoreHead.Dateikennung = uint32_t(r.i32());
         switch (ScoreHead.Dateikennung & 0xFF) {

@@ -2,8 +2,8 @@
 #include "converter/engine/block_layer.h"
 #include "converter/engine/data_records.h"
 #include "converter/engine/engine_errors.h"
-#include "converter/engine/little_endian.h"
 #include "converter/engine/open_tables.h"
+#include "core/byte_order.h"
 #include "table_writer.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +200,7 @@ TEST(BufferManagerTest, SameBlockSamePageAndTheMemoryLimit) {
         held.push_back(bm.GetBlock(fi, d));
     EXPECT_GE(bm.PageCount(), fx.built.dataBlocks.size());
     for (const TffBlockRef &ref : held)
-        EXPECT_EQ(leU32(ref.data() + 8), ref.blockNumber());
+        EXPECT_EQ(getU32(ref.data() + 8), ref.blockNumber());
 }
 
 TEST(BufferManagerTest, FileWithoutWritePermissionOpensReadOnly) {

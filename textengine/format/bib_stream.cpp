@@ -1,5 +1,6 @@
 #include "textengine/format/bib_stream.h"
 
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 #include "core/vocabulary/last_error.h"
 
@@ -86,8 +87,7 @@ int32_t TExtStream::ReadInt()
 {
     uint8_t b[4] = {0, 0, 0, 0};
     ReadB(b, 4);
-    return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16
-                                | uint32_t(b[3]) << 24);
+    return getI32(b);
 }
 
 QString TExtStream::ReadStringAlsShort()
@@ -103,8 +103,7 @@ QString TExtStream::ReadStringUtf8()
 {
     uint8_t b[4];
     readChecked(b, 4);
-    const int32_t n = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8
-                                           | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    const int32_t n = getI32(b);
     if (n <= 0)
         return QString();
     // The count comes from the stream: never allocate more than is there.
@@ -127,8 +126,8 @@ void TExtStream::WriteByte(uint8_t B)
 
 void TExtStream::WriteInt(int32_t L)
 {
-    const uint32_t u = static_cast<uint32_t>(L);
-    const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    uint8_t b[4];
+    put32(b, uint32_t(L));
     WriteB(b, 4);
 }
 

@@ -9,23 +9,23 @@
 
 namespace {
 
-QString logLinie() { return QString(92, QLatin1Char('-')); }
+QString logRule() { return QString(92, QLatin1Char('-')); }
 
-QByteArray passZeile(int32_t B, int32_t K, int32_t V, int32_t Pos)
+QByteArray passLine(int32_t B, int32_t K, int32_t V, int32_t Pos)
 {
     return QByteArray::number(B) + ' ' + QByteArray::number(K) + ' ' + QByteArray::number(V) + ' '
            + QByteArray::number(Pos);
 }
 
 // The text under an attribute code, trimmed, code 29 shown as " - ".
-QString attributText(const TTextAnsi &Daten, int Code)
+QString attributeText(const TTextAnsi &Daten, int Code)
 {
     QString s = TrimL(Daten.HoleAttributTextMitCode29(Code));
     s.replace(QChar(kCodeZeilenumbruch), QStringLiteral(" - "));
     return s;
 }
 
-bool istZahl(const QString &s) { return parseDelphiInt(TrimL(s)).has_value(); }
+bool isNumber(const QString &s) { return parseDelphiInt(TrimL(s)).has_value(); }
 
 } // namespace
 
@@ -68,7 +68,7 @@ bool TBaxV2Bibel::NeuesKapitel(TGenBaxVersData &D)
     } else if (!D.SK.isEmpty()) {
         if (D.Kapitel < 0 || !D.SB.isEmpty() || !D.SBS.isEmpty()) {
             const QString k = TrimL(D.SK);
-            D.Kapitel = istZahl(k) ? StrToIntTrim(k) : (k == QLatin1String("0") ? 0 : 1);
+            D.Kapitel = isNumber(k) ? StrToIntTrim(k) : (k == QLatin1String("0") ? 0 : 1);
         } else {
             ++D.Kapitel;
         }
@@ -182,7 +182,7 @@ void TBaxV2Bibel::GenBaxV2()
                              QStringLiteral("SV:") + d.SV + QStringLiteral(" vv:") + QString::number(d.vv)
                                  + QStringLiteral(" vb:") + QString::number(d.vb),
                              d.Position, d.Vers);
-            ps1.Zeile(passZeile(d.Buch, d.Kapitel, d.Vers, d.Position));
+            ps1.Zeile(passLine(d.Buch, d.Kapitel, d.Vers, d.Position));
         }
     }
     ps1.Schliessen();
@@ -192,41 +192,32 @@ void TBaxV2Bibel::GenBaxV2()
     GenBaxVersData.reset();
 }
 
-void TBaxV2Bibel::NaechsterVersMitText(TStelle &St)
+namespace {
+
+// Steps from St while the verses share one text.
+void stepOverSharedText(TBaxV2Bibel &w, TStelle &St, bool forward)
 {
-    if (!StelleOK(St))
+    if (!w.StelleOK(St))
         return;
-    const int32_t pos = FBax->VPos;
+    const int32_t pos = w.FBax->VPos;
     TStelle s = St;
     while (HoleFehler() == 0) {
-        TTextObjekt::NextVers(s);
+        forward ? w.TTextObjekt::NextVers(s) : w.TTextObjekt::PrevVers(s);
         if (HoleFehler() != 0)
             return;
-        StelleOK(s);
-        if (HoleFehler() != 0 || FBax->VPos != pos)
+        w.StelleOK(s);
+        if (HoleFehler() != 0 || w.FBax->VPos != pos)
             break;
     }
     if (HoleFehler() == 0)
         St = s;
 }
 
-void TBaxV2Bibel::VorigerVersMitText(TStelle &St)
-{
-    if (!StelleOK(St))
-        return;
-    const int32_t pos = FBax->VPos;
-    TStelle s = St;
-    while (HoleFehler() == 0) {
-        TTextObjekt::PrevVers(s);
-        if (HoleFehler() != 0)
-            return;
-        StelleOK(s);
-        if (HoleFehler() != 0 || FBax->VPos != pos)
-            break;
-    }
-    if (HoleFehler() == 0)
-        St = s;
-}
+} // namespace
+
+void TBaxV2Bibel::NaechsterVersMitText(TStelle &St) { stepOverSharedText(*this, St, true); }
+
+void TBaxV2Bibel::VorigerVersMitText(TStelle &St) { stepOverSharedText(*this, St, false); }
 
 // --- TInhBibel ----------------------------------------------------------------------------
 
@@ -240,15 +231,15 @@ void TInhBibel::MakeInhHole(QString &SI, QString &SB, QString &SK, QString &SV, 
         return;
     }
     const TTextAnsi &d = InhData->Puffer;
-    SB = attributText(d, 7);
-    SK = attributText(d, 8);
-    SV = attributText(d, 9);
-    SU1 = attributText(d, 2);
-    SU2 = attributText(d, 17);
-    SU3 = attributText(d, 18);
-    SU4 = attributText(d, 19);
-    SW1 = attributText(d, 14);
-    SW2 = attributText(d, 20);
+    SB = attributeText(d, 7);
+    SK = attributeText(d, 8);
+    SV = attributeText(d, 9);
+    SU1 = attributeText(d, 2);
+    SU2 = attributeText(d, 17);
+    SU3 = attributeText(d, 18);
+    SU4 = attributeText(d, 19);
+    SW1 = attributeText(d, 14);
+    SW2 = attributeText(d, 20);
 }
 
 void TInhBibel::MakeInhAdd(const QString &Space, const QString &Item, const QString &SI)
@@ -274,9 +265,9 @@ void TInhBibel::inhSpeichern(const QString &Ziel)
 void TInhBibel::MakeInh()
 {
     const QString ziel = SchreibDateiExtName(QStringLiteral("inh"));
-    GlobalLog(logLinie());
+    GlobalLog(logRule());
     GlobalLog(QStringLiteral("Generierung des Inhaltsverzeichnisses (Datei:") + ziel + QLatin1Char(')'));
-    GlobalLog(logLinie());
+    GlobalLog(logRule());
     InhData = std::make_unique<TInhGenData>();
     InhData->Puffer.Init();
     const uint8_t bMin = FDesc ? FDesc->BMin : 0;

@@ -51,7 +51,7 @@ int32_t ioResult(const QFile &f)
 }
 
 // Opens with one retry after the hook; error 18 on the second failure.
-bool oeffnen(QFile &F, const QString &Name, QIODevice::OpenMode mode)
+bool openWithRetry(QFile &F, const QString &Name, QIODevice::OpenMode mode)
 {
     if (Name.isEmpty())
         return false;
@@ -76,7 +76,7 @@ bool oeffnen(QFile &F, const QString &Name, QIODevice::OpenMode mode)
     return false;
 }
 
-enum class KopierErgebnis { Kopiert, Uebersprungen, Fehler };
+enum class CopyOutcome { Copied, Skipped, Failed };
 
 bool copyResultToError(CopyResult r, const QString &Quelle, const QString &Ziel)
 {
@@ -99,35 +99,35 @@ bool copyResultToError(CopyResult r, const QString &Quelle, const QString &Ziel)
     return false;
 }
 
-KopierErgebnis kopiereWennNeuer(const QString &Quelle, const QString &Ziel)
+CopyOutcome copyIfNewer(const QString &Quelle, const QString &Ziel)
 {
     const QFileInfo q(resolveFileName(Quelle));
     const QFileInfo z(resolveFileName(Ziel));
     if (z.exists() && z.size() > 0 && q.exists() && z.lastModified() >= q.lastModified())
-        return KopierErgebnis::Uebersprungen;
-    return DateiKopieren(Quelle, Ziel) ? KopierErgebnis::Kopiert : KopierErgebnis::Fehler;
+        return CopyOutcome::Skipped;
+    return DateiKopieren(Quelle, Ziel) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
 } // namespace
 
 bool DateiLesenOeffnen(QFile &F, const QString &Name)
 {
-    return oeffnen(F, Name, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return openWithRetry(F, Name, QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 bool DateiSchreibenOeffnen(QFile &F, const QString &Name)
 {
-    return oeffnen(F, Name, QIODevice::WriteOnly | QIODevice::Truncate);
+    return openWithRetry(F, Name, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 bool TextDateiLesenOeffnen(QFile &T, const QString &Name)
 {
-    return oeffnen(T, Name, QIODevice::ReadOnly);
+    return openWithRetry(T, Name, QIODevice::ReadOnly);
 }
 
 bool TextDateiSchreibenOeffnen(QFile &T, const QString &Name)
 {
-    return oeffnen(T, Name, QIODevice::WriteOnly | QIODevice::Truncate);
+    return openWithRetry(T, Name, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 bool DateiBeschreibbar(const QString &Name)
@@ -135,7 +135,7 @@ bool DateiBeschreibbar(const QString &Name)
     if (Name.isEmpty())
         return false;
     QFile f;
-    return oeffnen(f, Name, QIODevice::ReadWrite);
+    return openWithRetry(f, Name, QIODevice::ReadWrite);
 }
 
 // --- TFileBuffer -------------------------------------------------------------
@@ -265,7 +265,7 @@ bool DateiDatumKopieren(const QString &Quelle, const QString &Ziel)
 
 bool DateiKopierenWennNeuer(const QString &Quelle, const QString &Ziel)
 {
-    return kopiereWennNeuer(Quelle, Ziel) != KopierErgebnis::Fehler;
+    return copyIfNewer(Quelle, Ziel) != CopyOutcome::Failed;
 }
 
 bool DateienVerbinden(const QString &Quelle1, const QString &Quelle2, const QString &Quelle3,
@@ -496,7 +496,7 @@ bool TKomponenteFileHelper::CopyComponent(const QString &ASourceDir, const QStri
         const QString target = dest + QLatin1Char('/') + f;
         const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
         ErzeugeVerzeichnis(target.left(slash));
-        if (kopiereWennNeuer(source + f, target) == KopierErgebnis::Kopiert)
+        if (copyIfNewer(source + f, target) == CopyOutcome::Copied)
             copied = true;
     }
     return copied;

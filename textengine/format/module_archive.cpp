@@ -22,13 +22,13 @@ namespace {
 
 std::atomic<int> gUnzipperZaehler{0};
 
-void logFehler(const QString &archiv, const QString &text)
+void logError(const QString &archiv, const QString &text)
 {
     GlobalLog(QStringLiteral("Archiv ") + archiv + QStringLiteral(": ") + text);
 }
 
 // True when `inner` is `outer` or lies below it (both absolute, cleaned).
-bool liegtIn(const QString &inner, const QString &outer)
+bool isInside(const QString &inner, const QString &outer)
 {
     const QString i = QDir::cleanPath(inner);
     const QString o = QDir::cleanPath(outer);
@@ -101,7 +101,7 @@ bool TTavroUnzipper::Open()
     if (!d->zip) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
-        logFehler(FFilename, QString::fromUtf8(zip_error_strerror(&ze)));
+        logError(FFilename, QString::fromUtf8(zip_error_strerror(&ze)));
         zip_error_fini(&ze);
         return false;
     }
@@ -113,12 +113,12 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
 {
     data.clear();
     if (!d->zip) {
-        logFehler(FFilename, QStringLiteral("nicht geöffnet"));
+        logError(FFilename, QStringLiteral("nicht geöffnet"));
         return false;
     }
     const QString gesucht = platform::normalizeSeparators(name);
     if (!isSafeRelativeName(gesucht)) {
-        logFehler(FFilename, QStringLiteral("unzulässiger Name ") + name);
+        logError(FFilename, QStringLiteral("unzulässiger Name ") + name);
         return false;
     }
     // Members are matched by their whole name, ignoring case; members whose
@@ -134,7 +134,7 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
             index = i;
     }
     if (index < 0) {
-        logFehler(FFilename, QStringLiteral("Datei fehlt: ") + name);
+        logError(FFilename, QStringLiteral("Datei fehlt: ") + name);
         return false;
     }
     // AES entries of the second kind carry no checksum (their authentication
@@ -145,13 +145,13 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
     zip_stat_init(&st);
     bool selbstEntpacken = false;
     if (zip_stat_index(d->zip, zip_uint64_t(index), 0, &st) != 0) {
-        logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
+        logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
         return false;
     }
     // Methods the library cannot handle are refused before it opens the member.
     if (((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0))
         || ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))) {
-        logFehler(FFilename, name + QStringLiteral(": Verfahren nicht unterstützt"));
+        logError(FFilename, name + QStringLiteral(": Verfahren nicht unterstützt"));
         return false;
     }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && (st.valid & ZIP_STAT_CRC) && (st.valid & ZIP_STAT_COMP_METHOD)) {
@@ -161,7 +161,7 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
     }
     zip_file_t *f = zip_fopen_index(d->zip, zip_uint64_t(index), selbstEntpacken ? ZIP_FL_COMPRESSED : 0);
     if (!f) {
-        logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
+        logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
         return false;
     }
     char buf[65536];
@@ -169,7 +169,7 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
     for (;;) {
         const zip_int64_t r = zip_fread(f, buf, sizeof buf);
         if (r < 0) {
-            logFehler(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f)));
+            logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f)));
             ok = false;
             break;
         }
@@ -183,7 +183,7 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
         roh.swap(data);
         ok = inflateRaw(roh, data);
         if (!ok)
-            logFehler(FFilename, name + QStringLiteral(": beschädigt"));
+            logError(FFilename, name + QStringLiteral(": beschädigt"));
     }
     if (!ok)
         data.clear();
@@ -198,7 +198,7 @@ QString TTavroUnzipper::zielOrdner() const
     if (FBasedir.isEmpty())
         return privat;
     const QString basis = QDir::cleanPath(platform::normalizeSeparators(FBasedir));
-    if (!liegtIn(basis, privat))
+    if (!isInside(basis, privat))
         return {};
     // Create the folders below the private one one by one, each private.
     QString pfad = privat;
@@ -215,7 +215,7 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
     FLastFile.clear();
     const QString ordner = zielOrdner();
     if (ordner.isEmpty()) {
-        logFehler(FFilename, QStringLiteral("Zielordner nicht zulässig: ") + FBasedir);
+        logError(FFilename, QStringLiteral("Zielordner nicht zulässig: ") + FBasedir);
         return false;
     }
     QByteArray data;
@@ -227,7 +227,7 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
     for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
         pfad += QLatin1Char('/') + teile[i];
         if (!platform::ensurePrivateFolder(pfad)) {
-            logFehler(FFilename, QStringLiteral("Ordner nicht zulässig: ") + pfad);
+            logError(FFilename, QStringLiteral("Ordner nicht zulässig: ") + pfad);
             return false;
         }
     }
@@ -238,7 +238,7 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
     ::unlink(zielName.constData());
     const int fd = ::open(zielName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        logFehler(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel);
+        logError(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel);
         return false;
     }
     qsizetype geschrieben = 0;
@@ -253,7 +253,7 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
     const bool ok = ::close(fd) == 0 && geschrieben == data.size();
     if (!ok) {
         ::unlink(zielName.constData());
-        logFehler(FFilename, QStringLiteral("Schreibfehler: ") + ziel);
+        logError(FFilename, QStringLiteral("Schreibfehler: ") + ziel);
         return false;
     }
     FLastFile = ziel;

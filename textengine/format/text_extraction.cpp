@@ -12,14 +12,14 @@ constexpr char16_t kFrakturG[] = u"\U0001D50A";
 constexpr int kKeineMarke = 2147483643;
 constexpr uint8_t kFueller = 183;
 
-bool istStil(unsigned c)
+bool isStyle(unsigned c)
 {
     return c >= 1 && c <= 20;
 }
 
 // The characters of a zero-terminated 8-bit text as unsigned values.
 template <class Puffer>
-unsigned zeichen(const Puffer &p, int i)
+unsigned charAt(const Puffer &p, int i)
 {
     using Z = std::decay_t<decltype(p[i])>;
     if constexpr (std::is_same_v<Z, QChar>)
@@ -30,7 +30,7 @@ unsigned zeichen(const Puffer &p, int i)
         return static_cast<char16_t>(p[i]);
 }
 
-std::array<uint8_t, 256> baueBuchstabenTabelle()
+std::array<uint8_t, 256> buildLetterTable()
 {
     std::array<uint8_t, 256> t{};
     for (int c = 'A'; c <= 'Z'; ++c) {
@@ -58,13 +58,13 @@ std::array<uint8_t, 256> baueBuchstabenTabelle()
     return t;
 }
 
-const std::array<uint8_t, 256> &buchstabenTabelle()
+const std::array<uint8_t, 256> &letterTable()
 {
-    static const std::array<uint8_t, 256> t = baueBuchstabenTabelle();
+    static const std::array<uint8_t, 256> t = buildLetterTable();
     return t;
 }
 
-std::array<uint8_t, 256> baueOemTabelle()
+std::array<uint8_t, 256> buildOemTable()
 {
     std::array<uint8_t, 256> t{};
     for (int i = 0; i < 128; ++i)
@@ -88,37 +88,37 @@ std::array<uint8_t, 256> baueOemTabelle()
     return t;
 }
 
-bool istEndmarke(unsigned a)
+bool isEndMark(unsigned a)
 {
     return a == 0xA7 || a == 0xDE || a == 0xAC;
 }
 
 template <class Str>
-Str trimSteuer(const Str &s)
+Str trimControls(const Str &s)
 {
     int a = 0, e = int(s.size());
-    while (a < e && zeichen(s, a) <= 32)
+    while (a < e && charAt(s, a) <= 32)
         ++a;
-    while (e > a && zeichen(s, e - 1) <= 32)
+    while (e > a && charAt(s, e - 1) <= 32)
         --e;
     return s.mid(a, e - a);
 }
 
 // The walk shared by the 8-bit and 16-bit forms of ExtraktAuszeichnung.
 template <class Puffer, class Str, class Append>
-void auszeichnung(const Puffer &p, int laenge, const TAuszeichnung &a, Str &result, Append append)
+void markupWalk(const Puffer &p, int laenge, const TAuszeichnung &a, Str &result, Append append)
 {
     result = Str();
     const unsigned k1 = static_cast<uint8_t>(a[0]), k2 = static_cast<uint8_t>(a[1]);
     if (k1 == '&') {
         bool sammeln = false;
         for (int i = 0; i < laenge; ++i) {
-            const unsigned c = zeichen(p, i);
+            const unsigned c = charAt(p, i);
             if (c == 15) {
                 append(result, 15);
-                sammeln = i + 1 < laenge && zeichen(p, i + 1) == k2;
+                sammeln = i + 1 < laenge && charAt(p, i + 1) == k2;
                 ++i;
-            } else if (istStil(c)) {
+            } else if (isStyle(c)) {
                 sammeln = false;
             } else if (sammeln) {
                 append(result, c);
@@ -129,15 +129,15 @@ void auszeichnung(const Puffer &p, int laenge, const TAuszeichnung &a, Str &resu
     if (k1 == '-' && (k2 == 0 || k2 == ' ' || k2 == '-')) {
         Str alles;
         for (int i = 0; i < laenge; ++i)
-            append(alles, zeichen(p, i));
-        result = trimSteuer(alles);
+            append(alles, charAt(p, i));
+        result = trimControls(alles);
         return;
     }
     for (int i = 0; i + 4 < laenge; ++i) {
-        if (zeichen(p, i) == 15 && zeichen(p, i + 1) == '$' && zeichen(p, i + 2) == k1
-            && zeichen(p, i + 3) == k2 && zeichen(p, i + 4) == ':') {
+        if (charAt(p, i) == 15 && charAt(p, i + 1) == '$' && charAt(p, i + 2) == k1
+            && charAt(p, i + 3) == k2 && charAt(p, i + 4) == ':') {
             for (int j = i + 5; j < laenge; ++j) {
-                const unsigned c = zeichen(p, j);
+                const unsigned c = charAt(p, j);
                 if (c == 29 || c == 31)
                     break;
                 append(result, c);
@@ -148,31 +148,31 @@ void auszeichnung(const Puffer &p, int laenge, const TAuszeichnung &a, Str &resu
 }
 
 template <class Puffer, class Str, class Append>
-void stellenangabe(const Puffer &p, int laenge, Str &result, Append append)
+void passageWalk(const Puffer &p, int laenge, Str &result, Append append)
 {
     result = Str();
     for (int i = 0; i + 1 < laenge; ++i) {
-        if (zeichen(p, i) == 15 && zeichen(p, i + 1) == '!') {
-            for (int j = i + 2; j < laenge && zeichen(p, j) >= 32; ++j)
-                append(result, zeichen(p, j));
+        if (charAt(p, i) == 15 && charAt(p, i + 1) == '!') {
+            for (int j = i + 2; j < laenge && charAt(p, j) >= 32; ++j)
+                append(result, charAt(p, j));
             return;
         }
     }
 }
 
-void anA(QByteArray &s, unsigned c)
+void appendAnsi(QByteArray &s, unsigned c)
 {
     s.append(char(uint8_t(c)));
 }
 
-void anU(QString &s, unsigned c)
+void appendUni(QString &s, unsigned c)
 {
     s.append(QChar(char16_t(c)));
 }
 
 // The reference walk of the 16-bit forms; `ex` joins with "\" and leaves
 // out the fraktur mark.
-void verweisU(const TTextUni &d, QString &result, bool ex)
+void referenceWalkU(const TTextUni &d, QString &result, bool ex)
 {
     result.clear();
     const QString trenner = ex ? QStringLiteral("\\") : QStringLiteral("; ");
@@ -219,7 +219,7 @@ void verweisU(const TTextUni &d, QString &result, bool ex)
             }
         } else if (c == 30) {
             ++i;
-        } else if (istStil(c)) {
+        } else if (isStyle(c)) {
             flush();
             inRef = fortgesetzt = false;
         } else if (c >= 32) {
@@ -230,14 +230,14 @@ void verweisU(const TTextUni &d, QString &result, bool ex)
     flush();
 }
 
-void entferneErste(QString &s, QStringView marke)
+void removeFirst(QString &s, QStringView marke)
 {
     const int p = int(s.indexOf(marke));
     if (p >= 0)
         s.remove(p, marke.size());
 }
 
-void entferneErsteA(QByteArray &s, QByteArrayView marke)
+void removeFirstAnsi(QByteArray &s, QByteArrayView marke)
 {
     const int p = int(s.indexOf(marke));
     if (p >= 0)
@@ -245,7 +245,7 @@ void entferneErsteA(QByteArray &s, QByteArrayView marke)
 }
 
 template <class Str>
-Str ohneAnfuehrung(Str f)
+Str withoutQuotes(Str f)
 {
     if (f.endsWith('"'))
         f.chop(1);
@@ -254,7 +254,7 @@ Str ohneAnfuehrung(Str f)
     return f;
 }
 
-QString wortRekursiv(int64_t n)
+QString numberInWords(int64_t n)
 {
     static const char *const einer[] = {"",       "ein",     "zwei",     "drei",     "vier",
                                         "fünf",   "sechs",   "sieben",   "acht",     "neun",
@@ -273,12 +273,12 @@ QString wortRekursiv(int64_t n)
         return n % 10 == 0 ? z : QString::fromUtf8(einer[n % 10]) + QStringLiteral("und") + z;
     }
     if (n <= 999)
-        return wortRekursiv(n / 100) + QStringLiteral("hundert") + wortRekursiv(n % 100);
+        return numberInWords(n / 100) + QStringLiteral("hundert") + numberInWords(n % 100);
     if (n <= 999999)
-        return wortRekursiv(n / 1000) + QStringLiteral("tausend") + wortRekursiv(n % 1000);
+        return numberInWords(n / 1000) + QStringLiteral("tausend") + numberInWords(n % 1000);
     const int64_t mio = n / 1000000;
-    return (mio == 1 ? QStringLiteral("eine") : wortRekursiv(mio)) + QStringLiteral("million")
-           + (mio > 1 ? QStringLiteral("en") : QString()) + wortRekursiv(n % 1000000);
+    return (mio == 1 ? QStringLiteral("eine") : numberInWords(mio)) + QStringLiteral("million")
+           + (mio > 1 ? QStringLiteral("en") : QString()) + numberInWords(n % 1000000);
 }
 
 } // namespace
@@ -288,18 +288,18 @@ QString wortRekursiv(int64_t n)
 void TTextExtractor::ExtraktAuszeichnung(const TTextAnsi &Daten, const TAuszeichnung &Auszeichnung,
                                          QByteArray &Result)
 {
-    auszeichnung(Daten.Puffer, Daten.Laenge, Auszeichnung, Result, anA);
+    markupWalk(Daten.Puffer, Daten.Laenge, Auszeichnung, Result, appendAnsi);
 }
 
 void TTextExtractor::ExtraktAuszeichnungU(const TTextUni &Daten, const TAuszeichnung &Auszeichnung,
                                           QString &Result)
 {
-    auszeichnung(Daten.Puffer, Daten.Laenge, Auszeichnung, Result, anU);
+    markupWalk(Daten.Puffer, Daten.Laenge, Auszeichnung, Result, appendUni);
 }
 
 void TTextExtractor::ExtraktStellenangabe(const TTextAnsi &Daten, QByteArray &Result)
 {
-    stellenangabe(Daten.Puffer, Daten.Laenge, Result, anA);
+    passageWalk(Daten.Puffer, Daten.Laenge, Result, appendAnsi);
 }
 
 void TTextExtractor::ExtraktStellenangabeP(const char *&P, QByteArray &Result)
@@ -366,7 +366,7 @@ void TTextExtractor::ExtraktVerweis(const TTextAnsi &Daten, QByteArray &Result)
                 inRef = !inRef;
                 flush();
             }
-        } else if (istStil(c)) {
+        } else if (isStyle(c)) {
             flush();
             inRef = fortgesetzt = false;
         } else if (c >= 32) {
@@ -379,12 +379,12 @@ void TTextExtractor::ExtraktVerweis(const TTextAnsi &Daten, QByteArray &Result)
 
 void TTextExtractor::ExtraktVerweisU(const TTextUni &Daten, QString &Result)
 {
-    verweisU(Daten, Result, false);
+    referenceWalkU(Daten, Result, false);
 }
 
 void TTextExtractor::ExtraktVerweisU_Ex(const TTextUni &Daten, QString &Result)
 {
-    verweisU(Daten, Result, true);
+    referenceWalkU(Daten, Result, true);
 }
 
 void TTextExtractor::OneControlAfterChar(const TTextUni &Daten, QChar AStartChar, QString &Result)
@@ -415,20 +415,20 @@ void EntferneMarkenA(QByteArray &S)
 void EntferneMarken(QString &S)
 {
     for (const char16_t *m : {u"\x1f\u00a7", u"\x1f\u00de", u"\x1f\u00ac"})
-        entferneErste(S, QStringView(m));
+        removeFirst(S, QStringView(m));
 }
 
 void EntferneMarkenShort(QByteArray &S)
 {
     for (const char *m : {"\x1f\xa7", "\x1f\xde", "\x1f\xac"})
-        entferneErsteA(S, QByteArrayView(m));
+        removeFirstAnsi(S, QByteArrayView(m));
 }
 
 int NaechsteMarke(const QString &S, int Offset)
 {
     for (int i = std::max(Offset, 1) - 1; i < S.size(); ++i) {
         const char16_t c = S[i].unicode();
-        if (c == 29 || (c == 31 && i + 1 < S.size() && istEndmarke(S[i + 1].unicode())))
+        if (c == 29 || (c == 31 && i + 1 < S.size() && isEndMark(S[i + 1].unicode())))
             return i + 1;
     }
     return kKeineMarke;
@@ -462,7 +462,7 @@ void HoleFeldKA(QByteArray &Dest, int MaxLen, int N, const QByteArray &S)
     const QList<QByteArray> felder = S.split(trenner);
     if (N < 1 || N > felder.size())
         return;
-    QByteArray f = ohneAnfuehrung(felder[N - 1]);
+    QByteArray f = withoutQuotes(felder[N - 1]);
     if (f.isEmpty())
         return;
     Dest = f.left(std::max(0, MaxLen));
@@ -475,7 +475,7 @@ void HoleFeldKAW(QString &Dest, int N, const QString &S)
     const QStringList felder = S.split(trenner);
     if (N < 1 || N > felder.size())
         return;
-    const QString f = ohneAnfuehrung(felder[N - 1]);
+    const QString f = withoutQuotes(felder[N - 1]);
     if (!f.isEmpty())
         Dest = f;
 }
@@ -485,7 +485,7 @@ void HoleFeldMitTrenner(QString &Dest, int N, const QString &S, QChar Trenner)
     Dest.clear();
     const QStringList felder = S.split(Trenner);
     if (N >= 1 && N <= felder.size())
-        Dest = ohneAnfuehrung(felder[N - 1]);
+        Dest = withoutQuotes(felder[N - 1]);
 }
 
 void HoleFeldMitTrennerA(QByteArray &Dest, int N, const QByteArray &S, char Trenner)
@@ -493,7 +493,7 @@ void HoleFeldMitTrennerA(QByteArray &Dest, int N, const QByteArray &S, char Tren
     Dest.clear();
     const QList<QByteArray> felder = S.split(Trenner);
     if (N >= 1 && N <= felder.size())
-        Dest = ohneAnfuehrung(felder[N - 1]);
+        Dest = withoutQuotes(felder[N - 1]);
 }
 
 void HoleTabFeld(QString &Dest, int N, const QString &S)
@@ -501,7 +501,7 @@ void HoleTabFeld(QString &Dest, int N, const QString &S)
     Dest.clear();
     const QStringList felder = S.split(QLatin1Char('\t'));
     if (N >= 1 && N <= felder.size())
-        Dest = trimSteuer(felder[N - 1]);
+        Dest = trimControls(felder[N - 1]);
 }
 
 void HoleTabFeldA(QByteArray &Dest, int N, const QByteArray &S)
@@ -509,7 +509,7 @@ void HoleTabFeldA(QByteArray &Dest, int N, const QByteArray &S)
     Dest.clear();
     const QList<QByteArray> felder = S.split('\t');
     if (N >= 1 && N <= felder.size())
-        Dest = trimSteuer(felder[N - 1]);
+        Dest = trimControls(felder[N - 1]);
 }
 
 // --- packed tables ------------------------------------------------------------
@@ -551,7 +551,7 @@ uint8_t HoleTabellenByte(QByteArrayView Table, int Width, int Index, int Offset)
 
 char GrossbuchstabeA(char C)
 {
-    const uint8_t r = buchstabenTabelle()[static_cast<uint8_t>(C)];
+    const uint8_t r = letterTable()[static_cast<uint8_t>(C)];
     return r ? char(r) : C;
 }
 
@@ -559,7 +559,7 @@ char16_t GrossbuchstabeW(char16_t W)
 {
     if (W >= 256)
         return W;
-    const uint8_t r = buchstabenTabelle()[W];
+    const uint8_t r = letterTable()[W];
     return r ? char16_t(r) : W;
 }
 
@@ -583,7 +583,7 @@ void GrossschreibenPChar(char *P)
 
 uint8_t OemZeichenUebersetzen(uint8_t B)
 {
-    static const std::array<uint8_t, 256> t = baueOemTabelle();
+    static const std::array<uint8_t, 256> t = buildOemTable();
     return t[B];
 }
 
@@ -685,7 +685,7 @@ QString ZahlWort(int64_t N)
         return QStringLiteral("null");
     if (N == 1)
         return QStringLiteral("eins");
-    return wortRekursiv(N);
+    return numberInWords(N);
 }
 
 void ZahlInWorte(QString &S)

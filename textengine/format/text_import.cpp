@@ -1,5 +1,6 @@
 #include "textengine/format/text_import.h"
 
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 #include "core/text_codec.h"
 #include "textengine/format/file_access.h"
@@ -20,7 +21,7 @@ struct Eintrag {
 
 using Zustandstabelle = std::array<std::array<Eintrag, 256>, 4>;
 
-Zustandstabelle baueTabellen()
+Zustandstabelle buildTables()
 {
     Zustandstabelle t;
     auto b = [](std::initializer_list<int> bytes) {
@@ -61,13 +62,13 @@ Zustandstabelle baueTabellen()
     return t;
 }
 
-const Zustandstabelle &tabellen()
+const Zustandstabelle &stateTables()
 {
-    static const Zustandstabelle t = baueTabellen();
+    static const Zustandstabelle t = buildTables();
     return t;
 }
 
-QByteArray leseDatei(const QString &Name)
+QByteArray readWholeFile(const QString &Name)
 {
     QFile f(resolveFileName(Name));
     if (!f.open(QIODevice::ReadOnly))
@@ -75,7 +76,7 @@ QByteArray leseDatei(const QString &Name)
     return f.readAll();
 }
 
-void schreibeDatei(const QString &Name, const QByteArray &Daten)
+void writeWholeFile(const QString &Name, const QByteArray &Daten)
 {
     QString fehler;
     if (!writeFileAtomic(resolveFileName(Name), Daten, &fehler))
@@ -83,7 +84,7 @@ void schreibeDatei(const QString &Name, const QByteArray &Daten)
 }
 
 // Escape converter: the older control-code set.
-uint8_t escapeNachStrich(uint8_t c, int &zustand)
+uint8_t escapeAfterMark(uint8_t c, int &zustand)
 {
     zustand = 0;
     switch (c) {
@@ -144,7 +145,7 @@ QByteArray konvertiereEscapeText(const QByteArray &Quelle)
                 zweiByte = true;
                 zustand = 0;
             } else {
-                t = escapeNachStrich(c, zustand);
+                t = escapeAfterMark(c, zustand);
             }
         } else if (zustand == 2) {
             t = c == '2' ? 19 : c == '3' ? 20 : c == '4' ? 21 : c == 'A' ? 6 : 2;
@@ -175,7 +176,7 @@ QByteArray konvertiereEscapeText(const QByteArray &Quelle)
 
 QByteArray konvertiereTabellenText(const QByteArray &Quelle)
 {
-    const Zustandstabelle &t = tabellen();
+    const Zustandstabelle &t = stateTables();
     QByteArray out;
     out.reserve(Quelle.size() + 2);
     int zustand = 1;
@@ -195,26 +196,22 @@ QByteArray konvertiereTabellenText(const QByteArray &Quelle)
 
 QByteArray konvertiereUnicodeText(const QString &Text)
 {
-    const Zustandstabelle &t = tabellen();
+    const Zustandstabelle &t = stateTables();
     QByteArray out;
     out.reserve(2 * Text.size() + 2);
-    auto put = [&out](char16_t c) {
-        out.append(char(c & 0xFF));
-        out.append(char(c >> 8));
-    };
-    put(0xFEFF);
+    put16(out, 0xFEFF);
     int zustand = 1;
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const char16_t c = Text.at(i).unicode();
         if (c == 10 && i + 1 < Text.size() && Text.at(i + 1).unicode() == 0xA4)
             continue;
         if (c >= 256) {
-            put(c);
+            put16(out, c);
             continue;
         }
         const Eintrag &e = t[size_t(zustand)][c];
         for (char b : e.aus)
-            put(ansiCharToUnicode(uint8_t(b)));
+            put16(out, ansiCharToUnicode(uint8_t(b)));
         if (e.folgeZustand != 0)
             zustand = e.folgeZustand;
     }
@@ -245,14 +242,14 @@ QByteArray verwuerfeln(const QByteArray &Daten, bool sechzehnBit)
 
 void DateiVerwuerfeln(const QString &Quelle, const QString &Ziel)
 {
-    const QByteArray daten = leseDatei(Quelle);
+    const QByteArray daten = readWholeFile(Quelle);
     const bool sechzehnBit = daten.startsWith("\xFF\xFE");
-    schreibeDatei(Ziel, verwuerfeln(daten, sechzehnBit));
+    writeWholeFile(Ziel, verwuerfeln(daten, sechzehnBit));
 }
 
 void TextDateiKonvertieren(const QString &Quelle, const QString &Ziel)
 {
-    const QByteArray daten = leseDatei(Quelle);
+    const QByteArray daten = readWholeFile(Quelle);
     QByteArray out;
     if (daten.startsWith("\xFF\xFE") || daten.startsWith("\xEF\xBB\xBF")) {
         const QString text = decodeText(daten, TextEncoding::Ansi);
@@ -262,7 +259,7 @@ void TextDateiKonvertieren(const QString &Quelle, const QString &Ziel)
     } else {
         out = konvertiereEscapeText(daten);
     }
-    schreibeDatei(Ziel, out);
+    writeWholeFile(Ziel, out);
 }
 
 void TextDateiImportieren(const QString &Quelle, const QString &Ziel)

@@ -1,5 +1,6 @@
 #include "textengine/format/verse_index.h"
 
+#include "core/byte_order.h"
 #include "core/text_codec.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
@@ -13,50 +14,6 @@
 
 namespace {
 
-// --- little-endian field access -------------------------------------------
-
-class ByteReader {
-public:
-    explicit ByteReader(const QByteArray &d) : data(d) {}
-    bool has(qsizetype n) const { return n >= 0 && pos + n <= data.size(); }
-    uint8_t u8() { return uint8_t(data[pos++]); }
-    uint16_t u16()
-    {
-        const uint16_t v = uint16_t(uint8_t(data[pos]) | (uint8_t(data[pos + 1]) << 8));
-        pos += 2;
-        return v;
-    }
-    int32_t i32()
-    {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | uint8_t(data[pos + i]);
-        pos += 4;
-        return int32_t(v);
-    }
-    void skip(qsizetype n) { pos += n; }
-    qsizetype pos = 0;
-
-private:
-    const QByteArray &data;
-};
-
-void put8(QByteArray &o, uint8_t v)
-{
-    o.append(char(v));
-}
-void put16(QByteArray &o, uint16_t v)
-{
-    o.append(char(v & 0xFF));
-    o.append(char(v >> 8));
-}
-void put32(QByteArray &o, int32_t v)
-{
-    const auto u = uint32_t(v);
-    for (int i = 0; i < 4; ++i)
-        o.append(char((u >> (8 * i)) & 0xFF));
-}
-
 // --- pass files ---------------------------------------------------------------
 
 struct PassZeile {
@@ -65,7 +22,7 @@ struct PassZeile {
 
 // Reads the "B K V Pos" lines; false (error 18 or 19 set) when the file
 // cannot be opened or a line holds fewer than four numbers.
-bool lesePassDatei(const QString &N, std::vector<PassZeile> &zeilen)
+bool readPassFile(const QString &N, std::vector<PassZeile> &zeilen)
 {
     QFile f;
     if (!TextDateiLesenOeffnen(f, N))
@@ -114,7 +71,7 @@ bool lesePassDatei(const QString &N, std::vector<PassZeile> &zeilen)
     return true;
 }
 
-QString drei(int32_t a, int32_t b, int32_t c)
+QString threeNumbers(int32_t a, int32_t b, int32_t c)
 {
     return QString::number(a) + QLatin1Char(' ') + QString::number(b) + QLatin1Char(' ') + QString::number(c)
            + QLatin1Char(' ');
@@ -322,12 +279,12 @@ void TBax::GetAnz(const QString &N, int &AnzB, int &AnzV, int &AnzK)
 {
     AnzB = AnzV = AnzK = 0;
     std::vector<PassZeile> zeilen;
-    if (!lesePassDatei(N, zeilen) || zeilen.empty())
+    if (!readPassFile(N, zeilen) || zeilen.empty())
         return;
     int32_t pB = zeilen[0].B - 1, pK = zeilen[0].K - 1, pV = zeilen[0].V - 1;
     auto meldeSprung = [&](const PassZeile &z) {
-        GlobalLog(holeText(13040387) + QLatin1Char(' ') + drei(pB, pK, pV));
-        GlobalLog(holeText(13040388) + QLatin1Char(' ') + drei(z.B, z.K, z.V));
+        GlobalLog(holeText(13040387) + QLatin1Char(' ') + threeNumbers(pB, pK, pV));
+        GlobalLog(holeText(13040388) + QLatin1Char(' ') + threeNumbers(z.B, z.K, z.V));
     };
     for (const PassZeile &z : zeilen) {
         if (HoleFehler() != 0)
@@ -406,14 +363,14 @@ void TBax::FillBax(const QString &N, int Max)
 {
     GlobalLog(QStringLiteral("###Save###"));
     std::vector<PassZeile> zeilen;
-    if (!lesePassDatei(N, zeilen) || zeilen.empty())
+    if (!readPassFile(N, zeilen) || zeilen.empty())
         return;
 
     // Out-of-table entries come from passes with gaps the counts did not
     // foresee; they stop the build instead of writing past the tables.
     auto tabellenFehler = [&](const PassZeile &z) {
         SetzeFehlerMitText(feUngueltigerIndex, N);
-        GlobalLog(QStringLiteral("Tabelle zu klein: ") + drei(z.B, z.K, z.V));
+        GlobalLog(QStringLiteral("Tabelle zu klein: ") + threeNumbers(z.B, z.K, z.V));
         return false;
     };
     uint16_t dvVorher = 0;
@@ -459,7 +416,7 @@ void TBax::FillBax(const QString &N, int Max)
         const PassZeile &v = zeilen[i - 1];
         if (int64_t(z.P) - v.P > 8000)
             GlobalLog(QStringLiteral("Block > 8000 Zeichen (") + QString::number(int64_t(z.P) - v.P)
-                      + QStringLiteral(") ") + drei(v.B, v.K, v.V) + QString::number(v.P));
+                      + QStringLiteral(") ") + threeNumbers(v.B, v.K, v.V) + QString::number(v.P));
         const bool buchWechsel = z.B != v.B;
         const bool kapitelWechsel = buchWechsel || z.K != v.K;
         if (kapitelWechsel)
@@ -496,7 +453,7 @@ void TBax::FillBax(const QString &N, int Max)
         const int64_t imKapitel = int64_t(z.P) - DB.Textoffset - DK.Textoffset;
         if (imKapitel < 0 || imKapitel > 65535) {
             SetzeFehlerMitText(feUngueltigerIndex, QStringLiteral("Kapitel mehr als 64KByte"));
-            GlobalLog(QStringLiteral("Kapitel mehr als 64KByte ") + drei(z.B, z.K, z.V) + QString::number(z.P)
+            GlobalLog(QStringLiteral("Kapitel mehr als 64KByte ") + threeNumbers(z.B, z.K, z.V) + QString::number(z.P)
                       + QLatin1Char(' ') + QString::number(imKapitel));
             GlobalLog(QStringLiteral("###Save###"));
             return;

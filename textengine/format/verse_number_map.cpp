@@ -17,7 +17,7 @@ namespace {
 // counts 0. Numbers above 255 do not fit an item; they give -1 so that the
 // line is dropped (three-digit fields also keep the text sort in passage
 // order).
-int tabellenZahl(const QStringList &felder, int nr)
+int tableNumber(const QStringList &felder, int nr)
 {
     if (nr - 1 >= felder.size())
         return 0;
@@ -29,9 +29,9 @@ int tabellenZahl(const QStringList &felder, int nr)
     return n;
 }
 
-QString dreiStellen(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
-int vergleiche(const TSyncEinzelItem &a, uint8_t b, uint8_t k, uint8_t v)
+int compareTo(const TSyncEinzelItem &a, uint8_t b, uint8_t k, uint8_t v)
 {
     if (a.B != b)
         return a.B < b ? -1 : 1;
@@ -103,7 +103,7 @@ bool TSyncListe::StelleWandeln(TStelle &Stelle) const
     size_t hi = Feld.size();
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
-        const int c = vergleiche(Feld[mid].Quelle, Stelle.B, Stelle.K, Stelle.V);
+        const int c = compareTo(Feld[mid].Quelle, Stelle.B, Stelle.K, Stelle.V);
         if (c == 0) {
             Stelle.B = Feld[mid].Ziel.B;
             Stelle.K = Feld[mid].Ziel.K;
@@ -128,8 +128,8 @@ QStringList TSyncListe::ImportZeilen(const QStringList &Zeilen, bool Swap)
         bool passt = true;
         bool alleNull = true;
         for (int j = 0; j < 3; ++j) {
-            z[j] = tabellenZahl(felder, 2 + j);
-            z[3 + j] = tabellenZahl(felder, 6 + j);
+            z[j] = tableNumber(felder, 2 + j);
+            z[3 + j] = tableNumber(felder, 6 + j);
         }
         for (int n : z) {
             passt = passt && n >= 0;
@@ -141,10 +141,10 @@ QStringList TSyncListe::ImportZeilen(const QStringList &Zeilen, bool Swap)
         const int *zweite = Swap ? z : z + 3;
         QString zeile;
         for (int j = 0; j < 3; ++j)
-            zeile += QLatin1Char('\t') + dreiStellen(erste[j]);
+            zeile += QLatin1Char('\t') + threeDigits(erste[j]);
         zeile += QLatin1Char('\t');
         for (int j = 0; j < 3; ++j)
-            zeile += QLatin1Char('\t') + dreiStellen(zweite[j]);
+            zeile += QLatin1Char('\t') + threeDigits(zweite[j]);
         norm.append(zeile);
     }
     std::sort(norm.begin(), norm.end());

@@ -12,7 +12,7 @@ namespace {
 // every character from 32 up and code 29 with the current attribute; it
 // returns false to stop.
 template <class Char, class Visit>
-void attributWalk(const Char *text, int len, Visit visit)
+void walkAttributes(const Char *text, int len, Visit visit)
 {
     int current = 1;
     for (int i = 0; i < len; ++i) {
@@ -30,7 +30,7 @@ void attributWalk(const Char *text, int len, Visit visit)
 
 // Filters in place; `argCodes` tells whether code 30 takes an argument too.
 template <class Char>
-int filterAttribute(Char *text, int len, uint32_t mask, bool keepCodes, bool code30HasArg)
+int filterAttributes(Char *text, int len, uint32_t mask, bool keepCodes, bool code30HasArg)
 {
     bool keeping = mask & 1u;
     int out = 0;
@@ -55,7 +55,7 @@ int filterAttribute(Char *text, int len, uint32_t mask, bool keepCodes, bool cod
 }
 
 template <class Buffer>
-void loeschen(Buffer &b, int Index, int Count)
+void eraseChars(Buffer &b, int Index, int Count)
 {
     if (Index < 0 || Count <= 0 || Index >= b.Laenge)
         return;
@@ -158,14 +158,14 @@ void TTextAnsi::StringAnhaengen(const QString &S)
 
 void TTextAnsi::Loeschen(int Index, int Count)
 {
-    loeschen(*this, Index, Count);
+    eraseChars(*this, Index, Count);
 }
 
 void TTextAnsi::FilterAttribute(uint32_t Mask, bool KeepCodes)
 {
     if (Laenge == 0)
         return;
-    Laenge = uint16_t(filterAttribute(Puffer.data(), Laenge, Mask, KeepCodes, false));
+    Laenge = uint16_t(filterAttributes(Puffer.data(), Laenge, Mask, KeepCodes, false));
     Abschliessen();
 }
 
@@ -182,7 +182,7 @@ void TTextAnsi::EntferneCode22()
 QString TTextAnsi::HoleAttributText(int Attribut) const
 {
     QByteArray r;
-    attributWalk(Puffer.data(), Laenge, [&](char16_t c, int a) {
+    walkAttributes(Puffer.data(), Laenge, [&](char16_t c, int a) {
         if (a == Attribut && c >= 32)
             r.append(char(c));
         return true;
@@ -193,7 +193,7 @@ QString TTextAnsi::HoleAttributText(int Attribut) const
 void TTextAnsi::HoleAttributTextShort(QByteArray &S, int MaxLen, int Attribut) const
 {
     S.clear();
-    attributWalk(Puffer.data(), Laenge, [&](char16_t c, int a) {
+    walkAttributes(Puffer.data(), Laenge, [&](char16_t c, int a) {
         if (S.size() >= MaxLen)
             return false;
         if (a == Attribut && c >= 32)
@@ -205,7 +205,7 @@ void TTextAnsi::HoleAttributTextShort(QByteArray &S, int MaxLen, int Attribut) c
 QString TTextAnsi::HoleAttributTextMitCode29(int Attribut) const
 {
     QByteArray r;
-    attributWalk(Puffer.data(), Laenge, [&](char16_t c, int a) {
+    walkAttributes(Puffer.data(), Laenge, [&](char16_t c, int a) {
         if (a == Attribut)
             r.append(char(c));
         return true;
@@ -216,7 +216,7 @@ QString TTextAnsi::HoleAttributTextMitCode29(int Attribut) const
 void TTextAnsi::HoleAttributNummerShort(QByteArray &S, int Attribut) const
 {
     S.clear();
-    attributWalk(Puffer.data(), Laenge, [&](char16_t c, int a) {
+    walkAttributes(Puffer.data(), Laenge, [&](char16_t c, int a) {
         if (a != Attribut)
             return true;
         if (c == u'/')
@@ -358,14 +358,14 @@ void TTextUni::ZeilenumbruchAnhaengen()
 
 void TTextUni::Loeschen(int Index, int Count)
 {
-    loeschen(*this, Index, Count);
+    eraseChars(*this, Index, Count);
 }
 
 void TTextUni::FilterAttribute(uint32_t Mask, bool KeepCodes)
 {
     if (Laenge == 0)
         return;
-    Laenge = uint16_t(filterAttribute(Puffer.data(), Laenge, Mask, KeepCodes, true));
+    Laenge = uint16_t(filterAttributes(Puffer.data(), Laenge, Mask, KeepCodes, true));
     Abschliessen();
 }
 

@@ -1,5 +1,6 @@
 #include "textengine/lists/verse_list.h"
 
+#include "core/byte_order.h"
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/format/verse_index.h"
@@ -16,40 +17,40 @@ namespace {
 constexpr TStellenBereich kNullBereich{TStelle::Create(0, 0, 0, 0), TStelle::Create(0, 0, 0, 0)};
 constexpr int kStreamMaxAnzahl = 65535;
 
-bool fehlerAnstehend()
+bool errorPending()
 {
     return HoleFehler() != 0;
 }
 
-TStellenBereich alsBereich(const TStelle &St)
+TStellenBereich asRange(const TStelle &St)
 {
     return TStellenBereich{St, St};
 }
 
 // The four bytes of a passage as one word, and as its sort key (what
 // TStelle::Schluessel gives, read at once).
-uint32_t wort(const TStelle &St)
+uint32_t asWord(const TStelle &St)
 {
     uint32_t w;
     std::memcpy(&w, &St, sizeof w);
     return w;
 }
 
-uint32_t schluessel(const TStelle &St)
+uint32_t sortKey(const TStelle &St)
 {
-    const uint32_t w = wort(St);
+    const uint32_t w = asWord(St);
     if constexpr (std::endian::native == std::endian::big)
         return w;
     return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
 }
 
-bool gleicheKapitel(const TStelle &a, const TStelle &b)
+bool sameChapter(const TStelle &a, const TStelle &b)
 {
     return a.U == b.U && a.B == b.B && a.K == b.K;
 }
 
 // Sorted, merged copy of the spans of a list (ranges or single verses).
-std::vector<TStellenBereich> vereinigteSpannen(const std::vector<TStellenBereich> &rows)
+std::vector<TStellenBereich> mergedSpans(const std::vector<TStellenBereich> &rows)
 {
     std::vector<TStellenBereich> spans(rows);
     std::sort(spans.begin(), spans.end(),
@@ -116,7 +117,7 @@ void TDirektStellenListe::PutAlsEinzel(int Nr, const TStelle &St)
         SetzeFehler(feUngueltigerIndex);
         return;
     }
-    FRows[size_t(Nr)] = FModeBereich ? TStellenBereich{St, FRows[size_t(Nr)].Bis} : alsBereich(St);
+    FRows[size_t(Nr)] = FModeBereich ? TStellenBereich{St, FRows[size_t(Nr)].Bis} : asRange(St);
 }
 
 TStellenBereich TDirektStellenListe::GetAlsBereich(int Nr)
@@ -128,7 +129,7 @@ TStellenBereich TDirektStellenListe::GetAlsBereich(int Nr)
         return kStellenBereichUndefiniert;
     }
     const TStellenBereich &r = FRows[size_t(Nr)];
-    return FModeBereich ? r : alsBereich(r.Von);
+    return FModeBereich ? r : asRange(r.Von);
 }
 
 void TDirektStellenListe::PutAlsBereich(int Nr, const TStellenBereich &SB)
@@ -137,14 +138,14 @@ void TDirektStellenListe::PutAlsBereich(int Nr, const TStellenBereich &SB)
         SetzeFehler(feUngueltigerIndex);
         return;
     }
-    FRows[size_t(Nr)] = FModeBereich ? SB : alsBereich(SB.Von);
+    FRows[size_t(Nr)] = FModeBereich ? SB : asRange(SB.Von);
 }
 
 // --- TBaxStellenListe -------------------------------------------------------
 
 void TBaxStellenListe::SetModeBereich(bool Value)
 {
-    if (fehlerAnstehend() || Value == FModeBereich)
+    if (errorPending() || Value == FModeBereich)
         return;
     if (Value) {
         // Single verses already carry Bis = Von.
@@ -165,19 +166,19 @@ void TBaxStellenListe::SetModeBereich(bool Value)
         if (r.Von.IstUndefiniert())
             continue;
         Bax->SetStelle(r.Von);
-        if (fehlerAnstehend())
+        if (errorPending())
             break;
         TStelle akt = Bax->GetStelle();
         for (;;) {
-            verse.push_back(alsBereich(akt));
+            verse.push_back(asRange(akt));
             if (akt >= r.Bis)
                 break;
             Bax->NextStelle();
-            if (fehlerAnstehend())
+            if (errorPending())
                 break;
             akt = Bax->GetStelle();
         }
-        if (fehlerAnstehend())
+        if (errorPending())
             break;
     }
     FRows = std::move(verse);
@@ -185,15 +186,19 @@ void TBaxStellenListe::SetModeBereich(bool Value)
     FCols = 1;
 }
 
-bool TBaxStellenListe::vorherigeStelle(TStelle &St)
+namespace {
+
+// The verse before or after St in the verse index, or by the numbering
+// where there is none; false when there is no such verse.
+bool neighbourVerse(TPrimBAX *Bax, TStelle &St, bool forward)
 {
     if (Bax) {
         const int vorher = HoleFehler();
         Bax->SetStelle(St);
         if (HoleFehler() == vorher)
-            Bax->PrevStelle();
+            forward ? Bax->NextStelle() : Bax->PrevStelle();
         if (HoleFehler() != vorher) {
-            // No verse before: that is an answer, not an error of the caller.
+            // No verse before or after: that is an answer, not an error of the caller.
             if (vorher == 0)
                 LoescheFehler();
             return false;
@@ -201,58 +206,27 @@ bool TBaxStellenListe::vorherigeStelle(TStelle &St)
         St = Bax->GetStelle();
         return true;
     }
-    // Without an index the numbering itself gives the neighbour; 255 stands
-    // for "up to the end" of the chapter or book.
-    if (St.V > 1 && St.V != 255) {
-        --St.V;
-        return true;
-    }
-    if (St.K > 1 && St.K != 255) {
-        --St.K;
-        St.V = 255;
-        return true;
-    }
-    if (St.B > 1 && St.B != 255) {
-        --St.B;
-        St.K = 255;
-        St.V = 255;
-        return true;
+    // Without an index the numbering itself gives the neighbour. Backwards,
+    // 255 stands for "up to the end" of the chapter or book; forwards, a new
+    // chapter or book starts at 1.
+    uint8_t *const parts[] = {&St.V, &St.K, &St.B};
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        uint8_t &part = *parts[i];
+        if (forward ? part < 254 : (part > 1 && part != 255)) {
+            part = uint8_t(forward ? part + 1 : part - 1);
+            for (size_t j = 0; j < i; ++j)
+                *parts[j] = forward ? 1 : 255;
+            return true;
+        }
     }
     return false;
 }
 
-bool TBaxStellenListe::naechsteStelle(TStelle &St)
-{
-    if (Bax) {
-        const int vorher = HoleFehler();
-        Bax->SetStelle(St);
-        if (HoleFehler() == vorher)
-            Bax->NextStelle();
-        if (HoleFehler() != vorher) {
-            if (vorher == 0)
-                LoescheFehler();
-            return false;
-        }
-        St = Bax->GetStelle();
-        return true;
-    }
-    if (St.V < 254) {
-        ++St.V;
-        return true;
-    }
-    if (St.K < 254) {
-        ++St.K;
-        St.V = 1;
-        return true;
-    }
-    if (St.B < 254) {
-        ++St.B;
-        St.K = 1;
-        St.V = 1;
-        return true;
-    }
-    return false;
-}
+} // namespace
+
+bool TBaxStellenListe::vorherigeStelle(TStelle &St) { return neighbourVerse(Bax, St, false); }
+
+bool TBaxStellenListe::naechsteStelle(TStelle &St) { return neighbourVerse(Bax, St, true); }
 
 void TBaxStellenListe::NextStelle(TStelle &St)
 {
@@ -274,20 +248,20 @@ void TBaxStellenListe::PrevStelle(TStelle &St)
 
 void TBaxStellenListe::anhaengen(const TStellenBereich &SB)
 {
-    FRows.push_back(FModeBereich ? SB : alsBereich(SB.Von));
+    FRows.push_back(FModeBereich ? SB : asRange(SB.Von));
     FKapazitaet = std::max(FKapazitaet, Count());
 }
 
 void TBaxStellenListe::PutLastEinzel(const TStelle &St)
 {
-    if (fehlerAnstehend())
+    if (errorPending())
         return;
-    anhaengen(alsBereich(St));
+    anhaengen(asRange(St));
 }
 
 void TBaxStellenListe::PutLastBereich(const TStellenBereich &SB)
 {
-    if (fehlerAnstehend())
+    if (errorPending())
         return;
     anhaengen(SB);
 }
@@ -308,9 +282,9 @@ void TSortedStellenListe::SetSLSorted(bool Value)
         bool steigend = true, gleicheGleich = true;
         for (size_t i = 1; i < FRows.size(); ++i) {
             const TStellenBereich &a = FRows[i - 1], &b = FRows[i];
-            const uint32_t va = schluessel(a.Von), vb = schluessel(b.Von);
+            const uint32_t va = sortKey(a.Von), vb = sortKey(b.Von);
             steigend &= va <= vb;
-            gleicheGleich &= (va != vb) | (wort(a.Bis) == wort(b.Bis));
+            gleicheGleich &= (va != vb) | (asWord(a.Bis) == asWord(b.Bis));
         }
         if (!steigend || (!FSorted && !gleicheGleich))
             SortiereSpalte(0);
@@ -338,7 +312,7 @@ void TSortedStellenListe::PutLastBereich(const TStellenBereich &SB)
 
 TVorStellenListe::TVorStellenListe(const TStelle &St)
 {
-    FRows.push_back(alsBereich(St));
+    FRows.push_back(asRange(St));
     FKapazitaet = 1;
 }
 
@@ -385,15 +359,15 @@ void TVorStellenListe::GetBereich(TStellenBereich &SB, int Nr)
 
 void TVorStellenListe::putVonBis(const TStelle &Von, const TStelle &Bis)
 {
-    if (fehlerAnstehend())
+    if (errorPending())
         return;
     if (FModeBereich || !(Von == Bis)) {
         SetModeBereich(true);
-        if (fehlerAnstehend())
+        if (errorPending())
             return;
         anhaengen(TStellenBereich{Von, Bis});
     } else {
-        anhaengen(alsBereich(Von));
+        anhaengen(asRange(Von));
     }
 }
 
@@ -430,14 +404,14 @@ void TVorStellenListe::Triple2List(uint8_t U, int A, std::span<const uint8_t> Fe
         const uint8_t k = Feld[size_t(3 * i + 1)];
         const uint8_t v = Feld[size_t(3 * i + 2)];
         if (k != 0 || v != 0)
-            FRows[size_t(i)] = alsBereich(TStelle::Create(U, b, k, v));
+            FRows[size_t(i)] = asRange(TStelle::Create(U, b, k, v));
     }
 }
 
 bool TVorStellenListe::Contains(const TStelle &St)
 {
     for (const TStellenBereich &r : FRows) {
-        if (fehlerAnstehend())
+        if (errorPending())
             return false;
         const TStelle &bis = FModeBereich ? r.Bis : r.Von;
         if (r.Von <= St && St <= bis)
@@ -463,8 +437,8 @@ void TVor3StellenListe::Bereinigen()
     bool schonRein = FRows.empty() || !FRows[0].Von.IstUndefiniert();
     for (size_t i = 1; schonRein && i < FRows.size(); ++i) {
         const TStellenBereich &a = FRows[i - 1], &e = FRows[i];
-        const uint32_t ev = schluessel(e.Von);
-        schonRein = schluessel(a.Von) < ev && schluessel(a.Bis) < ev && ev != 0xFFFFFFFFu;
+        const uint32_t ev = sortKey(e.Von);
+        schonRein = sortKey(a.Von) < ev && sortKey(a.Bis) < ev && ev != 0xFFFFFFFFu;
     }
     if (schonRein) {
         FSorted = true;
@@ -482,8 +456,8 @@ void TVor3StellenListe::Bereinigen()
         // last entry kept is scratch.
         for (size_t i = 1; i < FRows.size(); ++i) {
             const TStellenBereich e = FRows[i];
-            const bool definiert = schluessel(akt.Von) != 0xFFFFFFFFu;
-            const bool gleich = definiert & (schluessel(akt.Bis) >= schluessel(e.Von));
+            const bool definiert = sortKey(akt.Von) != 0xFFFFFFFFu;
+            const bool gleich = definiert & (sortKey(akt.Bis) >= sortKey(e.Von));
             FRows[k] = akt;
             k += size_t(definiert & !gleich);
             akt = gleich ? akt : e;
@@ -513,7 +487,7 @@ void TVor3StellenListe::Bereinigen()
 void TVor3StellenListe::UndefinierteLoeschen()
 {
     FRows.erase(std::remove_if(FRows.begin(), FRows.end(),
-                               [](const TStellenBereich &r) { return wort(r.Von) == 0xFFFFFFFFu; }),
+                               [](const TStellenBereich &r) { return asWord(r.Von) == 0xFFFFFFFFu; }),
                 FRows.end());
 }
 
@@ -526,7 +500,8 @@ void TFileStellenListe::Store(IBibStream &S) const
         return;
     }
     const uint16_t n = static_cast<uint16_t>(Count());
-    const uint8_t kopf[8] = {uint8_t(FModeBereich ? 1 : 0), 0, uint8_t(n), uint8_t(n >> 8), 0, 0, 0, 0};
+    uint8_t kopf[8] = {uint8_t(FModeBereich ? 1 : 0), 0, 0, 0, 0, 0, 0, 0};
+    put16(kopf + 2, n);
     S.WriteB(kopf, 8);
     std::vector<uint8_t> daten;
     daten.reserve(size_t(n) * (FModeBereich ? 8 : 4));
@@ -552,7 +527,7 @@ void TFileStellenListe::Load(IBibStream &S)
         return;
     }
     const bool bereich = kopf[0] == 1;
-    const int n = kopf[2] | kopf[3] << 8;
+    const int n = getU16(kopf + 2);
     const int groesse = bereich ? 8 : 4;
     // Never trust the count further than the stream reaches.
     const int64_t vorhanden = std::min<int64_t>(n, S.Restlaenge() / groesse);
@@ -664,8 +639,8 @@ void TOperatorenStellenListe::Oder2(TOperatorenStellenListe &L1, TOperatorenStel
     const size_t n1 = L1.FRows.size(), n2 = L2.FRows.size();
     const bool bereich = L1.FModeBereich || L2.FModeBereich;
     if (bereich) {
-        auto x = [&](size_t k) { return L1.FModeBereich ? L1.FRows[k] : alsBereich(L1.FRows[k].Von); };
-        auto y = [&](size_t k) { return L2.FModeBereich ? L2.FRows[k] : alsBereich(L2.FRows[k].Von); };
+        auto x = [&](size_t k) { return L1.FModeBereich ? L1.FRows[k] : asRange(L1.FRows[k].Von); };
+        auto y = [&](size_t k) { return L2.FModeBereich ? L2.FRows[k] : asRange(L2.FRows[k].Von); };
         while (i < n1 && j < n2) {
             const TStellenBereich X = x(i), Y = y(j);
             if (X.Von > Y.Von) {
@@ -696,21 +671,21 @@ void TOperatorenStellenListe::Oder2(TOperatorenStellenListe &L1, TOperatorenStel
         while (i < n1 && j < n2) {
             const TStelle X = L1.FRows[i].Von, Y = L2.FRows[j].Von;
             if (X == Y) {
-                out.push_back(alsBereich(X));
+                out.push_back(asRange(X));
                 ++i;
                 ++j;
             } else if (X < Y) {
-                out.push_back(alsBereich(X));
+                out.push_back(asRange(X));
                 ++i;
             } else {
-                out.push_back(alsBereich(Y));
+                out.push_back(asRange(Y));
                 ++j;
             }
         }
         for (; i < n1; ++i)
-            out.push_back(alsBereich(L1.FRows[i].Von));
+            out.push_back(asRange(L1.FRows[i].Von));
         for (; j < n2; ++j)
-            out.push_back(alsBereich(L2.FRows[j].Von));
+            out.push_back(asRange(L2.FRows[j].Von));
     }
     FModeBereich = bereich;
     FCols = bereich ? 2 : 1;
@@ -760,7 +735,7 @@ void TOperatorenStellenListe::undMitBereichen(TOperatorenStellenListe &L2)
             if (Y < X.Von) {
                 ++j;
             } else if (X.Bis >= Y) {
-                out.push_back(alsBereich(Y));
+                out.push_back(asRange(Y));
                 ++j;
             } else {
                 ++i;
@@ -813,7 +788,7 @@ void TOperatorenStellenListe::Und(TOperatorenStellenListe &L2)
     size_t i = 0, j = 0;
     const size_t n1 = FRows.size(), n2 = L2.FRows.size();
     while (i < n1 && j < n2) {
-        const uint32_t X = schluessel(FRows[i].Von), Y = schluessel(L2.FRows[j].Von);
+        const uint32_t X = sortKey(FRows[i].Von), Y = sortKey(L2.FRows[j].Von);
         if (Y > X) {
             FRows[i] = kStellenBereichUndefiniert;
             ++i;
@@ -850,7 +825,7 @@ void TOperatorenStellenListe::UndUebergreifend(int Range, TOperatorenStellenList
         return;
     }
     auto nah = [Range](const TStelle &a, const TStelle &b) {
-        return gleicheKapitel(a, b) && (Range == 0 || std::abs(int(a.V) - int(b.V)) < Range);
+        return sameChapter(a, b) && (Range == 0 || std::abs(int(a.V) - int(b.V)) < Range);
     };
     std::vector<TStellenBereich> out;
     size_t i = 0, j = 0;
@@ -858,19 +833,19 @@ void TOperatorenStellenListe::UndUebergreifend(int Range, TOperatorenStellenList
     while (i < n1 && j < n2) {
         const TStelle X = FRows[i].Von, Y = L2.FRows[j].Von;
         if (X == Y) {
-            out.push_back(alsBereich(X));
+            out.push_back(asRange(X));
             ++i;
             ++j;
         } else if (X > Y) {
             if (nah(X, Y)) {
-                out.push_back(alsBereich(Y));
-                out.push_back(alsBereich(X));
+                out.push_back(asRange(Y));
+                out.push_back(asRange(X));
             }
             ++j;
         } else {
             if (nah(X, Y)) {
-                out.push_back(alsBereich(X));
-                out.push_back(alsBereich(Y));
+                out.push_back(asRange(X));
+                out.push_back(asRange(Y));
             }
             ++i;
         }
@@ -906,7 +881,7 @@ void TOperatorenStellenListe::UndNicht(TOperatorenStellenListe &L2)
         return;
     }
     // The spans of L2 as one sorted, merged list; L2 itself stays unchanged.
-    const std::vector<TStellenBereich> weg = vereinigteSpannen(L2.FRows);
+    const std::vector<TStellenBereich> weg = mergedSpans(L2.FRows);
     if (!FModeBereich) {
         size_t j = 0;
         for (size_t i = 0; i < n1; ++i) {
@@ -1021,7 +996,7 @@ void TOperatorenStellenListe::StellenAnhaengen(const TOperatorenStellenListe &L2
     const bool warSortiert = FSorted;
     const std::vector<TStellenBereich> quelle = L2.FRows; // L2 may be this list
     for (const TStellenBereich &r : quelle)
-        FRows.push_back(FModeBereich ? (L2.FModeBereich ? r : alsBereich(r.Von)) : alsBereich(r.Von));
+        FRows.push_back(FModeBereich ? (L2.FModeBereich ? r : asRange(r.Von)) : asRange(r.Von));
     FKapazitaet = std::max(FKapazitaet, Count());
     // The flag stays as it was unless the appended part broke the order.
     if (warSortiert && !std::is_sorted(FRows.begin(), FRows.end(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
@@ -19,7 +20,7 @@ constexpr int kWortMaxLaenge = 255;
 
 // The normalised form for WortVergleichNummern: from the second character on,
 // the first two runs of digits are padded to three digits.
-QString nummernNormal(const QString &s)
+QString paddedNumbers(const QString &s)
 {
     QString out;
     int i = 0;
@@ -120,7 +121,7 @@ int WortVergleichNummern(const TWort &A, const TWort &B)
                        || !A.Bez.contains(QLatin1Char(','));
     if (plain)
         return QString::compare(A.Bez, B.Bez, Qt::CaseSensitive);
-    return QString::compare(nummernNormal(A.Bez), nummernNormal(B.Bez), Qt::CaseSensitive);
+    return QString::compare(paddedNumbers(A.Bez), paddedNumbers(B.Bez), Qt::CaseSensitive);
 }
 
 // --- TWortListe -------------------------------------------------------------
@@ -182,7 +183,7 @@ void TWortListe::Load(IStream &S)
         return;
     }
     FDuplicates = kopf[0] == 1;
-    const int n = kopf[1] | kopf[2] << 8;
+    const int n = getU16(kopf + 1);
     // Every word takes at least a length, a count and a kind.
     if (int64_t(n) * 6 > S.Restlaenge()) {
         SetzeFehler(feLesefehler);
@@ -205,7 +206,8 @@ void TWortListe::Store(IStream &S) const
         return;
     }
     const uint16_t n = static_cast<uint16_t>(Count());
-    const uint8_t kopf[7] = {uint8_t(FDuplicates ? 1 : 0), uint8_t(n), uint8_t(n >> 8), 0, 0, 0, 0};
+    uint8_t kopf[7] = {uint8_t(FDuplicates ? 1 : 0), 0, 0, 0, 0, 0, 0};
+    put16(kopf + 1, n);
     S.WriteB(kopf, 7);
     for (const auto &w : FItems)
         w->Store(S);

@@ -11,7 +11,7 @@ namespace {
 
 #include "textengine/references/book_names_table.inc"
 
-QByteArrayView ohneFueller(const char *p, int n)
+QByteArrayView withoutFiller(const char *p, int n)
 {
     int len = 0;
     while (len < n && uint8_t(p[len]) != kBuchFueller)
@@ -19,7 +19,7 @@ QByteArrayView ohneFueller(const char *p, int n)
     return QByteArrayView(p, len);
 }
 
-TMinMaxBuchListe baueListe(const BuchListeQuelle &q)
+TMinMaxBuchListe buildList(const BuchListeQuelle &q)
 {
     TMinMaxBuchListe l;
     l.Eintraege = reinterpret_cast<const TBuchEintrag *>(q.Daten);
@@ -31,20 +31,20 @@ TMinMaxBuchListe baueListe(const BuchListeQuelle &q)
     return l;
 }
 
-const std::vector<TMinMaxBuchListe> &alleListen()
+const std::vector<TMinMaxBuchListe> &allLists()
 {
     static const std::vector<TMinMaxBuchListe> listen = [] {
         static_assert(alignof(TBuchEintrag) == 1);
         std::vector<TMinMaxBuchListe> v;
         for (const BuchListeQuelle &q : kBuchListen)
-            v.push_back(baueListe(q));
+            v.push_back(buildList(q));
         return v;
     }();
     return listen;
 }
 
 // Whether every character of a occurs in b in the same order.
-bool teilfolge(QByteArrayView a, QByteArrayView b)
+bool isSubsequence(QByteArrayView a, QByteArrayView b)
 {
     qsizetype j = 0;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -57,7 +57,7 @@ bool teilfolge(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-int gross(QByteArrayView s, const uint8_t *tab, char *out)
+int toUpper(QByteArrayView s, const uint8_t *tab, char *out)
 {
     for (qsizetype i = 0; i < s.size(); ++i)
         out[i] = s[i] == '_' ? '_' : char(tab[uint8_t(s[i])]);
@@ -68,24 +68,24 @@ int gross(QByteArrayView s, const uint8_t *tab, char *out)
 
 QByteArrayView TBuchEintrag::NameOhneFueller() const
 {
-    return ohneFueller(Name, kBuchNameLaenge);
+    return withoutFiller(Name, kBuchNameLaenge);
 }
 
 QByteArrayView TBuchEintrag::AbkOhneFueller() const
 {
-    return ohneFueller(Abk, kBuchAbkLaenge);
+    return withoutFiller(Abk, kBuchAbkLaenge);
 }
 
 const TMinMaxBuchListe &FallbackBuchListe()
 {
-    return alleListen().front();
+    return allLists().front();
 }
 
 const TMinMaxBuchListe *EigeneBuchListe(uint8_t Sprache)
 {
     if (Sprache == 0)
         return nullptr;
-    for (const TMinMaxBuchListe &l : alleListen())
+    for (const TMinMaxBuchListe &l : allLists())
         if (l.Sprache == Sprache)
             return &l;
     return nullptr;
@@ -117,7 +117,7 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
         Tab = StandardBuchstabenTab();
     char wPuffer[256];
     const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
-    const QByteArrayView W(wPuffer, gross(wRoh, Tab, wPuffer));
+    const QByteArrayView W(wPuffer, toUpper(wRoh, Tab, wPuffer));
     auto nichtGefunden = [&](int32_t nr) -> uint8_t {
         SetzeFehlerMitText(nr, ansiToUnicode(W));
         return 0;
@@ -135,13 +135,13 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
         if (uint8_t(e.Abk[0]) == 0xFF || e.Abk[0] != erstes)
             break;
         char abk[kBuchAbkLaenge];
-        const QByteArrayView a(abk, gross(e.AbkOhneFueller(), Tab, abk));
-        if (!teilfolge(a, W))
+        const QByteArrayView a(abk, toUpper(e.AbkOhneFueller(), Tab, abk));
+        if (!isSubsequence(a, W))
             continue;
         char name[kBuchNameLaenge];
         const QByteArrayView nRoh = e.NameOhneFueller();
-        const QByteArrayView n(name, gross(nRoh.first(std::min<qsizetype>(nRoh.size(), kBuchNameVergleich)), Tab, name));
-        if (!teilfolge(W, n) || e.MaxPrefix < N)
+        const QByteArrayView n(name, toUpper(nRoh.first(std::min<qsizetype>(nRoh.size(), kBuchNameVergleich)), Tab, name));
+        if (!isSubsequence(W, n) || e.MaxPrefix < N)
             continue;
         if (N != 0 || e.MaxPrefix < 2) {
             treffer = &e;

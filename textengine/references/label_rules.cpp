@@ -42,7 +42,7 @@ namespace {
 
 // A label chapter whose verses run on in a second internal chapter past
 // `teil` verses.
-void geteiltesKapitel(TStelle &St, uint8_t erstes, uint8_t zweites, uint8_t teil)
+void splitChapter(TStelle &St, uint8_t erstes, uint8_t zweites, uint8_t teil)
 {
     if ((St.V >= 1 && St.V <= teil) || St.V == 255) {
         St.K = erstes;
@@ -63,12 +63,12 @@ void KapitelKennungKorrigieren(TStelle &St)
     case 0: break;
     case 1: St.K = 2; break;
     case 2: St.K = 3; break;
-    case 3: geteiltesKapitel(St, 4, 6, 13); break;
+    case 3: splitChapter(St, 4, 6, 13); break;
     case 4: St.K = 7; break;
     case 5: St.K = 10; break;
     case 6: St.K = 11; break;
     case 7: St.K = 12; break;
-    case 8: geteiltesKapitel(St, 13, 15, 12); break;
+    case 8: splitChapter(St, 13, 15, 12); break;
     case 9: St.K = 16; break;
     case 10: St.K = 17; break;
     case 201: St.K = 1; break;

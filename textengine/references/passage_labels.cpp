@@ -12,7 +12,7 @@
 namespace {
 
 // Short names as stored: 8 bytes each, padded with 0xB7 (Windows-1252).
-QByteArray kurznamenTabelle()
+QByteArray shortNameTable()
 {
     static const char *const namen[kStandardBuecher] = {
         "1.Mose", "2.Mose", "3.Mose", "4.Mose", "5.Mose", "Jos", "Ri", "Rut", "1.Sam", "2.Sam",
@@ -133,7 +133,7 @@ constexpr std::array<int, 11> kOhneKapitel = {31, 49, 67, 73, 74, 75, 83, 84, 85
 
 // The label text after a kind character: up to the next control character
 // (the end of the buffer counts as one), trimmed of blanks and control codes.
-QString labelAb(const QByteArray &t, qsizetype start)
+QString labelFrom(const QByteArray &t, qsizetype start)
 {
     qsizetype e = start;
     while (e < t.size() && uint8_t(t[e]) >= 32)
@@ -147,7 +147,7 @@ QString StandardBuchKurzname(int B)
 {
     if (B < 1 || B > kStandardBuecher)
         return {};
-    static const QByteArray tabelle = kurznamenTabelle();
+    static const QByteArray tabelle = shortNameTable();
     return ansiToUnicode(HoleTabellenEintrag(tabelle, B - 1, kBuchKurzBreite));
 }
 
@@ -357,7 +357,7 @@ QString LabelledTextWork::HoleStellebezeichnungImText(const QString &Trennung, c
     for (qsizetype p = t.indexOf(char(kCodeAuszeichnung)); p >= 0 && p + 1 < t.size();
          p = t.indexOf(char(kCodeAuszeichnung), p + 1)) {
         if (t[p + 1] == '!')
-            result += Trennung + labelAb(t, p + 2);
+            result += Trennung + labelFrom(t, p + 2);
     }
     return result;
 }
@@ -366,7 +366,7 @@ QString LabelledTextWork::HoleStellebezeichnung_StelleInhalt(const TStelle &St, 
 {
     const QByteArray t = markupText(St);
     const qsizetype p = t.indexOf('!');
-    const QString label = p >= 0 ? labelAb(t, p + 1) : QString();
+    const QString label = p >= 0 ? labelFrom(t, p + 1) : QString();
     if (!label.isEmpty())
         return label;
     return HoleStellebezeichnung_BuchNr(St, Nr);

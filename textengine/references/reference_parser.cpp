@@ -8,7 +8,7 @@
 
 namespace {
 
-TKonventionInfo baueKonvention(char kapVers, char aufz)
+TKonventionInfo buildConvention(char kapVers, char aufz)
 {
     TKonventionInfo k;
     k.Prefix = '.';
@@ -23,14 +23,14 @@ TKonventionInfo baueKonvention(char kapVers, char aufz)
 }
 
 const TKonventionInfo kKonvention[kKonventionen] = {
-    baueKonvention(',', '.'),
-    baueKonvention('.', ','),
-    baueKonvention('.', ','),
+    buildConvention(',', '.'),
+    buildConvention('.', ','),
+    buildConvention('.', ','),
 };
 
 constexpr int kKeinFehler = 0;
 
-bool istSkip(char c)
+bool isSkipped(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '(' || c == ')';
 }
@@ -100,7 +100,7 @@ private:
 
     uint32_t ueberspringe(uint32_t i) const
     {
-        while (i < W.S.Laenge && istSkip(an(i)))
+        while (i < W.S.Laenge && isSkipped(an(i)))
             ++i;
         return i;
     }

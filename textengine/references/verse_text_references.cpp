@@ -29,14 +29,14 @@ struct UniSicht {
 
 constexpr uint16_t kZusatzA = 194; // "Â"
 
-bool istWortZeichen(uint16_t c)
+bool isWordChar(uint16_t c)
 {
     if (c == '+' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
         return true;
     return c >= 128 && c <= 255 && c != 171 && c != 187;
 }
 
-bool istStellenZeichen(uint16_t c)
+bool isPassageChar(uint16_t c)
 {
     return c >= 32 && c != '(' && c != ')' && c != '/' && c != '[';
 }
@@ -184,7 +184,7 @@ private:
                 return;
             }
             int i = R;
-            while (i > 0 && istWortZeichen(s.c(i - 1)))
+            while (i > 0 && isWordChar(s.c(i - 1)))
                 --i;
             if (i < k) {
                 info.FText = text(i, k);
@@ -254,10 +254,10 @@ private:
         }
         int e = I + 1;
         if (info.tc == azStelle || info.tc == azVerweis) {
-            while (e < s.n() && istStellenZeichen(s.c(e)))
+            while (e < s.n() && isPassageChar(s.c(e)))
                 ++e;
         } else if (info.tc == azStichwort || info.tc == azBegriff) {
-            while (e < s.n() && istWortZeichen(s.c(e)))
+            while (e < s.n() && isWordChar(s.c(e)))
                 ++e;
         } else {
             return;
@@ -390,7 +390,7 @@ bool Leser<UniSicht>::istIndexBuchstabe(int p) const
     return w.BawBuchstIstZeichenU(s.t, p);
 }
 
-void stichwortSaeubern(TVerweisInfo &info, int32_t bibNr, bool sechzehn)
+void cleanKeyword(TVerweisInfo &info, int32_t bibNr, bool sechzehn)
 {
     if (bibNr == 80 || bibNr == 115 || bibNr == 125 || (sechzehn && bibNr == 369)) {
         const qsizetype q = info.FText.indexOf(QLatin1Char('"'));
@@ -401,7 +401,7 @@ void stichwortSaeubern(TVerweisInfo &info, int32_t bibNr, bool sechzehn)
     QString t;
     for (QChar ch : info.FText) {
         const char16_t c = ch.unicode();
-        t += istWortZeichen(c) ? ch : QLatin1Char(' ');
+        t += isWordChar(c) ? ch : QLatin1Char(' ');
     }
     QString r;
     for (QChar ch : t)
@@ -412,7 +412,7 @@ void stichwortSaeubern(TVerweisInfo &info, int32_t bibNr, bool sechzehn)
     info.FText = r;
 }
 
-bool spanEnde(uint16_t c, uint16_t next)
+bool isSpanEnd(uint16_t c, uint16_t next)
 {
     if (istAttributCode(c) || c == kCodeZeilenumbruch)
         return true;
@@ -475,7 +475,7 @@ void TBawTextObjekt::UmkodierenU(TTextUni &Dst, const TTextUni &Src)
 namespace {
 
 // Description lookup on the converted verse (as 16-bit text).
-void beschreibungSuchen(TBawTextObjekt &w, TVerweisInfo &Info, const QString &vers, int P, int A, uint16_t TA,
+void findDescription(TBawTextObjekt &w, TVerweisInfo &Info, const QString &vers, int P, int A, uint16_t TA,
                         bool mit15, bool mit15AusserStern, bool sechzehn)
 {
     const QString zusatz = QString(QChar(char16_t(kCodeFormat))) + QChar(char16_t(kZusatzA));
@@ -497,7 +497,7 @@ void beschreibungSuchen(TBawTextObjekt &w, TVerweisInfo &Info, const QString &ve
             while (i < vers.size()) {
                 const uint16_t c = vers[i].unicode();
                 const uint16_t n = i + 1 < vers.size() ? vers[i + 1].unicode() : 0;
-                if (spanEnde(c, n)) {
+                if (isSpanEnd(c, n)) {
                     if (c == kCodeFormat && n == '1')
                         i += 2;
                     else if (c == kCodeVerweis && n == '*')
@@ -517,7 +517,7 @@ void beschreibungSuchen(TBawTextObjekt &w, TVerweisInfo &Info, const QString &ve
             Info.Beschreibung = Info.FText;
             Info.Beschreibung.remove(c31eins);
             if (!Info.SetzeFTextMitTyp(beschreibung)) {
-                stichwortSaeubern(Info, w.BibNr, sechzehn);
+                cleanKeyword(Info, w.BibNr, sechzehn);
                 Info.VTyp = QChar(char16_t(90));
             }
             Info.FText.replace(QLatin1String("<t>"), Info.Beschreibung);
@@ -543,42 +543,37 @@ void beschreibungSuchen(TBawTextObjekt &w, TVerweisInfo &Info, const QString &ve
     }
 }
 
+// HoleVerweisText2 and HoleVerweisText2b: the 8-bit reader, then the
+// description lookup; with `keyWith15` the key ends in code 15 unless it is "*".
+void ansiReferenceText(TBawTextObjekt &w, const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA,
+                       bool keyWith15)
+{
+    w.HoleVerweisGenerisch(Daten, Info, P, R, A, TA);
+    const uint8_t ta = uint8_t(TA);
+    if (ta == 13 || Info.FText.isEmpty())
+        return;
+    if (ta == 15) {
+        cleanKeyword(Info, w.BibNr, false);
+        Info.VTyp = QChar(char16_t(90));
+        return;
+    }
+    auto vers = std::make_unique<TTextAnsi>();
+    auto konv = std::make_unique<TTextAnsi>();
+    w.HoleStelleInhaltEinzelZA(*vers, Info.St, true);
+    TBawTextObjekt::Umkodieren(*konv, *vers);
+    findDescription(w, Info, ansiToUnicode(konv->Text()), P, A, ta, false, keyWith15, false);
+}
+
 } // namespace
 
 void TBawTextObjekt::HoleVerweisText2(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
 {
-    HoleVerweisGenerisch(Daten, Info, P, R, A, TA);
-    const uint8_t ta = uint8_t(TA);
-    if (ta == 13 || Info.FText.isEmpty())
-        return;
-    if (ta == 15) {
-        stichwortSaeubern(Info, BibNr, false);
-        Info.VTyp = QChar(char16_t(90));
-        return;
-    }
-    auto vers = std::make_unique<TTextAnsi>();
-    auto konv = std::make_unique<TTextAnsi>();
-    HoleStelleInhaltEinzelZA(*vers, Info.St, true);
-    Umkodieren(*konv, *vers);
-    beschreibungSuchen(*this, Info, ansiToUnicode(konv->Text()), P, A, ta, false, false, false);
+    ansiReferenceText(*this, Daten, Info, P, R, A, TA, false);
 }
 
 void TBawTextObjekt::HoleVerweisText2b(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
 {
-    HoleVerweisGenerisch(Daten, Info, P, R, A, TA);
-    const uint8_t ta = uint8_t(TA);
-    if (ta == 13 || Info.FText.isEmpty())
-        return;
-    if (ta == 15) {
-        stichwortSaeubern(Info, BibNr, false);
-        Info.VTyp = QChar(char16_t(90));
-        return;
-    }
-    auto vers = std::make_unique<TTextAnsi>();
-    auto konv = std::make_unique<TTextAnsi>();
-    HoleStelleInhaltEinzelZA(*vers, Info.St, true);
-    Umkodieren(*konv, *vers);
-    beschreibungSuchen(*this, Info, ansiToUnicode(konv->Text()), P, A, ta, false, true, false);
+    ansiReferenceText(*this, Daten, Info, P, R, A, TA, true);
 }
 
 void TBawTextObjekt::HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
@@ -588,7 +583,7 @@ void TBawTextObjekt::HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info
     if (TA == 13 || Info.FText.isEmpty())
         return;
     if (TA == 15) {
-        stichwortSaeubern(Info, BibNr, true);
+        cleanKeyword(Info, BibNr, true);
         Info.VTyp = QChar(char16_t(90));
         return;
     }
@@ -596,5 +591,5 @@ void TBawTextObjekt::HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info
     auto konv = std::make_unique<TTextUni>();
     HoleStelleInhaltEinzelZU(*vers, Info.St, true);
     UmkodierenU(*konv, *vers);
-    beschreibungSuchen(*this, Info, konv->AlsString(), P, A, TA, true, false, true);
+    findDescription(*this, Info, konv->AlsString(), P, A, TA, true, false, true);
 }

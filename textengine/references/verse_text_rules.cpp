@@ -19,14 +19,14 @@ constexpr char kC29 = char(kCodeZeilenumbruch);
 constexpr char kC30 = char(kCodeSchrift);
 constexpr char kC31 = char(kCodeFormat);
 
-bool istAttribut(char c)
+bool isAttribute(char c)
 {
     return istAttributCode(char16_t(uint8_t(c)));
 }
 
-bool istSchriftOderFormat(char c) { return c == kC30 || c == kC31; }
+bool isFontOrFormat(char c) { return c == kC30 || c == kC31; }
 
-void setzeText(TTextAnsi &Daten, const QByteArray &S)
+void setText(TTextAnsi &Daten, const QByteArray &S)
 {
     Daten.Leeren();
     Daten.AnsiStringAnhaengen(S);
@@ -34,7 +34,7 @@ void setzeText(TTextAnsi &Daten, const QByteArray &S)
 }
 
 // The shared first steps of the reference-text clean-ups.
-QByteArray saeubernAnfang(QByteArray s)
+QByteArray commonCleanUp(QByteArray s)
 {
     if (s.startsWith('('))
         s[0] = ' ';
@@ -60,7 +60,7 @@ QByteArray saeubernAnfang(QByteArray s)
 
 // Wraps spans opened by code 4; `mitKopf` adds the header state of the
 // code-4 variant.
-QByteArray markiereSpannen(const QByteArray &S, bool mitKopf)
+QByteArray markSpans(const QByteArray &S, bool mitKopf)
 {
     QByteArray out;
     qsizetype kopiert = 0;
@@ -68,7 +68,7 @@ QByteArray markiereSpannen(const QByteArray &S, bool mitKopf)
     bool kopf = false;
     for (qsizetype i = 0; i < S.size(); ++i) {
         const char c = S[i];
-        if (istSchriftOderFormat(c)) {
+        if (isFontOrFormat(c)) {
             ++i;
             continue;
         }
@@ -95,7 +95,7 @@ QByteArray markiereSpannen(const QByteArray &S, bool mitKopf)
                 kopiert = i;
                 spanne = -1;
             }
-        } else if (istAttribut(c)) {
+        } else if (isAttribute(c)) {
             spanne = -1;
         }
     }
@@ -238,14 +238,14 @@ QByteArray MarkiereCode4Abschnitte(const QByteArray &S)
 {
     if (!verwKvtVerfuegbar())
         return S;
-    return markiereSpannen(S, true);
+    return markSpans(S, true);
 }
 
 QByteArray MarkiereAbschnitte(const QByteArray &S)
 {
     if (!verwKvtVerfuegbar())
         return S;
-    return markiereSpannen(S, false);
+    return markSpans(S, false);
 }
 
 void ToggleOrdnen(TTextAnsi &Daten)
@@ -256,7 +256,7 @@ void ToggleOrdnen(TTextAnsi &Daten)
     bool oeffnend = true;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (istSchriftOderFormat(c) && i + 1 < s.size()) {
+        if (isFontOrFormat(c) && i + 1 < s.size()) {
             const char arg = s[i + 1];
             ++i;
             if (c == kC31 && arg == '1') {
@@ -273,13 +273,13 @@ void ToggleOrdnen(TTextAnsi &Daten)
             }
             continue;
         }
-        if (istAttribut(c)) {
+        if (isAttribute(c)) {
             attribut = c;
             oeffnend = true;
         }
         out += c;
     }
-    setzeText(Daten, out);
+    setText(Daten, out);
 }
 
 void VerweisToggleNormieren(TVerweisInfo &Info)
@@ -301,7 +301,7 @@ void FehlendenTextMelden(TTextAnsi &Daten)
     if (!s.contains(marke))
         return;
     s.replace(marke, QByteArray(1, char(6)) + kFehlenderTextHinweis);
-    setzeText(Daten, s);
+    setText(Daten, s);
 }
 
 // --- Control code filters ----------------------------------------------------------
@@ -313,12 +313,12 @@ void AuszeichnungenFiltern(TTextAnsi &Daten, char Art, TCodeMenge Ausnahmen)
     out.reserve(s.size() * 2);
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (istSchriftOderFormat(c) && i + 1 < s.size()) {
+        if (isFontOrFormat(c) && i + 1 < s.size()) {
             out += c;
             out += s[++i];
             continue;
         }
-        if (!istAttribut(c)) {
+        if (!isAttribute(c)) {
             out += c;
             continue;
         }
@@ -332,7 +332,7 @@ void AuszeichnungenFiltern(TTextAnsi &Daten, char Art, TCodeMenge Ausnahmen)
             out += Art;
         }
     }
-    setzeText(Daten, out);
+    setText(Daten, out);
 }
 
 void VersZeichenUmsetzenU(TTextUni &Daten)
@@ -394,7 +394,7 @@ QByteArray ktgBibSaeubernText(const QByteArray &S)
 {
     if (S.isEmpty())
         return {};
-    QByteArray s = saeubernAnfang(S);
+    QByteArray s = commonCleanUp(S);
     s.replace("; .", ";");
     for (char &c : s)
         if (c == char(0x96))
@@ -406,7 +406,7 @@ QByteArray VerweistextSaeubern(const QByteArray &S)
 {
     if (S.isEmpty())
         return {};
-    QByteArray s = saeubernAnfang(S);
+    QByteArray s = commonCleanUp(S);
     s.replace(" ", "");
     for (qsizetype i = s.size() - 2; i >= 1; --i)
         if (s[i] == '.' && s[i - 1] >= '1' && s[i - 1] <= '5' && s[i + 1] >= 'A' && s[i + 1] <= 'Z')

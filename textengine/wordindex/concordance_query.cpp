@@ -13,7 +13,7 @@
 
 namespace {
 
-int ersterJoker(const QByteArray &M)
+int firstWildcard(const QByteArray &M)
 {
     for (int i = 0; i < M.size(); ++i)
         if (M[i] == '*' || M[i] == '?')
@@ -21,7 +21,7 @@ int ersterJoker(const QByteArray &M)
     return -1;
 }
 
-int mindestLaenge(const QByteArray &M)
+int minimumLength(const QByteArray &M)
 {
     int n = 0;
     for (char c : M)
@@ -31,7 +31,7 @@ int mindestLaenge(const QByteArray &M)
 }
 
 // Characters a query against a 5-bit index may hold.
-bool erlaubtFuenfBit(char C)
+bool allowedInFiveBit(char C)
 {
     const uint8_t c = uint8_t(C);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
@@ -46,7 +46,7 @@ bool erlaubtFuenfBit(char C)
     }
 }
 
-void entferneFuehrendeLeerzeichen(QByteArray &S)
+void removeLeadingBlanks(QByteArray &S)
 {
     int i = 0;
     while (i < S.size() && S[i] == ' ')
@@ -54,7 +54,7 @@ void entferneFuehrendeLeerzeichen(QByteArray &S)
     S.remove(0, i);
 }
 
-bool nurLeerzeichen(const QByteArray &S)
+bool onlyBlanks(const QByteArray &S)
 {
     for (char c : S)
         if (c != ' ')
@@ -62,7 +62,7 @@ bool nurLeerzeichen(const QByteArray &S)
     return true;
 }
 
-void wortEintragen(IErgebnis &Erg, const QByteArray &W, TWortTyp Typ, int32_t A)
+void addWord(IErgebnis &Erg, const QByteArray &W, TWortTyp Typ, int32_t A)
 {
     try {
         Erg.GetWoerter()->Insert(std::make_unique<TWort>(ansiToUnicode(W), Typ, A));
@@ -71,7 +71,7 @@ void wortEintragen(IErgebnis &Erg, const QByteArray &W, TWortTyp Typ, int32_t A)
     }
 }
 
-void ergebnisLeeren(IErgebnis &Erg)
+void clearResult(IErgebnis &Erg)
 {
     if (Erg.GetListe())
         Erg.GetListe()->FreeAll();
@@ -81,7 +81,7 @@ void ergebnisLeeren(IErgebnis &Erg)
 
 // The OR of all word lists appended in `sammel`, into `ziel`: one sort and
 // merge instead of one merge per word, with the same entries.
-void oderAllerListen(TOperatorenStellenListe &sammel, TOperatorenStellenListe &ziel)
+void orOfAllLists(TOperatorenStellenListe &sammel, TOperatorenStellenListe &ziel)
 {
     if (HoleFehler() != 0 || sammel.Count() == 0)
         return;
@@ -91,7 +91,7 @@ void oderAllerListen(TOperatorenStellenListe &sammel, TOperatorenStellenListe &z
 
 // True when the walk must stop because the user cancelled: the flag is
 // cleared and error 16 set.
-bool abbruchPruefen()
+bool checkCancel()
 {
     if (GlobalWarteSchritt)
         GlobalWarteSchritt();
@@ -126,7 +126,7 @@ bool MaskePasst(const QByteArray &Wort, const QByteArray &Maske)
 {
     if (Wort == Maske)
         return true;
-    const int j = ersterJoker(Maske);
+    const int j = firstWildcard(Maske);
     if (j < 0)
         return false;
     const QByteArray P = Maske.left(j);
@@ -137,7 +137,7 @@ bool MaskePasst(const QByteArray &Wort, const QByteArray &Maske)
     const QByteArray T = Wort.mid(P.size());
     if (c == '?')
         return !T.isEmpty() && MaskePasst(T.mid(1), R);
-    if (ersterJoker(R) >= 0) {
+    if (firstWildcard(R) >= 0) {
         for (int i = 0; i < T.size(); ++i)
             if (MaskePasst(T.mid(i), R))
                 return true;
@@ -148,7 +148,7 @@ bool MaskePasst(const QByteArray &Wort, const QByteArray &Maske)
 
 bool HoleOperatorZeichen(QByteArray &S, char &Op)
 {
-    entferneFuehrendeLeerzeichen(S);
+    removeLeadingBlanks(S);
     if (S.isEmpty())
         return false;
     if (istStopZeichen(S[0])) {
@@ -167,9 +167,9 @@ bool HoleOperatorZeichen(QByteArray &S, char &Op)
 
 namespace {
 
-bool maskeNehmen(QByteArray &Q, QByteArray &M, uint16_t Flags, bool ApostrophGehoertZumWort)
+bool takeMask(QByteArray &Q, QByteArray &M, uint16_t Flags, bool ApostrophGehoertZumWort)
 {
-    entferneFuehrendeLeerzeichen(Q);
+    removeLeadingBlanks(Q);
     const bool bytes = Flags & kBawFlagByteWorte;
     const bool stop = Flags & kBawFlagStopzeichen;
     if (bytes && !stop) {
@@ -189,7 +189,7 @@ bool maskeNehmen(QByteArray &Q, QByteArray &M, uint16_t Flags, bool ApostrophGeh
 
 bool TBaw::HoleMaskeAusString(QByteArray &Q, QByteArray &M)
 {
-    return maskeNehmen(Q, M, Head.Flags, false);
+    return takeMask(Q, M, Head.Flags, false);
 }
 
 bool TBaw::HoleMaskeAusStringA(QByteArray &S, QByteArray &M)
@@ -197,7 +197,7 @@ bool TBaw::HoleMaskeAusStringA(QByteArray &S, QByteArray &M)
     S = S.trimmed();
     const bool hebraeisch = (Head.Flags & kBawFlagByteWorte) && (Head.Flags & kBawFlagStopzeichen) && TextObjekt
                             && TextObjekt->DescIst(tisEingabeHebraeisch);
-    return maskeNehmen(S, M, Head.Flags, hebraeisch);
+    return takeMask(S, M, Head.Flags, hebraeisch);
 }
 
 void TBaw::wortListe(uint32_t Nr, int32_t A, TOperatorenStellenListe &List, uint8_t u, bool Stellen)
@@ -223,8 +223,8 @@ void TBaw::Wort2Liste(const QByteArray &W, uint8_t u, TOperatorenStellenListe &L
 template <class Visit>
 void TBaw::maskeDurchlaufen(const QByteArray &M, Visit visit)
 {
-    const int minLen = mindestLaenge(M);
-    const QByteArray P = M.left(ersterJoker(M));
+    const int minLen = minimumLength(M);
+    const QByteArray P = M.left(firstWildcard(M));
     int32_t a = 0;
     uint32_t nr = 0;
     SucheWort(P, a, nr);
@@ -236,7 +236,7 @@ void TBaw::maskeDurchlaufen(const QByteArray &M, Visit visit)
     for (;;) {
         if (!w.startsWith(P))
             break;
-        if (abbruchPruefen())
+        if (checkCancel())
             return;
         if (w.size() >= minLen && MaskePasst(w, M)) {
             if (!visit(nr, w, a) || HoleFehler() != 0)
@@ -251,41 +251,41 @@ void TBaw::maskeDurchlaufen(const QByteArray &M, Visit visit)
 void TBaw::Maske2Liste(QByteArray M, uint8_t u, IErgebnis &Erg, bool Stellen)
 {
     LoescheFehler();
-    ergebnisLeeren(Erg);
+    clearResult(Erg);
     if (M.isEmpty())
         return;
     M.truncate(kMaskeMax);
     TOperatorenStellenListe &liste = *Erg.GetListe();
-    if (ersterJoker(M) >= 0) {
+    if (firstWildcard(M) >= 0) {
         TOperatorenStellenListe wortStellen, sammel;
         maskeDurchlaufen(M, [&](uint32_t nr, const QByteArray &w, int32_t a) {
             wortListe(nr, a, wortStellen, u, Stellen);
             if (HoleFehler() != 0)
                 return false;
             sammel.StellenAnhaengen(wortStellen);
-            wortEintragen(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
+            addWord(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
             return true;
         });
-        oderAllerListen(sammel, liste);
+        orOfAllLists(sammel, liste);
     } else {
         int32_t a = 0;
         uint32_t nr = 0;
         if (SucheWort(M, a, nr)) {
             wortListe(nr, a, liste, u, Stellen);
             if (HoleFehler() == 0)
-                wortEintragen(Erg, M, liste.Count() > 0 ? wfX3 : wfX1, a);
+                addWord(Erg, M, liste.Count() > 0 ? wfX3 : wfX1, a);
         } else if (HoleFehler() == 0) {
-            wortEintragen(Erg, M, wfX2, 0);
+            addWord(Erg, M, wfX2, 0);
         }
     }
     if (HoleFehler() != 0)
-        ergebnisLeeren(Erg);
+        clearResult(Erg);
 }
 
 QByteArray TBaw::Maske2Woerter(QByteArray M)
 {
     M.truncate(kMaskeMax);
-    if (ersterJoker(M) < 0)
+    if (firstWildcard(M) < 0)
         return M;
     LoescheFehler();
     QByteArray r;
@@ -303,14 +303,14 @@ QByteArray TBaw::Maske2Woerter(QByteArray M)
 void TBaw::Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen, uint8_t u)
 {
     LoescheFehler();
-    ergebnisLeeren(Erg);
+    clearResult(Erg);
     TOperatorenStellenListe wortStellen, sammel;
     QByteArray w;
     int32_t a = 0;
     uint32_t nr = 0;
     bool weiter = HoleWort(w, 0, a);
     while (weiter && HoleFehler() == 0) {
-        if (abbruchPruefen())
+        if (checkCancel())
             break;
         const int32_t zahl = parseDelphiIntDef(QByteArrayView(w.trimmed()), 0);
         if (zahl >= Von && zahl <= Bis) {
@@ -318,14 +318,14 @@ void TBaw::Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen,
             if (HoleFehler() != 0)
                 break;
             sammel.StellenAnhaengen(wortStellen);
-            wortEintragen(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
+            addWord(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
         }
         ++nr;
         weiter = HoleNextWort(w, a);
     }
-    oderAllerListen(sammel, *Erg.GetListe());
+    orOfAllLists(sammel, *Erg.GetListe());
     if (HoleFehler() != 0)
-        ergebnisLeeren(Erg);
+        clearResult(Erg);
 }
 
 bool TBaw::IsWortinPChar(const QByteArray &Text, const QByteArray &Wort)
@@ -384,7 +384,7 @@ void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErge
     LoescheFehler();
     if (!Erg)
         Erg = NeuesErgebnisStd();
-    ergebnisLeeren(*Erg);
+    clearResult(*Erg);
     A.truncate(255);
 
     DateiOeffnen();
@@ -398,7 +398,7 @@ void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErge
     }
     if (!(Head.Flags & kBawFlagByteWorte) && !(Head.Flags & kBawFlagStopzeichen)) {
         for (char c : A) {
-            if (!erlaubtFuenfBit(c)) {
+            if (!allowedInFiveBit(c)) {
                 SetzeFehlerMitText(feUngueltigesZeichen, ansiToUnicode(QByteArray(1, c)));
                 return;
             }
@@ -406,7 +406,7 @@ void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErge
     }
 
     auto fehler = [&]() {
-        ergebnisLeeren(*Erg);
+        clearResult(*Erg);
     };
     {
         std::shared_ptr<IErgebnis> arbeit = NeuesErgebnisStd();
@@ -418,7 +418,7 @@ void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErge
         Maske2Liste(M, u, *Erg, Stellen);
         if (HoleFehler() != 0)
             return fehler();
-        while (!nurLeerzeichen(A)) {
+        while (!onlyBlanks(A)) {
             char op = 0;
             if (!HoleOperatorZeichen(A, op)) {
                 SetzeFehlerMitText(feUngueltigesZeichen, ansiToUnicode(A.left(1)));
@@ -452,7 +452,7 @@ void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErge
         const TStelle st = liste.ItemAddrStelleBereich(i)->Von;
         if (st.IstUndefiniert())
             continue;
-        if (abbruchPruefen())
+        if (checkCancel())
             return fehler();
         daten->Init();
         TextObjekt->HoleStelleInhaltEinzelA(*daten, st);

@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray zahlen(int B, int K, int V, int32_t Pos)
+QByteArray numbersLine(int B, int K, int V, int32_t Pos)
 {
     QByteArray z;
     z.reserve(24);
@@ -26,19 +26,19 @@ QByteArray zahlen(int B, int K, int V, int32_t Pos)
     return z;
 }
 
-QString drei(int B, int K, int V)
+QString threeNumbers(int B, int K, int V)
 {
     return QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ') + QString::number(V)
            + QLatin1Char(' ');
 }
 
-uint8_t alsByte(int32_t n)
+uint8_t asByte(int32_t n)
 {
     return uint8_t(std::clamp(n, 0, 255));
 }
 
 // Reads every numbers line of a pass file.
-bool liesPassDatei(const QString &Name, std::vector<TBaxElement> &Zeilen)
+bool readPassFile(const QString &Name, std::vector<TBaxElement> &Zeilen)
 {
     QFile f(Name);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -57,14 +57,14 @@ bool liesPassDatei(const QString &Name, std::vector<TBaxElement> &Zeilen)
             ende = alles.size();
         int32_t b = 0, k = 0, v = 0, pos = 0;
         if (LiesPassZeile(QByteArrayView(alles.constData() + start, ende - start), b, k, v, pos))
-            Zeilen.push_back({alsByte(b), alsByte(k), alsByte(v), pos});
+            Zeilen.push_back({asByte(b), asByte(k), asByte(v), pos});
         start = ende + 1;
     }
     return true;
 }
 
 // Leading digits of a verse label (blanks before them skipped); -1 for none.
-int fuehrendeZahl(const QString &S)
+int leadingNumber(const QString &S)
 {
     int i = 0;
     while (i < S.size() && S[i] == QLatin1Char(' '))
@@ -172,7 +172,7 @@ void IndexingTextWork::BaxLogTitel(const QString &Pass)
 void IndexingTextWork::BaxLogStelle(int B, int K, const QString &S, int32_t Pos, int V)
 {
     GlobalLog(QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ') + QString::number(V)
-              + QLatin1Char(' ') + QString::number(Pos) + QStringLiteral(" (") + HoleBuchbezeichnung(alsByte(B))
+              + QLatin1Char(' ') + QString::number(Pos) + QStringLiteral(" (") + HoleBuchbezeichnung(asByte(B))
               + QLatin1Char(' ') + QString::number(K) + QLatin1Char(',') + QString::number(V) + QStringLiteral(") ")
               + S);
 }
@@ -346,7 +346,7 @@ void IndexingTextWork::BaxP1Buch(TPassDatei &F, uint8_t B)
         const QString versText = d.HoleAttributText(9);
         if (versText.isEmpty())
             break;
-        const int vers = fuehrendeZahl(versText);
+        const int vers = leadingNumber(versText);
         if (vers >= 0)
             v = std::min(vers, 255);
         const QString kapText = d.HoleAttributNummer(8);
@@ -359,7 +359,7 @@ void IndexingTextWork::BaxP1Buch(TPassDatei &F, uint8_t B)
             k = 0;
             kapitelGesehen = true;
         } else {
-            const int n = fuehrendeZahl(kapText);
+            const int n = leadingNumber(kapText);
             if (n > 0) {
                 k = std::min(n, 255);
                 kapitelGesehen = true;
@@ -375,7 +375,7 @@ void IndexingTextWork::BaxP1Buch(TPassDatei &F, uint8_t B)
             BaxLogStelle(B, k, holeText(13040421), int32_t(pos), v);
         else if (B != vorigesB)
             BaxLogStelle(B, k, QString(), int32_t(pos), v);
-        F.Zeile(zahlen(B, k, v, int32_t(pos)));
+        F.Zeile(numbersLine(B, k, v, int32_t(pos)));
         vorigesB = B;
         vorigesK = k;
         vorigesV = v;
@@ -412,14 +412,14 @@ void IndexingTextWork::neuerBaxP1()
             break;
         }
         if (n >= g.Puffer.Kapazitaet)
-            GlobalLog(QStringLiteral("Fehler Vers zu lang nach (b,k,v):(") + drei(st.B, st.K, st.V).trimmed()
+            GlobalLog(QStringLiteral("Fehler Vers zu lang nach (b,k,v):(") + threeNumbers(st.B, st.K, st.V).trimmed()
                       + QLatin1Char(')'));
         g.St = st;
         BAXp1Stelle(f, st, g);
         g.St = st;
         if (st.B != vorige.B || st.K != vorige.K)
             BaxLogStelle(st.B, st.K, QString(), g.Pos, st.V);
-        QByteArray zeile = zahlen(st.B, st.K, st.V, g.Pos);
+        QByteArray zeile = numbersLine(st.B, st.K, st.V, g.Pos);
         zeile += ' ';
         QByteArray anfang(g.Puffer.Puffer.data(), std::min(n, 50));
         // Line ends inside the record would split the pass line.
@@ -442,7 +442,7 @@ void IndexingTextWork::BaxP2()
         return;
     GlobalLog(QString(92, QLatin1Char('-')));
     std::vector<TBaxElement> zeilen;
-    if (!liesPassDatei(SchreibDateiExtName(QStringLiteral("ps9")), zeilen)) {
+    if (!readPassFile(SchreibDateiExtName(QStringLiteral("ps9")), zeilen)) {
         BaxFehler(QStringLiteral("ps9"));
         return;
     }
@@ -459,8 +459,8 @@ void IndexingTextWork::BaxP2()
         pV = zeilen[0].V - 1;
     }
     auto melde = [&](const TBaxElement &z) {
-        GlobalLog(holeText(13040426) + QLatin1Char(' ') + drei(pB, pK, pV));
-        GlobalLog(holeText(13040427) + QLatin1Char(' ') + drei(z.B, z.K, z.V));
+        GlobalLog(holeText(13040426) + QLatin1Char(' ') + threeNumbers(pB, pK, pV));
+        GlobalLog(holeText(13040427) + QLatin1Char(' ') + threeNumbers(z.B, z.K, z.V));
     };
     for (const TBaxElement &z : zeilen) {
         if (HoleFehler() != 0)
@@ -468,21 +468,21 @@ void IndexingTextWork::BaxP2()
         if (z.B != pB) {
             const int schritt = z.B - pB;
             if (schritt == 1 || schritt == buchSprung)
-                aus.Zeile(zahlen(z.B, z.K, z.V, z.Pos));
+                aus.Zeile(numbersLine(z.B, z.K, z.V, z.Pos));
             else
                 melde(z);
         } else if (z.K != pK) {
             if (z.K - pK == 1)
-                aus.Zeile(zahlen(z.B, z.K, z.V, z.Pos));
+                aus.Zeile(numbersLine(z.B, z.K, z.V, z.Pos));
             else
                 melde(z);
         } else {
             const int schritt = z.V - pV;
             if (schritt > 1)
                 for (int v = pV + 1; v < z.V; ++v)
-                    aus.Zeile(zahlen(z.B, z.K, v, z.Pos));
+                    aus.Zeile(numbersLine(z.B, z.K, v, z.Pos));
             if (schritt != 0)
-                aus.Zeile(zahlen(z.B, z.K, z.V, z.Pos));
+                aus.Zeile(numbersLine(z.B, z.K, z.V, z.Pos));
         }
         pB = z.B;
         pK = z.K;
@@ -495,7 +495,7 @@ void IndexingTextWork::BaxP2()
 void IndexingTextWork::BaxP2Neu()
 {
     std::vector<TBaxElement> zeilen;
-    if (!liesPassDatei(SchreibDateiExtName(QStringLiteral("ps1")), zeilen))
+    if (!readPassFile(SchreibDateiExtName(QStringLiteral("ps1")), zeilen))
         return;
     TBaxList liste;
     for (const TBaxElement &z : zeilen)
@@ -522,7 +522,7 @@ void IndexingTextWork::BaxP2Neu()
         return;
     for (int i = 0; i < liste.Count() && HoleFehler() == 0; ++i) {
         const TBaxElement e = liste.GetElement(i);
-        aus.Zeile(zahlen(e.B, e.K, e.V, e.Pos));
+        aus.Zeile(numbersLine(e.B, e.K, e.V, e.Pos));
     }
     aus.Schliessen();
 }

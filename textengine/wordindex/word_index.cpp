@@ -1,5 +1,6 @@
 #include "textengine/wordindex/word_index.h"
 
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
@@ -15,20 +16,6 @@
 
 namespace {
 
-uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
-int32_t le32(const uint8_t *p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
-void putLe16(uint8_t *p, uint16_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void putLe32(uint8_t *p, int32_t v)
-{
-    const uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(u >> (8 * i));
-}
-
 constexpr char kFuenfBit[32] = {'\0', char(0xC4), char(0xD6), char(0xDC), char(0xDF), 'A', 'B', 'C', 'D', 'E', 'F',
                                 'G',  'H',        'I',        'J',        'K',        'L', 'M', 'N', 'O', 'P', 'Q',
                                 'R',  'S',        'T',        'U',        'V',        'W', 'X', 'Y', 'Z', '_'};
@@ -37,7 +24,7 @@ constexpr int kWortMax = 255;
 
 // The range of chapters of book B and of verses of chapter K in the verse
 // index; false when the index does not have them.
-bool buchBereich(const TBax &Bax, int B, int &KMin, int &KMax)
+bool bookRange(const TBax &Bax, int B, int &KMin, int &KMax)
 {
     if (B < Bax.DU.BMin || B > Bax.DU.BMax || size_t(B - Bax.DU.BMin) >= Bax.PB.size())
         return false;
@@ -49,7 +36,7 @@ bool buchBereich(const TBax &Bax, int B, int &KMin, int &KMax)
     return true;
 }
 
-bool kapitelBereich(const TBax &Bax, int B, int K, int &VMin, int &VMax)
+bool chapterRange(const TBax &Bax, int B, int K, int &VMin, int &VMax)
 {
     const TBDaten &d = Bax.PB[size_t(B - Bax.DU.BMin)];
     if (K < d.KMin || K > d.KMax)
@@ -92,31 +79,31 @@ int bawFuenfBitIndex(char C)
 TNewHead TNewHead::Lesen(const uint8_t *Data)
 {
     TNewHead h;
-    h.Flags = le16(Data);
+    h.Flags = getU16(Data);
     std::memcpy(h.Gap.data(), Data + 2, h.Gap.size());
-    h.AnzWorteHigh = le16(Data + 62);
-    h.AnzWorte = le16(Data + 64);
-    h.AnzWortBlk = le16(Data + 66);
-    h.BegWBlkInfo = le32(Data + 68);
-    h.BegGap1 = le32(Data + 72);
-    h.BegWortBlk = le32(Data + 76);
-    h.BegOffsets = le32(Data + 80);
-    h.BegListen = le32(Data + 84);
+    h.AnzWorteHigh = getU16(Data + 62);
+    h.AnzWorte = getU16(Data + 64);
+    h.AnzWortBlk = getU16(Data + 66);
+    h.BegWBlkInfo = getI32(Data + 68);
+    h.BegGap1 = getI32(Data + 72);
+    h.BegWortBlk = getI32(Data + 76);
+    h.BegOffsets = getI32(Data + 80);
+    h.BegListen = getI32(Data + 84);
     return h;
 }
 
 void TNewHead::Schreiben(uint8_t *Data) const
 {
-    putLe16(Data, Flags);
+    put16(Data, Flags);
     std::memcpy(Data + 2, Gap.data(), Gap.size());
-    putLe16(Data + 62, AnzWorteHigh);
-    putLe16(Data + 64, AnzWorte);
-    putLe16(Data + 66, AnzWortBlk);
-    putLe32(Data + 68, BegWBlkInfo);
-    putLe32(Data + 72, BegGap1);
-    putLe32(Data + 76, BegWortBlk);
-    putLe32(Data + 80, BegOffsets);
-    putLe32(Data + 84, BegListen);
+    put16(Data + 62, AnzWorteHigh);
+    put16(Data + 64, AnzWorte);
+    put16(Data + 66, AnzWortBlk);
+    put32(Data + 68, BegWBlkInfo);
+    put32(Data + 72, BegGap1);
+    put32(Data + 76, BegWortBlk);
+    put32(Data + 80, BegOffsets);
+    put32(Data + 84, BegListen);
 }
 
 // --- TBitBuffer ----------------------------------------------------------------------
@@ -228,7 +215,7 @@ void TBitBuffer::PutListe(TOperatorenStellenListe &SL, TBax &Bax)
             PutBit(gleichesBuch);
         bool neuesKapitel = true;
         if (!gleichesBuch) {
-            if (b < prevB || !buchBereich(Bax, b, kMin, kMax)) {
+            if (b < prevB || !bookRange(Bax, b, kMin, kMax)) {
                 SetzeFehler(feUngueltigerIndex);
                 return;
             }
@@ -250,7 +237,7 @@ void TBitBuffer::PutListe(TOperatorenStellenListe &SL, TBax &Bax)
             }
         }
         if (neuesKapitel) {
-            if (!kapitelBereich(Bax, b, k, vMin, vMax) || v < vMin || v > vMax) {
+            if (!chapterRange(Bax, b, k, vMin, vMax) || v < vMin || v > vMax) {
                 SetzeFehler(feUngueltigerIndex);
                 return;
             }
@@ -276,7 +263,7 @@ void TBitBuffer::PutListe(TOperatorenStellenListe &SL, TBax &Bax)
 namespace {
 
 // GetBit and GetWert for the decoding loop, in reach of the inliner.
-inline bool bitLesen(TBitBuffer &B)
+inline bool readBit(TBitBuffer &B)
 {
     if (B.Cnt >= B.Anz) {
         B.Erschoepft = true;
@@ -287,7 +274,7 @@ inline bool bitLesen(TBitBuffer &B)
     return r;
 }
 
-inline int wertLesen(TBitBuffer &B, int Min, int Max)
+inline int readValue(TBitBuffer &B, int Min, int Max)
 {
     const int size = Max - Min + 1;
     if (size > 255 || size < 0)
@@ -321,25 +308,25 @@ void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &B
     int prevB = Bax.DU.BMin, prevK = 0, prevV = 0;
     int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
     for (int i = 0; i < A; ++i) {
-        const bool gleichesBuch = i > 0 && bitLesen(*this);
+        const bool gleichesBuch = i > 0 && readBit(*this);
         int b = prevB, k = prevK, v = 0;
         bool neuesKapitel = true;
         if (!gleichesBuch) {
-            b = wertLesen(*this, prevB, Bax.DU.BMax);
-            if (!buchBereich(Bax, b, kMin, kMax))
+            b = readValue(*this, prevB, Bax.DU.BMax);
+            if (!bookRange(Bax, b, kMin, kMax))
                 break;
-            k = wertLesen(*this, kMin, kMax);
+            k = readValue(*this, kMin, kMax);
         } else {
-            neuesKapitel = !bitLesen(*this);
+            neuesKapitel = !readBit(*this);
             if (neuesKapitel)
-                k = wertLesen(*this, prevK, kMax);
+                k = readValue(*this, prevK, kMax);
         }
         if (neuesKapitel) {
-            if (!kapitelBereich(Bax, b, k, vMin, vMax))
+            if (!chapterRange(Bax, b, k, vMin, vMax))
                 break;
-            v = wertLesen(*this, vMin, vMax);
+            v = readValue(*this, vMin, vMax);
         } else {
-            v = wertLesen(*this, prevV, vMax);
+            v = readValue(*this, prevV, vMax);
         }
         if (Erschoepft || v > vMax || v < vMin)
             break;
@@ -543,7 +530,7 @@ void TBaw::laden()
         const int len = std::min<int>(e[0], wortMax);
         QByteArray w(reinterpret_cast<const char *>(e + 1), len);
         FBlkWorte[size_t(i)] = (Head.Flags & kBawFlagAnsiInfo) ? w : oemToAnsi(w);
-        FBlkNr[size_t(i)] = Typ3 ? uint32_t(le32(e + 65)) : le16(e + 29);
+        FBlkNr[size_t(i)] = Typ3 ? getU32(e + 65) : getU16(e + 29);
     }
     if (!ReadWrite)
         DateiSchliessen();
@@ -606,7 +593,7 @@ bool TBaw::HoleNextBlkWort(QByteArray &W, int32_t &A)
         for (;;) {
             if (z + 2 > kWortBlockGroesse)
                 return defekt();
-            const uint16_t g = le16(Block.data() + z);
+            const uint16_t g = getU16(Block.data() + z);
             z += 2;
             const int s1 = (g >> 10) & 31, s2 = (g >> 5) & 31, s3 = g & 31;
             if (erste) {

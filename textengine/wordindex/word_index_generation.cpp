@@ -8,6 +8,7 @@
 
 #include "textengine/wordindex/word_index_work.h"
 
+#include "core/byte_order.h"
 #include "core/code_pages.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
@@ -24,13 +25,13 @@
 
 namespace {
 
-bool bytesKleiner(const QByteArray &a, const QByteArray &b)
+bool bytesLess(const QByteArray &a, const QByteArray &b)
 {
     const int n = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
     return n != 0 ? n < 0 : a.size() < b.size();
 }
 
-QByteArray passZeile(uint32_t anzahl, const QByteArray &wort)
+QByteArray passLine(uint32_t anzahl, const QByteArray &wort)
 {
     QByteArray z = QByteArray::number(std::min<uint32_t>(anzahl, 65535)).rightJustified(5, ' ');
     z += ' ';
@@ -40,7 +41,7 @@ QByteArray passZeile(uint32_t anzahl, const QByteArray &wort)
 }
 
 // One line of a pass file: count and word; false at the end or on a bad line.
-bool liesPassZeile(QFile &f, uint32_t &anzahl, QByteArray &wort)
+bool readPassLine(QFile &f, uint32_t &anzahl, QByteArray &wort)
 {
     while (!f.atEnd()) {
         QByteArray z = f.readLine();
@@ -247,10 +248,10 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
         woerter.reserve(size_t(g.Pass1Liste.size()));
         for (auto it = g.Pass1Liste.cbegin(); it != g.Pass1Liste.cend(); ++it)
             woerter.push_back(it.key());
-        std::sort(woerter.begin(), woerter.end(), bytesKleiner);
+        std::sort(woerter.begin(), woerter.end(), bytesLess);
         QByteArray text;
         for (const QByteArray &w : woerter)
-            text += passZeile(g.Pass1Liste.value(w), w);
+            text += passLine(g.Pass1Liste.value(w), w);
         QSaveFile f(name);
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
             SetzeFehlerMitText(feSchreibfehler, name);
@@ -372,20 +373,20 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     uint32_t a1 = 0, a2 = 0;
     QByteArray w1, w2;
     // An input at its end sorts after every word, whatever bytes a word holds.
-    bool ende1 = !liesPassZeile(q1, a1, w1);
-    bool ende2 = !liesPassZeile(q2, a2, w2);
+    bool ende1 = !readPassLine(q1, a1, w1);
+    bool ende2 = !readPassLine(q2, a2, w2);
     QByteArray aus;
     while (!ende1 || !ende2) {
         if (!ende1 && !ende2 && w1 == w2) {
-            aus += passZeile(std::min<uint32_t>(a1 + a2, 65535), w1);
-            ende1 = !liesPassZeile(q1, a1, w1);
-            ende2 = !liesPassZeile(q2, a2, w2);
-        } else if (ende2 || (!ende1 && bytesKleiner(w1, w2))) {
-            aus += passZeile(a1, w1);
-            ende1 = !liesPassZeile(q1, a1, w1);
+            aus += passLine(std::min<uint32_t>(a1 + a2, 65535), w1);
+            ende1 = !readPassLine(q1, a1, w1);
+            ende2 = !readPassLine(q2, a2, w2);
+        } else if (ende2 || (!ende1 && bytesLess(w1, w2))) {
+            aus += passLine(a1, w1);
+            ende1 = !readPassLine(q1, a1, w1);
         } else {
-            aus += passZeile(a2, w2);
-            ende2 = !liesPassZeile(q2, a2, w2);
+            aus += passLine(a2, w2);
+            ende2 = !readPassLine(q2, a2, w2);
         }
     }
     if (z.write(aus) != aus.size() || !z.commit()) {
@@ -469,12 +470,10 @@ struct BlockSchreiber {
         e[0] = char(w.size());
         std::memcpy(e.data() + 1, w.constData(), size_t(w.size()));
         const int p = max + 1;
-        e[p] = char(nr & 0xFF);
-        e[p + 1] = char((nr >> 8) & 0xFF);
-        if (typ3) {
-            e[p + 2] = char((nr >> 16) & 0xFF);
-            e[p + 3] = char((nr >> 24) & 0xFF);
-        }
+        if (typ3)
+            put32(e.data() + p, nr);
+        else
+            put16(e.data() + p, uint16_t(nr));
         infos += e;
     }
 
@@ -509,8 +508,7 @@ struct BlockSchreiber {
             uint16_t grp = uint16_t((idx[i] << 10) | (idx[i + 1] << 5) | idx[i + 2]);
             if (i + 3 == idx.size())
                 grp |= 0x8000;
-            e += char(grp & 0xFF);
-            e += char(grp >> 8);
+            put16(e, grp);
         }
         if (anzahl < 128) {
             e += char(anzahl);
@@ -622,7 +620,7 @@ void TBawTextObjekt::BawPass3()
     uint32_t anzahl = 0;
     QByteArray wort;
     int64_t summe = 0;
-    while (liesPassZeile(f, anzahl, wort)) {
+    while (readPassLine(f, anzahl, wort)) {
         if (wort.size() < g.MinWortLen)
             continue;
         const uint32_t nr = uint32_t(woerter.size());

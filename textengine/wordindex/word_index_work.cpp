@@ -9,7 +9,7 @@
 
 namespace {
 
-bool istCode30oder31(uint8_t c)
+bool isCode30or31(uint8_t c)
 {
     return c == kCodeSchrift || c == kCodeFormat;
 }
@@ -223,7 +223,7 @@ bool TBawTextObjekt::BawBuchstIstZeichen(const TTextAnsi &Daten, int p) const
 {
     if (p < 0 || p >= Daten.Laenge || BawUpBuchstA(Daten.Puffer[size_t(p)]) == 0)
         return false;
-    return p < 2 || !istCode30oder31(ansiByte(Daten.Puffer[size_t(p - 1)]));
+    return p < 2 || !isCode30or31(ansiByte(Daten.Puffer[size_t(p - 1)]));
 }
 
 bool TBawTextObjekt::BawBuchstIstZeichenU(const TTextUni &Daten, int p)
@@ -248,7 +248,7 @@ namespace {
 constexpr int kWortMax = 255;
 
 template <class IstBuchstabe, class Abbild>
-void sammleBuchstaben(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchstabe istBuchstabe, Abbild abbild)
+void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchstabe istBuchstabe, Abbild abbild)
 {
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
     while (Pos < Laenge && istBuchstabe(Pos)) {
@@ -267,11 +267,11 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
     const int n = Daten.Laenge;
     const auto istBuchstabe = [&](int p) { return BawUpBuchstA(Daten.Puffer[size_t(p)]) != 0; };
     while (Pos < n) {
-        if (istBuchstabe(Pos) && !(Pos > 0 && istCode30oder31(ansiByte(Daten.Puffer[size_t(Pos - 1)]))))
+        if (istBuchstabe(Pos) && !(Pos > 0 && isCode30or31(ansiByte(Daten.Puffer[size_t(Pos - 1)]))))
             break;
         ++Pos;
     }
-    sammleBuchstaben(n, Pos, MaxLen, Wort, istBuchstabe,
+    collectLetters(n, Pos, MaxLen, Wort, istBuchstabe,
                      [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
 }
 
@@ -281,10 +281,10 @@ void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int Ma
     const int n = Daten.Laenge;
     const auto istBuchstabe = [&](int p) { return BawUpBuchstA(Daten.Puffer[size_t(p)]) != 0; };
     while (Pos < n && !istBuchstabe(Pos))
-        Pos += istCode30oder31(ansiByte(Daten.Puffer[size_t(Pos)])) ? 2 : 1;
+        Pos += isCode30or31(ansiByte(Daten.Puffer[size_t(Pos)])) ? 2 : 1;
     if (Pos > n)
         Pos = n;
-    sammleBuchstaben(n, Pos, MaxLen, Wort, istBuchstabe,
+    collectLetters(n, Pos, MaxLen, Wort, istBuchstabe,
                      [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
 }
 
@@ -319,7 +319,7 @@ void TBawTextObjekt::HoleNaechstesStichwortA(const TTextAnsi &Daten, int &Pos, i
         const uint8_t c = ansiByte(Daten.Puffer[size_t(Pos)]);
         if (c == kCodeAuszeichnung)
             code15 = true;
-        if (istCode30oder31(c))
+        if (isCode30or31(c))
             ++Pos;
         ++Pos;
     }

@@ -8,7 +8,7 @@
 namespace {
 
 // Lines of a text file; a file that cannot be read raises.
-QStringList leseZeilen(const QString &Name)
+QStringList readLines(const QString &Name)
 {
     QFile f(Name);
     if (!f.open(QIODevice::ReadOnly))
@@ -27,27 +27,27 @@ QString trimDelphi(const QString &s)
 }
 
 // The byte of a text buffer character as the additional-information rules see it.
-uint16_t zeichen(const TTextAnsi &t, int i)
+uint16_t charAt(const TTextAnsi &t, int i)
 {
     return uint8_t(t.Puffer[size_t(i)]);
 }
-uint16_t zeichen(const TTextUni &t, int i)
+uint16_t charAt(const TTextUni &t, int i)
 {
     return t.Puffer[size_t(i)];
 }
-void anhaengen(TTextAnsi &t, uint16_t c)
+void appendChar(TTextAnsi &t, uint16_t c)
 {
     t.ZeichenAnhaengen(char(c));
 }
-void anhaengen(TTextUni &t, uint16_t c)
+void appendChar(TTextUni &t, uint16_t c)
 {
     t.ZeichenAnhaengen(char16_t(c));
 }
-void textAnhaengen(TTextAnsi &t, const QByteArray &s)
+void appendText(TTextAnsi &t, const QByteArray &s)
 {
     t.AnsiStringAnhaengen(s);
 }
-void textAnhaengen(TTextUni &t, const QByteArray &s)
+void appendText(TTextUni &t, const QByteArray &s)
 {
     t.StringAnhaengen(ansiToUnicode(s));
 }
@@ -90,14 +90,14 @@ void TBibel::HoleInhalt()
         const QString ivt = TTextObjekt::DateiExtSuchen(QStringLiteral("ivt"));
         const QString ivs = TTextObjekt::DateiExtSuchen(QStringLiteral("ivs"));
         if (!ivt.isEmpty())
-            *FInhaltAnzeige = leseZeilen(ivt);
+            *FInhaltAnzeige = readLines(ivt);
         if (!ivs.isEmpty())
-            *FInhaltZiel = leseZeilen(ivs);
+            *FInhaltZiel = readLines(ivs);
         LoescheFehler();
         return;
     }
     if (!inh.isEmpty()) {
-        for (const QString &z : leseZeilen(inh)) {
+        for (const QString &z : readLines(inh)) {
             const qsizetype p = z.indexOf(QLatin1Char('|'));
             if (p >= 0) {
                 FInhaltAnzeige->append(z.left(p));
@@ -164,23 +164,23 @@ void TBibel::zusatzinfoAnhaengen(Text &Daten, bool Zusatzinfo)
         return;
     bool geoeffnet = false;
     const int n = Daten.Laenge;
-    if (zeichen(Daten, n - 4) == kCodeFormat && zeichen(Daten, n - 3) == 167) {
+    if (charAt(Daten, n - 4) == kCodeFormat && charAt(Daten, n - 3) == 167) {
         Daten.Loeschen(n - 3, 2);
         geoeffnet = true;
     }
-    const uint16_t letztes = zeichen(Daten, Daten.Laenge - 1);
+    const uint16_t letztes = charAt(Daten, Daten.Laenge - 1);
     if (letztes != kCodeZeilenumbruch && letztes != 167 && letztes != 172 && letztes != 222) {
         if (FDesc && FDesc->Ist.Enthaelt(tis3HatAbsaetze)) {
-            anhaengen(Daten, kCodeFormat);
-            anhaengen(Daten, 222);
+            appendChar(Daten, kCodeFormat);
+            appendChar(Daten, 222);
         } else {
-            anhaengen(Daten, kCodeZeilenumbruch);
+            appendChar(Daten, kCodeZeilenumbruch);
         }
     }
-    textAnhaengen(Daten, info);
+    appendText(Daten, info);
     if (geoeffnet) {
-        anhaengen(Daten, kCodeFormat);
-        anhaengen(Daten, 167);
+        appendChar(Daten, kCodeFormat);
+        appendChar(Daten, 167);
     }
 }
 

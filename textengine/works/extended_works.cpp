@@ -27,7 +27,7 @@ bool TEvt2aBibel::EinzelStAngabe2ListeSB(QByteArray &, const TStelle &, TStellen
 namespace {
 
 // The parts of S with the separator that ended each ("-", ";" or 0 at the end).
-std::vector<std::pair<QByteArray, char>> angabenTeile(const QByteArray &S)
+std::vector<std::pair<QByteArray, char>> referenceParts(const QByteArray &S)
 {
     std::vector<std::pair<QByteArray, char>> teile;
     qsizetype a = 0;
@@ -49,7 +49,7 @@ void TEvt2aBibel::AngabenListe2Liste(QByteArray &S, uint8_t U, TOperatorenStelle
     const TStelle def = TStelle::Create(U, 255, 255, 255);
     bool offen = false;
     TStelle anfang;
-    for (auto &[teil, trenner] : angabenTeile(S)) {
+    for (auto &[teil, trenner] : referenceParts(S)) {
         TStelle st;
         const bool ok = EinzelStAngabe2Liste(teil, def, st);
         if (ok)
@@ -71,7 +71,7 @@ void TEvt2aBibel::AngabenListe2ListeSB(QByteArray &S, uint8_t U, TOperatorenStel
     const TStelle def = TStelle::Create(U, 255, 255, 255);
     bool offen = false;
     TStelle anfang;
-    for (auto &[teil, trenner] : angabenTeile(S)) {
+    for (auto &[teil, trenner] : referenceParts(S)) {
         TStellenBereich sb;
         const bool ok = EinzelStAngabe2ListeSB(teil, def, sb);
         if (ok) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-void keinWerk()
+void noWork()
 {
     SetzeFehlerNeu(feKeinWerk);
 }
@@ -14,41 +14,41 @@ void keinWerk()
 
 PBibDesc TNullBibel::GetDesc()
 {
-    keinWerk();
+    noWork();
     return GlobalDescHandler->HoleBibDesc(0);
 }
 
-void TNullBibel::Free() { keinWerk(); }
+void TNullBibel::Free() { noWork(); }
 
-bool TNullBibel::CheckUnzipper(const QString &, bool) { keinWerk(); return false; }
-bool TNullBibel::HoleTvzDatei2StreamNF(const QString &, bool, QByteArray &) { keinWerk(); return false; }
-QString TNullBibel::HoleTvzDatei(const QString &, const QString &, bool) { keinWerk(); return {}; }
-bool TNullBibel::IstTvzDateiBig(const QString &, bool) { keinWerk(); return false; }
-QByteArray TNullBibel::BigTvzInfo(TBigTvzInfo) { keinWerk(); return {}; }
-bool TNullBibel::HoleTvzDatei2Stream(const QString &, QByteArray &) { keinWerk(); return false; }
-QString TNullBibel::DateiExtSuchen(const QString &) { keinWerk(); return {}; }
-int32_t TNullBibel::VersAbstand(const TStelle &, const TStelle &) { keinWerk(); return 0; }
-QString TNullBibel::KategorieSuchstringUeberarbeiten(const QString &, uint8_t) { keinWerk(); return {}; }
-QString TNullBibel::Dateisuchen(const QString &) { keinWerk(); return {}; }
-void TNullBibel::BawUpAnsiString(QByteArray &) { keinWerk(); }
-int32_t TNullBibel::GetBibNr() { keinWerk(); return 0; }
-QByteArray TNullBibel::Grundformen(const QByteArray &) { keinWerk(); return {}; }
-void TNullBibel::BawUpString(QByteArray &) { keinWerk(); }
-void TNullBibel::BawUpString(QString &) { keinWerk(); }
-QString TNullBibel::HoleKompname() { keinWerk(); return {}; }
-void TNullBibel::FirstStelle(TStelle &) { keinWerk(); }
-void TNullBibel::HoleStelleInhaltEinzelA(TTextAnsi &, const TStelle &) { keinWerk(); }
-void TNullBibel::HoleStelleInhaltEinzelU(TTextUni &, const TStelle &) { keinWerk(); }
-void TNullBibel::HoleAktVerweisUni(const TTextUni &, TVerweisInfo &, int, int, int, char) { keinWerk(); }
-void TNullBibel::FirstBuch(TStelle &) { keinWerk(); }
-void TNullBibel::LastBuch(TStelle &) { keinWerk(); }
-void TNullBibel::NextBuch(TStelle &) { keinWerk(); }
-void TNullBibel::PrevBuch(TStelle &) { keinWerk(); }
-void TNullBibel::NextKapitel(TStelle &) { keinWerk(); }
-void TNullBibel::PrevKapitel(TStelle &) { keinWerk(); }
-void TNullBibel::FirstKapitel(TStelle &) { keinWerk(); }
-void TNullBibel::LastKapitel(TStelle &) { keinWerk(); }
-void TNullBibel::FirstVers(TStelle &) { keinWerk(); }
-void TNullBibel::LastVers(TStelle &) { keinWerk(); }
-void TNullBibel::NextVers(TStelle &) { keinWerk(); }
-void TNullBibel::PrevVers(TStelle &) { keinWerk(); }
+bool TNullBibel::CheckUnzipper(const QString &, bool) { noWork(); return false; }
+bool TNullBibel::HoleTvzDatei2StreamNF(const QString &, bool, QByteArray &) { noWork(); return false; }
+QString TNullBibel::HoleTvzDatei(const QString &, const QString &, bool) { noWork(); return {}; }
+bool TNullBibel::IstTvzDateiBig(const QString &, bool) { noWork(); return false; }
+QByteArray TNullBibel::BigTvzInfo(TBigTvzInfo) { noWork(); return {}; }
+bool TNullBibel::HoleTvzDatei2Stream(const QString &, QByteArray &) { noWork(); return false; }
+QString TNullBibel::DateiExtSuchen(const QString &) { noWork(); return {}; }
+int32_t TNullBibel::VersAbstand(const TStelle &, const TStelle &) { noWork(); return 0; }
+QString TNullBibel::KategorieSuchstringUeberarbeiten(const QString &, uint8_t) { noWork(); return {}; }
+QString TNullBibel::Dateisuchen(const QString &) { noWork(); return {}; }
+void TNullBibel::BawUpAnsiString(QByteArray &) { noWork(); }
+int32_t TNullBibel::GetBibNr() { noWork(); return 0; }
+QByteArray TNullBibel::Grundformen(const QByteArray &) { noWork(); return {}; }
+void TNullBibel::BawUpString(QByteArray &) { noWork(); }
+void TNullBibel::BawUpString(QString &) { noWork(); }
+QString TNullBibel::HoleKompname() { noWork(); return {}; }
+void TNullBibel::FirstStelle(TStelle &) { noWork(); }
+void TNullBibel::HoleStelleInhaltEinzelA(TTextAnsi &, const TStelle &) { noWork(); }
+void TNullBibel::HoleStelleInhaltEinzelU(TTextUni &, const TStelle &) { noWork(); }
+void TNullBibel::HoleAktVerweisUni(const TTextUni &, TVerweisInfo &, int, int, int, char) { noWork(); }
+void TNullBibel::FirstBuch(TStelle &) { noWork(); }
+void TNullBibel::LastBuch(TStelle &) { noWork(); }
+void TNullBibel::NextBuch(TStelle &) { noWork(); }
+void TNullBibel::PrevBuch(TStelle &) { noWork(); }
+void TNullBibel::NextKapitel(TStelle &) { noWork(); }
+void TNullBibel::PrevKapitel(TStelle &) { noWork(); }
+void TNullBibel::FirstKapitel(TStelle &) { noWork(); }
+void TNullBibel::LastKapitel(TStelle &) { noWork(); }
+void TNullBibel::FirstVers(TStelle &) { noWork(); }
+void TNullBibel::LastVers(TStelle &) { noWork(); }
+void TNullBibel::NextVers(TStelle &) { noWork(); }
+void TNullBibel::PrevVers(TStelle &) { noWork(); }

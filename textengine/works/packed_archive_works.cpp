@@ -15,7 +15,7 @@ namespace {
 // Program-wide counter of temporary names; never reset during a run.
 std::atomic<int> gTempNameZaehler{0};
 
-bool leseDatei(const QString &name, QByteArray &into)
+bool readWholeFile(const QString &name, QByteArray &into)
 {
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
@@ -125,7 +125,7 @@ bool TTvzTextObjekt::HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfen
     const QString lose = Dateisuchen(Datei);
     if (!lose.isEmpty()) {
         QByteArray daten;
-        if (leseDatei(lose, daten)) {
+        if (readWholeFile(lose, daten)) {
             Stream = daten;
             return true;
         }

@@ -278,7 +278,7 @@ constexpr Schritte kSchritte = [] {
 
 // The number of bytes at the start of a piece that neither end the record
 // (0, 26) nor are dropped (29 when `ohne29`).
-int freieBytes(const uint8_t (&b)[kStueck], bool ohne29)
+int freeBytes(const uint8_t (&b)[kStueck], bool ohne29)
 {
     if constexpr (std::endian::native == std::endian::little) {
         // Eight bytes at a time: the lowest byte flagged is exact.
@@ -345,7 +345,7 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
                     uint8_t b[kStueck];
                     for (int j = 0; j < kStueck; ++j)
                         b[j] = uint8_t(q[i + j] ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
-                    const int frei = freieBytes(b, art == Kodierung::Ohne29);
+                    const int frei = freeBytes(b, art == Kodierung::Ohne29);
                     std::memcpy(z + out, b, size_t(frei));
                     out += frei;
                     i += frei;

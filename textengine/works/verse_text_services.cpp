@@ -6,18 +6,18 @@
 
 namespace {
 
-void setzeText(TTextAnsi &Daten, const QByteArray &S)
+void setText(TTextAnsi &Daten, const QByteArray &S)
 {
     Daten.Leeren();
     Daten.AnsiStringAnhaengen(S);
     Daten.Abschliessen();
 }
 
-QByteArray alsBytes(const TTextAnsi &Daten) { return QByteArray(Daten.Puffer.data(), Daten.Laenge); }
+QByteArray textBytes(const TTextAnsi &Daten) { return QByteArray(Daten.Puffer.data(), Daten.Laenge); }
 
-constexpr uint32_t art(int code) { return uint32_t(1) << (code - 1); }
+constexpr uint32_t kindBit(int code) { return uint32_t(1) << (code - 1); }
 
-bool istSteuer(char c) { return uint8_t(c) < 32; }
+bool isControl(char c) { return uint8_t(c) < 32; }
 
 } // namespace
 
@@ -49,7 +49,7 @@ QByteArray TEvtServiceBibel::HoleStelleTextart(const TStelle &St, uint32_t Arten
     auto d = std::make_unique<TTextAnsi>();
     HoleStelleInhaltEinzelA(*d, St);
     d->FilterAttribute(Arten, true);
-    return alsBytes(*d);
+    return textBytes(*d);
 }
 
 QByteArray TEvtServiceBibel::HoleStelleTextartClean(const TStelle &St, uint32_t Arten)
@@ -75,20 +75,20 @@ void TEvtServiceBibel::LiesVersMitMarkierung(TTextAnsi &Daten)
 {
     liesVersEvt2OderAlt(Daten);
     if (Daten.Laenge > 0)
-        setzeText(Daten, MarkiereCode4Abschnitte(alsBytes(Daten)));
+        setText(Daten, MarkiereCode4Abschnitte(textBytes(Daten)));
 }
 
 void TEvtServiceBibel::LiesVersMitMarkierung2(TTextAnsi &Daten)
 {
     liesVersEvt2OderAlt(Daten);
     if (Daten.Laenge > 0)
-        setzeText(Daten, MarkiereAbschnitte(alsBytes(Daten)));
+        setText(Daten, MarkiereAbschnitte(textBytes(Daten)));
 }
 
 void TEvtServiceBibel::HoleDateiVerweis(const TStelle &St, TVerweisInfo &Info, uint8_t Typ)
 {
     const bool weit = Typ == 2 || Typ == 3;
-    const QByteArray s = weit ? HoleStelleTextart(St, art(14) | art(15) | art(20)) : HoleStelleTextart(St, art(4) | art(15));
+    const QByteArray s = weit ? HoleStelleTextart(St, kindBit(14) | kindBit(15) | kindBit(20)) : HoleStelleTextart(St, kindBit(4) | kindBit(15));
     auto istLabelCode = [weit](char c) { return weit ? (c == 14 || c == 20) : c == 4; };
     auto endungPasst = [Typ](QByteArrayView e) {
         if (Typ == 1 || Typ == 3)
@@ -119,7 +119,7 @@ void TEvtServiceBibel::HoleDateiVerweis(const TStelle &St, TVerweisInfo &Info, u
         return;
     // The file name: after "15 >" up to the next control character.
     qsizetype e = marke + 2;
-    while (e < s.size() && !istSteuer(s[e]))
+    while (e < s.size() && !isControl(s[e]))
         ++e;
     const QByteArray datei = s.mid(marke + 2, e - marke - 2);
     // The label: after the nearest label code before the mark.
@@ -133,7 +133,7 @@ void TEvtServiceBibel::HoleDateiVerweis(const TStelle &St, TVerweisInfo &Info, u
             while (le < s.size() && s[le] != char(kCodeAuszeichnung))
                 ++le;
         else
-            while (le < s.size() && !istSteuer(s[le]))
+            while (le < s.size() && !isControl(s[le]))
                 ++le;
         label = s.mid(l + 1, le - l - 1);
         label.replace(QByteArray(1, char(kCodeFormat)) + '1', QByteArray());
@@ -176,11 +176,11 @@ void TEvtBibel::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P,
 
 void TEvtBibel::HoleBildVerweisAusNummer(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
 {
-    const QByteArray s = alsBytes(Daten);
+    const QByteArray s = textBytes(Daten);
     qsizetype i = std::min<qsizetype>(A, s.size()) - 1;
     QByteArray ziffern;
     // Collecting stops at the start of the text part the number stands in.
-    while (i >= 0 && ziffern.size() < 3 && !istSteuer(s[i])) {
+    while (i >= 0 && ziffern.size() < 3 && !isControl(s[i])) {
         if (s[i] >= '0' && s[i] <= '9')
             ziffern.prepend(s[i]);
         --i;
@@ -190,7 +190,7 @@ void TEvtBibel::HoleBildVerweisAusNummer(const TTextAnsi &Daten, TVerweisInfo &I
         --i;
     if (i >= 0) {
         qsizetype j = i - 1;
-        while (j >= 0 && !istSteuer(s[j]))
+        while (j >= 0 && !isControl(s[j]))
             --j;
         qsizetype von = j + 1;
         if (j >= 0 && (s[j] == char(kCodeSchrift) || s[j] == char(kCodeFormat)))
