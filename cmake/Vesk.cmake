@@ -76,6 +76,9 @@ endfunction()
 # tests/support/test_main.cpp): each file still runs in a process of its own,
 # the files run side by side under `ctest -j`, and a failure names its file,
 # while the build links one sanitizer program per subsystem, not per file.
+# A file's tests may leave program-wide state behind (the handler, the
+# language table, the settings), so the files of a program are not meant to
+# run in one process.
 function(vesk_add_tests sub)
   cmake_parse_arguments(ARG "" "DIR" "LIBS;EXTRA_SOURCES" ${ARGN})
   if(NOT ARG_DIR)

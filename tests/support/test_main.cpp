@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -19,7 +20,8 @@ bool definedIn(const char *path, const std::string &file)
            (p.size() == file.size() || p[p.size() - file.size() - 1] == '/');
 }
 
-// The filter that keeps the tests of `file` among those `filter` selects.
+// The filter that keeps the tests of `file` among those `filter` selects;
+// empty when the file defines no test.
 std::string filterForFile(const std::string &file, const std::string &filter)
 {
     std::string inFile, elsewhere;
@@ -35,7 +37,7 @@ std::string filterForFile(const std::string &file, const std::string &filter)
         }
     }
     if (inFile.empty())
-        return "-*"; // a file without tests runs nothing, not everything
+        return std::string();
     if (filter == "*")
         return inFile;
     if (elsewhere.empty())
@@ -49,16 +51,17 @@ int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
     std::string file;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], kFileOption, sizeof kFileOption - 1) == 0)
             file = argv[i] + sizeof kFileOption - 1;
-        else
-            argv[kept++] = argv[i];
+    if (!file.empty()) {
+        const std::string only = filterForFile(file, GTEST_FLAG_GET(filter));
+        // A name that matches no file would pass while running nothing.
+        if (only.empty()) {
+            std::fprintf(stderr, "no tests are defined in %s\n", file.c_str());
+            return 1;
+        }
+        GTEST_FLAG_SET(filter, only);
     }
-    argc = kept;
-    argv[argc] = nullptr;
-    if (!file.empty())
-        GTEST_FLAG_SET(filter, filterForFile(file, GTEST_FLAG_GET(filter)));
     return RUN_ALL_TESTS();
 }
