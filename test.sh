@@ -11,6 +11,9 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # Share the cache between clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# The test programs use precompiled headers; the cache takes their objects
+# only with these relaxed checks.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/test

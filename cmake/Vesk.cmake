@@ -70,46 +70,61 @@ function(vesk_default_libs sub out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# vesk_add_tests(<subsystem> [DIR dir] LIBS targets...)
-# One test program per *_test.cpp in the folder, named <subsystem>_<area>.
+# vesk_add_tests(<subsystem> [DIR dir] LIBS targets... [EXTRA_SOURCES files...])
+# One test program, <subsystem>_tests, holds every *_test.cpp of the folder.
+# CTest runs it once per file, as <subsystem>_<area> with --test_file (see
+# tests/support/test_main.cpp): each file still runs in a process of its own,
+# the files run side by side under `ctest -j`, and a failure names its file,
+# while the build links one sanitizer program per subsystem, not per file.
+# A file's tests may leave program-wide state behind (the handler, the
+# language table, the settings), so the files of a program are not meant to
+# run in one process.
 function(vesk_add_tests sub)
   cmake_parse_arguments(ARG "" "DIR" "LIBS;EXTRA_SOURCES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  set(exe ${sub}_tests)
+  add_executable(${exe} ${tests} ${ARG_EXTRA_SOURCES})
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${exe} PRIVATE ${VESK_WARNINGS})
+  target_compile_definitions(${exe} PRIVATE
+    VESK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    VESK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} vesk_testmain GTest::gtest GTest::gmock)
+  set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+  set_property(GLOBAL APPEND PROPERTY VESK_TEST_PROGRAMS ${exe})
   foreach(t IN LISTS tests)
+    get_filename_component(file ${t} NAME)
     get_filename_component(base ${t} NAME_WE)
     string(REGEX REPLACE "_test$" "" area ${base})
-    set(exe ${sub}_${area})
-    add_executable(${exe} ${t} ${ARG_EXTRA_SOURCES})
-    target_compile_options(${exe} PRIVATE ${VESK_WARNINGS})
-    target_compile_definitions(${exe} PRIVATE
-      VESK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-      VESK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" LABELS ${sub} TIMEOUT 600)
+    add_test(NAME ${sub}_${area} COMMAND ${exe} --test_file=${file})
+    set_tests_properties(${sub}_${area} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" LABELS ${sub} TIMEOUT 600)
   endforeach()
 endfunction()
 
 # vesk_add_fuzzer(<name> SOURCE file LIBS targets... [SECONDS n])
-# A libFuzzer target, run for a few seconds by CTest over its seed corpus in
-# fuzz/corpus/<name> when that folder exists.
+# A libFuzzer target, run briefly by CTest over its seed corpus in
+# fuzz/corpus/<name> when that folder exists: a smoke run that keeps the
+# target working; long runs are started by hand.
 function(vesk_add_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE;SECONDS" "LIBS" ${ARGN})
   if(NOT VESK_FUZZ)
     return()
   endif()
   if(NOT ARG_SECONDS)
-    set(ARG_SECONDS 4)
+    set(ARG_SECONDS 1)
   endif()
   set(exe fuzz_${name})
   add_executable(${exe} ${ARG_SOURCE})
   target_compile_options(${exe} PRIVATE ${VESK_WARNINGS} -fsanitize=fuzzer)
   target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VESK_FUZZ_PROGRAMS ${exe})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
   set(args -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0)
@@ -130,6 +145,7 @@ function(vesk_add_benchmark name)
   target_compile_options(${exe} PRIVATE ${VESK_WARNINGS})
   target_compile_definitions(${exe} PRIVATE VESK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY VESK_BENCH_PROGRAMS ${exe})
   if(VESK_TESTS)
     add_test(NAME ${exe}_smoke COMMAND ${exe} --benchmark_min_time=0.001 --benchmark_repetitions=1)
     set_tests_properties(${exe}_smoke PROPERTIES ENVIRONMENT "${VESK_TEST_ENV};VESK_BENCH_SMOKE=1" LABELS bench TIMEOUT 300)

@@ -5,6 +5,7 @@
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/works/work_repository.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,14 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char arg0[] = "fuzz";
-    static char *argv[] = {arg0};
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    testApplication("fuzz");
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QBuffer dev(&bytes);
     dev.open(QIODevice::ReadOnly);

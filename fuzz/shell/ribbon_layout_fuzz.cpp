@@ -1,5 +1,6 @@
 // The ribbon layout reader of "Menüband.ini" on arbitrary bytes.
 #include "platform/ui/ribbon.h"
+#include "tests/support/test_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,11 +11,7 @@ namespace {
 platform::Ribbon *ribbon()
 {
     static platform::Ribbon *r = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char arg0[] = "fuzz";
-        static char *argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
+        testApplication("fuzz");
         auto *rb = new platform::Ribbon;
         rb->addContext(0, QStringLiteral("Textanzeige"), Qt::green);
         for (const char *name : {"Datei", "Start", "Fenster", "Notizen"}) {

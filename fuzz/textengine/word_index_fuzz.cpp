@@ -7,6 +7,7 @@
 #include "textengine/works/text_work.h"
 #include "textengine/format/verse_index.h"
 #include "textengine/wordindex/word_index.h"
+#include "tests/support/hand_made_work.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,24 +24,12 @@
 namespace {
 
 // Books 1-3 with a few chapters each, enough to decode packed lists.
-class FuzzWerk : public TTextObjekt {
+class FuzzWerk : public HandMadeWork {
 public:
     FuzzWerk()
+        : HandMadeWork({TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}, TBDaten{2, 4, 0, 5}}, {10, 20, 5, 31, 7, 255, 1, 100})
     {
-        FDesc = &desc;
-        FBax = std::make_unique<TBax>();
-        TBax &b = *FBax;
-        b.DU = {1, 3};
-        b.PB = {TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}, TBDaten{2, 4, 0, 5}};
-        const int verse[8] = {10, 20, 5, 31, 7, 255, 1, 100};
-        uint32_t vor = 0;
-        for (int n : verse) {
-            b.PK.push_back(TKDaten{1, uint8_t(n), 0, vor});
-            vor += uint32_t(n);
-        }
-        b.PV.assign(vor, 0);
     }
-    TBibDesc desc;
 };
 
 QString dateiname()

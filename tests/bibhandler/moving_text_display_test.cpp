@@ -8,9 +8,9 @@
 #include "core/configuration_record.h"
 #include "core/program_helpers.h"
 #include "core/program_state.h"
+#include "tests/support/event_waits.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -285,10 +285,8 @@ TEST_F(MovingDisplay, DraggingBelowTheWindowScrollsAndExtendsTheMarking)
     EXPECT_TRUE(d->Timer);
     const TStelle start = oben();
     const uint16_t z0 = d->AO->ZOffset;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 200)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The timer scrolls on its own.
+    waitUntil([&] { return oben() != start || d->AO->ZOffset > z0; });
     EXPECT_TRUE(oben() != start || d->AO->ZOffset > z0);
     EXPECT_TRUE(d->AO->Mark.IstMarkiert);
     maus(QEvent::MouseButtonRelease, QPoint(30, 320), Qt::LeftButton, Qt::NoButton);

@@ -6,6 +6,7 @@
 #include "core/code_pages.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,11 +19,7 @@
 // One QApplication for the whole test program (from SetUpTestSuite).
 inline void stelleAnwendungSicher()
 {
-    static int argc = 1;
-    static char arg0[] = "test";
-    static char *argv[] = {arg0};
-    if (!qApp)
-        new QApplication(argc, argv);
+    testApplication();
 }
 
 // A fresh language object holding the project's German table, its texts

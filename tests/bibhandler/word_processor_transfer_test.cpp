@@ -17,6 +17,8 @@
 #include "tests/support/fixture_works.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "tests/support/event_waits.h"
+#include "tests/support/test_application.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -305,11 +307,8 @@ TEST_F(Transfer, WordProcessorIsStartedAndTheUserAskedToPaste)
     ASSERT_EQ(ablage.texte.size(), 1u);
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
     EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(QStringLiteral("Zwischenablage"))) << std_(rec->Aufrufe[0].Msg);
-    for (int i = 0; i < 100 && !QFile::exists(marke); ++i)
-        QThread::msleep(20);
     QFile m(marke);
-    for (int i = 0; i < 100 && m.size() == 0; ++i)
-        QThread::msleep(20);
+    waitUntil([&] { return m.exists() && m.size() > 0; });
     ASSERT_TRUE(m.open(QIODevice::ReadOnly));
     EXPECT_EQ(m.readAll(), QByteArray("--writer a b\n"));
 }
@@ -332,11 +331,7 @@ TEST_F(Transfer, ExtTextvErrors)
 
 TEST(TransferZwischenablage, PutsRtfAndUnicodeText)
 {
-    static int argc = 1;
-    static char arg0[] = "test";
-    static char *argv[] = {arg0};
-    if (!qApp)
-        new QGuiApplication(argc, argv);
+    testApplication();
     const QString rtf = QStringLiteral("{\\rtf1\\ansi caf\\'E9 \\u955?}");
     std::unique_ptr<QMimeData> m(TransferMimeDaten(rtf, true));
     EXPECT_EQ(m->data(QStringLiteral("text/rtf")), rtf.toLatin1());

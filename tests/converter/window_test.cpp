@@ -2,6 +2,7 @@
 #include "converter/ui/form_norvex.h"
 #include "table_writer.h"
 #include "wordproc/addresscard/address_packet.h"
+#include "tests/support/test_application.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 
 namespace {
 
-QApplication &app() {
-    static int argc = 1;
-    static char name[] = "converter_window";
-    static char *argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 tw::TableDesign tableWith(int records) {
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
@@ -30,7 +23,7 @@ tw::TableDesign tableWith(int records) {
 }
 
 TEST(WindowTest, ShapeOfTheWindow) {
-    app();
+    testApplication();
     TFormNorvex form;
     EXPECT_EQ(form.windowTitle(), QString("FormNorvex"));
     EXPECT_EQ(form.ButtonKonvertieren->text(), QString("&Konvertieren"));
@@ -41,7 +34,7 @@ TEST(WindowTest, ShapeOfTheWindow) {
 }
 
 TEST(WindowTest, ConvertsTheFolderOfTheChosenFileThroughTheButton) {
-    app();
+    testApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", tableWith(3)));
     TFormNorvex form;
@@ -75,7 +68,7 @@ TEST(WindowTest, ConvertsTheFolderOfTheChosenFileThroughTheButton) {
 }
 
 TEST(WindowTest, CancelDoesNothingAndFailuresAreShown) {
-    app();
+    testApplication();
     QTemporaryDir dir;
     TFormNorvex form;
     QStringList errors;

@@ -2,6 +2,7 @@
 #include "core/ui/program_icon.h"
 
 #include "core/program_state.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,10 +155,7 @@ TEST(HilfeIds, PreparedInOrderFromMinus1000)
 
 TEST(ProgrammIcon, LoadedFromTheLanguageComponent)
 {
-    int argc = 1;
-    char arg0[] = "test";
-    char *argv[] = {arg0};
-    QApplication app(argc, argv);
+    testApplication();
     QTemporaryDir d;
     ASSERT_TRUE(QDir(d.path()).mkpath(QStringLiteral("KompLang/XLgOvDeu")));
     const QString ico = d.filePath(QStringLiteral("KompLang/XLgOvDeu/OvDeu.ico"));

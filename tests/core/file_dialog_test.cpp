@@ -4,6 +4,7 @@
 #include "core/code_pages.h"
 #include "core/language.h"
 #include "core/program_state.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -141,10 +142,7 @@ TEST(FileDialogKinds, DocumentKindOfADescription)
 TEST_F(FileDialog, EveryCallMakesAFreshQtDialog)
 {
     GlobalDateiDialogAnzeige.reset();
-    int argc = 1;
-    char arg0[] = "test";
-    char *argv[] = {arg0};
-    QApplication app(argc, argv);
+    testApplication();
     std::vector<QFileDialog::AcceptMode> modi;
     std::vector<bool> bestaetigen;
     auto schliessen = [&] {

@@ -2,10 +2,10 @@
 
 #include "platform/desktop.h"
 #include "platform/process.h"
+#include "tests/support/event_waits.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -325,10 +325,7 @@ TEST(FileUtils, StartProcessAndWait)
     EXPECT_EQ(StartProcess("sh -c \"echo ok > '" + marker2 + "'\""), 0);
     EXPECT_GT(WinExecShow("true"), 32);
     EXPECT_TRUE(ShellRunAs(nullptr, "true", ""));
-    QElapsedTimer t;
-    t.start();
-    while (readBytes(marker2) != "ok\n" && t.elapsed() < 10000)
-        platform::runProcess("sleep", {"0.02"});
+    waitUntil([&] { return readBytes(marker2) == "ok\n"; });
     EXPECT_EQ(readBytes(marker2), "ok\n");
 }
 
@@ -343,10 +340,7 @@ TEST(FileUtils, ShellOpenAndFolderView)
     QFile(opener).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     platform::setDesktopOpener(opener);
     auto waitForLog = [&] {
-        QElapsedTimer t;
-        t.start();
-        while (!QFileInfo::exists(log) && t.elapsed() < 10000)
-            platform::runProcess("sleep", {"0.02"});
+        waitUntil([&] { return QFileInfo::exists(log); });
         const QByteArray s = readBytes(log);
         QFile::remove(log);
         return s;

@@ -3,6 +3,7 @@
 
 #include "core/language.h"
 #include "core/shortcut_texts.h"
+#include "tests/support/test_application.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -53,14 +54,7 @@ TEST(FormLocalisationNumbers, ColoursBuffersAndRadioNames)
 
 class FormLocalisation : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char arg0[] = "test";
-        static char *argv[] = {arg0};
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
         lang = std::make_unique<TLang>();

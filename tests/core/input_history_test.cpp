@@ -2,6 +2,7 @@
 #include "core/ui/history_combo.h"
 
 #include "core/vesk_ini.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,13 +103,8 @@ protected:
     void SetUp() override
     {
         HistoryIni::SetUp();
-        static int argc = 1;
-        static char arg0[] = "test";
-        static char *argv[] = {arg0};
-        if (!qApp)
-            app = new QApplication(argc, argv);
+        testApplication();
     }
-    static inline QApplication *app = nullptr;
 };
 
 TEST_F(HistoryComboTest, TakesTextAndKeepsItAcrossInstances)

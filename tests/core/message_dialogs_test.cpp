@@ -5,6 +5,7 @@
 #include "core/ui/task_dialog.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "tests/support/test_application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -198,16 +199,6 @@ TEST(MessageWithoutService, AnswersNothing)
 
 // --- The Qt dialog, offscreen
 
-int argc = 1;
-char arg0[] = "core_message_dialogs";
-char *argv[] = {arg0, nullptr};
-
-QApplication &app()
-{
-    static QApplication a(argc, argv);
-    return a;
-}
-
 QStringList beschriftungen(const TTavroTaskDialog &d)
 {
     QStringList r;
@@ -218,7 +209,7 @@ QStringList beschriftungen(const TTavroTaskDialog &d)
 
 TEST(TaskDialogWidget, ShowsButtonsInOrder)
 {
-    app();
+    testApplication();
     auto d = ErzeugeMeldungsDialog(nullptr, QStringLiteral("Titel"), 19018,
                                    {mbHelp, mbCancel, mbNo, mbYes, mbAbort}, mtConfirmation, QStringLiteral("Mehr"));
     d->show();
@@ -247,7 +238,7 @@ TEST(TaskDialogWidget, ShowsButtonsInOrder)
 
 TEST(TaskDialogWidget, MessageRunsModallyAndReturnsTheButtonResult)
 {
-    app();
+    testApplication();
     TTskDlg dlg;
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<TTavroTaskDialog *>(QApplication::activeModalWidget());
@@ -268,7 +259,7 @@ TEST(TaskDialogWidget, MessageRunsModallyAndReturnsTheButtonResult)
 
 TEST(TaskDialogWidget, TipKeepsItsCheckBoxState)
 {
-    app();
+    testApplication();
     auto d = ErzeugeDidYouKnowDialog(nullptr, QStringLiteral("Tipp"), QStringLiteral("thema"), QStringLiteral("Text"));
     EXPECT_TRUE(d->VerificationChecked());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Wussten Sie schon?"));

@@ -7,6 +7,7 @@
 #include "core/ui/program_helpers_ui.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "tests/support/test_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,13 +255,9 @@ TEST_F(ProgramHelpers, DroppedFiles)
     EXPECT_EQ(l, (QStringList{"alt", "/a/b.tvz"}));
 }
 
-int argc = 1;
-char arg0[] = "core_program_helpers";
-char *argv[] = {arg0, nullptr};
-
 TEST_F(ProgramHelpers, ControlsActionsAndHighlightCaptions)
 {
-    static QApplication app(argc, argv);
+    testApplication();
     QWidget w;
     auto *b = new QPushButton(&w);
     b->setObjectName(QStringLiteral("ButtonOk"));

@@ -6,6 +6,7 @@
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "platform/desktop.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -174,10 +175,7 @@ TEST(WebLinks, OpenedWithTheDesktopOpener)
 
 TEST_F(ProgramReport, ShownInADialogWithGermanTexts)
 {
-    int argc = 1;
-    char arg0[] = "test";
-    char *argv[] = {arg0};
-    QApplication app(argc, argv);
+    testApplication();
     TLang lang;
     QFile f(QStringLiteral(VESK_TEST_DATA "/../../core/data/Lang_Deu.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

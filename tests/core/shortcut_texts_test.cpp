@@ -3,6 +3,7 @@
 
 #include "core/code_pages.h"
 #include "core/language.h"
+#include "tests/support/test_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,10 +117,7 @@ TEST_F(ShortcutTexts, LanguageLoadReloadsNames)
 
 TEST_F(ShortcutTexts, QtMenusShowTheLocalisedText)
 {
-    int argc = 1;
-    char arg0[] = "test";
-    char *argv[] = {arg0};
-    QApplication app(argc, argv);
+    testApplication();
     QMenu menu;
     QAction *a = menu.addAction(QStringLiteral("Suchen"));
     AktionShortcutSetzen(a, 24690);

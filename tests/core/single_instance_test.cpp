@@ -1,7 +1,8 @@
 #include "core/single_instance.h"
+#include "tests/support/test_application.h"
+#include "tests/support/event_waits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,18 +21,7 @@ const QString kPeer = QStringLiteral(VESK_BINARY_DIR "/tests/platform/single_ins
 // the peer program, started with the same private runtime folder.
 class HandOver : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "single_instance_test";
-        static char *argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app;
-        app = nullptr;
-    }
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
         ASSERT_TRUE(QFileInfo(kPeer).isExecutable()) << kPeer.toStdString();
@@ -50,13 +40,8 @@ protected:
         p.start(kPeer, QStringList{QString::number(timeoutMs)} + parameters);
         if (!p.waitForStarted(10000))
             return -100;
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            p.waitForFinished(5);
-        }
-        QCoreApplication::processEvents(); // the queued texts
+        waitUntil([&] { return p.state() == QProcess::NotRunning; });
+        processPendingEvents(); // the queued texts
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished();
@@ -65,13 +50,11 @@ protected:
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -102;
     }
 
-    static QCoreApplication *app;
     QTemporaryDir runtime;
     QByteArray oldRuntime;
     SingleInstanceReceiver receiver;
     QStringList received;
 };
-QCoreApplication *HandOver::app = nullptr;
 
 } // namespace
 
@@ -131,13 +114,12 @@ TEST_F(HandOver, AnswersInProcess)
     ASSERT_TRUE(receiver.Start());
     auto ask = [](const QString &text) {
         auto f = std::async(std::launch::async, [text] { return SendParamToRunningInstance(text, 5000); });
-        while (f.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        waitUntil([&] { return f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
         return f.get();
     };
     EXPECT_EQ(ask(""), -1);
     EXPECT_EQ(ask("/bs:Ps 23"), 0);
-    QCoreApplication::processEvents();
+    processPendingEvents();
     EXPECT_EQ(received, QStringList({"", "/bs:Ps 23"}));
 }
 

@@ -1,4 +1,6 @@
 #include "platform/local_channel.h"
+#include "tests/support/test_application.h"
+#include "tests/support/event_waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,18 +26,7 @@ namespace {
 // A private runtime folder and an application object for the event loop.
 class Channel : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "local_channel_test";
-        static char *argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app;
-        app = nullptr;
-    }
+    static void SetUpTestSuite() { testApplication(); }
     void SetUp() override
     {
         ASSERT_TRUE(runtime.isValid());
@@ -50,17 +41,14 @@ protected:
     auto whileServing(F send)
     {
         auto result = std::async(std::launch::async, send);
-        while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
+        waitUntil([&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+        processPendingEvents();
         return result.get();
     }
 
-    static QCoreApplication *app;
     QTemporaryDir runtime;
     QByteArray oldRuntime;
 };
-QCoreApplication *Channel::app = nullptr;
 
 // A raw client that sends arbitrary bytes and reads until the peer closes.
 QByteArray rawExchange(const QString &path, const QByteArray &data)

@@ -1,8 +1,8 @@
 #include "platform/desktop.h"
 #include "platform/process.h"
+#include "tests/support/event_waits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -104,10 +104,7 @@ TEST(Process, DetachedStartAndRunasVerb)
     EXPECT_FALSE(startWithVerb("print", recorder, {out2}));
 
     // Wait for the detached children by polling the files they write last.
-    QElapsedTimer t;
-    t.start();
-    while ((!QFileInfo::exists(out) || !QFileInfo::exists(out2)) && t.elapsed() < 10000)
-        runProcess("sleep", {"0.02"});
+    waitUntil([&] { return QFileInfo::exists(out) && QFileInfo::exists(out2); });
     EXPECT_EQ(readAll(out), "eins\n");
     EXPECT_EQ(readAll(out2), "zwei\n");
 }
@@ -150,10 +147,7 @@ TEST(Desktop, OpenerGetsTheTargetAsOneArgument)
     }
     setDesktopOpener(opener);
     auto waitFor = [&](const QString &path) {
-        QElapsedTimer t;
-        t.start();
-        while (!QFileInfo::exists(path) && t.elapsed() < 10000)
-            runProcess("sleep", {"0.02"});
+        waitUntil([&] { return QFileInfo::exists(path); });
         const QString s = readAll(path);
         QFile::remove(path);
         return s;

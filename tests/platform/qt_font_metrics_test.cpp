@@ -1,5 +1,6 @@
 #include "platform/ui/qt_font_metrics.h"
 #include "core/font_registry.h"
+#include "tests/support/test_application.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,7 @@ namespace {
 
 // Font metrics need a GUI application; fonts differ between machines, so
 // the tests compare widths with each other, never with fixed numbers.
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "qt_font_metrics_test";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-    (void)app;
-}
+void ensureApp() { testApplication(); }
 
 TFont plainFont(int32_t size) {
     TFont f;

@@ -20,6 +20,7 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -422,16 +423,6 @@ TEST_F(AvailabilityWorks, PublisherEntriesFromTheDescriptors)
 
 // --- The command refresh as the active container changes --------------------------------
 
-int argc = 1;
-char arg0[] = "availability";
-char *argv[] = {arg0, nullptr};
-
-QApplication &app()
-{
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
-
 class FakeWidget : public TFrameWidgetBase {
 public:
     FakeWidget(QWidget *parent, TActiveContainerTyp act, TWidgetType typ)
@@ -491,7 +482,7 @@ class CommandRefresh : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        testApplication();
         QFile f(QStringLiteral(VESK_TEST_DATA "/../../core/data/Lang_Deu.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         lang = std::make_unique<TLang>();

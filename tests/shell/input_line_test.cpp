@@ -219,7 +219,7 @@ TEST_F(InputLine, WordSearchMarksItsHitsOnTheSample)
     // A picture of the main window with its text windows, to look at by eye.
     mf.resize(1200, 800);
     mf.MdiArea->tileSubWindows();
-    warte(50);
+    processPendingEvents();
     mf.grab().save(QStringLiteral(VESK_BINARY_DIR "/shell_text_windows.png"));
 }
 
@@ -240,6 +240,6 @@ TEST_F(InputLine, CtrlVTakesTheClipboardAndF2ReturnsToTheDisplay)
     e->setFocus();
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QCoreApplication::sendEvent(Eingabezeile(), &f2);
-    warte(10);
+    waitUntil([&] { return QApplication::focusWidget() == anzeigen(mf)[0]->TextAnzeige; });
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(anzeigen(mf)[0]->TextAnzeige));
 }

@@ -35,7 +35,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,7 +50,6 @@
 namespace {
 
 using programmordner::app;
-using programmordner::warte;
 
 std::vector<FixtureVerse> verse()
 {
@@ -111,7 +109,7 @@ TEST_F(MainWindow, LifeCycleStepsRunInOrder)
 {
     ini(QStringLiteral("[Verschiedenes]\nSetupSofortPruefen=1\nSetupUpdate=1\n"));
     TVollMainForm &mf = starten();
-    warte(300);
+    waitUntil([&] { return trace.contains(QStringLiteral("TimerAfterStartTimer")); });
     const QStringList folge = {"TVollMainForm.Create", "LoadedBefore", "LoadedAfter", "FormCreate", "FkInitBib",
                                "AfterInit", "ProgrammParameters(pptRun)", "TimerAfterStart", "TimerAfterStartTimer"};
     qsizetype vorher = -1;
@@ -198,7 +196,7 @@ TEST_F(MainWindow, SecondInstanceArgumentsReachTheRunPhase)
 {
     ini(mitWerken());
     TVollMainForm &mf = starten();
-    warte(200);
+    waitUntil([&] { return trace.contains(QStringLiteral("TimerAfterStartTimer")); });
     std::atomic<int> antworten{0};
     std::atomic<bool> fertig{false};
     std::thread sender([&] {
@@ -208,12 +206,12 @@ TEST_F(MainWindow, SecondInstanceArgumentsReachTheRunPhase)
             ++antworten;
         fertig = true;
     });
-    QElapsedTimer t;
-    t.start();
-    while (!fertig && t.elapsed() < 8000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitUntil([&] { return bool(fertig); });
     sender.join();
-    warte(100);
+    waitUntil([&] {
+        return trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16")) &&
+               trace.contains(QStringLiteral("PutErgebnis: 1 Stellen"));
+    });
     EXPECT_EQ(antworten, 2);
     EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16"))) << trace.join(QLatin1Char('\n')).toStdString();
     // The passage was found in the fixture work and placed.
@@ -316,7 +314,7 @@ TEST_F(MainWindow, TextInformationCrossesThreadsQueued)
     });
     worker.join();
     EXPECT_TRUE(akt.texte.isEmpty()); // nothing runs on the worker's thread
-    warte(50);
+    processPendingEvents(); // both were queued before the worker ended
     EXPECT_EQ(akt.texte, QStringList({"<p>Zwischenstand</p>"}));
     EXPECT_EQ(mf.MFD->AktWidgetTextInfo, &seite);
     mf.MFD->NebenfensterClear();
@@ -413,8 +411,6 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
     erste.setProcessEnvironment(env);
     erste.start(exe, {ordner});
     ASSERT_TRUE(erste.waitForStarted(5000));
-    QElapsedTimer t;
-    t.start();
     auto logText = [&ordner] {
         QString alles;
         QDirIterator it(ordner, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
@@ -426,9 +422,9 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
         return alles;
     };
     // The start is complete once the main loop runs.
-    while (t.elapsed() < 30000 && !logText().contains(QStringLiteral("#Start abgeschlossen")) &&
-           erste.state() == QProcess::Running)
-        QThread::msleep(100);
+    waitUntil([&] {
+        return logText().contains(QStringLiteral("#Start abgeschlossen")) || erste.state() != QProcess::Running;
+    });
     ASSERT_TRUE(logText().contains(QStringLiteral("#Start abgeschlossen"))) << logText().toStdString();
     QProcess zweite;
     zweite.setProcessEnvironment(env);
@@ -440,9 +436,7 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
     }
     EXPECT_TRUE(beendet);
     EXPECT_EQ(zweite.exitCode(), 0);
-    t.restart();
-    while (t.elapsed() < 10000 && !logText().contains(QStringLiteral("/bs:Ps 23")))
-        QThread::msleep(100);
+    waitUntil([&] { return logText().contains(QStringLiteral("/bs:Ps 23")); });
     EXPECT_TRUE(logText().contains(QStringLiteral("#ProgrammParameter(pptRun): /bs:Ps 23"))) << logText().toStdString();
     EXPECT_TRUE(erste.state() == QProcess::Running);
     erste.terminate();
@@ -521,7 +515,7 @@ TEST_F(MainWindow, APassageGoesToANewTextDisplayWithItsWindowButton)
     delete neu;
     EXPECT_EQ(mf.MFD->Last.Act, actDestroyed);
     EXPECT_EQ(mf.MFD->Last.ActiveContainer, nullptr);
-    warte(50);
+    waitUntil([&] { return mf.Fensterknoepfe.size() == knoepfe; });
     EXPECT_EQ(mf.Fensterknoepfe.size(), knoepfe);
 }
 
@@ -551,7 +545,8 @@ TEST_F(MainWindow, SynchronisationReachesOnlyTextDisplays)
     mf.MdiArea->addSubWindow(diagramm)->show();
     mf.PostSyncronize(0, text);
     EXPECT_TRUE(text->nachrichten.isEmpty()); // posted, not sent
-    warte(50);
+    waitUntil([&] { return !text->nachrichten.isEmpty(); });
+    processPendingEvents(); // a stray message to the diagram would be here by now
     EXPECT_EQ(text->nachrichten, QList<uint32_t>({WMUSER_SYNCRONIZE}));
     EXPECT_TRUE(diagramm->nachrichten.isEmpty());
 }
@@ -665,7 +660,7 @@ TEST_F(MainWindow, TheTipAfterStartHasTheMainFormAsOwner)
         return r;
     };
     EXPECT_TRUE(tipps().empty()) << "not before the timer";
-    warte(400);
+    waitUntil([&] { return !tipps().empty(); });
     const auto gezeigt = tipps();
     ASSERT_EQ(gezeigt.size(), 1u);
     EXPECT_EQ(gezeigt.front().Owner, &mf);

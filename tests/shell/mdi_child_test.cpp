@@ -125,10 +125,10 @@ TEST_F(MdiChild, EventsAreForwardedAndResizeAlwaysReachesTheMainWindow)
     ASSERT_NE(kind, nullptr);
     mf.MdiArea->addSubWindow(kind);
     kind->show();
-    warte(10);
+    processPendingEvents();
     const int vorher = logik->Resizes;
     kind->resize(300, 200);
-    warte(10);
+    waitUntil([&] { return logik->Resizes > vorher; });
     EXPECT_GT(logik->Resizes, vorher);
     EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("Resize")));
 
@@ -167,7 +167,7 @@ TEST_F(MdiChild, PlacementKeepsTheRestoredBoundsOfAMaximisedChild)
     p.Height = 220;
     p.WindowState = 2;
     kind->SetPlacement(p);
-    warte(10);
+    waitUntil([&] { return kind->isMaximized(); });
     EXPECT_TRUE(kind->isMaximized());
     const TContainerPlatzierung q = kind->GetPlacement();
     EXPECT_EQ(q.Left, 20);
@@ -176,7 +176,7 @@ TEST_F(MdiChild, PlacementKeepsTheRestoredBoundsOfAMaximisedChild)
     EXPECT_EQ(q.Height, 220);
     EXPECT_EQ(q.WindowState, 2);
     kind->showNormal();
-    warte(10);
+    waitUntil([&] { return kind->geometry() == QRect(20, 30, 310, 220); });
     EXPECT_EQ(kind->geometry(), QRect(20, 30, 310, 220));
     EXPECT_EQ(kind->GetPlacement().WindowState, 0);
 

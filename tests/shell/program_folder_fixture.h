@@ -12,10 +12,11 @@
 #include "shell/ui/program_start.h"
 #include "core/vocabulary/last_error.h"
 #include "tests/shell/tips_clock.h"
+#include "tests/support/event_waits.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,22 +26,10 @@
 
 namespace programmordner {
 
-inline int argc = 1;
-inline char arg0[] = "veskmain";
-inline char *argv[] = {arg0, nullptr};
-
-inline QApplication &app()
+// The application object, named after the main program.
+inline QCoreApplication &app()
 {
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
-
-inline void warte(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return testApplication("veskmain");
 }
 
 class ProgrammOrdner : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "platform/ui/ribbon.h"
+#include "tests/support/test_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -7,16 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-int argc = 1;
-char arg0[] = "ribbon";
-char *argv[] = {arg0, nullptr};
-
 struct App {
-    App()
-    {
-        static QApplication *a = new QApplication(argc, argv);
-        (void)a;
-    }
+    App() { testApplication(); }
 };
 
 struct Aufbau : App {

@@ -249,13 +249,14 @@ TEST_F(TextDisplayCommands, SynchronisedDisplaysFollowEachOther)
     TWidgetTextanzeige &c = fenster(mf, liste({vers(1, 1, 1)}, QStringLiteral("C")));
     ASSERT_TRUE(a.BefehlAusfuehren(QStringLiteral("AcBaSynchronisierung")));
     ASSERT_TRUE(b.BefehlAusfuehren(QStringLiteral("AcBaSynchronisierung")));
-    warte(20);
+    processPendingEvents();
     mf.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(a.WgHost()));
     a.AnzeigeFokussieren();
     ASSERT_TRUE(a.BefehlAusfuehren(QStringLiteral("AcWN2")));
     EXPECT_EQ(a.WgAktStelle(), TStelle::Create(1, 53, 2, 1));
     // The message is posted: the others follow once the handler has returned.
-    warte(50);
+    waitUntil([&] { return b.WgAktStelle() == TStelle::Create(1, 53, 2, 1); });
+    processPendingEvents();
     EXPECT_EQ(b.WgAktStelle(), TStelle::Create(1, 53, 2, 1));
     EXPECT_EQ(c.WgAktStelle(), TStelle::Create(1, 53, 1, 1));
 }

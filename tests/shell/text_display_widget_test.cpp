@@ -125,7 +125,7 @@ TEST_F(TextDisplayWidget, OneWheelNotchMovesTheSetNumberOfLines)
     // Both laid out alike.
     rad.WgHost()->setGeometry(0, 0, 420, 300);
     zeilen.WgHost()->setGeometry(0, 0, 420, 300);
-    warte(10);
+    processPendingEvents();
     ASSERT_EQ(rad.TextAnzeige->size(), zeilen.TextAnzeige->size());
     rad.TextAnzeige->PendingPaints();
     zeilen.TextAnzeige->PendingPaints();

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -38,7 +37,6 @@
 namespace textfenster {
 
 using programmordner::app;
-using programmordner::warte;
 
 inline std::vector<FixtureVerse> fixtureVerse()
 {
@@ -56,7 +54,7 @@ protected:
     {
         for (QMdiSubWindow *s : mf.MdiArea->subWindowList())
             delete s;
-        warte(10);
+        processPendingEvents();
     }
     // The fixture work "Bibel57" in the data folder and the component list naming it.
     QString mitWerk(const QString &weitere = QString())
@@ -94,7 +92,7 @@ protected:
         lauf = std::make_unique<TProgrammLauf>();
         lauf->Start({programm}, programm);
         lauf->MainForm->show();
-        warte(50);
+        processPendingEvents();
         ohneStartfenster(*lauf->MainForm);
         return *lauf->MainForm;
     }
@@ -107,7 +105,7 @@ protected:
         // Keys reach the combo box first, as they do from the keyboard.
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(c, &druck);
-        warte(20);
+        processPendingEvents();
     }
     QList<TWidgetTextanzeige *> anzeigen(TVollMainForm &mf)
     {

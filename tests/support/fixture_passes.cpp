@@ -22,16 +22,8 @@ bool fail(QString *error, const QString &message)
 bool writeLabelledVerseText(const QString &folder, const QString &kompname, const QString &header,
                             const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error)
 {
-    out = FixtureWork{};
-    out.folder = folder;
-    out.kompname = kompname;
-    out.verses = verses;
+    QByteArray import = startFixtureImport(folder, kompname, header, verses, out);
     const QString base = folder + QLatin1Char('/') + kompname;
-    out.evt = base + QStringLiteral(".evt");
-    out.bax = base + QStringLiteral(".bax");
-
-    QByteArray import = unicodeToAnsi(QStringLiteral("Version=1 ") + header);
-    import += "\n\xA4";
     int b = -1, k = -1;
     std::vector<bool> mitSatz;
     for (const FixtureVerse &v : verses) {
@@ -49,8 +41,6 @@ bool writeLabelledVerseText(const QString &folder, const QString &kompname, cons
         import += unicodeToAnsi(satz);
         import += "\n\xA4";
     }
-    const QString importFile = base + QStringLiteral(".txt");
-    const QString ebt = base + QStringLiteral(".ebt");
     QByteArray plain;
     if (!convertFixtureImport(base, import, plain, error))
         return false;
@@ -70,14 +60,7 @@ bool writeLabelledVerseText(const QString &folder, const QString &kompname, cons
         previous = pos;
         pos = end + 1;
     }
-    try {
-        DateiVerwuerfeln(ebt, out.evt);
-    } catch (const std::exception &e) {
-        return fail(error, QString::fromUtf8(e.what()));
-    }
-    QFile::remove(ebt);
-    QFile::remove(importFile);
-    return true;
+    return finishFixtureText(out, error);
 }
 
 std::unique_ptr<FixturePassWork> openFixturePassWork(const QString &folder, TBibDesc *desc, bool readWrite)

@@ -71,8 +71,8 @@ bool readFixtureText(const QString &fileName, QString &header, std::vector<Fixtu
     return true;
 }
 
-bool buildFixtureWork(const QString &folder, const QString &kompname, const QString &header,
-                      const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error)
+QByteArray startFixtureImport(const QString &folder, const QString &kompname, const QString &header,
+                              const std::vector<FixtureVerse> &verses, FixtureWork &out)
 {
     out = FixtureWork{};
     out.folder = folder;
@@ -81,20 +81,39 @@ bool buildFixtureWork(const QString &folder, const QString &kompname, const QStr
     const QString base = folder + QLatin1Char('/') + kompname;
     out.evt = base + QStringLiteral(".evt");
     out.bax = base + QStringLiteral(".bax");
-    out.passFile = base + QStringLiteral(".ps2");
-
     // Every record ends with "¤"; a line feed right before it is dropped by
     // the converter, so one record per line stays readable.
     QByteArray import = unicodeToAnsi(QStringLiteral("Version=1 ") + header);
     import += "\n\xA4";
+    return import;
+}
+
+bool finishFixtureText(const FixtureWork &out, QString *error)
+{
+    const QString base = out.folder + QLatin1Char('/') + out.kompname;
+    const QString ebt = base + QStringLiteral(".ebt");
+    try {
+        DateiVerwuerfeln(ebt, out.evt);
+    } catch (const std::exception &e) {
+        return fail(error, QString::fromUtf8(e.what()));
+    }
+    QFile::remove(ebt);
+    QFile::remove(base + QStringLiteral(".txt"));
+    return true;
+}
+
+bool buildFixtureWork(const QString &folder, const QString &kompname, const QString &header,
+                      const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error)
+{
+    QByteArray import = startFixtureImport(folder, kompname, header, verses, out);
+    const QString base = folder + QLatin1Char('/') + kompname;
+    out.passFile = base + QStringLiteral(".ps2");
     for (const FixtureVerse &v : verses) {
         if (v.text == QLatin1String("="))
             continue; // shares the record of the verse before
         import += unicodeToAnsi(v.text);
         import += "\n\xA4";
     }
-    const QString importFile = base + QStringLiteral(".txt");
-    const QString ebt = base + QStringLiteral(".ebt");
     QByteArray plain;
     if (!convertFixtureImport(base, import, plain, error))
         return false;
@@ -133,14 +152,7 @@ bool buildFixtureWork(const QString &folder, const QString &kompname, const QStr
         LoescheFehler();
         return fail(error, msg);
     }
-    try {
-        DateiVerwuerfeln(ebt, out.evt);
-    } catch (const std::exception &e) {
-        return fail(error, QString::fromUtf8(e.what()));
-    }
-    QFile::remove(ebt);
-    QFile::remove(importFile);
-    return true;
+    return finishFixtureText(out, error);
 }
 
 TBibDesc fixtureDescriptor(const QString &kompname, int32_t bibNr, uint8_t bmin, uint8_t bmax)

@@ -51,6 +51,16 @@ bool convertFixtureImport(const QString &base, const QByteArray &import, QByteAr
 bool buildFixtureWork(const QString &folder, const QString &kompname, const QString &header,
                       const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error = nullptr);
 
+// The steps every builder of a fixture text shares. The start resets `out` to
+// the work <folder>/<kompname> with its verses and the names of its .evt and
+// .bax, and gives the import text's header record, to which the builder
+// appends a record per verse. The finish scrambles the converted
+// <folder>/<kompname>.ebt into out.evt and removes the import and converted
+// files; false with a message when that fails.
+QByteArray startFixtureImport(const QString &folder, const QString &kompname, const QString &header,
+                              const std::vector<FixtureVerse> &verses, FixtureWork &out);
+bool finishFixtureText(const FixtureWork &out, QString *error = nullptr);
+
 // A descriptor for a fixture work: 8-bit ANSI text with a header record.
 TBibDesc fixtureDescriptor(const QString &kompname, int32_t bibNr, uint8_t bmin, uint8_t bmax);
 

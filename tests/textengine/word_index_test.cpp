@@ -1,4 +1,5 @@
 #include "tests/support/baw_test_writer.h"
+#include "tests/support/hand_made_work.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/works/text_work.h"
 #include "textengine/format/verse_index.h"
@@ -25,24 +26,9 @@ TStelle bkv(int b, int k, int v) { return TStelle::Create(0, uint8_t(b), uint8_t
 
 // A work whose verse index is made by hand: book 1 with chapters 1-3
 // (10, 20 and 5 verses), book 2 with chapters 1-2 (31 and 7 verses).
-class HandWerk : public TTextObjekt {
+class HandWerk : public HandMadeWork {
 public:
-    HandWerk()
-    {
-        FDesc = &desc;
-        FBax = std::make_unique<TBax>();
-        TBax &b = *FBax;
-        b.DU = {1, 2};
-        b.PB = {TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}};
-        const int verse[5] = {10, 20, 5, 31, 7};
-        uint32_t vor = 0;
-        for (int n : verse) {
-            b.PK.push_back(TKDaten{1, uint8_t(n), 0, vor});
-            vor += uint32_t(n);
-        }
-        b.PV.assign(vor, 0);
-    }
-    TBibDesc desc;
+    HandWerk() : HandMadeWork({TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}}, {10, 20, 5, 31, 7}) {}
 };
 
 // The three words of the golden files and their verses.
