@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev
+  cmake ninja-build ccache pkg-config g++ clang lld libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
