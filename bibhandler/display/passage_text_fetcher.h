@@ -169,6 +169,13 @@ protected:
     TOperatorenStellenListe *liste() const;
     void myNextVersListOnly(TStNr &Akt);
     void myPrevVersListOnly(TStNr &Akt);
+    // One step of the walk through the listed passages only, with the context
+    // verses around each entry, forward or back; Akt changes only without
+    // an error, error 14 past the first or last entry.
+    void stepListOnly(TStNr &Akt, bool forward);
+    // Moves Nr to the next (or previous) entry of l to show; false with
+    // error 14 when there is none.
+    bool neighbourEntry(TOperatorenStellenListe &l, int32_t &Nr, bool forward);
     // Appends the pair or code that ends a block, unless the text ends one.
     void blockendeSicherstellen(TTextUni &Daten, const TStelle &St);
     void notizAnhaengen(TTextUni &Daten, const QString &N, const TStelle &St);
