@@ -514,13 +514,9 @@ void TGetObj::stepListOnly(TStNr &Akt, bool forward)
             if (Nach > 0) {
                 --Nach;
             } else {
-                if (!neighbourEntry(*l, Nr, true))
-                    return;
-                LoescheFehler();
                 TStNr n;
-                n.St = verseOf(l->GetAlsBereich(Nr).Von, true);
-                n.ZusSt = RealZusSt;
-                ZusaetzlicheStellenVorBeginn(n);
+                if (!enterNeighbourEntry(*l, Nr, true, n))
+                    return;
                 St = n.St;
                 Vor = n.ZusSt.Vor;
                 Nach = n.ZusSt.Nach;
@@ -540,13 +536,9 @@ void TGetObj::stepListOnly(TStNr &Akt, bool forward)
                     ++Vor;
                     IsZus = true;
                 } else {
-                    if (!neighbourEntry(*l, Nr, false))
-                        return;
-                    LoescheFehler();
                     TStNr n;
-                    n.St = verseOf(l->GetAlsBereich(Nr).Bis, false);
-                    n.ZusSt = RealZusSt;
-                    ZusaetzlicheStellenNachBeginn(n);
+                    if (!enterNeighbourEntry(*l, Nr, false, n))
+                        return;
                     St = n.St;
                     Vor = Nach = 0;
                 }
@@ -561,7 +553,7 @@ void TGetObj::stepListOnly(TStNr &Akt, bool forward)
     Akt.IsZus = IsZus;
 }
 
-bool TGetObj::neighbourEntry(TOperatorenStellenListe &l, int32_t &Nr, bool forward)
+bool TGetObj::enterNeighbourEntry(TOperatorenStellenListe &l, int32_t &Nr, bool forward, TStNr &n)
 {
     // A sorted list is walked in passage order: its entries that start at or
     // before (forward) or at or after (back) the current passage are passed.
@@ -576,6 +568,14 @@ bool TGetObj::neighbourEntry(TOperatorenStellenListe &l, int32_t &Nr, bool forwa
         }
         Nr += forward ? 1 : -1;
     } while (l.SLSorted() && passed());
+    LoescheFehler();
+    const TStellenBereich b = l.GetAlsBereich(Nr);
+    n.St = forward ? verseOf(b.Von, true) : verseOf(b.Bis, false);
+    n.ZusSt = RealZusSt;
+    if (forward)
+        ZusaetzlicheStellenVorBeginn(n);
+    else
+        ZusaetzlicheStellenNachBeginn(n);
     return true;
 }
 
