@@ -4,7 +4,7 @@
 
 namespace {
 
-bool gueltig(uint8_t Satz, int Knopf)
+bool isValidButton(uint8_t Satz, int Knopf)
 {
     return Satz >= kSymbolsatzBibel && Satz <= kSymbolsatzBloecke && Knopf >= 0 && Knopf < kSymbolsatzKnoepfe;
 }
@@ -13,12 +13,12 @@ bool gueltig(uint8_t Satz, int Knopf)
 
 int32_t SymbolsatzBeschriftungNr(uint8_t Satz, int Knopf)
 {
-    return gueltig(Satz, Knopf) ? 1001000 + 10 * Satz + Knopf : 0;
+    return isValidButton(Satz, Knopf) ? 1001000 + 10 * Satz + Knopf : 0;
 }
 
 int32_t SymbolsatzHinweisNr(uint8_t Satz, int Knopf)
 {
-    return gueltig(Satz, Knopf) ? 1001100 + 10 * Satz + Knopf : 0;
+    return isValidButton(Satz, Knopf) ? 1001100 + 10 * Satz + Knopf : 0;
 }
 
 QString SymbolsatzBeschriftung(uint8_t Satz, int Knopf)

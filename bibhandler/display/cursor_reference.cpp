@@ -41,24 +41,24 @@ const std::array<TGrammatikKuerzel, kGrammatikKuerzelAnzahl> kTabelle = {{
     {"sifs", {40}},      {"ub", {45}},
 }};
 
-bool istVerweisKennung(char16_t c)
+bool isLinkMarker(char16_t c)
 {
     return c == 3 || c == 4 || c == 5 || c == 10 || c == 11 || c == 24 || c == 255;
 }
 
-bool istUeberschriftArt(int Art)
+bool isHeadingKind(int Art)
 {
     return Art == 2 || Art == 7 || Art == 8 || Art == 14 || (Art >= 17 && Art <= 20);
 }
 
-void markenPaareEntfernen(QString &S)
+void removeMarkPairs(QString &S)
 {
     for (char16_t m : {char16_t(0x00A7), char16_t(0x00DE), char16_t(0x00AC)})
         S.remove(QString(QChar(kC31)) + QChar(m));
 }
 
 // A whole number without sign and blanks; false for anything else.
-bool alsZahl(const QString &S, int32_t &Wert)
+bool parseNumber(const QString &S, int32_t &Wert)
 {
     if (S.isEmpty())
         return false;
@@ -215,7 +215,7 @@ void TAnzObj::HoleVerweisBeiCaret(TVerweisInfo &Info)
         h->ZusatzVerweisBearbeiten(s);
         Info.FText = s;
     }
-    if (Info.VTyp.isNull() && !Info.FText.isEmpty() && istVerweisKennung(Info.FText[0].unicode())) {
+    if (Info.VTyp.isNull() && !Info.FText.isEmpty() && isLinkMarker(Info.FText[0].unicode())) {
         Info.VTyp = Info.FText[0];
         Info.FText.remove(0, 1);
     }
@@ -235,7 +235,7 @@ void TAnzObj::HoleVerweisBeiCaret(TVerweisInfo &Info)
         return;
     }
     const TypSC tc = Info.tc;
-    if (Info.VTyp.isNull() && istUeberschriftArt(art)
+    if (Info.VTyp.isNull() && isHeadingKind(art)
         && (tc == azStelle || tc == azVerweis || tc == azInfo || tc == azMaushand)) {
         Info.isTitel = true;
         QString label;
@@ -336,10 +336,10 @@ void TAnzObj::HoleVerweisErg(int &Art, IErgebnis &Erg, const QString &S)
             if (Nr / 100 <= 254)
                 l.PutLastEinzel(TStelle::Create(St.U, kBuchWortnummern, uint8_t(Nr / 100), uint8_t(Nr % 100)));
         };
-        if (alsZahl(T1.trimmed(), n)) {
+        if (parseNumber(T1.trimmed(), n)) {
             wortnummer(n);
             int32_t m = 0;
-            if (alsZahl(T2.trimmed(), m) && m != 0)
+            if (parseNumber(T2.trimmed(), m) && m != 0)
                 wortnummer(m);
             Art = 1;
         } else {
@@ -419,5 +419,5 @@ void TAnzObj::HoleParallelText(QChar c, QString &S)
     if (k23 >= 0)
         S.remove(k23, 1);
     S.truncate(255);
-    markenPaareEntfernen(S);
+    removeMarkPairs(S);
 }

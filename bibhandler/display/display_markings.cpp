@@ -18,9 +18,9 @@ constexpr char16_t kC28 = kCodeZeilenende;
 constexpr char16_t kC30 = kCodeSchrift;
 constexpr char16_t kC31 = kCodeFormat;
 
-QString markenPaar(char16_t Marke) { return QString(QChar(kC31)) + QChar(Marke); }
+QString markPair(char16_t Marke) { return QString(QChar(kC31)) + QChar(Marke); }
 
-void kopieren(const TTextUni &In, TTextUni &Out)
+void copyText(const TTextUni &In, TTextUni &Out)
 {
     if (&In == &Out)
         return;
@@ -28,7 +28,7 @@ void kopieren(const TTextUni &In, TTextUni &Out)
     Out.TextAnhaengen(In);
 }
 
-bool zaehlt(const TTextBeschreibung &TB, char16_t c)
+bool countsAsText(const TTextBeschreibung &TB, char16_t c)
 {
     return c >= 32 && TB.XbArt != kArtZusatz && TB.XbArt != kArtNotiz && TB.XbArt != kArtSteuerinfo
            && TTextObjekt::HervorhebungWeiter(c);
@@ -66,7 +66,7 @@ void TAnzObj::WortmarkierungenEinfuegenU(const TStelle &St, const TTextUni &D_In
     TBibHandler *h = GlobalBibHandler;
     TOperatorenStellenListe *l = liste();
     if (!StilMarkWord || !h || !l) {
-        kopieren(D_In, D_Out);
+        copyText(D_In, D_Out);
         return;
     }
     if (l->ContainsAME(St) != nicht || !GlobalVfgWordMark) {
@@ -75,9 +75,9 @@ void TAnzObj::WortmarkierungenEinfuegenU(const TStelle &St, const TTextUni &D_In
         if (&D_In == &D_Out) {
             TmpBuf.Leeren();
             TmpBuf.TextAnhaengen(D_In);
-            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, TmpBuf, markenPaar(kMarkeWort), GlobalVfgWordMark);
+            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, TmpBuf, markPair(kMarkeWort), GlobalVfgWordMark);
         } else {
-            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, D_In, markenPaar(kMarkeWort), GlobalVfgWordMark);
+            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, D_In, markPair(kMarkeWort), GlobalVfgWordMark);
         }
         if (HoleFehler() != vorher) {
             LoescheFehler();
@@ -85,7 +85,7 @@ void TAnzObj::WortmarkierungenEinfuegenU(const TStelle &St, const TTextUni &D_In
                 SetzeFehler(vorher);
         }
     } else {
-        kopieren(D_In, D_Out);
+        copyText(D_In, D_Out);
     }
 }
 
@@ -96,7 +96,7 @@ void TAnzObj::HervorhebungEinfuegen(const TStelle &St, const TTextUni &D_In, TTe
                                : QString();
     const auto eintraege = HervorEintraege(hervor);
     if (eintraege.empty()) {
-        kopieren(D_In, D_Out);
+        copyText(D_In, D_Out);
         return;
     }
     QString t = D_In.AlsString();
@@ -121,7 +121,7 @@ void TAnzObj::HervorhebungEinfuegen(const TStelle &St, const TTextUni &D_In, TTe
                 ++i;
                 continue;
             }
-            if (zaehlt(tb, c)) {
+            if (countsAsText(tb, c)) {
                 ++zahl;
                 if (A < 0 && zahl == int64_t(e.Von) + 1)
                     A = i;
@@ -138,7 +138,7 @@ void TAnzObj::HervorhebungEinfuegen(const TStelle &St, const TTextUni &D_In, TTe
             B = std::min(i, n);
         if (B <= A)
             continue;
-        const QString m = markenPaar(HervorMarke(e.Typ));
+        const QString m = markPair(HervorMarke(e.Typ));
         t = t.left(A) + m + t.mid(A, B - A) + m + t.mid(B);
     }
     D_Out.SetzeString(t);
@@ -147,7 +147,7 @@ void TAnzObj::HervorhebungEinfuegen(const TStelle &St, const TTextUni &D_In, TTe
 void TAnzObj::AnwendermarkierungenEinfuegen(const TStelle &St, const TTextUni &D_In, TTextUni &D_Out)
 {
     if (!Mark.SubTextMode || !Mark.IstMarkiert || St.Kl(Mark.Von.Stelle) || St.Gr(Mark.Bis.Stelle)) {
-        kopieren(D_In, D_Out);
+        copyText(D_In, D_Out);
         return;
     }
     const int n = D_In.Laenge;
@@ -178,17 +178,17 @@ void TAnzObj::AnwendermarkierungenEinfuegen(const TStelle &St, const TTextUni &D
     if (S + 1 < n && t[S] == kC31 && t[S + 1] == u'<')
         S += 2;
     if (S >= E) {
-        kopieren(D_In, D_Out);
+        copyText(D_In, D_Out);
         return;
     }
     const QString alt = D_In.AlsString();
-    const QString m = markenPaar(kMarkeAuswahl);
+    const QString m = markPair(kMarkeAuswahl);
     D_Out.SetzeString(alt.left(S) + m + alt.mid(S, E - S) + m + alt.mid(E));
 }
 
 namespace {
 
-int32_t ohneAuswahlmarken(const TTextUni &Text, int32_t CursorPos)
+int32_t withoutSelectionMarks(const TTextUni &Text, int32_t CursorPos)
 {
     // Both characters of every selection pair before the position; a
     // position inside a pair maps to the pair's place.
@@ -207,7 +207,7 @@ int32_t ohneAuswahlmarken(const TTextUni &Text, int32_t CursorPos)
 
 } // namespace
 
-int32_t TAnzObj::MarkierungabziehenF(int32_t CursorPos) const { return ohneAuswahlmarken(AnzDaten, CursorPos); }
+int32_t TAnzObj::MarkierungabziehenF(int32_t CursorPos) const { return withoutSelectionMarks(AnzDaten, CursorPos); }
 
 void TAnzObj::MarkClear()
 {
@@ -346,7 +346,7 @@ void TAnzObj::CMark(bool AktShift)
     HoleCursorTextH(text, p, m, h, a, r);
     TMousePos pos;
     pos.InText = r;
-    pos.InTextOM = ohneAuswahlmarken(text, r);
+    pos.InTextOM = withoutSelectionMarks(text, r);
     pos.Hervor = h;
     if (Moved && AktShift) {
         if (!OldShift) {

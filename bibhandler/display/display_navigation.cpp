@@ -60,7 +60,7 @@ void TAnzObj::GotoStelleMitVorSt(const TStelle &NS)
 namespace {
 
 // The first verse of a list entry; false with the error pending.
-bool ersteStelle(TOperatorenStellenListe *l, int Nr, TStelle &St)
+bool firstPassageOf(TOperatorenStellenListe *l, int Nr, TStelle &St)
 {
     if (!l || Nr < 0 || Nr >= l->Count()) {
         SetzeFehler(feKeinWeiteres);
@@ -80,7 +80,7 @@ bool ersteStelle(TOperatorenStellenListe *l, int Nr, TStelle &St)
 void TAnzObj::GoAList()
 {
     TStelle St;
-    if (!ersteStelle(liste(), goAkt.SLNr, St))
+    if (!firstPassageOf(liste(), goAkt.SLNr, St))
         return;
     goAkt.St = St;
     GotoStelleMitVorSt(St);
@@ -96,7 +96,7 @@ void TAnzObj::GoNList(int n)
         return;
     int nr = std::min(goAkt.SLNr + std::max(n, 1), letzte);
     TStelle St;
-    if (!ersteStelle(l, nr, St))
+    if (!firstPassageOf(l, nr, St))
         return;
     if (l->SLSorted()) {
         // Entries that do not lead forward are passed over.
@@ -104,7 +104,7 @@ void TAnzObj::GoNList(int n)
             if (nr >= letzte)
                 return;
             nr = std::min(nr + std::max(n, 1), letzte);
-            if (!ersteStelle(l, nr, St))
+            if (!firstPassageOf(l, nr, St))
                 return;
         }
     }
@@ -119,12 +119,12 @@ void TAnzObj::GoVList(int n)
         return;
     int nr = std::max(goAkt.SLNr - std::max(n, 1), 0);
     TStelle St;
-    if (!ersteStelle(l, nr, St))
+    if (!firstPassageOf(l, nr, St))
         return;
     if (l->SLSorted()) {
         while (!goAkt.St.Gr(St) && nr > 0) {
             nr = std::max(nr - std::max(n, 1), 0);
-            if (!ersteStelle(l, nr, St))
+            if (!firstPassageOf(l, nr, St))
                 return;
         }
     }
@@ -139,7 +139,7 @@ using THandlerSchritt = void (TBibHandler::*)(TStelle &);
 // The top verse walks with the handler, step by step, stopping on the first
 // error; the window goes there only when every step went through. A
 // list-only display does not walk the work.
-bool obenGehen(TAnzObj &A, std::initializer_list<THandlerSchritt> Schritte)
+bool goToTop(TAnzObj &A, std::initializer_list<THandlerSchritt> Schritte)
 {
     TBibHandler *h = GlobalBibHandler;
     if (A.StilListOnly || !h)
@@ -155,7 +155,7 @@ bool obenGehen(TAnzObj &A, std::initializer_list<THandlerSchritt> Schritte)
 }
 
 // The top moves one verse in the fetcher's order (list entries included).
-void versGehen(TAnzObj &A, void (TGetObj::*Schritt)(TStNr &))
+void stepVerse(TAnzObj &A, void (TGetObj::*Schritt)(TStNr &))
 {
     TStNr t = A.goAkt;
     (A.*Schritt)(t);
@@ -167,8 +167,8 @@ void versGehen(TAnzObj &A, void (TGetObj::*Schritt)(TStNr &))
 
 } // namespace
 
-void TAnzObj::GoNVers() { versGehen(*this, &TGetObj::MyNextVers); }
-void TAnzObj::GoVVers() { versGehen(*this, &TGetObj::MyPrevVers); }
+void TAnzObj::GoNVers() { stepVerse(*this, &TGetObj::MyNextVers); }
+void TAnzObj::GoVVers() { stepVerse(*this, &TGetObj::MyPrevVers); }
 
 void TAnzObj::GoNZeile()
 {
@@ -194,38 +194,38 @@ void TAnzObj::GoVZeile()
     ToDraw = true;
 }
 
-void TAnzObj::GoNKapitel() { obenGehen(*this, {&TBibHandler::NextKapitel, &TBibHandler::FirstVers}); }
-void TAnzObj::GoVKapitel() { obenGehen(*this, {&TBibHandler::PrevKapitel, &TBibHandler::FirstVers}); }
+void TAnzObj::GoNKapitel() { goToTop(*this, {&TBibHandler::NextKapitel, &TBibHandler::FirstVers}); }
+void TAnzObj::GoVKapitel() { goToTop(*this, {&TBibHandler::PrevKapitel, &TBibHandler::FirstVers}); }
 
 void TAnzObj::GoNBuch()
 {
-    obenGehen(*this, {&TBibHandler::NextBuch, &TBibHandler::FirstKapitel, &TBibHandler::FirstVers});
+    goToTop(*this, {&TBibHandler::NextBuch, &TBibHandler::FirstKapitel, &TBibHandler::FirstVers});
 }
 
 void TAnzObj::GoVBuch()
 {
-    obenGehen(*this, {&TBibHandler::PrevBuch, &TBibHandler::FirstKapitel, &TBibHandler::FirstVers});
+    goToTop(*this, {&TBibHandler::PrevBuch, &TBibHandler::FirstKapitel, &TBibHandler::FirstVers});
 }
 
 void TAnzObj::GoTop()
 {
-    obenGehen(*this, {&TBibHandler::FirstBuch, &TBibHandler::FirstKapitel, &TBibHandler::FirstVers});
+    goToTop(*this, {&TBibHandler::FirstBuch, &TBibHandler::FirstKapitel, &TBibHandler::FirstVers});
 }
 
 void TAnzObj::GoBottom()
 {
-    obenGehen(*this, {&TBibHandler::LastBuch, &TBibHandler::LastKapitel, &TBibHandler::LastVers});
+    goToTop(*this, {&TBibHandler::LastBuch, &TBibHandler::LastKapitel, &TBibHandler::LastVers});
 }
 
 void TAnzObj::KapitelAnfang()
 {
-    if (obenGehen(*this, {&TBibHandler::FirstVers}))
+    if (goToTop(*this, {&TBibHandler::FirstVers}))
         CFirstLine();
 }
 
 void TAnzObj::KapitelEnde()
 {
-    if (obenGehen(*this, {&TBibHandler::LastVers}))
+    if (goToTop(*this, {&TBibHandler::LastVers}))
         CFirstLine();
 }
 
@@ -299,7 +299,7 @@ void TAnzObj::CheckForListOnly()
 
 namespace {
 
-void ausgabeWechseln(TAnzObj &A, int Richtung)
+void switchEdition(TAnzObj &A, int Richtung)
 {
     TBibHandler *h = GlobalBibHandler;
     if (!h)
@@ -343,8 +343,8 @@ void ausgabeWechseln(TAnzObj &A, int Richtung)
 
 } // namespace
 
-void TAnzObj::GoNAusg() { ausgabeWechseln(*this, 1); }
-void TAnzObj::GoVAusg() { ausgabeWechseln(*this, -1); }
+void TAnzObj::GoNAusg() { switchEdition(*this, 1); }
+void TAnzObj::GoVAusg() { switchEdition(*this, -1); }
 
 void TAnzObj::GoDAusg()
 {
@@ -420,7 +420,7 @@ void TAnzObj::CLeft()
 namespace {
 
 // The shown characters of a line, one per cursor column.
-std::vector<char16_t> gezeigteZeichen(const TTextUni &Text, int P0, const TEZInfo &Z, uint32_t Arten)
+std::vector<char16_t> shownCharacters(const TTextUni &Text, int P0, const TEZInfo &Z, uint32_t Arten)
 {
     std::vector<char16_t> r;
     TTextBeschreibung tb = Z.TB;
@@ -458,7 +458,7 @@ void TAnzObj::WortLinks()
         if (FCursorText.Laenge == 0)
             return;
     }
-    const std::vector<char16_t> z = gezeigteZeichen(FCursorText, p0, cursorZeile(), FStil.Arten);
+    const std::vector<char16_t> z = shownCharacters(FCursorText, p0, cursorZeile(), FStil.Arten);
     int x = std::min<int>(Curs[CT].X, int(z.size()));
     while (x > 0 && !IstWortzeichen(z[size_t(x - 1)]))
         --x;
@@ -478,7 +478,7 @@ void TAnzObj::WortRechts()
     const TEZInfo &zeile = cursorZeile();
     if (Curs[CT].X >= zeile.EzLaenge)
         return;
-    const std::vector<char16_t> z = gezeigteZeichen(FCursorText, p0, zeile, FStil.Arten);
+    const std::vector<char16_t> z = shownCharacters(FCursorText, p0, zeile, FStil.Arten);
     const int n = int(z.size());
     int x = Curs[CT].X;
     if (x < n && IstWortzeichen(z[size_t(x)]))

@@ -15,7 +15,7 @@ constexpr char16_t kC28 = kCodeZeilenende;
 constexpr char16_t kC29 = kCodeZeilenumbruch;
 constexpr char16_t kC31 = kCodeFormat;
 
-bool zaehltNichtFuerHervor(char Art) { return Art == kArtZusatz || Art == kArtNotiz || Art == kArtSteuerinfo; }
+bool notCountedForHighlight(char Art) { return Art == kArtZusatz || Art == kArtNotiz || Art == kArtSteuerinfo; }
 
 } // namespace
 
@@ -264,7 +264,7 @@ void TAnzObj::LineCalc()
                     break;
                 }
             }
-            if (!zaehltNichtFuerHervor(YAktTB.XbArt) && TTextObjekt::HervorhebungWeiter(c))
+            if (!notCountedForHighlight(YAktTB.XbArt) && TTextObjekt::HervorhebungWeiter(c))
                 ++AktHP;
             if (Shown) {
                 if (metrikFaellig) {

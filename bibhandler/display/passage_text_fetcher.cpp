@@ -29,33 +29,33 @@ constexpr char16_t kThorn = 0x00DE;    // 'Þ'
 constexpr int32_t kTextNichtVerfuegbar = 3000112;
 constexpr int32_t kTextKeineDaten = 3000113;
 
-bool istBlockendePaar(char16_t c) { return c == kParagraf || c == kNicht || c == kThorn; }
+bool isBlockEndPair(char16_t c) { return c == kParagraf || c == kNicht || c == kThorn; }
 
 // Length of the trailing pair 31 + '§' / '¬' / 'Þ' at the end, 0 without one.
-bool endetMitBlockendePaar(const TTextUni &T)
+bool endsWithBlockEndPair(const TTextUni &T)
 {
-    return T.Laenge >= 2 && T.Puffer[T.Laenge - 2] == kC31 && istBlockendePaar(T.Puffer[T.Laenge - 1]);
+    return T.Laenge >= 2 && T.Puffer[T.Laenge - 2] == kC31 && isBlockEndPair(T.Puffer[T.Laenge - 1]);
 }
 
-bool endetMitBlockende(const TTextUni &T)
+bool endsWithBlockEnd(const TTextUni &T)
 {
-    return endetMitBlockendePaar(T) || (T.Laenge > 0 && T.Puffer[T.Laenge - 1] == kC29);
+    return endsWithBlockEndPair(T) || (T.Laenge > 0 && T.Puffer[T.Laenge - 1] == kC29);
 }
 
-void blankAmEndeEntfernen(TTextUni &T, int Rest)
+void removeTrailingBlank(TTextUni &T, int Rest)
 {
     while (T.Laenge > Rest && T.Puffer[T.Laenge - 1] == u' ')
         --T.Laenge;
     T.Abschliessen();
 }
 
-void anhaengen(TTextUni &T, std::initializer_list<char16_t> Zeichen)
+void appendChars(TTextUni &T, std::initializer_list<char16_t> Zeichen)
 {
     for (char16_t c : Zeichen)
         T.ZeichenAnhaengen(c);
 }
 
-bool scriptBuchstabeGueltig(char16_t c)
+bool isValidScriptLetter(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
         return true;
@@ -87,7 +87,7 @@ uint32_t lese32(QByteArrayView B, int Offset) { return getU32(B.data() + Offset)
 
 // The first or last verse of a list entry's end: whole books and chapters
 // stand for their first or last verse.
-TStelle verseVon(TStelle St, bool Anfang)
+TStelle verseOf(TStelle St, bool Anfang)
 {
     TBibHandler *h = GlobalBibHandler;
     if (!h || St.IstUndefiniert())
@@ -182,7 +182,7 @@ bool TGetObj::TextBeschreibungSet(TTextBeschreibung &TB, char16_t Code, char16_t
         TB.XbR2L = TB.XbEinzug = TB.XbAbsatz = false;
         return false;
     case 30:
-        TB.XbSchA = scriptBuchstabeGueltig(Next) ? char(Next) : '0';
+        TB.XbSchA = isValidScriptLetter(Next) ? char(Next) : '0';
         return true;
     case 31:
         switch (Next) {
@@ -311,7 +311,7 @@ void TGetObj::TakeList(const IErgebnis &AErg)
     TStellenBereich SB;
     if (GetBereichAndKonvert(SB, 0))
         return;
-    goAkt.St = verseVon(SB.Von, true);
+    goAkt.St = verseOf(SB.Von, true);
     // The context in force belongs to the new result's work.
     BestimmeRealZusSt();
     goAkt.ZusSt = RealZusSt;
@@ -479,59 +479,15 @@ void TGetObj::MyPrevVers(TStNr &Akt)
 
 void TGetObj::myNextVersListOnly(TStNr &Akt)
 {
-    TBibHandler *h = GlobalBibHandler;
-    TOperatorenStellenListe *l = liste();
-    if (!h || !l) {
-        SetzeFehler(feKeinWerk);
-        return;
-    }
-    TStelle St = Akt.St;
-    int32_t Nr = Akt.SLNr;
-    int32_t Vor = Akt.ZusSt.Vor;
-    int32_t Nach = Akt.ZusSt.Nach;
-    TStellenBereich SB;
-    if (GetBereichAndKonvert(SB, Nr))
-        return;
-    h->NextVers(St);
-    if (Vor > 0) {
-        --Vor;
-    } else if (St.Gr(verseVon(SB.Bis, false))) {
-        if (Nach > 0) {
-            --Nach;
-        } else {
-            if (Nr >= l->Count() - 1) {
-                SetzeFehler(feKeinWeiteres);
-                return;
-            }
-            ++Nr;
-            if (l->SLSorted()) {
-                while (verseVon(l->GetAlsBereich(Nr).Von, true).Klg(goAkt.St)) {
-                    if (Nr >= l->Count() - 1) {
-                        SetzeFehler(feKeinWeiteres);
-                        return;
-                    }
-                    ++Nr;
-                }
-            }
-            LoescheFehler();
-            TStNr n;
-            n.St = verseVon(l->GetAlsBereich(Nr).Von, true);
-            n.ZusSt = RealZusSt;
-            ZusaetzlicheStellenVorBeginn(n);
-            St = n.St;
-            Vor = n.ZusSt.Vor;
-            Nach = n.ZusSt.Nach;
-        }
-    }
-    if (HoleFehler() != 0)
-        return;
-    Akt.St = St;
-    Akt.SLNr = Nr;
-    Akt.ZusSt = TStilZusSt{Vor, Nach};
-    Akt.IsZus = Vor == 0 && Nach == 0;
+    stepListOnly(Akt, true);
 }
 
 void TGetObj::myPrevVersListOnly(TStNr &Akt)
+{
+    stepListOnly(Akt, false);
+}
+
+void TGetObj::stepListOnly(TStNr &Akt, bool forward)
 {
     TBibHandler *h = GlobalBibHandler;
     TOperatorenStellenListe *l = liste();
@@ -547,37 +503,44 @@ void TGetObj::myPrevVersListOnly(TStNr &Akt)
     TStellenBereich SB;
     if (GetBereichAndKonvert(SB, Nr))
         return;
-    h->PrevVers(St);
-    if (Nach < RealZusSt.Nach) {
-        ++Nach;
-    } else {
-        IsZus = false;
-        if (St.Kl(verseVon(SB.Von, true))) {
-            if (Vor < RealZusSt.Vor) {
-                ++Vor;
-                IsZus = true;
+    if (forward) {
+        h->NextVers(St);
+        // Forward, Vor counts the leading context still ahead, Nach the
+        // trailing context still ahead.
+        if (Vor > 0) {
+            --Vor;
+        } else if (St.Gr(verseOf(SB.Bis, false))) {
+            if (Nach > 0) {
+                --Nach;
             } else {
-                if (Nr <= 0) {
-                    SetzeFehler(feKeinWeiteres);
-                    return;
-                }
-                --Nr;
-                if (l->SLSorted()) {
-                    while (!verseVon(l->GetAlsBereich(Nr).Von, true).Kl(goAkt.St)) {
-                        if (Nr <= 0) {
-                            SetzeFehler(feKeinWeiteres);
-                            return;
-                        }
-                        --Nr;
-                    }
-                }
-                LoescheFehler();
                 TStNr n;
-                n.St = verseVon(l->GetAlsBereich(Nr).Bis, false);
-                n.ZusSt = RealZusSt;
-                ZusaetzlicheStellenNachBeginn(n);
+                if (!enterNeighbourEntry(*l, Nr, true, n))
+                    return;
                 St = n.St;
-                Vor = Nach = 0;
+                Vor = n.ZusSt.Vor;
+                Nach = n.ZusSt.Nach;
+            }
+        }
+        IsZus = Vor == 0 && Nach == 0;
+    } else {
+        h->PrevVers(St);
+        // Back, Nach counts the trailing context already walked back through,
+        // Vor the leading context.
+        if (Nach < RealZusSt.Nach) {
+            ++Nach;
+        } else {
+            IsZus = false;
+            if (St.Kl(verseOf(SB.Von, true))) {
+                if (Vor < RealZusSt.Vor) {
+                    ++Vor;
+                    IsZus = true;
+                } else {
+                    TStNr n;
+                    if (!enterNeighbourEntry(*l, Nr, false, n))
+                        return;
+                    St = n.St;
+                    Vor = Nach = 0;
+                }
             }
         }
     }
@@ -587,6 +550,32 @@ void TGetObj::myPrevVersListOnly(TStNr &Akt)
     Akt.SLNr = Nr;
     Akt.ZusSt = TStilZusSt{Vor, Nach};
     Akt.IsZus = IsZus;
+}
+
+bool TGetObj::enterNeighbourEntry(TOperatorenStellenListe &l, int32_t &Nr, bool forward, TStNr &n)
+{
+    // A sorted list is walked in passage order: its entries that start at or
+    // before (forward) or at or after (back) the current passage are passed.
+    auto passed = [&] {
+        const TStelle von = verseOf(l.GetAlsBereich(Nr).Von, true);
+        return forward ? von.Klg(goAkt.St) : !von.Kl(goAkt.St);
+    };
+    do {
+        if (forward ? Nr >= l.Count() - 1 : Nr <= 0) {
+            SetzeFehler(feKeinWeiteres);
+            return false;
+        }
+        Nr += forward ? 1 : -1;
+    } while (l.SLSorted() && passed());
+    LoescheFehler();
+    const TStellenBereich b = l.GetAlsBereich(Nr);
+    n.St = forward ? verseOf(b.Von, true) : verseOf(b.Bis, false);
+    n.ZusSt = RealZusSt;
+    if (forward)
+        ZusaetzlicheStellenVorBeginn(n);
+    else
+        ZusaetzlicheStellenNachBeginn(n);
+    return true;
 }
 
 void TGetObj::KonvertSt(TStelle &St) const
@@ -613,7 +602,7 @@ void TGetObj::GetTextV(bool &FlNextVers)
         ZurNaechstenStelle = true;
         HoleGanzeStelle(RohDaten, Konvertiert(TmpStNr.St), TmpStNr.IsZus ? 1 : 0);
     }
-    blankAmEndeEntfernen(RohDaten, 0);
+    removeTrailingBlank(RohDaten, 0);
     if (RohDaten.Laenge == 0)
         RohDaten.ZeichenAnhaengen(kC29);
 }
@@ -676,13 +665,13 @@ void TGetObj::Umkodieren()
         const char16_t c = VBuf.Puffer[size_t(i)];
         switch (c) {
         case 22:
-            anhaengen(TmpBuf, {kC31, u'u'});
+            appendChars(TmpBuf, {kC31, u'u'});
             break;
         case 23:
-            anhaengen(TmpBuf, {kC31, u'i'});
+            appendChars(TmpBuf, {kC31, u'i'});
             break;
         case 27:
-            anhaengen(TmpBuf, {kC31, u'b'});
+            appendChars(TmpBuf, {kC31, u'b'});
             break;
         default:
             TmpBuf.ZeichenAnhaengen(c);
@@ -695,7 +684,7 @@ void TGetObj::Umkodieren()
 
 void TGetObj::blockendeSicherstellen(TTextUni &Daten, const TStelle &St)
 {
-    if (endetMitBlockende(Daten))
+    if (endsWithBlockEnd(Daten))
         return;
     TBibHandler *h = GlobalBibHandler;
     const int32_t vorher = HoleFehler();
@@ -703,7 +692,7 @@ void TGetObj::blockendeSicherstellen(TTextUni &Daten, const TStelle &St)
     if (HoleFehler() != vorher)
         SetzeFehler(vorher);
     if (absaetze)
-        anhaengen(Daten, {kC31, kNicht, kC31, kThorn});
+        appendChars(Daten, {kC31, kNicht, kC31, kThorn});
     else
         Daten.ZeichenAnhaengen(kC29);
 }
@@ -711,10 +700,10 @@ void TGetObj::blockendeSicherstellen(TTextUni &Daten, const TStelle &St)
 void TGetObj::notizAnhaengen(TTextUni &Daten, const QString &N, const TStelle &St)
 {
     if (IstFuerTransfer) {
-        anhaengen(Daten, {kC29, kC31, u'>', char16_t(kArtNotiz)});
+        appendChars(Daten, {kC29, kC31, u'>', char16_t(kArtNotiz)});
     } else {
         blockendeSicherstellen(Daten, St);
-        anhaengen(Daten, {kC31, u'>', char16_t(kArtNotiz)});
+        appendChars(Daten, {kC31, u'>', char16_t(kArtNotiz)});
     }
     Daten.StringAnhaengen(N);
     Daten.ZeichenAnhaengen(kC29);
@@ -765,7 +754,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
             NVString(VBuf);
             LoescheFehler();
         }
-        blankAmEndeEntfernen(VBuf, 1);
+        removeTrailingBlank(VBuf, 1);
         const char16_t c0 = VBuf.Laenge > 0 ? VBuf.Puffer[0] : char16_t(0);
         if (!istAttributCode(c0) && c0 != kC31)
             Daten.ZeichenAnhaengen(char16_t(kArtNormal));
@@ -782,7 +771,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
             if (M.size() > 1) {
                 notizAnhaengen(Daten, M, St);
             } else {
-                anhaengen(Daten, {u' ', char16_t(kArtNotiz)});
+                appendChars(Daten, {u' ', char16_t(kArtNotiz)});
                 Daten.StringAnhaengen(M);
             }
         }
@@ -792,7 +781,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
         // Before the codes that end the text.
         int p = Daten.Laenge;
         for (;;) {
-            if (p >= 2 && Daten.Puffer[p - 2] == kC31 && istBlockendePaar(Daten.Puffer[p - 1]))
+            if (p >= 2 && Daten.Puffer[p - 2] == kC31 && isBlockEndPair(Daten.Puffer[p - 1]))
                 p -= 2;
             else if (p >= 1 && Daten.Puffer[p - 1] == kC29)
                 p -= 1;
@@ -806,7 +795,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
 
     if (Label && (vers & kVersStelleNach)) {
         if (vers & kVersOhneUmbruch) {
-            if (endetMitBlockendePaar(Daten))
+            if (endsWithBlockEndPair(Daten))
                 Daten.SetzeLaenge(Daten.Laenge - 2);
             else if (Daten.Laenge > 0 && Daten.Puffer[Daten.Laenge - 1] == kC29)
                 Daten.SetzeLaenge(Daten.Laenge - 1);
@@ -820,11 +809,11 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
     if (Linie & 1) {
         if (vers & kVersLeerzeile) {
             blockendeSicherstellen(Daten, St);
-            anhaengen(Daten, {char16_t(kArtZusatz), kC29});
+            appendChars(Daten, {char16_t(kArtZusatz), kC29});
         }
         if (vers & kVersLinie) {
             blockendeSicherstellen(Daten, St);
-            anhaengen(Daten, {char16_t(kArtZusatz), kC28});
+            appendChars(Daten, {char16_t(kArtZusatz), kC28});
         }
     }
 

@@ -169,6 +169,15 @@ protected:
     TOperatorenStellenListe *liste() const;
     void myNextVersListOnly(TStNr &Akt);
     void myPrevVersListOnly(TStNr &Akt);
+    // One step of the walk through the listed passages only, with the context
+    // verses around each entry, forward or back; Akt changes only without
+    // an error, error 14 past the first or last entry.
+    void stepListOnly(TStNr &Akt, bool forward);
+    // Moves Nr to the next (or previous) entry of l to show, and n to where
+    // the walk enters it: its first verse moved back by the leading context,
+    // or its last verse moved on by the trailing context. False with error 14
+    // when there is none.
+    bool enterNeighbourEntry(TOperatorenStellenListe &l, int32_t &Nr, bool forward, TStNr &n);
     // Appends the pair or code that ends a block, unless the text ends one.
     void blockendeSicherstellen(TTextUni &Daten, const TStelle &St);
     void notizAnhaengen(TTextUni &Daten, const QString &N, const TStelle &St);

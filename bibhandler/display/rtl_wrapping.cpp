@@ -10,7 +10,7 @@ namespace {
 // Family slot 10 of the registry is the Hebrew font.
 constexpr uint8_t kHebraeischFamilie = 10;
 
-bool istPaarAnfang(const QString &s, qsizetype i)
+bool isPairStart(const QString &s, qsizetype i)
 {
     return i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate();
 }
@@ -18,7 +18,7 @@ bool istPaarAnfang(const QString &s, qsizetype i)
 // Reverses s[from, end) in place: a trailing blank stays behind the piece,
 // surrogate pairs stay in their order, and a code 31 whose argument came
 // before it by the reversal is put back in front of its argument.
-void stueckUmkehren(QString &s, qsizetype from)
+void reversePiece(QString &s, qsizetype from)
 {
     qsizetype end = s.size();
     if (end > from && s[end - 1] == u' ')
@@ -71,7 +71,7 @@ void RechtsLinksUmbrechen(TTextUni &Puffer, int32_t Breite, TMyFonts *Fonts)
 
     auto stueckEnde = [&]() {
         if (imLauf)
-            stueckUmkehren(out, stueck);
+            reversePiece(out, stueck);
     };
     auto zeichenBreite = [&](char16_t c) {
         return fonts->GetDesc(SchriftNummer(stil, 0, kHebraeischFamilie, 0))->GetWidthsA(c);
@@ -134,7 +134,7 @@ void RechtsLinksUmbrechen(TTextUni &Puffer, int32_t Breite, TMyFonts *Fonts)
             } else {
                 out += QChar(c);
             }
-        } else if (istPaarAnfang(in, i)) {
+        } else if (isPairStart(in, i)) {
             out += in[i];
             out += in[++i];
         } else {

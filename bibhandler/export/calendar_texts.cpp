@@ -6,7 +6,7 @@ namespace {
 
 // An integer as the runtime's "%<width>.<precision>d" gives it: at least
 // `stellen` digits with leading zeros, then blanks in front up to `breite`.
-QString zahl(int v, int breite, int stellen)
+QString paddedNumber(int v, int breite, int stellen)
 {
     QString s = QString::number(v < 0 ? -v : v).rightJustified(stellen, u'0');
     if (v < 0)
@@ -14,7 +14,7 @@ QString zahl(int v, int breite, int stellen)
     return s.rightJustified(breite, u' ');
 }
 
-bool beginntGruppe(const QString &referenz)
+bool startsGroup(const QString &referenz)
 {
     if (referenz.contains(u'/'))
         return true;
@@ -26,7 +26,7 @@ bool beginntGruppe(const QString &referenz)
 
 // Group `nummer` (from 1) of a reading list, or the last group when the list
 // has fewer.
-QString lesungsGruppe(const QString &liste, int nummer)
+QString readingGroup(const QString &liste, int nummer)
 {
     // Start positions of the groups.
     QList<qsizetype> starts;
@@ -34,7 +34,7 @@ QString lesungsGruppe(const QString &liste, int nummer)
     for (;;) {
         const qsizetype semi = liste.indexOf(u';', pos);
         const QString ref = liste.mid(pos, semi < 0 ? -1 : semi - pos);
-        if (starts.isEmpty() || beginntGruppe(ref))
+        if (starts.isEmpty() || startsGroup(ref))
             starts.append(pos);
         if (semi < 0)
             break;
@@ -65,12 +65,12 @@ void TTextinfoKfg::Init()
 
 QString DatumAlsText(QDate Date)
 {
-    return zahl(Date.day(), 2, 2) + u'.' + zahl(Date.month(), 2, 2) + u'.' + zahl(Date.year(), 4, 2);
+    return paddedNumber(Date.day(), 2, 2) + u'.' + paddedNumber(Date.month(), 2, 2) + u'.' + paddedNumber(Date.year(), 4, 2);
 }
 
 QString DatumAlsIsoText(QDate Date)
 {
-    return zahl(Date.year(), 4, 2) + u'-' + zahl(Date.month(), 2, 2) + u'-' + zahl(Date.day(), 2, 2);
+    return paddedNumber(Date.year(), 4, 2) + u'-' + paddedNumber(Date.month(), 2, 2) + u'-' + paddedNumber(Date.day(), 2, 2);
 }
 
 QString DatumstextZuIso(const QString &S)
@@ -129,5 +129,5 @@ void HoleTerminFeld(int Kind, const QString &Eintrag, bool Vor, QString &S, int 
     if (Kind == 4)
         S = Vor ? TerminTextVorZusatz(S) : TerminTextImZusatz(S);
     else if (Kind >= 5 && Kind <= 13)
-        S = lesungsGruppe(S, Kind - 4);
+        S = readingGroup(S, Kind - 4);
 }

@@ -20,7 +20,7 @@ constexpr char16_t kBlockEnde = u'\u00DE';      // Þ
 constexpr char16_t kNormalLage = u'\u00B1';     // ±
 
 // The fonts of the script letters of code 30.
-int schriftFont(char16_t c)
+int fontForChar(char16_t c)
 {
     switch (c) {
     case u'1': return 21;
@@ -72,7 +72,7 @@ const std::array<FesteSchrift, 19> kFesteSchriften = {{
     {80, "Cambria Math"},
 }};
 
-void hexAnhaengen(QString &out, char16_t c)
+void appendHex(QString &out, char16_t c)
 {
     static const char *ziffern = "0123456789ABCDEF";
     out += QLatin1String("\\'");
@@ -92,7 +92,7 @@ QString rtfLiteral(const QString &s)
         } else if (c > 255) {
             out += QStringLiteral("\\u%1?").arg(uint32_t(c));
         } else if (c > 127) {
-            hexAnhaengen(out, c);
+            appendHex(out, c);
         } else if (c >= 32) {
             out += ch;
         }
@@ -100,7 +100,7 @@ QString rtfLiteral(const QString &s)
     return out;
 }
 
-bool istKlammerStil(int s)
+bool isBracketStyle(int s)
 {
     return s == 3 || s == 5 || s == 10 || s == 11;
 }
@@ -237,7 +237,7 @@ private:
                 if (next == u'0' || next == u'5') {
                     font(aktStil);
                     schrift = next;
-                } else if (const int f = schriftFont(next)) {
+                } else if (const int f = fontForChar(next)) {
                     font(f);
                     schrift = next;
                 }
@@ -318,7 +318,7 @@ private:
             text(QStringLiteral("\\u%1?").arg(uint32_t(c)));
         } else {
             QString h;
-            hexAnhaengen(h, c);
+            appendHex(h, c);
             text(h);
         }
     }
@@ -339,7 +339,7 @@ private:
     char16_t letztes = 0;
 };
 
-void ersetzeBisKeines(QString &s, const QString &was, const QString &durch)
+void replaceUntilNone(QString &s, const QString &was, const QString &durch)
 {
     for (;;) {
         const qsizetype vorher = s.size();
@@ -349,7 +349,7 @@ void ersetzeBisKeines(QString &s, const QString &was, const QString &durch)
     }
 }
 
-bool endetMitBlockEnde(const TTextUni &b)
+bool endsWithBlockEnd(const TTextUni &b)
 {
     const int n = b.Laenge;
     auto paarAn = [&](int i) { return b.Puffer[size_t(i)] == kCodeFormat && b.Puffer[size_t(i + 1)] == kAbsatzZeichen; };
@@ -401,9 +401,9 @@ QString TextNachText(QStringView t, uint32_t Arten)
             maske = 1u << (c - 1);
             const bool sichtbar = (maske & Arten) != 0;
             if (c != stil) {
-                if (istKlammerStil(stil) && stilSichtbar && !(out.size() >= 2 && out[out.size() - 2] == u']'))
+                if (isBracketStyle(stil) && stilSichtbar && !(out.size() >= 2 && out[out.size() - 2] == u']'))
                     out += u']';
-                if (istKlammerStil(c) && sichtbar && next != u'[')
+                if (isBracketStyle(c) && sichtbar && next != u'[')
                     out += u'[';
             }
             stil = c;
@@ -532,7 +532,7 @@ QString TRtfGetObj::StelleAlsRtf(const TStelle &St, bool &ImAbsatz)
     VText.SetzeString(RohDaten.AlsString());
     RechtsLinksUmbrechen(VText, breite);
     if (HatAbsaetze && (FStil.Vers & kVersAbsaetze)) {
-        ImAbsatz = !endetMitBlockEnde(VText);
+        ImAbsatz = !endsWithBlockEnd(VText);
     } else {
         VText.ZeichenAnhaengen(char16_t(kArtZusatz));
         VText.ZeichenAnhaengen(kCodeZeilenumbruch);
@@ -540,7 +540,7 @@ QString TRtfGetObj::StelleAlsRtf(const TStelle &St, bool &ImAbsatz)
     QString r = TextNachRtf(VText.Text(), optionen());
     if (HoleFehler() == feKeinWeiteres)
         LoescheFehler();
-    ersetzeBisKeines(r, QStringLiteral("\\li567{}\r\n\\pard\\plain"), QStringLiteral("\\li567{}"));
+    replaceUntilNone(r, QStringLiteral("\\li567{}\r\n\\pard\\plain"), QStringLiteral("\\li567{}"));
     return r;
 }
 
@@ -679,7 +679,7 @@ void TRtfGetObj::HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const
         }
     }
     if (Rtf)
-        ersetzeBisKeines(text,
+        replaceUntilNone(text,
                          QStringLiteral("\\sa240\r\n\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain\\f12\\fs24\\cf12{}\r\n"
                                         "\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain{}\\f"),
                          QStringLiteral("\\sa240\r\n\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain\\f12\\fs24\\cf12{}\r\n"

@@ -22,7 +22,7 @@ constexpr uint32_t kArtenVerweisText = 8;    // kind 4, reference texts
 constexpr uint32_t kArtenAnmKuerzel = 16;    // kind 5, note markers
 constexpr uint32_t kArtenAnmText = 32;       // kind 6, note texts
 
-TTransferItem ziel(uint16_t wm, uint16_t cm, const char *own, const char *name, const char *klasse, bool rev,
+TTransferItem transferTarget(uint16_t wm, uint16_t cm, const char *own, const char *name, const char *klasse, bool rev,
                    uint16_t dc, uint16_t ws)
 {
     TTransferItem t;
@@ -37,7 +37,7 @@ TTransferItem ziel(uint16_t wm, uint16_t cm, const char *own, const char *name, 
     return t;
 }
 
-TKnfLowData *kfg()
+TKnfLowData *configurationData()
 {
     return GlobalState.FKfg;
 }
@@ -62,37 +62,37 @@ struct WarteCursor {
 const std::array<TTransferItem, kTransferZieleAnzahl> &TransferZiele()
 {
     static const std::array<TTransferItem, kTransferZieleAnzahl> tabelle = {
-        ziel(WM_PASTE_, 0, "Notepad", "Editor", "Edit", false, 0, 0),
-        ziel(WM_PASTE_, 0, "", "", "RichEdit", false, 0, 0),
-        ziel(WM_COMMAND_, 3103, "", "WSWin 1.5", "WSWin 1.5", false, 1, 1),
-        ziel(WM_COMMAND_, 13414, "", "WSWin 2.0", "WSWin 2.0", false, 1, 1),
-        ziel(WM_COMMAND_, 98, "", "", "Microsoft Works", true, 0, 0),
-        ziel(WM_COMMAND_, 158, "", "", "Microsoft Works", false, 0, 0),
-        ziel(WM_COMMAND_, 72, "", "", "MSWorks4.Main", false, 0, 0),
-        ziel(WM_COMMAND_, 2096, "", "", "OpusApp", false, 0, 0),
-        ziel(WM_COMMAND_, 2634, "", "", "OpusApp", false, 0, 0),
-        ziel(WM_COMMAND_, 2704, "", "", "OpusApp", false, 0, 0),
-        ziel(WM_COMMAND_, 2266, "", "", "OpusApp", false, 0, 0),
-        ziel(WM_COMMAND_, 108, "", "", "OpusApp", false, 1, 0),
-        ziel(WM_COMMAND_, 265, "", "", "WordPerfect", false, 0, 0),
-        ziel(WM_COMMAND_, 33032, "", "", "WordPerfect", false, 0, 0),
-        ziel(WM_COMMAND_, 155, "", "", "AmiProWndA", false, 0, 0),
-        ziel(WM_COMMAND_, 1026, "", "", "SVMDIFRAME", false, 0, 0),
-        ziel(WM_COMMAND_, 1029, "", "", "SVMDIFRAME", false, 0, 0),
-        ziel(WM_COMMAND_, 1031, "", "", "SVMDIFRAME", false, 0, 0),
-        ziel(WM_COMMAND_, 1095, "", "", "SVMDIFRAME", false, 0, 0),
-        ziel(WM_COMMAND_, 773, "", "PageMaker", "VWClass500", false, 0, 0),
-        ziel(WM_COMMAND_, 799, "", "Aldus", "VWClass500", false, 0, 0),
-        ziel(WM_COMMAND_, 2250, "", "", "askSam", false, 0, 0),
-        ziel(WM_COMMAND_, 4150, "", "", "CDraw", false, 0, 0),
-        ziel(WM_COMMAND_, 57637, "", "", "AfxFrameOrView", false, 0, 0),
-        ziel(WM_COMMAND_, 155, "", "", "WordProAppWnd", false, 0, 0),
-        ziel(WM_COMMAND_, 49, "", "", "MSWinPub", false, 0, 0),
-        ziel(WM_COMMAND_, 225, "", "", "tmwMdiFrame", false, 0, 0),
-        ziel(WM_COMMAND_, 226, "", "", "tmwMdiFrame", false, 0, 0),
-        ziel(WM_COMMAND_, 22222, "", "", "tmwMdiFrame", false, 0, 0),
-        ziel(WM_COMMAND_, 22222, "", "", "TMW16MdiFrame", false, 0, 0),
-        ziel(WM_COMMAND_, 22222, "", "", "TMW32MdiFrame", false, 0, 0),
+        transferTarget(WM_PASTE_, 0, "Notepad", "Editor", "Edit", false, 0, 0),
+        transferTarget(WM_PASTE_, 0, "", "", "RichEdit", false, 0, 0),
+        transferTarget(WM_COMMAND_, 3103, "", "WSWin 1.5", "WSWin 1.5", false, 1, 1),
+        transferTarget(WM_COMMAND_, 13414, "", "WSWin 2.0", "WSWin 2.0", false, 1, 1),
+        transferTarget(WM_COMMAND_, 98, "", "", "Microsoft Works", true, 0, 0),
+        transferTarget(WM_COMMAND_, 158, "", "", "Microsoft Works", false, 0, 0),
+        transferTarget(WM_COMMAND_, 72, "", "", "MSWorks4.Main", false, 0, 0),
+        transferTarget(WM_COMMAND_, 2096, "", "", "OpusApp", false, 0, 0),
+        transferTarget(WM_COMMAND_, 2634, "", "", "OpusApp", false, 0, 0),
+        transferTarget(WM_COMMAND_, 2704, "", "", "OpusApp", false, 0, 0),
+        transferTarget(WM_COMMAND_, 2266, "", "", "OpusApp", false, 0, 0),
+        transferTarget(WM_COMMAND_, 108, "", "", "OpusApp", false, 1, 0),
+        transferTarget(WM_COMMAND_, 265, "", "", "WordPerfect", false, 0, 0),
+        transferTarget(WM_COMMAND_, 33032, "", "", "WordPerfect", false, 0, 0),
+        transferTarget(WM_COMMAND_, 155, "", "", "AmiProWndA", false, 0, 0),
+        transferTarget(WM_COMMAND_, 1026, "", "", "SVMDIFRAME", false, 0, 0),
+        transferTarget(WM_COMMAND_, 1029, "", "", "SVMDIFRAME", false, 0, 0),
+        transferTarget(WM_COMMAND_, 1031, "", "", "SVMDIFRAME", false, 0, 0),
+        transferTarget(WM_COMMAND_, 1095, "", "", "SVMDIFRAME", false, 0, 0),
+        transferTarget(WM_COMMAND_, 773, "", "PageMaker", "VWClass500", false, 0, 0),
+        transferTarget(WM_COMMAND_, 799, "", "Aldus", "VWClass500", false, 0, 0),
+        transferTarget(WM_COMMAND_, 2250, "", "", "askSam", false, 0, 0),
+        transferTarget(WM_COMMAND_, 4150, "", "", "CDraw", false, 0, 0),
+        transferTarget(WM_COMMAND_, 57637, "", "", "AfxFrameOrView", false, 0, 0),
+        transferTarget(WM_COMMAND_, 155, "", "", "WordProAppWnd", false, 0, 0),
+        transferTarget(WM_COMMAND_, 49, "", "", "MSWinPub", false, 0, 0),
+        transferTarget(WM_COMMAND_, 225, "", "", "tmwMdiFrame", false, 0, 0),
+        transferTarget(WM_COMMAND_, 226, "", "", "tmwMdiFrame", false, 0, 0),
+        transferTarget(WM_COMMAND_, 22222, "", "", "tmwMdiFrame", false, 0, 0),
+        transferTarget(WM_COMMAND_, 22222, "", "", "TMW16MdiFrame", false, 0, 0),
+        transferTarget(WM_COMMAND_, 22222, "", "", "TMW32MdiFrame", false, 0, 0),
     };
     return tabelle;
 }
@@ -136,7 +136,7 @@ TTransferHandler::~TTransferHandler() = default;
 
 void TTransferHandler::GetTransferData(TTransferItem &AData) const
 {
-    const TKnfLowData *k = kfg();
+    const TKnfLowData *k = configurationData();
     if (!k)
         return;
     const int32_t art = k->GetInt(kiTransferArt);
@@ -158,7 +158,7 @@ void TTransferHandler::GetTransferData(TTransferItem &AData) const
 
 bool TTransferHandler::ExtTextv()
 {
-    const QString zeile = kfg() ? kfg()->GetString(ksTextvName) : QString();
+    const QString zeile = configurationData() ? configurationData()->GetString(ksTextvName) : QString();
     if (zeile.trimmed().isEmpty()) {
         ZeigeFehlerNr(nullptr, kFehlerTextvFehlt, QString());
         return false;
@@ -178,10 +178,10 @@ void TTransferHandler::HoleErgebnis(bool Rtf, uint8_t AU, const IErgebnis &Erg)
         return;
     WarteCursor warte(Ablage);
     GetTransferData(Data);
-    const int32_t art = kfg() ? kfg()->GetInt(kiTransferArt) : kTransferNurZwischenablage;
+    const int32_t art = configurationData() ? configurationData()->GetInt(kiTransferArt) : kTransferNurZwischenablage;
 
     QString text;
-    const TDarstellung *darstellung = kfg() ? &kfg()->KfgData.Darstellung : nullptr;
+    const TDarstellung *darstellung = configurationData() ? &configurationData()->KfgData.Darstellung : nullptr;
     GetObj->HoleAlles(Rtf, Data.DC != 0 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n"), text, QString(),
                       darstellung, Stil, Erg, AU);
     if (HoleFehler() != 0) {
@@ -198,7 +198,7 @@ void TTransferHandler::HoleErgebnis(bool Rtf, uint8_t AU, const IErgebnis &Erg)
     }
     if (art == kTransferNurZwischenablage)
         return;
-    if (kfg() && !kfg()->GetString(ksTextvName).trimmed().isEmpty())
+    if (configurationData() && !configurationData()->GetString(ksTextvName).trimmed().isEmpty())
         ExtTextv();
     MeldungInfoNr(nullptr, kTextTransferEinfuegen);
 }

@@ -6,6 +6,7 @@
 #include "bibhandler/handler/name_lists.h"
 
 #include "core/code_pages.h"
+#include "core/vocabulary/base_object.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "core/vocabulary/work_catalogue.h"
@@ -14,6 +15,16 @@
 TBibHandler *GlobalBibHandler = nullptr;
 
 namespace {
+
+// Owns the handler GlobalBibHandler points to; both are set by InitBibHandler
+// and cleared by DoneBibHandler. A handler still loaded when the program ends
+// is not freed: by then the per-thread error state its works write while they
+// close is gone.
+struct BibHandlerOwner {
+    std::unique_ptr<TBibHandler> handler;
+    ~BibHandlerOwner() { (void)handler.release(); }
+};
+BibHandlerOwner bibHandlerOwner;
 
 // The empty work handed out in place of a missing one: it holds no text, so
 // callers that ignore error 15 neither crash nor act on the reference index.
@@ -280,8 +291,10 @@ void TBibHandler::ReferenzStAngabe2Liste(const QString &S, TStelle &Default, TOp
 
 TBibHandler *InitBibHandler(bool GenBax, bool BawRW, TReihenfolgen *AReihenfolgen)
 {
-    if (!GlobalBibHandler)
-        GlobalBibHandler = makeOwned<TBibHandler>().release();
+    if (!GlobalBibHandler) {
+        bibHandlerOwner.handler = makeOwned<TBibHandler>();
+        GlobalBibHandler = bibHandlerOwner.handler.get();
+    }
     GlobalBibHandler->AInit(GenBax, BawRW, AReihenfolgen);
     GlobalBibHandler->KonReset();
     return GlobalBibHandler;
@@ -291,11 +304,9 @@ void DoneBibHandler()
 {
     if (!GlobalBibHandler)
         return;
-    TBibHandler *h = GlobalBibHandler;
     GlobalBibHandler = nullptr;
     try {
-        h->BeforeDestruction();
-        delete h;
+        FreeNNil(bibHandlerOwner.handler);
     } catch (const std::exception &) {
         // A failure while freeing leaves nothing to undo.
     }

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -243,6 +244,15 @@ public:
 private:
     uint8_t slotVon(int32_t BibNr) { return SucheUebersAnhandBibNrMitAlternative(BibNr); }
     bool hatNt(uint8_t U);
+    // Calls visit with each slot of order Reihenfolge, in the order's sequence,
+    // that holds a work not of kind skipTis (with ntOnly: one that has a New
+    // Testament), until visit returns false. The walk as a whole holds the
+    // works lock, so no reload can change the slots halfway; it leaves no error.
+    void walkOrderSlots(uint8_t Reihenfolge, int skipTis, bool ntOnly, const std::function<bool(uint8_t)> &visit);
+    // "Kompname: Name" of each slot of the walk that skips tisNVerweisBibel.
+    void orderLabels(uint8_t Reihenfolge, bool ntOnly, QStringList &Strings);
+    // The Nr-th slot (from 0) of the walk, 0 when there are fewer.
+    uint8_t orderSlotAt(uint8_t Reihenfolge, int skipTis, bool ntOnly, int Nr);
 };
 
 class TThemStichwSuche;

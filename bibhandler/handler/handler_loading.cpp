@@ -53,7 +53,7 @@ constexpr size_t kAlternativeAnzahl = sizeof(kAlternativeBibNrTabelle) / sizeof(
 
 constexpr int kMaxWerke = 255;
 
-QString mitTrenner(const QString &Ordner)
+QString withDelimiter(const QString &Ordner)
 {
     QString o = platform::normalizeSeparators(Ordner);
     if (!o.endsWith(platform::kPathDelimiter))
@@ -63,7 +63,7 @@ QString mitTrenner(const QString &Ordner)
 
 // A component name is joined into folder names: only letters, digits, "_"
 // and "-", and no longer than a descriptor can hold.
-bool kompnameZulaessig(const QString &Name)
+bool isValidComponentName(const QString &Name)
 {
     if (Name.isEmpty() || Name.size() > kKompnameMax)
         return false;
@@ -79,7 +79,7 @@ bool kompnameZulaessig(const QString &Name)
 
 // The folders of the candidate text resolved on the case-sensitive file
 // system; a folder that does not exist stays as it is.
-QString ordnerAufloesen(const QString &Pfade)
+QString resolveFolders(const QString &Pfade)
 {
     QStringList teile = Pfade.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString &t : teile) {
@@ -108,7 +108,7 @@ TWerkRepoHandler::~TWerkRepoHandler()
 
 void TWerkRepoHandler::freeWorks()
 {
-    for (int u = 255; u >= 0; --u) {
+    for (int u = kMaxWerke; u >= 0; --u) {
         if (FBFeld[size_t(u)]) {
             try {
                 FreeNNil(FBFeld[size_t(u)]);
@@ -235,7 +235,7 @@ void TVorBibHandler::CreateReferenz(const TBibPfade &Paths)
 {
     PBibDesc desc = GlobalDescHandler->HoleBibDescAnhandBibNr(kBibNrReferenz);
     const QString data = Paths[size_t(exData)];
-    const QString kandidaten[] = {Paths[size_t(exExe)], data, data.isEmpty() ? QString() : mitTrenner(data) + "KompProg"};
+    const QString kandidaten[] = {Paths[size_t(exExe)], data, data.isEmpty() ? QString() : withDelimiter(data) + "KompProg"};
     std::unique_ptr<TBibel> objekt;
     for (const QString &k : kandidaten) {
         if (objekt && HoleFehler() == 0)
@@ -253,7 +253,7 @@ void TVorBibHandler::CreateReferenz(const TBibPfade &Paths)
         const QString ordner = platform::findPathCaseInsensitive(platform::normalizeSeparators(k));
         if (ordner.isEmpty())
             continue;
-        const QString datei = platform::findPathCaseInsensitive(mitTrenner(ordner) + "referenz.bax");
+        const QString datei = platform::findPathCaseInsensitive(withDelimiter(ordner) + "referenz.bax");
         if (datei.isEmpty() || !QFileInfo(datei).isFile())
             continue;
         try {
@@ -336,7 +336,7 @@ bool TVorBibHandler::WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, 
     if (!Desc || Desc->BibNr == 0 || Desc->Kompname.isEmpty() || Desc->Kompname.startsWith(QLatin1Char('X')))
         return false;
     const QString name = Desc->Kompname;
-    if (!kompnameZulaessig(name)) {
+    if (!isValidComponentName(name)) {
         GlobalLog(QStringLiteral("Ungültiger Komponentenname übergangen: %1").arg(name));
         return false;
     }
@@ -353,7 +353,7 @@ bool TVorBibHandler::WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, 
         auto dazu = [&](TBibPfadeIndex i, const QString &mitte) {
             const QString e = Paths[size_t(i)];
             if (!e.isEmpty())
-                text += mitTrenner(e) + mitte + name + QLatin1Char(';');
+                text += withDelimiter(e) + mitte + name + QLatin1Char(';');
         };
         dazu(exData, {});
         dazu(exAlt1, {});
@@ -368,7 +368,7 @@ bool TVorBibHandler::WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, 
         text.remove(0, 1);
     if (text.endsWith(QLatin1Char(';')))
         text.chop(1);
-    Pfade = ordnerAufloesen(text.toLower());
+    Pfade = resolveFolders(text.toLower());
     return true;
 }
 
@@ -668,7 +668,7 @@ std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStr
         const bool an = !(c >= 0 && c + 1 < zeile.size() && zeile.at(c + 1) == QLatin1Char('0'));
         if (!an || name.isEmpty())
             continue;
-        if (!kompnameZulaessig(name)) {
+        if (!isValidComponentName(name)) {
             GlobalLog(QStringLiteral("Ungültiger Komponentenname übergangen: %1").arg(name));
             continue;
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool istWortnummernBibNr(int32_t n)
+bool isWordNumberBible(int32_t n)
 {
     return n == 11 || n == 104 || n == 109 || n == 138;
 }
@@ -23,7 +23,7 @@ void entferneCode22(Text &Daten)
 }
 
 template <class Text>
-void entferneSchluss29(Text &Daten)
+void removeClosing29(Text &Daten)
 {
     if (Daten.Laenge > 0 && Daten.Puffer[size_t(Daten.Laenge - 1)] == 29)
         Daten.Loeschen(int(Daten.Laenge) - 1, 1);
@@ -320,9 +320,9 @@ void TVorBibHandler::HoleVersTextArt(TTextAnsi &Daten, const TStelle &St, uint32
         return;
     w->HoleStelleInhaltEinzelZA(Daten, St, false);
     Daten.FilterAttribute(Arten, Flag);
-    if (istWortnummernBibNr(w->BibNr) && !(Arten & 512))
+    if (isWordNumberBible(w->BibNr) && !(Arten & 512))
         entferneCode22(Daten);
-    entferneSchluss29(Daten);
+    removeClosing29(Daten);
 }
 
 // The 16-bit text is filtered as it is: going through the 8-bit code page
@@ -335,9 +335,9 @@ void TVorBibHandler::HoleVersTextArt(TTextUni &Daten, const TStelle &St, uint32_
         return;
     w->HoleStelleInhaltEinzelZU(Daten, St, false);
     Daten.FilterAttribute(Arten, Flag);
-    if (istWortnummernBibNr(w->BibNr) && !(Arten & 512))
+    if (isWordNumberBible(w->BibNr) && !(Arten & 512))
         entferneCode22(Daten);
-    entferneSchluss29(Daten);
+    removeClosing29(Daten);
 }
 
 int32_t TVorBibHandler::AnzStellenInListe(TOperatorenStellenListe &SL)

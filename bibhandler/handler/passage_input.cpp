@@ -12,13 +12,13 @@
 
 namespace {
 
-void ersetzenBisKeins(QString &S, const QString &Alt, const QString &Neu)
+void replaceUntilNone(QString &S, const QString &Alt, const QString &Neu)
 {
     while (S.contains(Alt))
         S.replace(Alt, Neu);
 }
 
-QString passageQuelle(const QString &Eingabe)
+QString passageSource(const QString &Eingabe)
 {
     return QLatin1Char('#') + holeText(13040518) + QLatin1Char('(') + Eingabe + QLatin1Char(')');
 }
@@ -80,7 +80,7 @@ void TPreHandler::StellenAngabe2ErgA(QByteArray &S, TStelle &Default, IErgebnis 
 {
     WerkSperre sperre;
     Erg.Clear();
-    Erg.SetQuelle(passageQuelle(ansiToUnicode(S)));
+    Erg.SetQuelle(passageSource(ansiToUnicode(S)));
     StellenAngabe2ListeA(S, Default, *Erg.GetListe(), Kv);
 }
 
@@ -88,7 +88,7 @@ void TPreHandler::StellenAngabe2ErgU(QString &S, TStelle &Default, IErgebnis &Er
 {
     WerkSperre sperre;
     Erg.Clear();
-    Erg.SetQuelle(passageQuelle(S));
+    Erg.SetQuelle(passageSource(S));
     StellenAngabe2ListeU(S, Default, *Erg.GetListe(), Kv);
 }
 
@@ -228,12 +228,12 @@ void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich, T
         SetzeFehlerMitText(70, QString());
         return;
     }
-    ersetzenBisKeins(Begriff, QStringLiteral("sS"), QStringLiteral("ß"));
+    replaceUntilNone(Begriff, QStringLiteral("sS"), QStringLiteral("ß"));
     if (bibNr != 255)
-        ersetzenBisKeins(Begriff, QStringLiteral("SS"), QStringLiteral("ß"));
-    ersetzenBisKeins(Begriff, QStringLiteral("  "), QStringLiteral(" "));
+        replaceUntilNone(Begriff, QStringLiteral("SS"), QStringLiteral("ß"));
+    replaceUntilNone(Begriff, QStringLiteral("  "), QStringLiteral(" "));
     if (bibNr == 340)
-        ersetzenBisKeins(Begriff, QStringLiteral("ß"), QStringLiteral("ss"));
+        replaceUntilNone(Begriff, QStringLiteral("ß"), QStringLiteral("ss"));
     if (!w) {
         SetzeFehler(feKeinWerk);
         return;
@@ -262,10 +262,10 @@ void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich, T
         w->SetzeBawBuchstabenTab(uint8_t(i));
         QString q = Begriff;
         if (!(k->Head.Flags & 0x0001) || (k->Head.Flags & 0x0100)) {
-            ersetzenBisKeins(q, QStringLiteral("; "), QStringLiteral(";"));
-            ersetzenBisKeins(q, QStringLiteral(" ;"), QStringLiteral(";"));
-            ersetzenBisKeins(q, QStringLiteral("& "), QStringLiteral("&"));
-            ersetzenBisKeins(q, QStringLiteral(" &"), QStringLiteral("&"));
+            replaceUntilNone(q, QStringLiteral("; "), QStringLiteral(";"));
+            replaceUntilNone(q, QStringLiteral(" ;"), QStringLiteral(";"));
+            replaceUntilNone(q, QStringLiteral("& "), QStringLiteral("&"));
+            replaceUntilNone(q, QStringLiteral(" &"), QStringLiteral("&"));
         }
         if (q == QLatin1String("*") && Stellen && k->HoleWortAnzahl() > 200) {
             SetzeFehler(73);

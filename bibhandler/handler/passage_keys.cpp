@@ -19,7 +19,7 @@ bool istLabelSchluesselBibNr(int32_t BibNr)
 
 namespace {
 
-void ersetzen(QByteArray &S, const QByteArray &Alt, const QByteArray &Neu, bool &Geaendert)
+void replaceAll(QByteArray &S, const QByteArray &Alt, const QByteArray &Neu, bool &Geaendert)
 {
     while (S.contains(Alt)) {
         S.replace(Alt, Neu);
@@ -29,7 +29,7 @@ void ersetzen(QByteArray &S, const QByteArray &Alt, const QByteArray &Neu, bool 
 
 // The caller's buffer, or one of the call's own when it passes none.
 template <typename TText>
-TText &pufferOderEigener(TText *VText, std::unique_ptr<TText> &Eigen)
+TText &bufferOrOwn(TText *VText, std::unique_ptr<TText> &Eigen)
 {
     if (VText)
         return *VText;
@@ -39,14 +39,14 @@ TText &pufferOderEigener(TText *VText, std::unique_ptr<TText> &Eigen)
 
 // The verse's content without additional information, in the text's code
 // form; false with the error pending.
-bool inhaltHolen(TBibel &W, const TStelle &St, TTextAnsi &Text)
+bool fetchContent(TBibel &W, const TStelle &St, TTextAnsi &Text)
 {
     Text.Init();
     W.HoleStelleInhaltEinzelZA(Text, St, false);
     return HoleFehler() == 0;
 }
 
-bool inhaltHolen(TBibel &W, const TStelle &St, TTextUni &Text)
+bool fetchContent(TBibel &W, const TStelle &St, TTextUni &Text)
 {
     Text.Init();
     W.HoleStelleInhaltEinzelZU(Text, St, false);
@@ -54,7 +54,7 @@ bool inhaltHolen(TBibel &W, const TStelle &St, TTextUni &Text)
 }
 
 // An info mark's text after its two code characters: "komp/rest".
-void infoMarkeTeilen(const QString &Marke, QString &Komp, QString &NachKomp)
+void splitInfoMark(const QString &Marke, QString &Komp, QString &NachKomp)
 {
     const QString rest = Marke.mid(2);
     const qsizetype strich = rest.indexOf(QLatin1Char('/'));
@@ -122,9 +122,9 @@ QByteArray TPreHandler::StelleAsBinString(const TStelle &Stelle, TTextAnsi *VTex
 {
     WerkSperre sperre;
     std::unique_ptr<TTextAnsi> eigen;
-    VText = &pufferOderEigener(VText, eigen);
+    VText = &bufferOrOwn(VText, eigen);
     TBibel *w = werkOderFehler(Stelle.U);
-    if (!w || !inhaltHolen(*w, Stelle, *VText))
+    if (!w || !fetchContent(*w, Stelle, *VText))
         return {};
     if (Arten != 8) {
         VText->FilterAttribute(Arten, Strg);
@@ -140,11 +140,11 @@ QByteArray TPreHandler::StelleAsBinString(const TStelle &Stelle, TTextAnsi *VTex
     bool geaendert = true;
     while (geaendert) {
         geaendert = false;
-        ersetzen(s, QByteArray(1, '\x04'), "; ", geaendert);
-        ersetzen(s, " ;", ";", geaendert);
-        ersetzen(s, "  ", " ", geaendert);
-        ersetzen(s, QByteArray(1, char(0xB7)), QByteArray(), geaendert);
-        ersetzen(s, ";;", ";", geaendert);
+        replaceAll(s, QByteArray(1, '\x04'), "; ", geaendert);
+        replaceAll(s, " ;", ";", geaendert);
+        replaceAll(s, "  ", " ", geaendert);
+        replaceAll(s, QByteArray(1, char(0xB7)), QByteArray(), geaendert);
+        replaceAll(s, ";;", ";", geaendert);
     }
     return s;
 }
@@ -153,9 +153,9 @@ QString TPreHandler::StelleAsBinStringU(const TStelle &Stelle, TTextUni *VText, 
 {
     WerkSperre sperre;
     std::unique_ptr<TTextUni> eigen;
-    VText = &pufferOderEigener(VText, eigen);
+    VText = &bufferOrOwn(VText, eigen);
     TBibel *w = werkOderFehler(Stelle.U);
-    if (!w || !inhaltHolen(*w, Stelle, *VText))
+    if (!w || !fetchContent(*w, Stelle, *VText))
         return {};
     VText->FilterAttribute(Arten, Strg);
     return VText->AlsString();
@@ -204,11 +204,11 @@ QByteArray TPreHandler::StelleAsSteuerinfo(const TStelle &Stelle, TTextAnsi *VTe
 {
     WerkSperre sperre;
     std::unique_ptr<TTextAnsi> eigen;
-    VText = &pufferOderEigener(VText, eigen);
+    VText = &bufferOrOwn(VText, eigen);
     TBibel *w = werkOderFehler(Stelle.U);
     if (!w)
         return {};
-    inhaltHolen(*w, Stelle, *VText);
+    fetchContent(*w, Stelle, *VText);
     VText->FilterAttribute(16384, true);
     const QByteArray s = VText->AlsAnsiString();
     const qsizetype p = s.indexOf(QByteArray(1, char(kCodeAuszeichnung)) + Auszeichnung);
@@ -266,7 +266,7 @@ void TPreHandler::HoleInfoVerweisBibel(const TStelle &St, TVerweisInfo &Info)
     if (marke.isEmpty())
         return;
     QString komp, nachKomp;
-    infoMarkeTeilen(marke, komp, nachKomp);
+    splitInfoMark(marke, komp, nachKomp);
     Info.tc = azInfo;
     Info.VTyp = QLatin1Char('S');
     Info.AnzTyp = 5;
@@ -294,7 +294,7 @@ void TPreHandler::HoleInfoVerweisGrafik(const TStelle &St, TVerweisInfo &Info)
     if (marke.isEmpty())
         return;
     QString komp, nachKomp;
-    infoMarkeTeilen(marke, komp, nachKomp);
+    splitInfoMark(marke, komp, nachKomp);
     const qsizetype senk = nachKomp.indexOf(QLatin1Char('|'));
     Info.tc = azInfo;
     Info.VTyp = QLatin1Char('D');

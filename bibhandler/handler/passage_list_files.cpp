@@ -32,7 +32,7 @@ QString StellenlisteSicherungsname(const QString &Datei)
 
 namespace {
 
-bool hexFeld(const QByteArray &Z, int Pos, uint8_t &Wert)
+bool hexField(const QByteArray &Z, int Pos, uint8_t &Wert)
 {
     if (Pos + 2 > Z.size())
         return false;
@@ -57,13 +57,13 @@ bool StellenlisteHexZeile(const QByteArray &Zeile, uint8_t Von[3], uint8_t Bis[3
     if (!Zeile.startsWith('$'))
         return false;
     for (int i = 0; i < 3; ++i)
-        if (!hexFeld(Zeile, 1 + 2 * i, Von[i]))
+        if (!hexField(Zeile, 1 + 2 * i, Von[i]))
             return false;
     if (Zeile.size() > 7 && Zeile[7] == '-') {
         // A range needs all of its end; a cut line is an error, never a read
         // past its end.
         for (int i = 0; i < 3; ++i)
-            if (!hexFeld(Zeile, 9 + 2 * i, Bis[i]))
+            if (!hexField(Zeile, 9 + 2 * i, Bis[i]))
                 return false;
         Bereich = true;
     }

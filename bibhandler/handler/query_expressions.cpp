@@ -35,30 +35,30 @@ thread_local TDateiOperand tDateiOperand = TDateiOperand::Verboten;
 constexpr char16_t kParagraph = 0xA7; // "§"
 constexpr char16_t kMikro = 0xB5;     // "µ"
 
-bool istLeer(QChar c)
+bool isBlank(QChar c)
 {
     return c.unicode() < 33;
 }
 
-void ergebnisLeeren(IErgebnis &E)
+void clearResult(IErgebnis &E)
 {
     E.GetListe()->FreeAll();
     E.GetWoerter()->Clear();
 }
 
-bool hatStellen(const IErgebnis &E)
+bool hasPassages(const IErgebnis &E)
 {
     return E.GetListe()->Count() > 0;
 }
 
-bool hatWoerter(const IErgebnis &E)
+bool hasWords(const IErgebnis &E)
 {
     return E.GetWoerter()->Count() > 0;
 }
 
 // True when the result has words and all of them are of the text-checked
 // kind: its words are then tested in the verse text.
-bool nurTextgeprueft(const IErgebnis &E)
+bool onlyTextChecked(const IErgebnis &E)
 {
     const TWortListe &w = *E.GetWoerter();
     if (w.Count() == 0)
@@ -69,7 +69,7 @@ bool nurTextgeprueft(const IErgebnis &E)
     return true;
 }
 
-void wortEinfuegen(IErgebnis &E, const QString &Bez, TWortTyp Typ, int32_t Anz)
+void insertWord(IErgebnis &E, const QString &Bez, TWortTyp Typ, int32_t Anz)
 {
     try {
         E.GetWoerter()->Insert(std::make_unique<TWort>(Bez, Typ, Anz));
@@ -79,7 +79,7 @@ void wortEinfuegen(IErgebnis &E, const QString &Bez, TWortTyp Typ, int32_t Anz)
 }
 
 // A phrase in quotes may not hold operators.
-bool phraseVerboten(const QString &P)
+bool isPhraseForbidden(const QString &P)
 {
     static const QString verboten = QStringLiteral("\"!#%&'();@^~") + QChar(kParagraph) + QChar(kMikro);
     for (QChar c : P)
@@ -88,7 +88,7 @@ bool phraseVerboten(const QString &P)
     return false;
 }
 
-uint8_t indexNachArt(TBibel &W, int Art)
+uint8_t indexOfKind(TBibel &W, int Art)
 {
     const TBibDesc *d = W.GetDesc();
     if (!d)
@@ -99,12 +99,12 @@ uint8_t indexNachArt(TBibel &W, int Art)
     return 0;
 }
 
-bool grossformNoetig(const TKonkordanz *K)
+bool needsUpperForm(const TKonkordanz *K)
 {
     return K && (!(K->Head.Flags & 0x0001) || (K->Head.Flags & 0x0100));
 }
 
-bool ueberstehtAnsi(const QString &T)
+bool survivesAnsi(const QString &T)
 {
     return ansiToUnicode(unicodeToAnsi(T)) == T;
 }
@@ -112,7 +112,7 @@ bool ueberstehtAnsi(const QString &T)
 // --- combining two results ----------------------------------------------------------------------
 
 // D is the caller's buffer, reused for every verse.
-bool wortInStelle(TKonHandler &H, TTextAnsi &D, const TStelle &St, const QByteArray &Wort)
+bool wordInPassage(TKonHandler &H, TTextAnsi &D, const TStelle &St, const QByteArray &Wort)
 {
     TBibel *w = H.HoleWerkObjekt(St.U);
     D.Init();
@@ -124,22 +124,22 @@ bool wortInStelle(TKonHandler &H, TTextAnsi &D, const TStelle &St, const QByteAr
 }
 
 // Drops the passages of L whose verse lacks the word.
-void nachWortFiltern(TKonHandler &H, TOperatorenStellenListe &L, const QString &Wort)
+void filterByWord(TKonHandler &H, TOperatorenStellenListe &L, const QString &Wort)
 {
     const QByteArray w = unicodeToAnsi(Wort);
     auto d = std::make_unique<TTextAnsi>();
     for (int i = L.Count() - 1; i >= 0; --i)
-        if (!wortInStelle(H, *d, L.ItemAddrStelleBereich(i)->Von, w))
+        if (!wordInPassage(H, *d, L.ItemAddrStelleBereich(i)->Von, w))
             L.SetUndefiniert(i);
     L.UndefinierteLoeschen();
 }
 
-void undVerknuepfen(TKonHandler &H, int Range, IErgebnis &E, IErgebnis &Hl)
+void combineAnd(TKonHandler &H, int Range, IErgebnis &E, IErgebnis &Hl)
 {
     E.SetAnyLemmatisierung(E.GetAnyLemmatisierung() || Hl.GetAnyLemmatisierung());
     E.SetTextarten(E.GetTextarten() | Hl.GetTextarten());
-    const bool e = !nurTextgeprueft(E);
-    const bool h = !nurTextgeprueft(Hl);
+    const bool e = !onlyTextChecked(E);
+    const bool h = !onlyTextChecked(Hl);
     if (e && h) {
         E.GetWoerter()->Oder(*Hl.GetWoerter());
         if (Range <= 1)
@@ -147,19 +147,19 @@ void undVerknuepfen(TKonHandler &H, int Range, IErgebnis &E, IErgebnis &Hl)
         else
             E.GetListe()->UndUebergreifend(Range, *Hl.GetListe());
     } else if (!h) {
-        if (hatStellen(E))
-            nachWortFiltern(H, *E.GetListe(), Hl.GetWoerter()->At(0)->Bez);
+        if (hasPassages(E))
+            filterByWord(H, *E.GetListe(), Hl.GetWoerter()->At(0)->Bez);
         E.GetWoerter()->Oder(*Hl.GetWoerter());
     } else {
-        if (hatStellen(Hl))
-            nachWortFiltern(H, *Hl.GetListe(), E.GetWoerter()->At(0)->Bez);
+        if (hasPassages(Hl))
+            filterByWord(H, *Hl.GetListe(), E.GetWoerter()->At(0)->Bez);
         Hl.GetWoerter()->Oder(*E.GetWoerter());
         E.GetListe()->Copy(*Hl.GetListe());
         E.GetWoerter()->Copy(*Hl.GetWoerter());
     }
 }
 
-void undNichtVerknuepfen(TKonHandler &H, IErgebnis &E, IErgebnis &Hl)
+void combineAndNot(TKonHandler &H, IErgebnis &E, IErgebnis &Hl)
 {
     WerkSperre sperre;
     E.SetAnyLemmatisierung(E.GetAnyLemmatisierung() || Hl.GetAnyLemmatisierung());
@@ -173,7 +173,7 @@ void undNichtVerknuepfen(TKonHandler &H, IErgebnis &E, IErgebnis &Hl)
         TOperatorenStellenListe &l = *E.GetListe();
         auto d = std::make_unique<TTextAnsi>();
         for (int i = l.Count() - 1; i >= 0; --i)
-            if (wortInStelle(H, *d, l.ItemAddrStelleBereich(i)->Von, wort))
+            if (wordInPassage(H, *d, l.ItemAddrStelleBereich(i)->Von, wort))
                 l.SetUndefiniert(i);
         l.UndefinierteLoeschen();
     } else {
@@ -201,9 +201,9 @@ private:
 
     void trimmen(int &Von, int &Bis) const
     {
-        while (Von < Bis && istLeer(A[Von]))
+        while (Von < Bis && isBlank(A[Von]))
             ++Von;
-        while (Bis > Von && istLeer(A[Bis - 1]))
+        while (Bis > Von && isBlank(A[Bis - 1]))
             --Bis;
     }
     int letztesZeichen(int Von, int Bis, QChar Op) const;
@@ -347,7 +347,7 @@ void Auswertung::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
             teilen(Von, p, 3, p + 1, Bis, rechts, E, Opt, [this](IErgebnis &L, IErgebnis &R) { H.ErgebnisOder(L, R); });
         else
             teilen(Von, p, Stufe, p + 1, Bis, rechts, E, Opt,
-                   [this](IErgebnis &L, IErgebnis &R) { undNichtVerknuepfen(H, L, R); });
+                   [this](IErgebnis &L, IErgebnis &R) { combineAndNot(H, L, R); });
         return;
     }
     default:
@@ -482,8 +482,8 @@ void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
     if (W.TDescObjekt::DescIst(tis3Zahlen) && !T.isEmpty()
         && std::all_of(T.begin(), T.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
         ZahlInWorte(T);
-    const uint8_t k4 = indexNachArt(W, 4);
-    const uint8_t k17 = indexNachArt(W, 17);
+    const uint8_t k4 = indexOfKind(W, 4);
+    const uint8_t k17 = indexOfKind(W, 17);
     if (Opt & (kOptLemma | kOptThematisch)) {
         TKonkordanz *kon4 = k4 ? W.GetKon(k4) : nullptr;
         if (!kon4 || H.AktBaw != kon4) {
@@ -501,7 +501,7 @@ void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
         ende();
         return;
     }
-    if (grossformNoetig(H.AktBaw)) {
+    if (needsUpperForm(H.AktBaw)) {
         T = grossform(T);
         T.remove(QChar(1));
     }
@@ -513,7 +513,7 @@ void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
     if (Opt & kOptNamenliste)
         T = namenlisteErweitern(T);
     if (suchen && !((Opt & kOptThematisch) && (Opt & kOptWoerter))) {
-        if (W.TDescObjekt::DescIst(tisUnicode) || ueberstehtAnsi(T))
+        if (W.TDescObjekt::DescIst(tisUnicode) || survivesAnsi(T))
             maskenAusdruck(unicodeToAnsi(T), E);
     }
     if (HoleFehler() == 0 && (Opt & kOptLemma) && !(Opt & kOptThematisch))
@@ -530,7 +530,7 @@ void Auswertung::maske(const QByteArray &M, IErgebnis &E)
     // evaluation: the user learns which term found nothing.
     const TWortListe &w = *E.GetWoerter();
     if (w.Count() == 0 || (w.Count() == 1 && w.At(0)->WortTyp == wfX2)) {
-        ergebnisLeeren(E);
+        clearResult(E);
         SetzeFehlerMitText(feUngueltigeMaske, ansiToUnicode(M));
     }
 }
@@ -570,7 +570,7 @@ void Auswertung::maskenAusdruck(QByteArray S, IErgebnis &E)
         switch (op) {
         case '!':
         case '^':
-            undNichtVerknuepfen(H, E, *t);
+            combineAndNot(H, E, *t);
             break;
         case '&':
             H.Und(E, *t);
@@ -596,7 +596,7 @@ QString Auswertung::namenlisteErweitern(const QString &T)
     if (grossform(felder[0]) != T)
         return T;
     QString r = QLatin1Char(';') + T + QLatin1Char(';');
-    const bool gross = grossformNoetig(H.AktBaw);
+    const bool gross = needsUpperForm(H.AktBaw);
     for (int f = 1; f < felder.size(); ++f) {
         QString F = felder[f];
         if (gross) {
@@ -618,7 +618,7 @@ QString Auswertung::namenlisteErweitern(const QString &T)
 
 void Auswertung::lemmaErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, uint8_t K17)
 {
-    if (!ueberstehtAnsi(T))
+    if (!survivesAnsi(T))
         return;
     if (!W.KannLemmatisierung()) {
         SetzeFehler(29);
@@ -634,7 +634,7 @@ void Auswertung::lemmaErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, u
     kon17->DateiOeffnen();
     if (HoleFehler() != 0)
         return;
-    if (grossformNoetig(H.AktBaw)) {
+    if (needsUpperForm(H.AktBaw)) {
         T = grossform(T);
         T.remove(QChar(1));
     }
@@ -678,7 +678,7 @@ void Auswertung::flektierteFormen(IErgebnis &E, uint8_t K4)
             if (!kon4 || !kon4->SucheWort(gross, anz, nr))
                 anz = 0;
             LoescheFehler();
-            wortEinfuegen(E, g + QLatin1Char('\t') + ansiToUnicode(f), wfLemmFlekform, anz);
+            insertWord(E, g + QLatin1Char('\t') + ansiToUnicode(f), wfLemmFlekform, anz);
         }
     }
 }
@@ -738,7 +738,7 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
             if (zeile.startsWith(QLatin1Char('H'))) {
                 s = zeile.mid(1);
                 if (woerter)
-                    wortEinfuegen(E, s, wfThemStwSachgruppe, 0);
+                    insertWord(E, s, wfThemStwSachgruppe, 0);
                 nachH = true;
                 continue;
             }
@@ -746,7 +746,7 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
                 if (!nachH) {
                     g = zeile.mid(1);
                     if (woerter)
-                        wortEinfuegen(E, s + QLatin1Char('\t') + g, wfThemStwWortgruppe, 0);
+                        insertWord(E, s + QLatin1Char('\t') + g, wfThemStwWortgruppe, 0);
                 }
                 nachH = false;
                 continue;
@@ -764,7 +764,7 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
                 anz = 0;
             LoescheFehler();
             if (woerter && anz > 0)
-                wortEinfuegen(E, s + QLatin1Char('\t') + g + QLatin1Char('\t') + kw, wfThemStwWort, anz);
+                insertWord(E, s + QLatin1Char('\t') + g + QLatin1Char('\t') + kw, wfThemStwWort, anz);
             QString ohne = kw;
             ohne.remove(QLatin1Char('"'));
             stichworte.append(ohne);
@@ -781,7 +781,7 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
 template <class Test>
 void Auswertung::reduzieren(IErgebnis &E, Test test)
 {
-    if (!hatStellen(E) || !hatWoerter(E))
+    if (!hasPassages(E) || !hasWords(E))
         return;
     TOperatorenStellenListe &l = *E.GetListe();
     // In list order: the verses are then read front to back through the file.
@@ -877,7 +877,7 @@ void Auswertung::reihenfolgePruefung(IErgebnis &E, const QString &Phrase)
 {
     if (E.GetListe()->ModeBereich())
         return;
-    if (phraseVerboten(Phrase)) {
+    if (isPhraseForbidden(Phrase)) {
         SetzeFehlerMitText(30, Phrase);
         return;
     }
@@ -922,7 +922,7 @@ void Auswertung::reihenfolgePruefung(IErgebnis &E, const QString &Phrase)
 
 void Auswertung::exaktePruefung(IErgebnis &E, const QString &Phrase)
 {
-    if (phraseVerboten(Phrase)) {
+    if (isPhraseForbidden(Phrase)) {
         SetzeFehlerMitText(30, Phrase);
         return;
     }
@@ -1095,13 +1095,13 @@ QString dateiOperandPfad(const QString &Name, TDateiOperand Erlaubnis)
 void TKonHandler::Und(IErgebnis &Erg, IErgebnis &Hilfsliste)
 {
     WerkSperre sperre;
-    undVerknuepfen(*this, 1, Erg, Hilfsliste);
+    combineAnd(*this, 1, Erg, Hilfsliste);
 }
 
 void TKonHandler::UndUebergreifend(int Range, IErgebnis &Erg, IErgebnis &Hilfsliste)
 {
     WerkSperre sperre;
-    undVerknuepfen(*this, Range, Erg, Hilfsliste);
+    combineAnd(*this, Range, Erg, Hilfsliste);
 }
 
 void TKonHandler::ErgebnisOder(IErgebnis &Erg, IErgebnis &Hilfsliste)
@@ -1121,7 +1121,7 @@ void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErg
                                     uint8_t U)
 {
     WerkSperre sperre;
-    ergebnisLeeren(Erg);
+    clearResult(Erg);
     if (!K) {
         SetzeFehler(feKonNrUngueltig);
         return;
@@ -1158,7 +1158,7 @@ void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErg
             K->Wort2Liste(unicodeToAnsi(t), U, *Erg.GetListe(), Stellen, anz);
         }
         if (HoleFehler() != 0)
-            ergebnisLeeren(Erg);
+            clearResult(Erg);
     }
     if (!warOffen)
         K->DateiSchliessen();

@@ -127,71 +127,62 @@ bool TReihenfolgenHandler::hatNt(uint8_t U)
     return HoleFehler() == 0;
 }
 
-void TReihenfolgenHandler::HoleNtBibelbezeichnungen(uint8_t Reihenfolge, QStringList &Strings)
+void TReihenfolgenHandler::walkOrderSlots(uint8_t Reihenfolge, int skipTis, bool ntOnly,
+                                          const std::function<bool(uint8_t)> &visit)
 {
     WerkSperre sperre;
-    Strings.clear();
     IReihenfolge *r = reihenfolge(Reihenfolge);
     for (int i = 0; r && i < r->Count(); ++i) {
+        // An entry whose work is missing leaves an error that must not reach
+        // the test of the next one.
         LoescheFehler();
         const uint8_t u = slotVon(r->GetItems(i));
-        if (u == 0 || IstTis(u, tisNVerweisBibel))
+        if (u == 0 || IstTis(u, skipTis) || (ntOnly && !hatNt(u)))
             continue;
-        if (hatNt(u))
-            Strings.append(HoleKompname(u) + QStringLiteral(": ") + HoleName(u));
+        if (!visit(u))
+            break;
     }
     LoescheFehler();
+}
+
+void TReihenfolgenHandler::orderLabels(uint8_t Reihenfolge, bool ntOnly, QStringList &Strings)
+{
+    Strings.clear();
+    walkOrderSlots(Reihenfolge, tisNVerweisBibel, ntOnly, [&](uint8_t u) {
+        Strings.append(HoleKompname(u) + QStringLiteral(": ") + HoleName(u));
+        return true;
+    });
+}
+
+uint8_t TReihenfolgenHandler::orderSlotAt(uint8_t Reihenfolge, int skipTis, bool ntOnly, int Nr)
+{
+    uint8_t found = 0;
+    int counted = 0;
+    walkOrderSlots(Reihenfolge, skipTis, ntOnly, [&](uint8_t u) {
+        if (counted++ != Nr)
+            return true;
+        found = u;
+        return false;
+    });
+    return found;
+}
+
+void TReihenfolgenHandler::HoleNtBibelbezeichnungen(uint8_t Reihenfolge, QStringList &Strings)
+{
+    orderLabels(Reihenfolge, true, Strings);
 }
 
 uint8_t TReihenfolgenHandler::HoleNtBibelIndex(uint8_t Reihenfolge, int Nr)
 {
-    IReihenfolge *r = reihenfolge(Reihenfolge);
-    int gezaehlt = 0;
-    for (int i = 0; r && i < r->Count(); ++i) {
-        LoescheFehler();
-        const uint8_t u = slotVon(r->GetItems(i));
-        if (u == 0 || IstTis(u, tisNVerweisBibel) || !hatNt(u))
-            continue;
-        if (gezaehlt == Nr) {
-            LoescheFehler();
-            return u;
-        }
-        ++gezaehlt;
-    }
-    LoescheFehler();
-    return 0;
+    return orderSlotAt(Reihenfolge, tisNVerweisBibel, true, Nr);
 }
 
 void TReihenfolgenHandler::HoleBibelbezeichnungen(uint8_t Reihenfolge, QStringList &Strings)
 {
-    WerkSperre sperre;
-    Strings.clear();
-    IReihenfolge *r = reihenfolge(Reihenfolge);
-    for (int i = 0; r && i < r->Count(); ++i) {
-        LoescheFehler();
-        const uint8_t u = slotVon(r->GetItems(i));
-        if (u == 0 || IstTis(u, tisNVerweisBibel))
-            continue;
-        Strings.append(HoleKompname(u) + QStringLiteral(": ") + HoleName(u));
-    }
-    LoescheFehler();
+    orderLabels(Reihenfolge, false, Strings);
 }
 
 uint8_t TReihenfolgenHandler::HoleBibelIndex(uint8_t Reihenfolge, int Nr)
 {
-    WerkSperre sperre;
-    IReihenfolge *r = reihenfolge(Reihenfolge);
-    int gezaehlt = 0;
-    for (int i = 0; r && i < r->Count(); ++i) {
-        const uint8_t u = slotVon(r->GetItems(i));
-        if (u == 0 || IstTis(u, tis2StelleNDef))
-            continue;
-        if (gezaehlt == Nr) {
-            LoescheFehler();
-            return u;
-        }
-        ++gezaehlt;
-    }
-    LoescheFehler();
-    return 0;
+    return orderSlotAt(Reihenfolge, tis2StelleNDef, false, Nr);
 }

@@ -21,7 +21,7 @@ constexpr QChar kInfoMarke(0x017D);
 // Text kind 8 (bit n stands for kind n + 1).
 constexpr uint32_t kArtSynopse = 1u << 7;
 
-void entferneSpannen(QString &s, QChar auf, QChar zu)
+void removeSpans(QString &s, QChar auf, QChar zu)
 {
     for (;;) {
         const qsizetype a = s.indexOf(auf);
@@ -248,8 +248,8 @@ QStringList TSynopseZusatzInfosListe::SynopseVerweise(const QString &Text)
     qsizetype vorher = -1;
     while (vorher != s.size()) {
         vorher = s.size();
-        entferneSpannen(s, u'(', u')');
-        entferneSpannen(s, u'[', u']');
+        removeSpans(s, u'(', u')');
+        removeSpans(s, u'[', u']');
     }
     s = s.trimmed();
     while (s.startsWith(u';'))

@@ -18,6 +18,12 @@ TThemenListe *GlobalThemenListe = nullptr;
 
 namespace {
 
+// The owners of what NotizenLaden creates; the program-wide names above are
+// the pointers everyone reads, set and cleared together with them.
+std::unique_ptr<TNotizen> annotationsOwner;
+std::unique_ptr<TNotizen> topicNotesOwner;
+std::unique_ptr<TThemenListe> topicListOwner;
+
 constexpr int32_t kTextKeineNotiz = 13000107;
 constexpr int32_t kTextVerweisEntfernen = 13000108;
 constexpr int32_t kTextNotizLoeschen = 13000109;
@@ -25,19 +31,19 @@ constexpr int32_t kTextNotizLoeschen = 13000109;
 const char16_t kTextWerkFehlt[] = u"Mindest eine Textausgabe ist nicht verfügbar die zum Einlesen der Notizen nötig ist. "
                                   u"Sie können fortfahren jedoch keine Notizen bearbeiten.";
 
-void freigeben()
+void freeStores()
 {
     GlobalNotizen = nullptr;
-    delete GlobalAnmerkungen;
+    annotationsOwner.reset();
     GlobalAnmerkungen = nullptr;
-    delete GlobalThemenNotizen;
+    topicNotesOwner.reset();
     GlobalThemenNotizen = nullptr;
-    delete GlobalThemenListe;
+    topicListOwner.reset();
     GlobalThemenListe = nullptr;
 }
 
 // The message of error n, filled with the error text.
-QString fehlermeldung(int32_t n, const QString &text)
+QString loadErrorMessage(int32_t n, const QString &text)
 {
     QString format = TLang::HoleStringW(errorMessageTextNumber(n));
     if (format.isEmpty())
@@ -65,14 +71,17 @@ void NotizenLaden(QObject *Form)
 {
     // Callers save and free the notes before the works are reloaded; the
     // records name work slots, so old stores cannot be kept.
-    freigeben();
+    freeStores();
     IWerkMgr *mgr = GlobalBibHandler ? static_cast<IWerkMgr *>(GlobalBibHandler) : nullptr;
     try {
-        GlobalAnmerkungen = new TNotizen(mgr);
-        GlobalThemenNotizen = new TNotizen(mgr);
-        GlobalThemenListe = new TThemenListe();
+        annotationsOwner = std::make_unique<TNotizen>(mgr);
+        GlobalAnmerkungen = annotationsOwner.get();
+        topicNotesOwner = std::make_unique<TNotizen>(mgr);
+        GlobalThemenNotizen = topicNotesOwner.get();
+        topicListOwner = std::make_unique<TThemenListe>();
+        GlobalThemenListe = topicListOwner.get();
     } catch (const std::bad_alloc &) {
-        freigeben();
+        freeStores();
         SetzeFehler(feKeinSpeicher);
         return;
     }
@@ -99,7 +108,7 @@ void NotizenLaden(QObject *Form)
             GlobalThemenNotizen->Import(datei);
         if (HoleFehler() != 0) {
             const int32_t n = HoleFehler();
-            SetzeFehlerMitText(feNotizenLadefehler, fehlermeldung(n, GlobalFehlerText.get()));
+            SetzeFehlerMitText(feNotizenLadefehler, loadErrorMessage(n, GlobalFehlerText.get()));
             ZeigeUndLoescheFehler(Form);
         } else {
             GlobalNotizen = GlobalThemenNotizen;
@@ -136,7 +145,7 @@ bool NotizenFreigeben(QObject *)
 {
     if (!GlobalAnmerkungen || !GlobalThemenNotizen || !GlobalThemenListe)
         return false;
-    freigeben();
+    freeStores();
     return true;
 }
 

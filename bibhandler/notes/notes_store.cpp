@@ -20,14 +20,14 @@ namespace {
 // The passage part of a line is at most this long.
 constexpr int kStellenteilMax = 80;
 
-bool istEndzeichen(QChar c)
+bool isEndChar(QChar c)
 {
     const char16_t u = c.unicode();
     return u == kNotizHervor || u == kNotizText || u == kNotizDatei || u == 0;
 }
 
 // Upper-cases a-z only; other letters keep their case.
-QString asciiGross(QStringView s)
+QString asciiUpper(QStringView s)
 {
     QString r = s.toString();
     for (QChar &c : r)
@@ -37,7 +37,7 @@ QString asciiGross(QStringView s)
 }
 
 // A record's text up to its terminating zero.
-QStringView bisNull(QStringView s)
+QStringView upToNull(QStringView s)
 {
     const qsizetype n = s.indexOf(QChar(0));
     return n < 0 ? s : s.first(n);
@@ -51,7 +51,7 @@ struct HervorEintrag {
     qsizetype Ende = 0;   // 0-based position behind the entry
 };
 
-std::vector<HervorEintrag> hervorZerlegen(const QString &S)
+std::vector<HervorEintrag> splitHighlights(const QString &S)
 {
     std::vector<HervorEintrag> r;
     int i = 1;
@@ -148,7 +148,7 @@ void TNotiz::HervorLoeschen(int Typ)
         return;
     }
     QString neu;
-    for (const HervorEintrag &e : hervorZerlegen(Hervor))
+    for (const HervorEintrag &e : splitHighlights(Hervor))
         if (e.Typ != Typ)
             neu += Hervor.mid(e.Anfang, e.Ende - e.Anfang);
     Hervor = neu;
@@ -158,7 +158,7 @@ void TNotiz::HervorBereinigen()
 {
     // The fixed form sorts as text by kind, start and end.
     QStringList zeilen;
-    for (const HervorEintrag &e : hervorZerlegen(Hervor))
+    for (const HervorEintrag &e : splitHighlights(Hervor))
         zeilen << QStringLiteral("%1 %2-%3")
                       .arg(QChar(char16_t(e.Typ + 64)))
                       .arg(e.Von, 10, 10, QLatin1Char('0'))
@@ -374,11 +374,11 @@ void TNotizenBasis4::EintragZerlegen(const QString &Record, TNotiz &Notiz)
     Notiz.Stelle = SchluesselStelle(Record);
     if (Record.size() < 5)
         return;
-    const QStringView rest = bisNull(QStringView(Record).sliced(5));
+    const QStringView rest = upToNull(QStringView(Record).sliced(5));
     Notiz.Typ = Record[4].unicode();
     if (Notiz.Typ == kNotizHervor) {
         qsizetype i = 0;
-        while (i < rest.size() && !istEndzeichen(rest[i]))
+        while (i < rest.size() && !isEndChar(rest[i]))
             ++i;
         Notiz.Hervor = rest.first(i).toString();
         Notiz.Typ = i < rest.size() ? rest[i].unicode() : 0;
@@ -444,7 +444,7 @@ bool TNotizen::EineDa(const TStelle &St)
     const QString *r = schluessel(nmGemeinsam, St, k) ? eintrag(k) : nullptr;
     if (!r || r->size() < 5)
         return false;
-    const QStringView s = bisNull(QStringView(*r).sliced(4));
+    const QStringView s = upToNull(QStringView(*r).sliced(4));
     return s.contains(QChar(kNotizText)) || s.contains(QChar(kNotizDatei));
 }
 
@@ -461,7 +461,7 @@ void TNotizen::Suche(const TNotizSuchDaten &D, TOperatorenStellenListe &SL)
     SL.FreeAll();
     SL.SetSLSorted(false);
     const bool exakt = D.CaseSensitive != 0;
-    const QString such = exakt ? D.SearchText.left(250) : asciiGross(QStringView(D.SearchText).left(250));
+    const QString such = exakt ? D.SearchText.left(250) : asciiUpper(QStringView(D.SearchText).left(250));
     const bool eigene = FWerkMgr && FWerkMgr->DescIst(D.Ausgabe, tis2EigNotizen);
     LoescheFehler();
     TNotiz n;
@@ -485,7 +485,7 @@ void TNotizen::Suche(const TNotizSuchDaten &D, TOperatorenStellenListe &SL)
         if (!such.isEmpty()) {
             if (!n.FNDaten)
                 continue;
-            const QString text = exakt ? *n.FNDaten : asciiGross(*n.FNDaten);
+            const QString text = exakt ? *n.FNDaten : asciiUpper(*n.FNDaten);
             if (!text.contains(such))
                 continue;
         }
@@ -504,7 +504,7 @@ bool TNotizen::ZeileZuEintrag(const QString &Zeile, QString &Record)
     bool hatEnde = false;
     char16_t ende = 0;
     while (i < Zeile.size()) {
-        if (istEndzeichen(Zeile[i])) {
+        if (isEndChar(Zeile[i])) {
             hatEnde = true;
             break;
         }
@@ -544,7 +544,7 @@ bool TNotizen::ZeileZuEintrag(const QString &Zeile, QString &Record)
     // something that is no kind character, would lose the rest of the line
     // or be written back as a line that cannot be read again: the line is
     // bad, and the file stays as it is.
-    if (ende == 0 || !istEndzeichen(QChar(ende)))
+    if (ende == 0 || !isEndChar(QChar(ende)))
         return false;
     // The whole rest of the line is kept: a long note is never cut.
     Record = SchluesselText(k);

@@ -21,18 +21,18 @@ namespace {
 constexpr int32_t kTextPseudoThema = 13040499;
 constexpr int32_t kTextAllgemein = 13040498;
 
-QString sprachtext(int32_t Nr, const char16_t *Vorgabe)
+QString languageText(int32_t Nr, const char16_t *Vorgabe)
 {
     const QString s = TLang::HoleStringW(Nr);
     return s.isEmpty() ? QString::fromUtf16(Vorgabe) : s;
 }
 
-int32_t zahlOderNull(const QString &S)
+int32_t numberOrZero(const QString &S)
 {
     return parseDelphiIntDef(QStringView(S).trimmed(), 0);
 }
 
-QString fest(const QString &Zeile, int Von, int Anzahl)
+QString fixedField(const QString &Zeile, int Von, int Anzahl)
 {
     return Zeile.mid(Von - 1, Anzahl).trimmed();
 }
@@ -53,14 +53,14 @@ void TThema::ImportVonZeileNeu(const QString &Zeile)
         if (t2 >= 0)
             anzahl = Zeile.mid(t2 + 1);
     }
-    FAnzahl = zahlOderNull(anzahl);
+    FAnzahl = numberOrZero(anzahl);
 }
 
 void TThema::ImportVonZeileAlt(const QString &Zeile)
 {
-    FDatei = fest(Zeile, 1, 8);
-    FBezeichnung = fest(Zeile, 9, 46);
-    FAnzahl = zahlOderNull(fest(Zeile, 55, 6));
+    FDatei = fixedField(Zeile, 1, 8);
+    FBezeichnung = fixedField(Zeile, 9, 46);
+    FAnzahl = numberOrZero(fixedField(Zeile, 55, 6));
 }
 
 QString TThema::ExportZuZeileNeu() const
@@ -181,7 +181,7 @@ IThemaPtr TThemenZ::HoleThema(int Index) const
     if (Index >= 0 && Index < Count())
         return Coll->Item(Index);
     IThemaPtr t = NeuesThema();
-    QString z = sprachtext(kTextPseudoThema, u"-------- <<< Allgemeine Notizen >>>").leftJustified(60);
+    QString z = languageText(kTextPseudoThema, u"-------- <<< Allgemeine Notizen >>>").leftJustified(60);
     if (!z.back().isDigit())
         z.back() = u'0';
     t->ImportVonZeileAlt(z);
@@ -205,7 +205,7 @@ void TThemenZ::SetAnzahlAktuellesThema(int32_t A)
 
 QString TThemenZ::ThemaBezeichnung() const
 {
-    return AktThema.isEmpty() ? sprachtext(kTextAllgemein, u"<allgemein>") : AktThema;
+    return AktThema.isEmpty() ? languageText(kTextAllgemein, u"<allgemein>") : AktThema;
 }
 
 // --- TThemenFile -----------------------------------------------------------------

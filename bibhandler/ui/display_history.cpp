@@ -17,7 +17,7 @@ std::shared_ptr<IWerkRepository> repository()
     return GlobalBibHandler ? GlobalBibHandler->WerkRepository() : nullptr;
 }
 
-std::shared_ptr<IBibStream> neuerStream(QIODevice *D, TReadWriteDirection Dir)
+std::shared_ptr<IBibStream> newStream(QIODevice *D, TReadWriteDirection Dir)
 {
     if (NeuerBibStream)
         return NeuerBibStream(D, Dir, repository());
@@ -34,7 +34,7 @@ QByteArray TZurueckVorAnzeige::zustand() const
     QBuffer buf(&daten);
     buf.open(QIODevice::WriteOnly);
     {
-        auto s = neuerStream(&buf, rwdWrite);
+        auto s = newStream(&buf, rwdWrite);
         TVorTextAnzeige::Store(*s);
     }
     return daten;
@@ -82,7 +82,7 @@ void TZurueckVorAnzeige::ZVHolen(int Index)
     QBuffer buf(&daten);
     buf.open(QIODevice::ReadOnly);
     try {
-        auto s = neuerStream(&buf, rwdRead);
+        auto s = newStream(&buf, rwdRead);
         TVorTextAnzeige::Load(*s);
     } catch (const EReadError &) {
         SetzeFehler(19);

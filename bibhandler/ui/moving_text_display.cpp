@@ -21,24 +21,24 @@
 
 namespace {
 
-QString &navigationsbuchstaben()
+QString &navigationLetters()
 {
     static QString s = QStringLiteral("BKVZ");
     return s;
 }
 
-bool einstellung(TKfgBooleans K) { return GlobalState.FKfg && GlobalState.FKfg->GetBool(K); }
+bool configFlag(TKfgBooleans K) { return GlobalState.FKfg && GlobalState.FKfg->GetBool(K); }
 
 constexpr int kDragTimerMs = 30;
 
 } // namespace
 
-QString TMoveTextAnzeige::Navigationsbuchstaben() { return navigationsbuchstaben(); }
+QString TMoveTextAnzeige::Navigationsbuchstaben() { return navigationLetters(); }
 
 void TMoveTextAnzeige::SetzeNavigationsbuchstaben(const QString &S)
 {
     if (S.size() >= 4)
-        navigationsbuchstaben() = S.left(4).toUpper();
+        navigationLetters() = S.left(4).toUpper();
 }
 
 TMoveTextAnzeige::TMoveTextAnzeige(QWidget *AOwner) : TVorTextAnzeige(AOwner)
@@ -255,7 +255,7 @@ void TMoveTextAnzeige::keyPressEvent(QKeyEvent *E)
 // --- mouse --------------------------------------------------------------------------
 
 namespace {
-TWMMouse mausVon(QMouseEvent *E) { return TWMMouse{E->position().toPoint(), E->modifiers(), E->buttons()}; }
+TWMMouse mouseOf(QMouseEvent *E) { return TWMMouse{E->position().toPoint(), E->modifiers(), E->buttons()}; }
 } // namespace
 
 void TMoveTextAnzeige::stoppeTimer()
@@ -275,7 +275,7 @@ void TMoveTextAnzeige::mousePressEvent(QMouseEvent *E)
     PendingPaints();
     stoppeTimer();
     TodoByTimer = 0;
-    const TWMMouse m = mausVon(E);
+    const TWMMouse m = mouseOf(E);
     const bool rand = imRand(m.Pos);
     setCursor(rand ? Qt::ArrowCursor : Qt::IBeamCursor);
     SetCursorToMouse(msDown, m);
@@ -302,7 +302,7 @@ void TMoveTextAnzeige::mousePressEvent(QMouseEvent *E)
     UpdateAll();
     Parallel(besitzerWidget(), azInfo);
     LoescheFehler();
-    if (!rand && (strg || !einstellung(kbTextinfoStrg)))
+    if (!rand && (strg || !configFlag(kbTextinfoStrg)))
         AufrufenTextinfo();
     LoescheFehler();
     a.OldXP = TTextPos{Mouse.Stelle, Mouse.Pos, Mouse.Nr};
@@ -311,20 +311,20 @@ void TMoveTextAnzeige::mousePressEvent(QMouseEvent *E)
 void TMoveTextAnzeige::mouseMoveEvent(QMouseEvent *E)
 {
     GlobalMausBewegt.store(true, std::memory_order_relaxed);
-    const TWMMouse m = mausVon(E);
+    const TWMMouse m = mouseOf(E);
     if (!MouseDown) {
         TodoByTimer = 0;
         if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0)
             return;
         setCursor(imRand(m.Pos) ? Qt::ArrowCursor : Qt::IBeamCursor);
-        if (einstellung(kbMaushand)) {
+        if (configFlag(kbMaushand)) {
             TAnzObj &a = *AO;
             const TPoint alt = a.Curs[ctMarke];
             a.CT = ctMouse;
             SetCursorToMouse(msOther, m);
             if (Parallel(besitzerWidget(), azMaushand))
                 setCursor(Qt::PointingHandCursor);
-            if (einstellung(kbNebenfBeiMaushand) && GlobalVfgMausHand && !(m.Keys & Qt::ControlModifier))
+            if (configFlag(kbNebenfBeiMaushand) && GlobalVfgMausHand && !(m.Keys & Qt::ControlModifier))
                 Parallel(besitzerWidget(), azInfo);
             a.CT = ctMarke;
             a.Curs[ctMarke] = alt;
@@ -400,7 +400,7 @@ void TMoveTextAnzeige::loslassen(const TWMMouse &M)
 
 void TMoveTextAnzeige::mouseReleaseEvent(QMouseEvent *E)
 {
-    const TWMMouse m = mausVon(E);
+    const TWMMouse m = mouseOf(E);
     if (E->button() == Qt::LeftButton) {
         loslassen(m);
         return;
@@ -425,7 +425,7 @@ void TMoveTextAnzeige::mouseDoubleClickEvent(QMouseEvent *E)
         return;
     }
     StoppenTextinfo();
-    SetCursorToMouse(msOther, mausVon(E));
+    SetCursorToMouse(msOther, mouseOf(E));
     Parallel(besitzerWidget(), azVerweis);
     if (HoleFehler() != 0)
         ZeigeUndLoescheFehler(this);
@@ -545,7 +545,7 @@ void TMoveTextAnzeige::AutomatischeInfoVerweise()
     if (!h || st == AutomatischeInfoVerweiseLetzteStelle)
         return;
     AutomatischeInfoVerweiseLetzteStelle = st;
-    if (!einstellung(kbAutoverweise))
+    if (!configFlag(kbAutoverweise))
         return;
     auto senden = [](TVerweisInfo &info) {
         if (!info.FText.isEmpty() && GlobalTextDisplayHost)
@@ -584,7 +584,7 @@ void TMoveTextAnzeige::AutomatischeInfoVerweise()
 
 void TMoveTextAnzeige::AufrufenTextinfo()
 {
-    if (!einstellung(kbTextinfo) || !GlobalVfgRecherche)
+    if (!configFlag(kbTextinfo) || !GlobalVfgRecherche)
         return;
     LoescheFehler();
     const TVerweisInfo info = verweisBeiCaret(azBegriff);
@@ -597,7 +597,7 @@ void TMoveTextAnzeige::AufrufenTextinfo()
 
 void TMoveTextAnzeige::StoppenTextinfo()
 {
-    if (!einstellung(kbTextinfo) || !GlobalVfgRecherche)
+    if (!configFlag(kbTextinfo) || !GlobalVfgRecherche)
         return;
     TTextinfoParameter p;
     p.Stelle = TStelle::Create(0, 255, 255, 255);

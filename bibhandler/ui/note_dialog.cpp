@@ -46,7 +46,7 @@ constexpr int32_t kFehlerZuGross = 252;
 constexpr int kDialogVerknuepfen = 8;
 constexpr int kDialogSpeichern = 9;
 
-bool ja(int antwort)
+bool isYes(int antwort)
 {
     return antwort == mrYes;
 }
@@ -408,7 +408,7 @@ void TNotizDlg::VerknuepfenClick()
 {
     if (Vm.DatenDa()) {
         const int32_t frage = Vm.IstVerweis() ? kFrageVerknuepfungErsetzen : kFrageNotizErsetzen;
-        if (!ja(FrageJaNeinNr(this, frage)))
+        if (!isYes(FrageJaNeinNr(this, frage)))
             return;
     }
     QString datei;
@@ -427,13 +427,13 @@ void TNotizDlg::VerknuepfenClick()
 void TNotizDlg::InDateiWandelnClick()
 {
     Vm.DatenReinKopieren(memoText());
-    if (!ja(FrageJaNeinNr(this, Vm.DatenDa() ? kFrageInDatei : kFrageLeereDatei)))
+    if (!isYes(FrageJaNeinNr(this, Vm.DatenDa() ? kFrageInDatei : kFrageLeereDatei)))
         return;
     QString datei;
     DateiDialog(kDialogSpeichern, QString(), QString(), datei, nullptr, this);
     if (datei.isEmpty())
         return;
-    if (QFileInfo::exists(datei) && !ja(FrageJaNeinNr(this, kFrageUeberschreiben)))
+    if (QFileInfo::exists(datei) && !isYes(FrageJaNeinNr(this, kFrageUeberschreiben)))
         return;
     const QStringList zeilen = Memo1->toPlainText().split(u'\n');
     const QString text = Memo1->toPlainText().isEmpty() ? QString() : joinLines(zeilen);
@@ -471,7 +471,7 @@ void TNotizDlg::AusDateiHolenClick()
 
 void TNotizDlg::ThemenClick()
 {
-    if (Memo1->document()->isModified() && ja(FrageJaNeinNr(this, kFrageGeaendert)))
+    if (Memo1->document()->isModified() && isYes(FrageJaNeinNr(this, kFrageGeaendert)))
         Vm.DatenUebernehmen(memoText());
     if (GlobalNotizThemenDlg)
         GlobalNotizThemenDlg(this);

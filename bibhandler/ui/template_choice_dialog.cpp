@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kZeile = 26;
 
-QString waehlText(int i)
+QString choiceText(int i)
 {
     // "&1" .. "&9", "1&0", then without accelerator.
     if (i <= 9)
@@ -33,7 +33,7 @@ TVorlageAuswahlDlg::TVorlageAuswahlDlg(int32_t AHinweis, TTextdarstellungUmfeld 
     LabelTitel->setGeometry(8, 6, 404, 36);
     int y = 46;
     for (int i = 1; i <= kVorlagenWahlAnzahl; ++i, y += kZeile) {
-        auto *sel = new QPushButton(waehlText(i), this);
+        auto *sel = new QPushButton(choiceText(i), this);
         sel->setObjectName(QStringLiteral("BitBtnSel") + QString::number(i));
         sel->setProperty("Tag", i);
         sel->setAutoDefault(false);

@@ -43,7 +43,7 @@ constexpr int kEintragMarkierBalken = 26;
 // defaults).
 constexpr std::array<TColor, 5> kHervorStandard = {0xFF00FF, 0xFFFF00, 0x408000, 0x0000FF, 0xFF0000};
 
-bool istSymbolSchrift(TSchriftArt A)
+bool isSymbolFont(TSchriftArt A)
 {
     switch (A) {
     case saOlbGrk: case saOlbHeb: case saOlbRus: case saVeskSp1: case saWingdings: case saFraktur: case saLeipzig:
@@ -55,7 +55,7 @@ bool istSymbolSchrift(TSchriftArt A)
 
 // The 8-bit fonts of the older works draw through the ANSI code page; the
 // Unicode scripts draw their text as it is.
-bool istAnsiSchrift(TSchriftArt A)
+bool isAnsiFont(TSchriftArt A)
 {
     switch (A) {
     case saGrie: case saUmsch: case saTovel: case saBaltic:
@@ -65,21 +65,21 @@ bool istAnsiSchrift(TSchriftArt A)
     }
 }
 
-QString kodiere(const QString &S, TSchriftArt A)
+QString encodeForFont(const QString &S, TSchriftArt A)
 {
-    if (istSymbolSchrift(A)) {
+    if (isSymbolFont(A)) {
         QString r;
         r.reserve(S.size());
         for (QChar c : S)
             r += QChar(ansiCharToUnicode(c.unicode() > 255 ? uint8_t('#') : uint8_t(c.unicode())));
         return r;
     }
-    if (istAnsiSchrift(A))
+    if (isAnsiFont(A))
         return ansiToUnicode(unicodeToAnsi(S));
     return S;
 }
 
-Qt::PenStyle linienStil(int i)
+Qt::PenStyle lineStyleOf(int i)
 {
     switch (i) {
     case 2: case 6: return Qt::DotLine;
@@ -90,7 +90,7 @@ Qt::PenStyle linienStil(int i)
     }
 }
 
-TColor linienFarbe(int i)
+TColor lineColourOf(int i)
 {
     switch (i) {
     case 1: return 0x00AA00;  // green (0, 170, 0); blue in the high byte
@@ -534,7 +534,7 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
         const bool transparent = ls.Art == saTransT && desc->GetWidthsW(lauf[0].unicode(), 0) == 0;
         if (!transparent)
             P.fillRect(x0, basis - desc->Ascent, laufBreite, desc->ChrHeight, hinten);
-        QString text = kodiere(lauf, ls.Art);
+        QString text = encodeForFont(lauf, ls.Art);
         if (R2L)
             std::reverse(text.begin(), text.end());
         P.setFont(platform::toQFont(desc->Font));
@@ -545,7 +545,7 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
         for (int i = 0; i < 8; ++i) {
             if (!((laufTB.XbLine & (1u << i)) && (unterstreichungen & (1u << i))))
                 continue;
-            QPen pen(i == 0 ? vorne : ZuQColor(linienFarbe(i)), 1, linienStil(i));
+            QPen pen(i == 0 ? vorne : ZuQColor(lineColourOf(i)), 1, lineStyleOf(i));
             P.setPen(pen);
             P.drawLine(x0, Baseline + dy, x0 + laufBreite - 1, Baseline + dy);
             dy += 2;

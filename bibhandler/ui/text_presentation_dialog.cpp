@@ -60,7 +60,7 @@ QWidget *panel(QWidget *parent, const char *name)
     return p;
 }
 
-void setzeBit(uint16_t &wert, uint16_t bit, bool an)
+void setFlagBit(uint16_t &wert, uint16_t bit, bool an)
 {
     wert = an ? uint16_t(wert | bit) : uint16_t(wert & ~bit);
 }
@@ -410,9 +410,9 @@ void TTextdarstellungsDlg::Uebernehmen()
     Stil.Arten = arten;
     uint16_t vers = 0;
     for (int i = 1; i <= kVersBoxAnzahl; ++i)
-        setzeBit(vers, uint16_t(1u << (i - 1)), CheckBoxVers[size_t(i)]->isChecked());
-    setzeBit(vers, kVersAbsaetze, CheckBoxStellenZusammenfassen->isChecked());
-    setzeBit(vers, kVersOhneZusatzinfo, !CheckboxZusatzinfo->isChecked());
+        setFlagBit(vers, uint16_t(1u << (i - 1)), CheckBoxVers[size_t(i)]->isChecked());
+    setFlagBit(vers, kVersAbsaetze, CheckBoxStellenZusammenfassen->isChecked());
+    setFlagBit(vers, kVersOhneZusatzinfo, !CheckboxZusatzinfo->isChecked());
     Stil.Vers = vers;
     Stil.AngabeVorne = EditKlammern1->text().left(kStilKlammerMax);
     Stil.AngabeHinten = EditKlammern2->text().left(kStilKlammerMax);

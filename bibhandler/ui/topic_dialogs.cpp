@@ -30,18 +30,18 @@ constexpr int32_t kFehlerDoppelt = 245;
 constexpr int32_t kFrageLoeschen = 13000200;
 constexpr int32_t kTextAllgemeineZeile = 13040499;
 
-bool bereit()
+bool notesReady()
 {
     return GlobalThemenListe && GlobalThemenNotizen && GlobalAnmerkungen;
 }
 
 // The store of the topic file Pfad is GlobalThemenNotizen.
-bool istGeladen(const QString &Pfad)
+bool isTopicLoaded(const QString &Pfad)
 {
     return !Pfad.isEmpty() && GlobalThemenNotizen && GlobalThemenNotizen->FNotizDateiname == Pfad;
 }
 
-QString anzahlText(int32_t n)
+QString countText(int32_t n)
 {
     return n < 0 ? QStringLiteral("?") : QString::number(n);
 }
@@ -206,7 +206,7 @@ int TTThemenDlg::zeile() const
 void TTThemenDlg::MakeListe()
 {
     ListBox->clear();
-    if (!bereit())
+    if (!notesReady())
         return;
     TThemenListe &liste = *GlobalThemenListe;
     liste.SetAnzahlAktuellesThema(GlobalThemenNotizen->Count());
@@ -230,7 +230,7 @@ void TTThemenDlg::MakeListe()
         QTreeWidgetItem *item = i < 0 ? erste : new QTreeWidgetItem(ListBox);
         item->setText(0, t->GetDatei());
         item->setText(1, t->GetBezeichnung());
-        item->setText(2, anzahlText(t->GetAnzahl()));
+        item->setText(2, countText(t->GetAnzahl()));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
     QTreeWidgetItem *gewaehlt = ListBox->topLevelItem(akt + 1);
@@ -246,7 +246,7 @@ void TTThemenDlg::BitBtnAuswaehlenClick()
         ZeigeFehlerNr(this, kFehlerKeinThema, QString());
         return;
     }
-    if (!bereit())
+    if (!notesReady())
         return;
     TThemenListe &liste = *GlobalThemenListe;
     if (z == 0) {
@@ -260,7 +260,7 @@ void TTThemenDlg::BitBtnAuswaehlenClick()
             ZeigeUndLoescheFehler(this);
             return;
         }
-        if (!istGeladen(pfad)) {
+        if (!isTopicLoaded(pfad)) {
             // A store that could not be read is never written back; it must
             // not keep the user from choosing another topic.
             if (!GlobalThemenNotizen->FNotizDateiname.isEmpty() && !GlobalThemenNotizen->Ungueltig) {
@@ -295,7 +295,7 @@ void TTThemenDlg::BitBtnAuswaehlenClick()
 
 void TTThemenDlg::BitBtnNeuClick()
 {
-    if (!bereit())
+    if (!notesReady())
         return;
     TThemenListe &liste = *GlobalThemenListe;
     QString datei = FLetzteDatei;
@@ -324,7 +324,7 @@ void TTThemenDlg::BitBtnNeuClick()
 void TTThemenDlg::BitBtnUmbenennenClick()
 {
     const int z = zeile();
-    if (z <= 0 || !bereit()) {
+    if (z <= 0 || !notesReady()) {
         ZeigeFehlerNr(this, kFehlerKeinThema, QString());
         return;
     }
@@ -349,7 +349,7 @@ void TTThemenDlg::BitBtnUmbenennenClick()
             liste.AktThema = datei;
         // The loaded store follows its file, so that saving it later does
         // not bring the old file back.
-        if (istGeladen(altPfad))
+        if (isTopicLoaded(altPfad))
             GlobalThemenNotizen->FNotizDateiname = liste.ThemaPfad(datei);
         MakeListe();
         break;
@@ -360,7 +360,7 @@ void TTThemenDlg::BitBtnUmbenennenClick()
 void TTThemenDlg::BitBtnLoeschenClick()
 {
     const int z = zeile();
-    if (z <= 0 || !bereit()) {
+    if (z <= 0 || !notesReady()) {
         ZeigeFehlerNr(this, kFehlerKeinThema, QString());
         return;
     }
@@ -372,7 +372,7 @@ void TTThemenDlg::BitBtnLoeschenClick()
         liste.Loesche(z - 1, datei);
         // The notes of a deleted topic go with its file: the loaded store is
         // emptied and the general notes become current.
-        if (HoleFehler() == 0 && istGeladen(pfad)) {
+        if (HoleFehler() == 0 && isTopicLoaded(pfad)) {
             GlobalThemenNotizen->NotizenDaten.Clear();
             GlobalThemenNotizen->FNotizDateiname.clear();
             if (GlobalNotizen == GlobalThemenNotizen)
@@ -386,7 +386,7 @@ void TTThemenDlg::BitBtnLoeschenClick()
 
 void TTThemenDlg::BitBtnSpeichernClick()
 {
-    if (!bereit())
+    if (!notesReady())
         return;
     LoescheFehler();
     GlobalThemenListe->Export(NotizenVerzeichnis(), QStringLiteral("vesk"));

@@ -17,6 +17,14 @@
 #include <QDir>
 #include <QIcon>
 
+namespace {
+
+// Owns the language object of the run; TLang points GlobalLang at itself
+// while it lives.
+std::unique_ptr<TLang> languageOwner;
+
+} // namespace
+
 void RegistriereShellWidgets()
 {
     // The widget classes register themselves as they are built; the
@@ -55,7 +63,7 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
 
     StartSchritt(QStringLiteral("CreateLanguageAndFonts"));
     if (!GlobalLang)
-        GlobalLang = new TLang();
+        languageOwner = std::make_unique<TLang>();
     if (!GlobalFonts)
         GlobalFonts = std::make_unique<TMyFonts>();
     FontCanvas = std::make_unique<platform::QtFontCanvas>();
@@ -88,7 +96,7 @@ void TProgrammLauf::Ende()
     Dm.reset();
     DmDialog.reset();
     StartSchritt(QStringLiteral("FreeLanguageAndFonts"));
-    delete GlobalLang;
+    languageOwner.reset();
     GlobalLang = nullptr;
     GlobalFonts.reset();
     FontCanvas.reset();

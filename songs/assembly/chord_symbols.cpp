@@ -12,67 +12,67 @@ constexpr char Hoch = '\xB3';        // "³"
 constexpr char Escape = '\xA2';      // notation escape of the chord font
 constexpr char HochGlyphe = '\xEE';  // glyph that replaces "³"
 
-bool istTonbuchstabe(char c)
+bool isNoteLetter(char c)
 {
     return (c >= 'A' && c <= 'H') || (c >= 'a' && c <= 'h');
 }
 
-bool istZusatzZeichen(char c)
+bool isAdditionChar(char c)
 {
     return c == '#' || c == '(' || c == ')' || c == '+' || c == '-' || (c >= '0' && c <= '9') || c == '^' ||
            (c >= 'a' && c <= 'z') || c == '~' || c == Hoch;
 }
 
-bool istEchterZusatz(char c)
+bool isRealAddition(char c)
 {
     return c == '#' || c == '+' || (c >= '0' && c <= '9') || c == '^' || (c >= 'a' && c <= 'l') ||
            (c >= 'n' && c <= 'z') || c == Hoch;
 }
 
-bool beginntMit(const std::string &s, std::size_t pos, const char *p)
+bool startsWithAt(const std::string &s, std::size_t pos, const char *p)
 {
     return s.compare(pos, std::char_traits<char>::length(p), p) == 0;
 }
 
 // Reads an accidental at pos: "#" or "is" sharp; "b", "es" or "s" flat.
-uint8_t leseVorzeichen(const std::string &s, std::size_t &pos)
+uint8_t readAccidental(const std::string &s, std::size_t &pos)
 {
-    if (beginntMit(s, pos, "#")) {
+    if (startsWithAt(s, pos, "#")) {
         pos += 1;
         return 2;
     }
-    if (beginntMit(s, pos, "is")) {
+    if (startsWithAt(s, pos, "is")) {
         pos += 2;
         return 2;
     }
-    if (beginntMit(s, pos, "b")) {
+    if (startsWithAt(s, pos, "b")) {
         pos += 1;
         return 1;
     }
-    if (beginntMit(s, pos, "es")) {
+    if (startsWithAt(s, pos, "es")) {
         pos += 2;
         return 1;
     }
-    if (beginntMit(s, pos, "s")) {
+    if (startsWithAt(s, pos, "s")) {
         pos += 1;
         return 1;
     }
     return 0;
 }
 
-TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
+TAkkordTeile readChordSymbol(const std::string &text, TAkkordZeilenStand &stand)
 {
     TAkkordTeile t;
     std::string s = text;
     std::size_t pos = 0;
-    if (beginntMit(s, pos, "(")) {
+    if (startsWithAt(s, pos, "(")) {
         t.Vorsatz.assign(1, '(');
         ++pos;
     }
-    if (pos < s.size() && istTonbuchstabe(s[pos])) {
+    if (pos < s.size() && isNoteLetter(s[pos])) {
         t.Grundton.Buchstabe = s[pos++];
-        t.Grundton.Vorzeichen = leseVorzeichen(s, pos);
-        if (beginntMit(s, pos, "m")) {
+        t.Grundton.Vorzeichen = readAccidental(s, pos);
+        if (startsWithAt(s, pos, "m")) {
             t.Moll = true;
             ++pos;
         }
@@ -86,7 +86,7 @@ TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
             ++pos;
             break;
         }
-        if (!istZusatzZeichen(c))
+        if (!isAdditionChar(c))
             break;
         if (c == ')' && zusatz.find('(') == std::string::npos && !stand.KlammerOffen)
             break;
@@ -96,7 +96,7 @@ TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
     }
     bool echt = false;
     for (char c : zusatz)
-        if (istEchterZusatz(c))
+        if (isRealAddition(c))
             echt = true;
     if (!echt) {
         // Only "m", "(", ")", "-" and "~": no extension; the characters go
@@ -114,46 +114,46 @@ TAkkordTeile leseSymbol(const std::string &text, TAkkordZeilenStand &stand)
     if (q1 < q2)
         stand.KlammerOffen = false;
     // Bass
-    if (beginntMit(s, pos, "/")) {
+    if (startsWithAt(s, pos, "/")) {
         ++pos;
-        if (pos < s.size() && istTonbuchstabe(s[pos])) {
+        if (pos < s.size() && isNoteLetter(s[pos])) {
             t.Basston.Buchstabe = s[pos++];
-            t.Basston.Vorzeichen = leseVorzeichen(s, pos);
+            t.Basston.Vorzeichen = readAccidental(s, pos);
         }
     }
     t.Nachsatz = liedKurztext(s.substr(pos));
     return t;
 }
 
-void anhaengen(std::string &ziel, const std::string &teil)
+void appendToPlace(std::string &ziel, const std::string &teil)
 {
-    ziel = liedKurztext(ziel + teil, 10);
+    ziel = liedKurztext(ziel + teil, kChordBoxTextLength);
 }
 
-char gross(char c)
+char upperAscii(char c)
 {
     return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
 }
 
-char klein(char c)
+char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }
 
-void schreibeVorzeichen(TAkkordKasten &platz, char buchstabe, uint8_t vz, const TAkkordModeFlags &m)
+void writeAccidental(TAkkordKasten &platz, char buchstabe, uint8_t vz, const TAkkordModeFlags &m)
 {
     if (vz == 1) {
         if (m.AlterationLang)
-            anhaengen(platz.vorne, (buchstabe == 'A' || buchstabe == 'E' || buchstabe == 'a' || buchstabe == 'e')
+            appendToPlace(platz.vorne, (buchstabe == 'A' || buchstabe == 'E' || buchstabe == 'a' || buchstabe == 'e')
                                        ? "s"
                                        : "es");
         else
-            anhaengen(m.AlterationHoch ? platz.oben : platz.vorne, std::string{Escape, 'Q'});
+            appendToPlace(m.AlterationHoch ? platz.oben : platz.vorne, std::string{Escape, 'Q'});
     } else if (vz == 2) {
         if (m.AlterationLang)
-            anhaengen(platz.vorne, "is");
+            appendToPlace(platz.vorne, "is");
         else
-            anhaengen(m.AlterationHoch ? platz.oben : platz.vorne, std::string{Escape, 'S'});
+            appendToPlace(m.AlterationHoch ? platz.oben : platz.vorne, std::string{Escape, 'S'});
     }
 }
 
@@ -171,9 +171,9 @@ std::pair<TAkkordTeile, TAkkordTeile> AkkordZerlegen(const std::string &Token, T
     if (Token.empty())
         return r;
     const std::size_t bs = Token.find('\\');
-    r.first = leseSymbol(Token.substr(0, bs), Stand);
+    r.first = readChordSymbol(Token.substr(0, bs), Stand);
     if (bs != std::string::npos)
-        r.second = leseSymbol(Token.substr(bs + 1), Stand);
+        r.second = readChordSymbol(Token.substr(bs + 1), Stand);
     return r;
 }
 
@@ -235,41 +235,41 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
     for (int r = 0; r < 2; ++r) {
         const TAkkordTeile &t = *teile[r];
         auto &zeile = item.Inhalt[std::size_t(r)];
-        zeile[0].vorne = liedKurztext(t.Vorsatz, 10);
+        zeile[0].vorne = liedKurztext(t.Vorsatz, kChordBoxTextLength);
         if (t.Grundton.Buchstabe) {
-            const char b = (Modus.MollKlein && t.Moll) ? klein(t.Grundton.Buchstabe) : gross(t.Grundton.Buchstabe);
-            anhaengen(zeile[0].vorne, std::string(1, b));
-            schreibeVorzeichen(zeile[0], b, t.Grundton.Vorzeichen, Modus);
+            const char b = (Modus.MollKlein && t.Moll) ? lowerAscii(t.Grundton.Buchstabe) : upperAscii(t.Grundton.Buchstabe);
+            appendToPlace(zeile[0].vorne, std::string(1, b));
+            writeAccidental(zeile[0], b, t.Grundton.Vorzeichen, Modus);
             if (t.Moll && !Modus.MollKlein)
-                anhaengen(zeile[0].vorne, "m");
+                appendToPlace(zeile[0].vorne, "m");
         }
         std::string zusatz = t.Zusatz;
         if (auto p = zusatz.find(Hoch); p != std::string::npos)
             zusatz.replace(p, 1, std::string{Escape, HochGlyphe});
         if (Modus.ZusatzHoch) {
             if (auto p = zusatz.find('~'); p != std::string::npos) {
-                anhaengen(zeile[0].oben, zusatz.substr(0, p));
-                anhaengen(zeile[0].unten, zusatz.substr(p + 1));
+                appendToPlace(zeile[0].oben, zusatz.substr(0, p));
+                appendToPlace(zeile[0].unten, zusatz.substr(p + 1));
                 Stand.HochFortsetzung = true;
             } else if (Stand.HochFortsetzung && zusatz.size() >= 2 && zusatz[0] == '-' && zusatz[1] >= '0' &&
                        zusatz[1] <= '9') {
-                anhaengen(zeile[0].unten, zusatz);
+                appendToPlace(zeile[0].unten, zusatz);
                 Stand.HochFortsetzung = false;
             } else
-                anhaengen(zeile[0].oben, zusatz);
+                appendToPlace(zeile[0].oben, zusatz);
         } else {
             if (!zusatz.empty() && zusatz[0] == '~')
                 zusatz.erase(0, 1);
             if (auto p = zusatz.find('~'); p != std::string::npos)
                 zusatz[p] = ',';
-            anhaengen(zeile[1].vorne, zusatz);
+            appendToPlace(zeile[1].vorne, zusatz);
         }
         if (t.Basston.Buchstabe) {
-            const char b = Modus.BasstonKlein ? klein(t.Basston.Buchstabe) : gross(t.Basston.Buchstabe);
-            anhaengen(zeile[1].vorne, std::string{'/', b});
-            schreibeVorzeichen(zeile[1], b, t.Basston.Vorzeichen, Modus);
+            const char b = Modus.BasstonKlein ? lowerAscii(t.Basston.Buchstabe) : upperAscii(t.Basston.Buchstabe);
+            appendToPlace(zeile[1].vorne, std::string{'/', b});
+            writeAccidental(zeile[1], b, t.Basston.Vorzeichen, Modus);
         }
-        zeile[2].vorne = liedKurztext(t.Nachsatz, 10);
+        zeile[2].vorne = liedKurztext(t.Nachsatz, kChordBoxTextLength);
     }
     return item;
 }
@@ -279,7 +279,7 @@ void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string 
                               TAkkModeOutB AkkModeOutB, TAkkModeFuerB AkkModeFuerB)
 {
     TAkkordItem kopf = StandardAkkordItem;
-    kopf.Inhalt[0][0].vorne = liedKurztext(Kapohinweis, 10);
+    kopf.Inhalt[0][0].vorne = liedKurztext(Kapohinweis, kChordBoxTextLength);
     Stream.Add(kopf);
     Stream.Add(StandardAkkordItem);
     const std::string text = AkkordText.substr(0, AkkordText.find('\0'));

@@ -7,17 +7,17 @@ namespace {
 const std::string kAnfangRefrain = "\xA7<";
 const std::string kEndeRefrain = ">\xA7";
 
-bool beginnt(const std::string &s, const std::string &p)
+bool startsWith(const std::string &s, const std::string &p)
 {
     return s.compare(0, p.size(), p) == 0;
 }
 
-bool endet(const std::string &s, const std::string &p)
+bool endsWith(const std::string &s, const std::string &p)
 {
     return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
 }
 
-bool akkordLeer(const TAkkordItem &a)
+bool isChordEmpty(const TAkkordItem &a)
 {
     for (const auto &zeile : a.Inhalt)
         for (const auto &k : zeile)
@@ -26,12 +26,12 @@ bool akkordLeer(const TAkkordItem &a)
     return true;
 }
 
-bool wiederholungsStrich(uint8_t t)
+bool isRepeatBar(uint8_t t)
 {
     return t == 4 || t == 5 || t == 6;
 }
 
-TNotenItem leeresNotenItem(const TNotenItem &vorlage)
+TNotenItem emptyNoteItem(const TNotenItem &vorlage)
 {
     TNotenItem n = StandardNotenItem;
     n.Schluessel = vorlage.Schluessel;
@@ -41,10 +41,10 @@ TNotenItem leeresNotenItem(const TNotenItem &vorlage)
 // "~" or "~/" for a syllable that gives way.
 std::string tilde(const std::string &alt)
 {
-    return endet(alt, "/") ? "~/" : "~";
+    return endsWith(alt, "/") ? "~/" : "~";
 }
 
-void setzeOderAnhaengen(TTextstream &t, int idx, const std::string &s)
+void setOrAppend(TTextstream &t, int idx, const std::string &s)
 {
     if (idx < t.Count())
         t.SetString(idx, s);
@@ -52,7 +52,7 @@ void setzeOderAnhaengen(TTextstream &t, int idx, const std::string &s)
         t.Add(s);
 }
 
-void einfuegenOderAnhaengen(TTextstream &t, int idx, const std::string &s)
+void insertOrAppend(TTextstream &t, int idx, const std::string &s)
 {
     if (idx >= 0 && idx <= t.Count())
         t.Insert(idx, s);
@@ -60,7 +60,7 @@ void einfuegenOderAnhaengen(TTextstream &t, int idx, const std::string &s)
         t.Add(s);
 }
 
-void entferneErstes(std::string &s, const std::string &was)
+void removeFirstOf(std::string &s, const std::string &was)
 {
     auto p = s.find(was);
     if (p != std::string::npos)
@@ -93,7 +93,7 @@ bool TLiedImFertigFormatMischer::istNoten(int slot, int stimme) const
 int TLiedImFertigFormatMischer::versLauf(int p) const
 {
     int q = p;
-    while (q + 1 <= 100 && istVers(q + 1))
+    while (q + 1 <= kLastSongSlot && istVers(q + 1))
         ++q;
     return q;
 }
@@ -106,7 +106,7 @@ bool TLiedImFertigFormatMischer::musterA(int p, int &i) const
     if (!istVers(p) || (p > 1 && NotenStreamIn(p - 1)))
         return false;
     const int q = versLauf(p) + 1;
-    if (q + 1 > 100 || !istNoten(q, 1) || !istNoten(q + 1, 2))
+    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2))
         return false;
     i = q;
     return true;
@@ -114,7 +114,7 @@ bool TLiedImFertigFormatMischer::musterA(int p, int &i) const
 
 bool TLiedImFertigFormatMischer::musterB(int p, int &i) const
 {
-    if (p + 1 > 100 || !istNoten(p, 0) || !istVers(p + 1))
+    if (p + 1 > kLastSongSlot || !istNoten(p, 0) || !istVers(p + 1))
         return false;
     i = versLauf(p + 1);
     return true;
@@ -122,7 +122,7 @@ bool TLiedImFertigFormatMischer::musterB(int p, int &i) const
 
 bool TLiedImFertigFormatMischer::musterC(int p, int &i) const
 {
-    if (p + 2 > 100 || !istNoten(p, 1) || !istNoten(p + 1, 2) || !istVers(p + 2))
+    if (p + 2 > kLastSongSlot || !istNoten(p, 1) || !istNoten(p + 1, 2) || !istVers(p + 2))
         return false;
     i = versLauf(p + 2);
     return true;
@@ -130,10 +130,10 @@ bool TLiedImFertigFormatMischer::musterC(int p, int &i) const
 
 bool TLiedImFertigFormatMischer::musterD(int p, int &i) const
 {
-    if (p + 2 > 100 || !istNoten(p, 0) || !istVers(p + 1))
+    if (p + 2 > kLastSongSlot || !istNoten(p, 0) || !istVers(p + 1))
         return false;
     const int q = versLauf(p + 1) + 1;
-    if (q > 100 || !istNoten(q, 0) || (q + 1 <= 100 && istVers(q + 1)))
+    if (q > kLastSongSlot || !istNoten(q, 0) || (q + 1 <= kLastSongSlot && istVers(q + 1)))
         return false;
     i = q;
     return true;
@@ -141,10 +141,10 @@ bool TLiedImFertigFormatMischer::musterD(int p, int &i) const
 
 bool TLiedImFertigFormatMischer::musterE(int p, int &i) const
 {
-    if (p + 3 > 100 || !istNoten(p, 1) || !istNoten(p + 1, 1) || !istVers(p + 2))
+    if (p + 3 > kLastSongSlot || !istNoten(p, 1) || !istNoten(p + 1, 1) || !istVers(p + 2))
         return false;
     const int q = versLauf(p + 2) + 1;
-    if (q > 100 || !istNoten(q, 0) || (q + 1 <= 100 && istVers(q + 1)))
+    if (q > kLastSongSlot || !istNoten(q, 0) || (q + 1 <= kLastSongSlot && istVers(q + 1)))
         return false;
     i = q;
     return true;
@@ -152,10 +152,10 @@ bool TLiedImFertigFormatMischer::musterE(int p, int &i) const
 
 bool TLiedImFertigFormatMischer::musterF(int p, int &i) const
 {
-    if (p + 4 > 100 || !istNoten(p, 1) || !istNoten(p + 1, 2) || !istVers(p + 2))
+    if (p + 4 > kLastSongSlot || !istNoten(p, 1) || !istNoten(p + 1, 2) || !istVers(p + 2))
         return false;
     const int q = versLauf(p + 2) + 1;
-    if (q + 1 > 100 || !istNoten(q, 1) || !istNoten(q + 1, 2) || (q + 2 <= 100 && istVers(q + 2)))
+    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2) || (q + 2 <= kLastSongSlot && istVers(q + 2)))
         return false;
     i = q + 1;
     return true;
@@ -163,10 +163,10 @@ bool TLiedImFertigFormatMischer::musterF(int p, int &i) const
 
 bool TLiedImFertigFormatMischer::musterG(int p, int &i) const
 {
-    if (p + 3 > 100 || !istNoten(p, 1) || !istVers(p + 1))
+    if (p + 3 > kLastSongSlot || !istNoten(p, 1) || !istVers(p + 1))
         return false;
     const int q = versLauf(p + 1) + 1;
-    if (q + 1 > 100 || !istNoten(q, 1) || !istNoten(q + 1, 2) || (q + 2 <= 100 && istVers(q + 2)))
+    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2) || (q + 2 <= kLastSongSlot && istVers(q + 2)))
         return false;
     i = q + 1;
     return true;
@@ -186,7 +186,7 @@ void TLiedImFertigFormatMischer::Mischer()
     WiederholungenVerschieben();
     WiederholungenNotenZuSteuer();
     int start = 1, i = 0;
-    while (i + 1 < 100 && Streams[i + 1] && !(TextStreamIn(i + 1) && TextStreamIn(i + 1)->NachNoten)) {
+    while (i + 1 < kLastSongSlot && Streams[i + 1] && !(TextStreamIn(i + 1) && TextStreamIn(i + 1)->NachNoten)) {
         i = i + 1;
         start = i;
         if (musterA(i, i)) {
@@ -253,7 +253,7 @@ void TLiedImFertigFormatMischer::Taktstrichpositionen()
 
 void TLiedImFertigFormatMischer::ZusammenRueckenBalken()
 {
-    for (int slot = 1; slot <= 100; ++slot) {
+    for (int slot = 1; slot <= kLastSongSlot; ++slot) {
         TNotenStream *n = NotenStreamIn(slot);
         if (!n || n->Count() == 0)
             continue;
@@ -296,7 +296,7 @@ void TLiedImFertigFormatMischer::teile(std::size_t v, int &c, const std::vector<
     TNotenStream &n = *NotenStreamIn(stimmen[v]);
     const bool hatItem = c < n.Count();
     TNotenItem &alt = *n.GetItems(c);
-    auto neu = std::make_unique<TNotenItem>(leeresNotenItem(alt));
+    auto neu = std::make_unique<TNotenItem>(emptyNoteItem(alt));
     if (!erschoepft[v]) {
         neu->Taktstrich = alt.Taktstrich;
         alt.Taktstrich = TTaktstrich{};
@@ -404,7 +404,7 @@ void TLiedImFertigFormatMischer::Zeitraster()
                         schlagRest += ((-schlagRest) / schlag) * schlag;
                         break;
                     }
-                    if (akkordLeer(akk->At(c + 1)))
+                    if (isChordEmpty(akk->At(c + 1)))
                         akk->Delete(c + 1);
                     else {
                         alleTeilen(c);
@@ -413,7 +413,7 @@ void TLiedImFertigFormatMischer::Zeitraster()
                     }
                     schlagRest += schlag;
                 }
-                if (schlagRest < 0 && c + 1 < akk->Count() && !akkordLeer(akk->At(c + 1))) {
+                if (schlagRest < 0 && c + 1 < akk->Count() && !isChordEmpty(akk->At(c + 1))) {
                     alleTeilen(c);
                     LiedDiagnose |= 0x2000000;
                     c = c + 1;
@@ -462,7 +462,7 @@ void TLiedImFertigFormatMischer::Laengenausgleich()
     for (int slot = 1; slot <= last; ++slot) {
         if (TNotenStream *n = NotenStreamIn(slot)) {
             while (n->Count() < ziel)
-                n->Add(n->Count() > 0 ? leeresNotenItem(n->At(n->Count() - 1)) : StandardNotenItem);
+                n->Add(n->Count() > 0 ? emptyNoteItem(n->At(n->Count() - 1)) : StandardNotenItem);
         } else if (TAkkordStream *a = AkkordStreamIn(slot)) {
             while (a->Count() < ziel)
                 a->Add(StandardAkkordItem);
@@ -470,7 +470,7 @@ void TLiedImFertigFormatMischer::Laengenausgleich()
             TTextstream *t = TextStreamIn(slot);
             if (t->Count() < ziel && t->Count() > 0) {
                 std::string l = t->GetString(t->Count() - 1);
-                if (endet(l, "-")) {
+                if (endsWith(l, "-")) {
                     t->SetString(t->Count() - 1, l + " ");
                     LiedDiagnose |= 0x4000000;
                 }
@@ -547,7 +547,7 @@ bool TLiedImFertigFormatMischer::nimmt(Gruppe &g, int c, uint8_t &zustand)
 void TLiedImFertigFormatMischer::GruppeMischen(int Start, int &Ende)
 {
     Gruppe g;
-    for (int s = Start; s <= Ende && s <= 100; ++s) {
+    for (int s = Start; s <= Ende && s <= kLastSongSlot; ++s) {
         if (!g.k && NotenStreamIn(s))
             g.k = s;
         if (!g.j && istVers(s))
@@ -597,9 +597,9 @@ void TLiedImFertigFormatMischer::voltenDuplizieren(Gruppe &g)
                 for (int v = g.j; v <= g.l; ++v) {
                     TTextstream &tv = *TextStreamIn(v);
                     std::string silbe = tv.GetString(t + x);
-                    if (endet(silbe, kEndeRefrain) && t + x < tv.Count())
+                    if (endsWith(silbe, kEndeRefrain) && t + x < tv.Count())
                         tv.SetString(t + x, silbe.substr(0, silbe.size() - kEndeRefrain.size()));
-                    einfuegenOderAnhaengen(tv, last + x + 1, silbe);
+                    insertOrAppend(tv, last + x + 1, silbe);
                 }
             last += n;
             e += (e - i);
@@ -613,7 +613,7 @@ void TLiedImFertigFormatMischer::voltenDuplizieren(Gruppe &g)
 bool TLiedImFertigFormatMischer::partnerEinfuegen(Gruppe &g, int &ende)
 {
     const int anzahl = g.l - g.j + 1;
-    if (BelegteSlots() + anzahl > 100) {
+    if (BelegteSlots() + anzahl > kLastSongSlot) {
         LiedDiagnose |= LiedDiagnoseSlotsVoll;
         return false;
     }
@@ -662,8 +662,8 @@ void TLiedImFertigFormatMischer::schemaErweitern(Gruppe &g, int &ende)
             }
             if (s.GetItems(i)->VKlammer.vpStart)
                 v = cur;
-        } while (!wiederholungsStrich(s.GetItems(i)->Taktstrich.TsTyp) && i + 1 < k.Count());
-        const bool repeat = wiederholungsStrich(s.GetItems(i)->Taktstrich.TsTyp);
+        } while (!isRepeatBar(s.GetItems(i)->Taktstrich.TsTyp) && i + 1 < k.Count());
+        const bool repeat = isRepeatBar(s.GetItems(i)->Taktstrich.TsTyp);
         if (!g.partner && repeat && (schema[pos] == '2' || i != s.Count() - 1))
             partnerEinfuegen(g, ende);
         if (g.partner) {
@@ -714,7 +714,7 @@ void TLiedImFertigFormatMischer::schemaErweitern(Gruppe &g, int &ende)
                             paare([&](TTextstream &vl, TTextstream &pl) {
                                 const std::string silbe = w < vl.Count() ? vl.GetString(w) : "%";
                                 pl.Add(silbe);
-                                setzeOderAnhaengen(vl, w, endet(silbe, "/") ? f + "/" : f);
+                                setOrAppend(vl, w, endsWith(silbe, "/") ? f + "/" : f);
                             });
                         }
                         if (s.GetItems(n)->VKlammer.vpStop)
@@ -746,11 +746,11 @@ void TLiedImFertigFormatMischer::schemaErweitern(Gruppe &g, int &ende)
                                 break;
                             std::string kopie = pl.GetString(x);
                             std::string ohne = kopie;
-                            entferneErstes(ohne, kEndeRefrain);
+                            removeFirstOf(ohne, kEndeRefrain);
                             pl.SetString(x, ohne);
-                            einfuegenOderAnhaengen(pl, cur + (x - v) + 1, kopie);
+                            insertOrAppend(pl, cur + (x - v) + 1, kopie);
                             if (vl.Count() >= cur + (x - v) + 1)
-                                einfuegenOderAnhaengen(vl, cur + (x - v) + 1, "~");
+                                insertOrAppend(vl, cur + (x - v) + 1, "~");
                         }
                     });
                 }
@@ -779,13 +779,13 @@ void TLiedImFertigFormatMischer::fuellerEinfuegen(TTextstream &t, int c)
     std::string schraeg;
     if (c >= 1) {
         std::string vor = t.GetString(c - 1);
-        if (endet(vor, "/")) {
+        if (endsWith(vor, "/")) {
             vor.pop_back();
             t.SetString(c - 1, vor);
             schraeg.assign(1, '/');
         }
     }
-    const std::string f = (beginnt(t.GetString(c), "~") ? "~" : "%") + schraeg;
+    const std::string f = (startsWith(t.GetString(c), "~") ? "~" : "%") + schraeg;
     t.Insert(c, f);
 }
 
@@ -807,7 +807,7 @@ void TLiedImFertigFormatMischer::spalteEinfuegen(int c, int vorlage)
             if (c <= t->Count())
                 t->Insert(c, "%");
         } else if (TNotenStream *n = NotenStreamIn(slot)) {
-            TNotenItem it = n->Count() > 0 ? leeresNotenItem(*n->GetItems(c - 1)) : StandardNotenItem;
+            TNotenItem it = n->Count() > 0 ? emptyNoteItem(*n->GetItems(c - 1)) : StandardNotenItem;
             if (c <= n->Count())
                 n->Insert(c, it);
             else
@@ -831,7 +831,7 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
     auto silbe = [](TTextstream &t, int c) { return t.GetString(c); };
     for (int c = 2; c <= N; ++c) {
         int neueSpalte = -1;
-        for (int x = start; x <= ende && x <= 100; ++x) {
+        for (int x = start; x <= ende && x <= kLastSongSlot; ++x) {
             TTextstream *T = TextStreamIn(x);
             if (!T)
                 continue;
@@ -840,46 +840,46 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                 continue;
             }
             std::string sil = silbe(*T, c);
-            if (beginnt(sil, kAnfangRefrain)) {
+            if (startsWith(sil, kAnfangRefrain)) {
                 refrainZuerst = startFlag && c < 4;
                 imRefrain = true;
                 T->SetString(c, sil.substr(kAnfangRefrain.size()));
-                if (istVers(x + 1) && !beginnt(silbe(*TextStreamIn(x + 1), c), kAnfangRefrain)) {
+                if (istVers(x + 1) && !startsWith(silbe(*TextStreamIn(x + 1), c), kAnfangRefrain)) {
                     int y = x;
-                    while (y + 2 <= 100 && istVers(y + 2))
+                    while (y + 2 <= kLastSongSlot && istVers(y + 2))
                         y += 2;
                     refrain1 = y;
                     refrain2 = y + 1;
                 } else if (istVers(x + 1)) {
                     int y = x;
-                    while (y + 1 <= 100 && istVers(y + 1))
+                    while (y + 1 <= kLastSongSlot && istVers(y + 1))
                         ++y;
                     refrain1 = refrain2 = y;
                 } else
                     refrain1 = refrain2 = x;
-            } else if (endet(sil, kEndeRefrain)) {
+            } else if (endsWith(sil, kEndeRefrain)) {
                 imRefrain = false;
-                for (int y = start; y <= ende && y <= 100; ++y) {
+                for (int y = start; y <= ende && y <= kLastSongSlot; ++y) {
                     TTextstream *V = TextStreamIn(y);
                     if (!V)
                         continue;
                     if (y == refrain1 || y == refrain2) {
                         std::string r = silbe(*V, c);
-                        if (endet(r, kEndeRefrain))
+                        if (endsWith(r, kEndeRefrain))
                             V->SetString(c, r.substr(0, r.size() - kEndeRefrain.size()));
                     } else
-                        setzeOderAnhaengen(*V, c, "~");
+                        setOrAppend(*V, c, "~");
                 }
                 if (refrainZuerst) {
                     // The song begins with the refrain: a new column after it
                     // carries the verse numbers.
-                    for (int y = x + 1; y <= ende && y <= 100; ++y)
+                    for (int y = x + 1; y <= ende && y <= kLastSongSlot; ++y)
                         if (TextStreamIn(y))
                             nimmt(g, c, zustand[y]);
                     int q = c + 1;
                     while (q <= N) {
                         bool irgendeine = false;
-                        for (int y = start; y <= ende && y <= 100; ++y) {
+                        for (int y = start; y <= ende && y <= kLastSongSlot; ++y) {
                             if (!TextStreamIn(y))
                                 continue;
                             uint8_t probe = zustand[y];
@@ -888,7 +888,7 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                         }
                         if (irgendeine)
                             break;
-                        for (int y = start; y <= ende && y <= 100; ++y)
+                        for (int y = start; y <= ende && y <= kLastSongSlot; ++y)
                             if (TTextstream *V = TextStreamIn(y)) {
                                 nimmt(g, q, zustand[y]);
                                 fuellerEinfuegen(*V, q);
@@ -897,7 +897,7 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                     }
                     spalteEinfuegen(q, q);
                     ++N;
-                    for (int y = start; y <= ende && y <= 100; ++y)
+                    for (int y = start; y <= ende && y <= kLastSongSlot; ++y)
                         if (TTextstream *V = TextStreamIn(y); V && !V->NachNoten && V->Count() > q) {
                             V->SetString(q, V->GetString(1));
                             V->SetString(1, "%");
@@ -912,7 +912,7 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                 startFlag = false;
             if (imRefrain && x != refrain1 && x != refrain2 && istVers(x + 1)) {
                 std::string alt = silbe(*T, c);
-                setzeOderAnhaengen(*T, c, tilde(alt));
+                setOrAppend(*T, c, tilde(alt));
             }
         }
         if (neueSpalte >= 0) {
@@ -931,9 +931,9 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
         if (!T)
             continue;
         for (int c = 2; c < T->Count(); ++c) {
-            if (!beginnt(T->GetString(c), "$"))
+            if (!startsWith(T->GetString(c), "$"))
                 continue;
-            if (c + 1 < T->Count() && beginnt(T->GetString(c + 1), "$"))
+            if (c + 1 < T->Count() && startsWith(T->GetString(c + 1), "$"))
                 continue;
             bool hatText = false;
             for (int y = g.j; y <= g.l; ++y) {
@@ -943,15 +943,15 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                 std::string sv = V->GetString(c);
                 if (sv.empty())
                     continue;
-                if (beginnt(sv, "$")) {
+                if (startsWith(sv, "$")) {
                     sv[0] = '%';
                     V->SetString(c, sv);
                 }
-                else if (!beginnt(sv, "~"))
+                else if (!startsWith(sv, "~"))
                     hatText = true;
             }
             std::vector<TNotenStream *> noten;
-            for (int y = start; y <= ende && y <= 100; ++y)
+            for (int y = start; y <= ende && y <= kLastSongSlot; ++y)
                 if (TNotenStream *n = NotenStreamIn(y))
                     noten.push_back(n);
             if (c < N)
@@ -966,12 +966,12 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                     b.BPosDir = bpdAuto;
                 }
             int b = c - 1;
-            while (b > 2 && (beginnt(T->GetString(b), "$") || beginnt(T->GetString(b), "%"))) {
+            while (b > 2 && (startsWith(T->GetString(b), "$") || startsWith(T->GetString(b), "%"))) {
                 for (TNotenStream *n : noten)
                     if (b < n->Count())
                         n->At(b).BBow.Kind = tpMiddle;
                 for (int y = g.j; y <= g.l; ++y)
-                    if (TTextstream *V = TextStreamIn(y); V && b < V->Count() && beginnt(V->GetString(b), "$")) {
+                    if (TTextstream *V = TextStreamIn(y); V && b < V->Count() && startsWith(V->GetString(b), "$")) {
                         std::string sv = V->GetString(b);
                         sv[0] = '%';
                         V->SetString(b, sv);

@@ -11,7 +11,7 @@ const int kStufenHalbtoene[7] = {0, 2, 4, 5, 7, 9, 11};
 const char kKreuzFolge[] = "3041526";
 const char kBFolge[] = "6251403";
 
-int tonika(int tonart)
+int tonic(int tonart)
 {
     return (tonart >= 0 && tonart <= 14) ? kTonika[tonart] : 0;
 }
@@ -29,7 +29,7 @@ int floorMod(int a, int b)
 }
 
 // Staff position of a head for the accidental tables; -1000 when outside.
-int tabellenIndex(const TNotenItem &it, const TNote &n)
+int tableIndex(const TNotenItem &it, const TNote &n)
 {
     int pos = n.TonHoehe;
     if (it.Schluessel.SchlTyp == 0)
@@ -93,7 +93,7 @@ void TLiedImFertigFormatTransp::TransposeNote(uint16_t Tonart, int Semitones, TN
     const int t = Tonart <= 14 ? Tonart : 7;
     const int k = t - 7;
     TNote &h = Item.Note[std::size_t(n)];
-    const int a = h.TonHoehe + 42 + tonika(t);
+    const int a = h.TonHoehe + 42 + tonic(t);
     int oktave = floorDiv(a, 7);
     const int stufe = floorMod(a, 7);
     int p = TonartVorzeichen(k, stufe) + h.Alteration + kStufenHalbtoene[stufe] + Semitones % 12;
@@ -108,7 +108,7 @@ void TLiedImFertigFormatTransp::TransposeNote(uint16_t Tonart, int Semitones, TN
     }
     const int k2 = TransponiereTonart(k, Semitones, Enharmonic);
     auto schreib = [&](int x, int o, int alteration) {
-        h.TonHoehe = o * 7 + x - 42 - tonika(k2 + 7);
+        h.TonHoehe = o * 7 + x - 42 - tonic(k2 + 7);
         h.Alteration = int8_t(alteration);
     };
     switch (p) {
@@ -230,7 +230,7 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
             for (TNotenItem *it : zeilenItems(z, c))
                 for (int h = 0; h < koepfe(*it); ++h) {
                     TNote &n = it->Note[std::size_t(h)];
-                    const int pos = tabellenIndex(*it, n);
+                    const int pos = tableIndex(*it, n);
                     if (pos < 0)
                         continue;
                     if (T[std::size_t(pos)] != n.Alteration) {
@@ -252,7 +252,7 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
                 for (TNotenItem *it : zeilenItems(z, c))
                     for (int h = 0; h < koepfe(*it); ++h) {
                         TNote &n = it->Note[std::size_t(h)];
-                        const int pos = tabellenIndex(*it, n);
+                        const int pos = tableIndex(*it, n);
                         if (pos < 0)
                             continue;
                         if (n.ExplVorzeichen == exvzShowVersetzung)
@@ -316,7 +316,7 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
                 for (TNotenItem *it : zeilenItems(z, c))
                     for (int h = 0; h < koepfe(*it); ++h) {
                         TNote &n = it->Note[std::size_t(h)];
-                        const int pos = tabellenIndex(*it, n);
+                        const int pos = tableIndex(*it, n);
                         if (pos < 0)
                             continue;
                         if (V[std::size_t(pos)] != n.Alteration) {
@@ -366,7 +366,7 @@ void TLiedImFertigFormatTransp::MusicXmlVorzeichen()
                     continue;
                 for (int h = std::min(it.NotenAnzahl, MaxNotenKoepfe) - 1; h >= 0; --h) {
                     TNote &n = it.Note[std::size_t(h)];
-                    const int klasse = std::abs(n.TonHoehe + 42 + tonika(tonart)) % 7;
+                    const int klasse = std::abs(n.TonHoehe + 42 + tonic(tonart)) % 7;
                     if (n.Alteration != S[std::size_t(klasse)]) {
                         if (it.ExplVorzeichen != exvzHide) {
                             n.ExplVorzeichen = exvzShow;

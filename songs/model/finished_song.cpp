@@ -139,15 +139,15 @@ void TLiedImFertigFormat::UnsichtbareLoeschen()
 
 bool TLiedImFertigFormat::StreamIs(int n, LiedStreamArt art) const
 {
-    if (n < 0 || n > 100)
+    if (n < 0 || n > kLastSongSlot)
         return false;
     return StreamIstArt(Streams[n].get(), art);
 }
 
 int32_t TLiedImFertigFormat::KlammerBeginn(int32_t EndeStaffNr, int kti) const
 {
-    if (EndeStaffNr > 100)
-        EndeStaffNr = 100;
+    if (EndeStaffNr > kLastSongSlot)
+        EndeStaffNr = kLastSongSlot;
     for (int32_t i = EndeStaffNr; i >= 1; --i) {
         if (auto *n = NotenStreamIn(i); n && n->KlammerTaktAngabe.Start.has(kti))
             return i;

@@ -14,6 +14,7 @@
 extern uint32_t LiedDiagnose;
 
 constexpr int LiedSlotAnzahl = 101; // slots 0..100
+constexpr int kLastSongSlot = LiedSlotAnzahl - 1;
 
 // A list of streams that does not own them; an index outside the list throws.
 template <class S>

@@ -698,7 +698,7 @@ void TXmlScore::getNotations(const QDomElement &NoteNode, bool &BreathMark, bool
 }
 
 namespace {
-QDomElement rueckwaerts(const QDomElement &noteNode, int Nr, const QString &name)
+QDomElement searchBackwards(const QDomElement &noteNode, int Nr, const QString &name)
 {
     if (noteNode.isNull() || Nr < 1)
         return {};
@@ -715,12 +715,12 @@ QDomElement rueckwaerts(const QDomElement &noteNode, int Nr, const QString &name
 
 QDomElement TXmlScore::getDirection(const QDomElement &noteNode, int Nr)
 {
-    return rueckwaerts(noteNode, Nr, QStringLiteral("direction"));
+    return searchBackwards(noteNode, Nr, QStringLiteral("direction"));
 }
 
 QDomElement TXmlScore::getDirective(const QDomElement &noteNode, int Nr)
 {
-    return rueckwaerts(noteNode, Nr, QStringLiteral("directive"));
+    return searchBackwards(noteNode, Nr, QStringLiteral("directive"));
 }
 
 bool TXmlScore::getMetronome(const QDomElement &metronomeNode, TXMLMetronomeType &m)

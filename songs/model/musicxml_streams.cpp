@@ -18,17 +18,17 @@ const int kTonikaStufe[15] = {0, 4, 1, 5, 2, 6, 3, 0, 4, 1, 5, 2, 6, 3, 0};
 // size in a broken file must not fill memory.
 constexpr int MaxFuellPausen = 256;
 
-int32_t fifthsBegrenzt(int32_t f)
+int32_t clampedFifths(int32_t f)
 {
     return std::clamp(f, -7, 7);
 }
 
-int32_t divsBegrenzt(int32_t d)
+int32_t clampedDivisions(int32_t d)
 {
     return d <= 0 ? 1 : d;
 }
 
-uint8_t notenLaengeAusTyp(const QString &typ, bool filled)
+uint8_t noteLengthFromType(const QString &typ, bool filled)
 {
     if (typ == QLatin1String("whole"))
         return filled ? 2 : 0;
@@ -39,7 +39,7 @@ uint8_t notenLaengeAusTyp(const QString &typ, bool filled)
     return 0;
 }
 
-uint8_t halsAusText(const QString &t)
+uint8_t stemFromText(const QString &t)
 {
     if (t == QLatin1String("up"))
         return 1;
@@ -50,7 +50,7 @@ uint8_t halsAusText(const QString &t)
     return 0;
 }
 
-TSMSType bogenAusText(const QString &t)
+TSMSType slurFromText(const QString &t)
 {
     if (t == QLatin1String("start"))
         return tpStart;
@@ -61,7 +61,7 @@ TSMSType bogenAusText(const QString &t)
     return tpNone;
 }
 
-TSMSType balkenAusText(const QString &t)
+TSMSType beamFromText(const QString &t)
 {
     if (t == QLatin1String("start") || t == QLatin1String("begin"))
         return tpStart;
@@ -79,7 +79,7 @@ struct BarlineInfo {
     bool gegeben = false;
 };
 
-BarlineInfo leseBarline(const QDomElement &e)
+BarlineInfo readBarline(const QDomElement &e)
 {
     BarlineInfo r;
     TXMLBarlineType bl;
@@ -127,7 +127,7 @@ BarlineInfo leseBarline(const QDomElement &e)
 }
 
 // The time of a measure as a signature record.
-TTakt taktAus(const TXMLTimeType &t)
+TTakt timeFrom(const TXMLTimeType &t)
 {
     TTakt r = StandardSteuerItem.Takt;
     uint8_t nt = 3;
@@ -154,7 +154,7 @@ std::string ansi(const QString &s)
     return std::string(a.constData(), std::size_t(a.size()));
 }
 
-QDomElement naechstesElementDerStimme(const TXmlScore &score, const QDomElement &e, int stimme, int32_t &akt)
+QDomElement nextElementOfVoice(const TXmlScore &score, const QDomElement &e, int stimme, int32_t &akt)
 {
     return score.getNaechstesElement(e, stimme, akt);
 }
@@ -191,11 +191,11 @@ std::unique_ptr<TXmlSteuerStream> TXmlSteuerStream::CreateStream(const TXmlScore
     TSteuerItem first = StandardSteuerItem;
     int32_t fifths = 0;
     TXmlScore::getTonart(m1, fifths);
-    first.Tonart = uint16_t(fifthsBegrenzt(fifths) + 7);
+    first.Tonart = uint16_t(clampedFifths(fifths) + 7);
     first.NeueTonart = true;
     TXMLTimeType tt;
     if (TXmlScore::getTime(m1, tt))
-        first.Takt = taktAus(tt);
+        first.Takt = timeFrom(tt);
     else {
         first.Takt.Nenner[0] = 255;
         first.Takt.Zaehler[0] = 255;
@@ -227,10 +227,10 @@ std::unique_ptr<TXmlSteuerStream> TXmlSteuerStream::CreateStream(const TXmlScore
         TXMLTimeType mt;
         const bool hatTakt = TXmlScore::getTime(m, mt);
         for (QDomElement e = TXmlScore::getFirstNoteForwardOrBarline(m); !e.isNull();
-             e = naechstesElementDerStimme(Score, e, stimme, akt)) {
+             e = nextElementOfVoice(Score, e, stimme, akt)) {
             const QString tag = e.tagName();
             if (tag == QLatin1String("barline")) {
-                BarlineInfo bi = leseBarline(e);
+                BarlineInfo bi = readBarline(e);
                 if (!bi.gegeben)
                     continue;
                 if (!bi.links)
@@ -257,14 +257,14 @@ std::unique_ptr<TXmlSteuerStream> TXmlSteuerStream::CreateStream(const TXmlScore
             TSteuerItem it = StandardSteuerItem;
             if (firstIdx < 0) {
                 if (hatTakt) {
-                    TTakt nt = taktAus(mt);
+                    TTakt nt = timeFrom(mt);
                     if (!TaktGleich(nt, T)) {
                         it.NeuerTakt = true;
                         T = nt;
                     }
                 }
-                if (hatTonart && uint16_t(fifthsBegrenzt(mf) + 7) != K) {
-                    K = uint16_t(fifthsBegrenzt(mf) + 7);
+                if (hatTonart && uint16_t(clampedFifths(mf) + 7) != K) {
+                    K = uint16_t(clampedFifths(mf) + 7);
                     it.NeueTonart = true;
                 }
             }
@@ -297,7 +297,7 @@ std::unique_ptr<TXmlSteuerStream> TXmlSteuerStream::CreateStream(const TXmlScore
 
 namespace {
 
-void wendeSchluesselAn(const TXMLClefType &c, TSchluessel &s)
+void applyClef(const TXMLClefType &c, TSchluessel &s)
 {
     if (c.sign == QLatin1String("G"))
         s.SchlTyp = 0;
@@ -320,7 +320,7 @@ int tonartVorzeichen(int g, int32_t k)
     return 0;
 }
 
-int stufeAusStep(const std::string &step)
+int degreeFromStep(const std::string &step)
 {
     if (step.empty())
         return 0;
@@ -336,7 +336,7 @@ int stufeAusStep(const std::string &step)
     }
 }
 
-uint8_t metronomZeichen(const QString &u)
+uint8_t metronomeSymbol(const QString &u)
 {
     if (u == QLatin1String("long") || u == QLatin1String("breve") || u == QLatin1String("128th") ||
         u == QLatin1String("256th"))
@@ -358,7 +358,7 @@ uint8_t metronomZeichen(const QString &u)
     return 0;
 }
 
-int32_t xmlKoordinate(const QString &text)
+int32_t xmlCoordinate(const QString &text)
 {
     bool ok = false;
     double d = text.trimmed().toDouble(&ok);
@@ -368,7 +368,7 @@ int32_t xmlKoordinate(const QString &text)
     return int32_t(roundHalfEven(d));
 }
 
-bool regelmaessigerText(const QString &t)
+bool isRegularText(const QString &t)
 {
     for (QChar c : t) {
         char16_t u = c.unicode();
@@ -417,10 +417,10 @@ void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &n
                 const bool rx = w.hasAttribute(QStringLiteral("relative-x"));
                 const bool ry = w.hasAttribute(QStringLiteral("relative-y"));
                 if (rx || ry) {
-                    g->XPos = xmlKoordinate(w.attribute(QStringLiteral("relative-x")));
-                    g->YPos = xmlKoordinate(w.attribute(QStringLiteral("relative-y")));
+                    g->XPos = xmlCoordinate(w.attribute(QStringLiteral("relative-x")));
+                    g->YPos = xmlCoordinate(w.attribute(QStringLiteral("relative-y")));
                 } else if (w.hasAttribute(QStringLiteral("default-y")))
-                    g->YPos = xmlKoordinate(w.attribute(QStringLiteral("default-y")));
+                    g->YPos = xmlCoordinate(w.attribute(QStringLiteral("default-y")));
                 else if (placement == QLatin1String("above"))
                     g->YPos = 15;
                 else if (placement == QLatin1String("below"))
@@ -430,7 +430,7 @@ void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &n
                 g->Schriftart = Normal;
                 g->Grundschlagnote = false;
                 g->TextInhalt = liedKurztext(ansi(text));
-                if (!regelmaessigerText(text))
+                if (!isRegularText(text))
                     LiedDiagnose |= 0x8000000;
                 item.AddText(std::move(g));
             }
@@ -442,14 +442,14 @@ void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &n
                 std::string t;
                 if (mt.parentheses)
                     t += '(';
-                if (uint8_t z = metronomZeichen(mt.beatUnit))
+                if (uint8_t z = metronomeSymbol(mt.beatUnit))
                     t += char(z);
                 t.append(std::size_t(std::clamp(mt.beatUnitDotCount, 0, 20)), '.');
                 if (!mt.perMinute.isEmpty() || mt.beatUnit2.isEmpty())
                     t += ansi(mt.perMinute);
                 else {
                     t += '/';
-                    if (uint8_t z = metronomZeichen(mt.beatUnit2))
+                    if (uint8_t z = metronomeSymbol(mt.beatUnit2))
                         t += char(z);
                     t.append(std::size_t(std::clamp(mt.beatUnit2DotCount, 0, 20)), '.');
                 }
@@ -491,7 +491,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
     QDomElement m1 = TXmlScore::getMeasure(partNode, 1);
     TXMLClefType clef;
     if (TXmlScore::getNotenSchluessel(TXmlScore::getFirstNoteOrForward(m1), clef))
-        wendeSchluesselAn(clef, first.Schluessel);
+        applyClef(clef, first.Schluessel);
     s->AktSchluessel = first.Schluessel;
     s->Add(first);
     TNotenItem second = StandardNotenItem;
@@ -509,9 +509,9 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
         int64_t summe = 0;
         int32_t f = 0, d = 0;
         if (TXmlScore::getTonart(m, f))
-            st.fifths = fifthsBegrenzt(f);
+            st.fifths = clampedFifths(f);
         if (TXmlScore::getDivisions(m, d))
-            st.divisions = divsBegrenzt(d);
+            st.divisions = clampedDivisions(d);
         TTaktstrich pendingB;
         TVKlammer pendingV;
         if (AScore.getMaxNotesOrForward(m, stimme) == 0 && stimme != 2) {
@@ -527,10 +527,10 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
         for (QDomElement e = AScore.getErstesElement(m, stimme, akt); !e.isNull();
              e = AScore.getNaechstesElement(e, stimme, akt)) {
             const QString tag = e.tagName();
-            const int32_t x = xmlKoordinate(e.attribute(QStringLiteral("default-x")));
+            const int32_t x = xmlCoordinate(e.attribute(QStringLiteral("default-x")));
             if (tag == QLatin1String("barline")) {
                 if (stimme != 2) {
-                    BarlineInfo bi = leseBarline(e);
+                    BarlineInfo bi = readBarline(e);
                     if (bi.gegeben) {
                         pendingB = bi.b;
                         pendingV = bi.v;
@@ -599,7 +599,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             bool filled = false, geklammert = false;
             TXmlScore::getNotenLaenge(e, typ, filled, geklammert);
             if (!e.firstChildElement(QStringLiteral("type")).isNull())
-                item.NotenLaenge = notenLaengeAusTyp(typ, filled);
+                item.NotenLaenge = noteLengthFromType(typ, filled);
             else
                 NotenwertAusLaenge(t, item.NotenLaenge, item.Punktierung);
             if (filled)
@@ -619,7 +619,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             // 7. stem, breve, foreign voice
             if (item.ExplHals == 0) {
                 double y = 0;
-                item.ExplHals = halsAusText(TXmlScore::getNotenHals(e, y));
+                item.ExplHals = stemFromText(TXmlScore::getNotenHals(e, y));
             }
             if (typ == QLatin1String("breve"))
                 item.Kopfform = 8;
@@ -628,7 +628,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             // 8. clef
             TXMLClefType c;
             if (TXmlScore::getNotenSchluessel(e, c)) {
-                wendeSchluesselAn(c, item.Schluessel);
+                applyClef(c, item.Schluessel);
                 if (!(item.Schluessel == s->AktSchluessel)) {
                     item.NeuerSchluessel = true;
                     s->AktSchluessel = item.Schluessel;
@@ -661,7 +661,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                         return bpdBelow;
                     return bpdAuto;
                 };
-                const int32_t x1 = xmlKoordinate(sx1), x2 = xmlKoordinate(sx2);
+                const int32_t x1 = xmlCoordinate(sx1), x2 = xmlCoordinate(sx2);
                 if (!sx1.isEmpty() || !sx2.isEmpty()) {
                     item.BBow.Kind = tpSingle;
                     item.BBow.BPosDir = dir(sp);
@@ -675,7 +675,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                         item.BBow.DottedImpl = true;
                 } else if (sl != QLatin1String("dashed") &&
                            (sl != QLatin1String("dotted") || mt.xf == mtxfSorte3)) {
-                    item.BBow.Kind = bogenAusText(sv);
+                    item.BBow.Kind = slurFromText(sv);
                     st.slurOffen = item.BBow.Kind == tpStart;
                     item.BBow.BPosDir = dir(sp);
                     if (sl == QLatin1String("dotted"))
@@ -705,7 +705,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                         else if (item.Schluessel.Oktavierung == 1)
                             e7 -= 7;
                     }
-                    const int g = stufeAusStep(p.step);
+                    const int g = degreeFromStep(p.step);
                     const int fv = tonartVorzeichen(g, st.fifths);
                     TNote &n = item.Note[std::size_t(item.NotenAnzahl - 1)];
                     const int64_t th = int64_t(7) * p.octave + g + e7 - 28 - kTonikaStufe[st.fifths + 7];
@@ -743,7 +743,7 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             // 14. beam
             QString beam;
             if (TXmlScore::getBeam(e, beam))
-                item.Bars.Kind = balkenAusText(beam);
+                item.Bars.Kind = beamFromText(beam);
             // 15. moving closer
             if (st.vorigesX > 0 && x > 0 && x - st.vorigesX >= 1 && x - st.vorigesX <= 24 && item.ExplHals == 3 &&
                 !item.Unsichtbar)

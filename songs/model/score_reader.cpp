@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 namespace {
-std::array<char, 3> &sortenBuchstaben()
+std::array<char, 3> &kindLetters()
 {
     static std::array<char, 3> b{0, 0, 0};
     return b;
@@ -16,12 +16,12 @@ std::array<char, 3> &sortenBuchstaben()
 
 void SetzeMusicXmlSortenBuchstaben(const std::array<char, 3> &buchstaben)
 {
-    sortenBuchstaben() = buchstaben;
+    kindLetters() = buchstaben;
 }
 
 std::array<char, 3> MusicXmlSortenBuchstaben()
 {
-    return sortenBuchstaben();
+    return kindLetters();
 }
 
 void TCapXmlDatenLeser::CreateStream(const QByteArray &Stream, const QString &Dateiname, const QString &Kompname)
@@ -44,7 +44,7 @@ void TCapXmlDatenLeser::CreateStream(const QByteArray &Stream, const QString &Da
             MusicTyp.xs = mtxFinale;
             if (Kompname.size() >= 4) {
                 const QChar c = Kompname.at(3);
-                const auto b = sortenBuchstaben();
+                const auto b = kindLetters();
                 if (b[0] && c == QLatin1Char(b[0]))
                     MusicTyp.xf = mtxfSorte1;
                 else if (b[1] && c == QLatin1Char(b[1]))

@@ -250,7 +250,7 @@ uint32_t TLiedDatenLeser::AnhangAnzahl() const
 }
 
 namespace {
-std::string gitarrenPrefix(uint32_t Nr)
+std::string guitarPrefix(uint32_t Nr)
 {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2.2u", Nr);
@@ -260,13 +260,13 @@ std::string gitarrenPrefix(uint32_t Nr)
 
 std::string TLiedDatenLeser::Gitarren(uint32_t Nr) const
 {
-    std::string r = HoleStringAnhandAnfang(gitarrenPrefix(Nr), 1);
+    std::string r = HoleStringAnhandAnfang(guitarPrefix(Nr), 1);
     return r.size() > 4 ? r.substr(4) : std::string();
 }
 
 std::string TLiedDatenLeser::GitarrenP(uint32_t Nr) const
 {
-    return HoleStringAnhandAnfangP(gitarrenPrefix(Nr), 1);
+    return HoleStringAnhandAnfangP(guitarPrefix(Nr), 1);
 }
 
 std::string TLiedDatenLeser::HoleLiedNrFuerStelle() const

@@ -214,9 +214,12 @@ struct TNotenItem {
     int TextCount() const;
 };
 
+// The longest text of one place of a chord box, in bytes.
+constexpr int kChordBoxTextLength = 10;
+
 struct TAkkordKasten {
-    std::string vorne, oben, unten; // at most 10 bytes each
-    std::array<int32_t, 11> vornelength{}, obenlength{}, untenlength{};
+    std::string vorne, oben, unten; // at most kChordBoxTextLength bytes each
+    std::array<int32_t, kChordBoxTextLength + 1> vornelength{}, obenlength{}, untenlength{};
 };
 
 struct TAkkordItem {

@@ -131,7 +131,7 @@ bool TLiedImFertigFormatUtil::WiederholungSpezial(int itemNr)
 }
 
 namespace {
-void verschiebeAnGrenze(TTaktstrich &N, TTaktstrich &D)
+void shiftAtBoundary(TTaktstrich &N, TTaktstrich &D)
 {
     if (D.TsTyp == 0)
         return;
@@ -159,10 +159,10 @@ void TLiedImFertigFormatUtil::WiederholungenVerschieben()
         return;
     int count = s->Count();
     for (int c = 1; c <= count - 2; ++c) {
-        verschiebeAnGrenze(s->Items(c)->Taktstrich, s->Items(c + 1)->TaktstrichDavor);
+        shiftAtBoundary(s->Items(c)->Taktstrich, s->Items(c + 1)->TaktstrichDavor);
         for (auto *n : notenStreamsInSlots())
             if (c + 1 < n->Count())
-                verschiebeAnGrenze(n->At(c).Taktstrich, n->At(c + 1).TaktstrichDavor);
+                shiftAtBoundary(n->At(c).Taktstrich, n->At(c + 1).TaktstrichDavor);
     }
 }
 

@@ -327,6 +327,37 @@ TEST_F(BibHandler, TranslationOrders)
     EXPECT_EQ(HoleFehler(), 0);
 }
 
+TEST_F(BibHandler, OrderWalksByPosition)
+{
+    // Order 1 is (57, 2, 100) in slots 1, 3 and 2; order 0 is empty and
+    // order 9 does not exist.
+    struct Row {
+        uint8_t order;
+        int nr;
+        uint8_t slot;
+    };
+    const Row rows[] = {
+        {1, 0, 1}, {1, 1, 3}, {1, 2, 2}, {1, 3, 0}, {1, -1, 0}, {0, 0, 0}, {9, 0, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "order " << int(r.order) << " nr " << r.nr);
+        SetzeFehler(feKeinWerk);
+        EXPECT_EQ(h->HoleNtBibelIndex(r.order, r.nr), r.slot);
+        EXPECT_EQ(HoleFehler(), 0);
+        SetzeFehler(feKeinWerk);
+        EXPECT_EQ(h->HoleBibelIndex(r.order, r.nr), r.slot);
+        EXPECT_EQ(HoleFehler(), 0);
+    }
+    QStringList alle{QStringLiteral("stale")}, nt{QStringLiteral("stale")};
+    h->HoleBibelbezeichnungen(1, alle);
+    h->HoleNtBibelbezeichnungen(1, nt);
+    EXPECT_EQ(alle.size(), 3);
+    EXPECT_EQ(nt, alle);
+    h->HoleBibelbezeichnungen(9, alle);
+    EXPECT_TRUE(alle.isEmpty());
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
 TEST(BibHandlerOrders, UnloadedEntriesCountAsWithoutTheFlag)
 {
     Installation inst;
