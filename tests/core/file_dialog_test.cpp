@@ -4,6 +4,7 @@
 #include "core/code_pages.h"
 #include "core/language.h"
 #include "core/program_state.h"
+#include "textengine/works/engine_services.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,6 +35,7 @@ class FileDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        installTextEngineServices();
         lang = std::make_unique<TLang>();
         QFile f(QStringLiteral(VESK_TEST_DATA "/../../core/data/Lang_Deu.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
