@@ -15,14 +15,18 @@ if(VESK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# vesk_add_library(<name> [UI] [SOURCES_DIR dir] [QT comps...] [DEPS targets...])
-# Every .cpp below the folder becomes part of the library; with UI only the ui/
-# subfolder, otherwise everything but ui/.
+# vesk_add_library(<name> [UI] [DIR dir] [QT comps...] [DEPS targets...])
+# Every .cpp below the folder (DIR, else the current source folder) becomes
+# part of the library; with UI only the ui/ subfolder, otherwise everything
+# but ui/. DEPS are the libraries the code uses directly, and only they and
+# what they depend on are visible to it (cmake/Layering.cmake).
 function(vesk_add_library name)
+  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Layering.cmake)
   cmake_parse_arguments(ARG "UI" "DIR" "QT;DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  get_filename_component(ARG_DIR ${ARG_DIR} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   if(ARG_UI)
     list(FILTER srcs INCLUDE REGEX "/ui/")
@@ -38,15 +42,15 @@ function(vesk_add_library name)
   if(NOT cpps)
     # A subsystem folder that has headers only so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${qtlibs} ${ARG_DEPS})
+    vesk_layer_library(${name} ${ARG_DIR} "${ARG_UI}" DEPS ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${qtlibs} ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  vesk_layer_library(${name} ${ARG_DIR} "${ARG_UI}" DEPS ${ARG_DEPS})
 endfunction()
 
 set(VESK_TEST_ENV

@@ -61,8 +61,8 @@ public:
     bool ReadFromIni(IVeskIni &RIni, const QString &Dateiname);
     // Writes everything into the settings-file object (not to disk).
     void WriteToIni(IVeskIni &WIni);
-    void ReadTextausgaben(const QString &IniName);
-    void WriteTextausgaben(IVeskIni &WIni);
+    // Both reach the text editions of [Textausgaben] through the engine's
+    // ReadTextausgaben and WriteTextausgaben (core/engine_services.h).
     void Clean(IIni &Ini);
 
     static void SetzeIniAbschnitt(IPreIni &AIni, TIniAbschnitt Abschnitt);

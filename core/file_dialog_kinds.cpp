@@ -1,7 +1,8 @@
 #include "core/file_dialog_kinds.h"
 
+#include "core/engine_services.h"
 #include "core/language.h"
-#include "textengine/format/file_access.h"
+#include "core/vocabulary/document_kind.h"
 
 #include <QFileInfo>
 
@@ -143,7 +144,7 @@ QString DateiDialogErgebnis(int kind, int filterIndex, const QString &chosen, in
             *documentKind = DateiArtAnhandFilter(DateitypBeschreibung(letter));
     } else if (documentKind) {
         TDateiArt art;
-        DateiArtAnhandExtension(name, art);
+        GlobalDateiArtAnhandExtension(name, art);
         *documentKind = art.Art;
     }
     return name;

@@ -6,7 +6,7 @@
 // layout never makes fonts in its inner loops.
 
 #include "core/configuration_record.h"
-#include "core/font_metrics.h"
+#include "platform/font_metrics.h"
 
 #include <QHash>
 #include <array>

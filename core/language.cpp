@@ -1,13 +1,12 @@
 #include "core/language.h"
 
 #include "core/code_pages.h"
-#include "core/program_data_archive.h"
+#include "core/engine_services.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "core/string_routines.h"
 #include "platform/paths.h"
 #include "core/vocabulary/engine_hooks.h"
-#include "textengine/format/file_access.h"
 #include "core/vocabulary/work_catalogue.h"
 
 #include <QFileInfo>
@@ -193,7 +192,7 @@ void LoadLangFromTavro(TIntStr &Tabelle, const QString &Kuerzel)
 {
     const QString datei = LangTabellenDatei(Kuerzel);
     QByteArray daten;
-    TvzDataLesen(datei, daten);
+    GlobalTvzDataLesen(datei, daten);
     LogText(QStringLiteral("#LoadLangFromTavro from [") + datei + QLatin1Char(']'));
     Tabelle.SetText(ansiToUnicode(daten));
 }
@@ -225,7 +224,7 @@ void SetzeSprachverzeichnisse()
     f.SetFolder(vt7XLangSrc, TLang::Directory(f.Get_V(vt1Exe)));
     const QString komp = TLowLang::SprachDesc ? TLowLang::SprachDesc->Kompname : QString();
     f.SetFolder(vt7XLangWork, pfad(f.Get_V(vt3MyKompData), komp));
-    if (!komp.isEmpty() && TKomponenteFileHelper::CopyComponent(f.Get_V(vt7XLangSrc), f.Get_V(vt7XLangWork), komp)) {
+    if (!komp.isEmpty() && GlobalCopyComponent(f.Get_V(vt7XLangSrc), f.Get_V(vt7XLangWork), komp)) {
         if (GlobalState.FKfg)
             GlobalState.FKfg->SetString(ksOnlineHilfeStatus, QString());
     }

@@ -2,8 +2,8 @@
 
 #include "core/code_pages.h"
 #include "core/configuration_record.h"
+#include "core/engine_services.h"
 #include "core/message_dialogs.h"
-#include "core/program_data_archive.h"
 #include "core/program_state.h"
 #include "core/text_codec.h"
 #include "platform/paths.h"
@@ -229,7 +229,7 @@ bool LadeModulDateiInStream(const QString &Name, IWerk *Werk, QByteArray &Stream
     }
     if (Werk && GlobalModulDateiZugriff.AusArchiv && GlobalModulDateiZugriff.AusArchiv(Werk, Name, Stream))
         return true;
-    TvzDataLesen(QFileInfo(platform::normalizeSeparators(Name)).fileName(), Stream);
+    GlobalTvzDataLesen(QFileInfo(platform::normalizeSeparators(Name)).fileName(), Stream);
     return false;
 }
 

@@ -4,7 +4,7 @@
 // program ships or installs with components in the application's font
 // database (never system-wide).
 
-#include "core/font_metrics.h"
+#include "platform/font_metrics.h"
 
 #include <QFont>
 #include <QFontMetricsF>

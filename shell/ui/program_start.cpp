@@ -12,6 +12,7 @@
 #include "shell/ui/input_widget.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/widget_framework.h"
+#include "textengine/works/engine_services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,8 @@ void RegistriereShellWidgets()
 
 void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmdatei)
 {
+    // Core reads the language table and the settings through these.
+    installTextEngineServices();
     StartSchritt(QStringLiteral("RegisterWidgets"));
     RegistriereShellWidgets();
     StartSchritt(QStringLiteral("RegisterMainFormFactory"));

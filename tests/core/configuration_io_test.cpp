@@ -8,6 +8,7 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "textengine/works/engine_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TestOrder>(); });
+        installTextEngineServices();
         GlobalState.Init();
         GlobalState.F->SetFolder(vt1Exe, QStringLiteral("/opt/tavro"));
         GlobalState.ExeVersion = QStringLiteral("11.00.07.01");

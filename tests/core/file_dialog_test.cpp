@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "core/program_state.h"
 #include "tests/support/test_application.h"
+#include "textengine/works/engine_services.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,7 @@ class FileDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        installTextEngineServices();
         lang = std::make_unique<TLang>();
         QFile f(QStringLiteral(VESK_TEST_DATA "/../../core/data/Lang_Deu.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,9 +1,10 @@
 #include "core/language.h"
 
-#include "core/program_data_archive.h"
 #include "core/program_state.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "textengine/format/program_data_archive.h"
+#include "textengine/works/engine_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        installTextEngineServices();
         GlobalState.Init();
         lang = std::make_unique<TLang>();
     }

@@ -4,6 +4,8 @@
 // read) and retry an open once after the open-failure hook has had the chance
 // to close file handles. Program and module files are found ignoring case.
 
+#include "core/vocabulary/document_kind.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -88,14 +90,7 @@ int DateienKopieren(const QString &Maske, const QString &Quelle, const QString &
 bool ErzeugeVerzeichnis(const QString &Ordner);
 QString DateinameBauen(const QString &Ordner, const QString &Name, const QString &Ext);
 
-// --- Document kinds --------------------------------------------------------
-inline constexpr uint8_t kDateiArtBekannt = 0x40;
-
-struct TDateiArt {
-    int16_t Art = 1;
-    uint8_t Flags = 0;
-};
-
+// --- Document kinds (TDateiArt: core/vocabulary/document_kind.h) ----------
 int DokumentArtCode(const QString &Ext);
 void DateiArtAnhandExtension(const QString &FileName, TDateiArt &Art);
 

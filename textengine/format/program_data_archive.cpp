@@ -1,4 +1,4 @@
-#include "core/program_data_archive.h"
+#include "textengine/format/program_data_archive.h"
 
 #include "core/program_state.h"
 #include "core/step_log.h"

@@ -2,7 +2,9 @@
 // The program data archive "Tavro.tvz": a ZIP archive beside the program
 // (or appended to the program file) holding the language tables, the pages
 // of the settings assistant, the standard help modules and other program
-// data, addressed by plain file names.
+// data, addressed by plain file names. Core's own readers of the archive
+// (the language table, module files) reach TvzDataLesen through
+// GlobalTvzDataLesen (core/engine_services.h).
 
 #include <QByteArray>
 #include <QString>

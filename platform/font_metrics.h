@@ -1,8 +1,10 @@
 #pragma once
-// What the font registry needs of a drawing surface: select a font, read its
-// metrics, measure characters and texts. The engine sees only this; the Qt
-// implementation lives in platform/ui, the fixed-width one below serves tests
-// and runs without a window system.
+// What the font registry (core/font_registry.h) needs of a drawing surface:
+// select a font, read its metrics, measure characters and texts. The engine
+// sees only this; the Qt implementation lives in platform/ui, the fixed-width
+// one below serves tests and runs without a window system. The types keep the
+// names of the drawing surface they replace, so they stand outside the
+// platform namespace.
 
 #include <QString>
 #include <cstdint>
