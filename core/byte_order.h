@@ -15,7 +15,10 @@ inline uint32_t getU32(const uint8_t *p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint64_t getU64(const uint8_t *p) { return uint64_t(getU32(p)) | uint64_t(getU32(p + 4)) << 32; }
+inline uint64_t getU64(const uint8_t *p)
+{
+    return uint64_t(getU32(p)) | uint64_t(getU32(p + 4)) << 32;
+}
 inline int16_t getI16(const uint8_t *p) { return int16_t(getU16(p)); }
 inline int32_t getI32(const uint8_t *p) { return int32_t(getU32(p)); }
 inline int64_t getI64(const uint8_t *p) { return int64_t(getU64(p)); }
@@ -93,8 +96,7 @@ public:
     ByteReader(const uint8_t *data, qsizetype size) : p(data), n(size < 0 ? 0 : size) {}
     explicit ByteReader(QByteArrayView bytes)
         : ByteReader(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size())
-    {
-    }
+    {}
 
     // True when `k` more bytes are there; a negative `k` never is.
     bool has(qsizetype k) const { return k >= 0 && k <= n - at; }

@@ -47,7 +47,9 @@ void oeffnen(const QString &Text, TTextausgabenIst Tis, bool State)
     info.AnzTyp = 5;
     info.VTyp = u'B';
     TStelle st = kStelleUndefiniert;
-    st.U = GlobalProgParDienste.ErsteUebersIstTis ? GlobalProgParDienste.ErsteUebersIstTis(2, Tis, State) : 0;
+    st.U = GlobalProgParDienste.ErsteUebersIstTis
+               ? GlobalProgParDienste.ErsteUebersIstTis(2, Tis, State)
+               : 0;
     info.St = st;
     info.FText = Text;
     if (GlobalProgParDienste.FkSendAppInfo)

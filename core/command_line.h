@@ -29,7 +29,8 @@ struct TProgParDienste {
     std::function<bool()> GrundVerfuegbar;
     // The slot of the first work of a translation order whose feature flag
     // tisNr is as State (0 for none).
-    std::function<uint8_t(uint8_t Reihenfolge, TTextausgabenIst tisNr, bool State)> ErsteUebersIstTis;
+    std::function<uint8_t(uint8_t Reihenfolge, TTextausgabenIst tisNr, bool State)>
+        ErsteUebersIstTis;
     // Hands a reference to the main window, which shows it.
     std::function<void(TVerweisInfo &Info)> FkSendAppInfo;
 };

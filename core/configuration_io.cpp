@@ -79,30 +79,54 @@ const std::array<SchriftEintrag, kDarstellungSchriften> kSchriften = {{
 }};
 
 const char *const kKarteVorlagen[] = {
-    "\"Standard\",-1,11111111111111111111,1,4,10,00000000,1,00000000,\"Tahoma\",18,0,0,1,0,00000000,0,2,6,1,0,00EEEDD2,,",
-    "\"Unsichtbar\",-1,10000000000000000000,0,0,1,00C0C0C0,1,00000000,,0,0,0,0,0,00000000,0,0,0,0,0,00000000,,",
-    "\"Markiert\",-1,00011100000011000010,0,0,1,0000FFFF,1,00FF0000,,0,0,0,0,0,00FFFFFF,0,0,1,1,0,0000FFFF,,",
-    "\"Aufgeschlagen\",-1,00110000000000100000,0,0,12,000000FF,1,00000000,,18,0,0,0,0,000000FF,5,0,6,0,0,00000000,,",
-    "\"Ausgangsort für Entfernungsmessung\",-1,00011000000000100000,0,0,12,00FF0000,1,00000000,,18,0,0,0,0,00FF0000,0,0,0,0,0,00000000,,",
-    "\"Unsichtbar, angezeigt\",-1,10111000000000100000,1,4,10,00408080,1,00408080,,0,0,0,0,0,00408080,0,0,0,0,0,00000000,,",
-    "\"Linie normal\",0,10001101000000100000,1,0,10,00000000,4,00400080,\"Tahoma\",30,0,0,0,0,00400080,6,0,0,0,0,00000000,,",
-    "\"Land/Region\",0,01000011001011100000,0,0,1,00000000,1,00000000,\"Times New Roman\",60,0,0,0,0,00282828,0,0,0,1,0,00000000,,",
-    "\"Fluss/Insel/Berg\",0,01000011011011000000,0,0,1,00000000,1,00000000,\"Times New Roman\",27,0,1,0,0,00303030,0,0,0,1,0,00000000,,",
-    "\"In der Bibel nicht erwähnt\",0,00000000001000000000,0,0,1,00000000,1,00000000,,0,0,0,0,0,00000000,0,0,0,0,0,00000000,,",
+    "\"Standard\",-1,11111111111111111111,1,4,10,00000000,1,00000000,\"Tahoma\",18,0,0,1,0,"
+    "00000000,0,2,6,1,0,00EEEDD2,,",
+    "\"Unsichtbar\",-1,10000000000000000000,0,0,1,00C0C0C0,1,00000000,,0,0,0,0,0,00000000,0,0,0,0,"
+    "0,00000000,,",
+    "\"Markiert\",-1,00011100000011000010,0,0,1,0000FFFF,1,00FF0000,,0,0,0,0,0,00FFFFFF,0,0,1,1,0,"
+    "0000FFFF,,",
+    "\"Aufgeschlagen\",-1,00110000000000100000,0,0,12,000000FF,1,00000000,,18,0,0,0,0,000000FF,5,0,"
+    "6,0,0,00000000,,",
+    "\"Ausgangsort für "
+    "Entfernungsmessung\",-1,00011000000000100000,0,0,12,00FF0000,1,00000000,,18,0,0,0,0,00FF0000,"
+    "0,0,0,0,0,00000000,,",
+    "\"Unsichtbar, "
+    "angezeigt\",-1,10111000000000100000,1,4,10,00408080,1,00408080,,0,0,0,0,0,00408080,0,0,0,0,0,"
+    "00000000,,",
+    "\"Linie "
+    "normal\",0,10001101000000100000,1,0,10,00000000,4,00400080,\"Tahoma\",30,0,0,0,0,00400080,6,0,"
+    "0,0,0,00000000,,",
+    "\"Land/Region\",0,01000011001011100000,0,0,1,00000000,1,00000000,\"Times New "
+    "Roman\",60,0,0,0,0,00282828,0,0,0,1,0,00000000,,",
+    "\"Fluss/Insel/Berg\",0,01000011011011000000,0,0,1,00000000,1,00000000,\"Times New "
+    "Roman\",27,0,1,0,0,00303030,0,0,0,1,0,00000000,,",
+    "\"In der Bibel nicht "
+    "erwähnt\",0,00000000001000000000,0,0,1,00000000,1,00000000,,0,0,0,0,0,00000000,0,0,0,0,0,"
+    "00000000,,",
 };
 
 const char *const kLiedVorlagen[] = {
-    "18000,1100,Segoe UI,900,Segoe UI,900,Segoe UI,1,1,2,90,100,100,100,100,100,100,0,0,0,1,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe UI,1,0,0,0,1600,Segoe UI,1,1,0,0,1600,Segoe UI,1,1,0,0,1,-1,100,1, Hx3:,0,0,0,1,1,0,0 , 16834,11907,10,10,20,10,\"A4 hochkant mit Akkorden (z.B. für Musiker)\",1, 1",
-    "14770,1100,Times New Roman,800,Segoe UI,900,Segoe UI,1,1,2,70,100, 60,100, 60, 60, 70,0,0,0,0,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe UI,1,0,0,0,1400,Segoe UI,1,1,0,0,1400,Segoe UI,1,1,0,0,0,-1, 80,1, Hx3:,1,1,0,0,1,0,0 , 11907,8419,10,10,15,15,\"A5 hochkant (für A4-Liedblatt, einmal gefaltet)\",1, 1",
-    " 9780,1000,Times New Roman,800,Segoe UI,900,Segoe UI,1,1,2,70,100, 50,100, 50, 40, 60,0,0,0,0,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe UI,1,0,0,0,1300,Segoe UI,1,1,0,0,1300,Segoe UI,1,1,0,0,0,-1, 90,1, Hx3:,1,1,0,0,1,0,0 , 11907,5613,7,5,10,10,\"A5 schmal hoch (für A4-Liedblatt, zweimal gefaltet)\",1, 0",
+    "18000,1100,Segoe UI,900,Segoe UI,900,Segoe "
+    "UI,1,1,2,90,100,100,100,100,100,100,0,0,0,1,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe "
+    "UI,1,0,0,0,1600,Segoe UI,1,1,0,0,1600,Segoe UI,1,1,0,0,1,-1,100,1, Hx3:,0,0,0,1,1,0,0 , "
+    "16834,11907,10,10,20,10,\"A4 hochkant mit Akkorden (z.B. für Musiker)\",1, 1",
+    "14770,1100,Times New Roman,800,Segoe UI,900,Segoe UI,1,1,2,70,100, 60,100, 60, 60, "
+    "70,0,0,0,0,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe UI,1,0,0,0,1400,Segoe "
+    "UI,1,1,0,0,1400,Segoe UI,1,1,0,0,0,-1, 80,1, Hx3:,1,1,0,0,1,0,0 , 11907,8419,10,10,15,15,\"A5 "
+    "hochkant (für A4-Liedblatt, einmal gefaltet)\",1, 1",
+    " 9780,1000,Times New Roman,800,Segoe UI,900,Segoe UI,1,1,2,70,100, 50,100, 50, 40, "
+    "60,0,0,0,0,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe UI,1,0,0,0,1300,Segoe "
+    "UI,1,1,0,0,1300,Segoe UI,1,1,0,0,0,-1, 90,1, Hx3:,1,1,0,0,1,0,0 , 11907,5613,7,5,10,10,\"A5 "
+    "schmal hoch (für A4-Liedblatt, zweimal gefaltet)\",1, 0",
 };
 
 // The settings whose target 6 was retired; it reads as target 1.
-constexpr TKfgIntegers kZielEinstellungen[] = {kiSsZielStelle, kiSsZielBegriff, kiSsZielNotiz, kiSsZielWortl,
-                                               kiSsEingabefeldZiel};
+constexpr TKfgIntegers kZielEinstellungen[] = {kiSsZielStelle, kiSsZielBegriff, kiSsZielNotiz,
+                                               kiSsZielWortl, kiSsEingabefeldZiel};
 
-const char16_t *const kPfadSchluessel[] = {u"DataVerz", u"InstVerz", u"AltVerz1", u"AltVerz2", u"Spez1", u"Spez2",
-                                           u"Spez3",    u"Spez4",    u"Spez5",    u"Spez6",    u"Andere"};
+const char16_t *const kPfadSchluessel[] = {u"DataVerz", u"InstVerz", u"AltVerz1", u"AltVerz2",
+                                           u"Spez1",    u"Spez2",    u"Spez3",    u"Spez4",
+                                           u"Spez5",    u"Spez6",    u"Andere"};
 
 struct OrdnungSchluessel {
     int Nr;
@@ -118,16 +142,10 @@ QString hex(uint32_t v, int stellen)
     return QStringLiteral("%1").arg(v, stellen, 16, QLatin1Char('0')).toUpper();
 }
 
-QString zweiStellen(int i)
-{
-    return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-}
+QString zweiStellen(int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); }
 
 // Decimal or '$' hexadecimal; `def` when not a number.
-int32_t zahl(const QString &s, int32_t def)
-{
-    return parseDelphiIntDef(s, def);
-}
+int32_t zahl(const QString &s, int32_t def) { return parseDelphiIntDef(s, def); }
 
 void ordnungLesen(IReihenfolge &o, const QString &v)
 {
@@ -155,23 +173,28 @@ TKnfHighData::~TKnfHighData() = default;
 
 int SchriftSchluesselNr(int Index)
 {
-    return (Index >= 0 && Index < kDarstellungSchriften) ? kSchriften[size_t(Index)].Schluessel : -1;
+    return (Index >= 0 && Index < kDarstellungSchriften) ? kSchriften[size_t(Index)].Schluessel
+                                                         : -1;
 }
 
 QString SchriftStandardText(int Index)
 {
-    return (Index >= 0 && Index < kDarstellungSchriften) ? QString::fromLatin1(kSchriften[size_t(Index)].Standard)
-                                                          : QString();
+    return (Index >= 0 && Index < kDarstellungSchriften)
+               ? QString::fromLatin1(kSchriften[size_t(Index)].Standard)
+               : QString();
 }
 
 QString SchriftTAZuString(const TSchriftTA &s)
 {
-    const int r = int(s.Farbe & 0xFF), g = int((s.Farbe >> 8) & 0xFF), b = int((s.Farbe >> 16) & 0xFF);
+    const int r = int(s.Farbe & 0xFF), g = int((s.Farbe >> 8) & 0xFF),
+              b = int((s.Farbe >> 16) & 0xFF);
     if (s.Hoehe == 0)
         return QString::asprintf("%03d,%03d,%03d", r, g, b);
-    return QString::asprintf("%03d,%03d,%03d; %02d,%d,%d,%d,", r, g, b, int(s.Hoehe), int(s.Fett), int(s.Italic),
-                             int(s.Line)) +
-           s.Name + QString::asprintf(",%d,%d,%d", int(s.Versatz), int(s.AbstandOben), int(s.AbstandUnten));
+    return QString::asprintf("%03d,%03d,%03d; %02d,%d,%d,%d,", r, g, b, int(s.Hoehe), int(s.Fett),
+                             int(s.Italic), int(s.Line))
+           + s.Name
+           + QString::asprintf(",%d,%d,%d", int(s.Versatz), int(s.AbstandOben),
+                               int(s.AbstandUnten));
 }
 
 QStringList StandardKarteVorlagen()
@@ -263,10 +286,7 @@ void TKnfData::SetDeskName(const QString &Name)
     }
 }
 
-void TKnfData::SaveData()
-{
-    SavedData.Copy(KfgData);
-}
+void TKnfData::SaveData() { SavedData.Copy(KfgData); }
 
 void TKnfData::RestoreData()
 {
@@ -274,10 +294,7 @@ void TKnfData::RestoreData()
     GlobalNotizZeichen = GetString(ksNotizZeichen);
 }
 
-bool TKnfData::CheckData() const
-{
-    return KfgData.Check(SavedData);
-}
+bool TKnfData::CheckData() const { return KfgData.Check(SavedData); }
 
 void TKnfData::TextausgabenSlash()
 {
@@ -297,7 +314,8 @@ void TKnfData::SchriftenZuruecksetzen(int Von, int Bis)
         StringToSchriftTA(SchriftStandardText(i), KfgData.Darstellung.SchriftenTA[size_t(i)]);
 }
 
-QString TKnfData::SingleStringValue(const QString &ASubkey, const QString &AKey, const QString &ADefault)
+QString TKnfData::SingleStringValue(const QString &ASubkey, const QString &AKey,
+                                    const QString &ADefault)
 {
     FKfgIni->SetCurSubKey(ASubkey);
     return FKfgIni->ReadString(AKey, ADefault);
@@ -346,12 +364,12 @@ void TKnfData::schreibeVorlagenDefinition(IVeskIni &Ini)
     SetzeIniAbschnitt(Ini, iaVorlagenDefinition);
     for (int n = 1; n <= 18; ++n) {
         const TStil &s = Vorlage(n);
-        QString v = QLatin1Char('$') + hex(s.Arten, 8) + QStringLiteral("|$") + hex(s.Vers, 4) + QLatin1Char('|') +
-                    s.Bez + QLatin1Char('|') + s.TextVorne + QLatin1Char('|') + s.TextHinten + QLatin1Char('|') +
-                    s.AngabeVorne + QLatin1Char('|') + s.AngabeHinten + QLatin1Char('|') +
-                    QString::number(s.ZusSt.Vor) + QLatin1Char('|') + QString::number(s.ZusSt.Nach) +
-                    QStringLiteral("|$") + hex(s.Hervorhebungen, 2) + QStringLiteral("|$") +
-                    hex(s.Unterstreichungen, 2);
+        QString v = QLatin1Char('$') + hex(s.Arten, 8) + QStringLiteral("|$") + hex(s.Vers, 4)
+                    + QLatin1Char('|') + s.Bez + QLatin1Char('|') + s.TextVorne + QLatin1Char('|')
+                    + s.TextHinten + QLatin1Char('|') + s.AngabeVorne + QLatin1Char('|')
+                    + s.AngabeHinten + QLatin1Char('|') + QString::number(s.ZusSt.Vor)
+                    + QLatin1Char('|') + QString::number(s.ZusSt.Nach) + QStringLiteral("|$")
+                    + hex(s.Hervorhebungen, 2) + QStringLiteral("|$") + hex(s.Unterstreichungen, 2);
         Ini.WriteString(QString::number(n), v.left(255));
     }
 }
@@ -400,7 +418,8 @@ bool TKnfData::ReadFromIni(IVeskIni &RIni, const QString &Dateiname)
     // 9: Bible paths 1..10.
     SetzeIniAbschnitt(RIni, iaPfade);
     for (int i = 1; i <= 10; ++i)
-        Set_BibPfade(TBibPfadeIndex(i), RIni.ReadString(QString::fromUtf16(kPfadSchluessel[i]), QString()));
+        Set_BibPfade(TBibPfadeIndex(i),
+                     RIni.ReadString(QString::fromUtf16(kPfadSchluessel[i]), QString()));
     // 10: display templates -8..9.
     SetzeIniAbschnitt(RIni, iaVorlagen);
     for (int n = -8; n <= 9; ++n) {
@@ -424,8 +443,10 @@ bool TKnfData::ReadFromIni(IVeskIni &RIni, const QString &Dateiname)
     // 13: display fonts 0..54.
     SetzeIniAbschnitt(RIni, iaDarstellung);
     for (int i = 0; i < kDarstellungSchriften; ++i) {
-        const QString k = QStringLiteral("D%1").arg(SchriftSchluesselNr(i), 3, 10, QLatin1Char('0'));
-        StringToSchriftTA(RIni.ReadString(k, SchriftStandardText(i)), KfgData.Darstellung.SchriftenTA[size_t(i)]);
+        const QString k = QStringLiteral("D%1").arg(SchriftSchluesselNr(i), 3, 10,
+                                                    QLatin1Char('0'));
+        StringToSchriftTA(RIni.ReadString(k, SchriftStandardText(i)),
+                          KfgData.Darstellung.SchriftenTA[size_t(i)]);
     }
     // 14: song layout; the song settings keep its text as read.
     InitSeitenlayout(KfgLied.DaDimensions);
@@ -530,7 +551,8 @@ void TKnfData::WriteToIni(IVeskIni &WIni)
         // 4: paths 0..10.
         SetzeIniAbschnitt(WIni, iaPfade);
         for (int i = 0; i <= 10; ++i)
-            WIni.WriteString(QString::fromUtf16(kPfadSchluessel[i]), Get_BibPfade(TBibPfadeIndex(i)));
+            WIni.WriteString(QString::fromUtf16(kPfadSchluessel[i]),
+                             Get_BibPfade(TBibPfadeIndex(i)));
         // The templates read from [Vorlagen] go back there, so that no edit is lost.
         SetzeIniAbschnitt(WIni, iaVorlagen);
         for (int n = -8; n <= 9; ++n) {
@@ -558,8 +580,9 @@ void TKnfData::WriteToIni(IVeskIni &WIni)
             const TSchriftTA &s = KfgData.Darstellung.SchriftenTA[size_t(i)];
             if (s.Name.startsWith(u'('))
                 continue;
-            WIni.WriteString(QStringLiteral("D%1").arg(SchriftSchluesselNr(i), 3, 10, QLatin1Char('0')),
-                             SchriftTAZuString(s));
+            WIni.WriteString(
+                QStringLiteral("D%1").arg(SchriftSchluesselNr(i), 3, 10, QLatin1Char('0')),
+                SchriftTAZuString(s));
         }
         // 8: song layout.
         SetzeIniAbschnitt(WIni, iaLied);
@@ -568,17 +591,22 @@ void TKnfData::WriteToIni(IVeskIni &WIni)
         SetzeIniAbschnitt(WIni, iaHervorhebung);
         for (int i = 1; i <= 5; ++i) {
             const TKfgHervorhebung &h = KfgData.Hervorhebungen[size_t(i - 1)];
-            WIni.WriteString(zweiStellen(i), QLatin1Char('$') + hex(h.Farbe, 8) + QLatin1Char('|') + h.Bezeichnung);
+            WIni.WriteString(zweiStellen(i),
+                             QLatin1Char('$') + hex(h.Farbe, 8) + QLatin1Char('|') + h.Bezeichnung);
         }
         // 10: address card, once it has been set up.
         if (Adresskartei.EfBreite[0] != 0) {
             SetzeIniAbschnitt(WIni, iaAdresskartei);
             for (int i = 1; i <= 10; ++i) {
                 const QString n = QString::number(i);
-                WIni.WriteString(QStringLiteral("Eingabefeld") + n, Adresskartei.Eingabefelder[size_t(i - 1)]);
-                WIni.WriteString(QStringLiteral("Markierung") + n, Adresskartei.Markierungen[size_t(i - 1)]);
-                WIni.WriteInteger(QStringLiteral("EfBreite") + n, Adresskartei.EfBreite[size_t(i - 1)]);
-                WIni.WriteInteger(QStringLiteral("MfBreite") + n, Adresskartei.MfBreite[size_t(i - 1)]);
+                WIni.WriteString(QStringLiteral("Eingabefeld") + n,
+                                 Adresskartei.Eingabefelder[size_t(i - 1)]);
+                WIni.WriteString(QStringLiteral("Markierung") + n,
+                                 Adresskartei.Markierungen[size_t(i - 1)]);
+                WIni.WriteInteger(QStringLiteral("EfBreite") + n,
+                                  Adresskartei.EfBreite[size_t(i - 1)]);
+                WIni.WriteInteger(QStringLiteral("MfBreite") + n,
+                                  Adresskartei.MfBreite[size_t(i - 1)]);
             }
             WIni.WriteInteger(QStringLiteral("Sortierung"), Adresskartei.Sortierung);
         }
@@ -608,7 +636,7 @@ void TKnfData::Clean(IIni &Ini)
     Ini.SetCurSubKey(QStringLiteral("Oem"));
     Ini.DeleteValue(QStringLiteral("PrgMittelName"));
     Ini.DeleteValue(QStringLiteral("OemTyp"));
-    for (const char *s : {"VorlageAnzeige", "VorlageTextv", "VorlageTransfer", "VorlageParSt", "VorlageAnmerk",
-                          "Ausgaben", "Komponenten"})
+    for (const char *s : {"VorlageAnzeige", "VorlageTextv", "VorlageTransfer", "VorlageParSt",
+                          "VorlageAnmerk", "Ausgaben", "Komponenten"})
         Ini.EraseSection(QString::fromLatin1(s));
 }

@@ -235,41 +235,60 @@ const std::array<TKfgStringsInfo, kKfgStringsAnzahl> KfgStringsInfo = {{
 
 namespace {
 
-bool keyOk(QStringView tableKey, QString &key) {
+bool keyOk(QStringView tableKey, QString &key)
+{
     if (tableKey.isEmpty() || tableKey.front() == u'0')
         return false;
     key = tableKey.front() == u'1' ? tableKey.sliced(1).toString() : tableKey.toString();
     return true;
 }
 
-TKfgStrings bibPfadeIndexToKfgStrings(TBibPfadeIndex Index) {
+TKfgStrings bibPfadeIndexToKfgStrings(TBibPfadeIndex Index)
+{
     switch (Index) {
-    case exData: return ksExData;
-    case exInst: return ksExInst;
-    case exAlt1: return ksExAlt1;
-    case exAlt2: return ksExAlt2;
-    case exWerk1: return ksExSpez1;
-    case exWerk2: return ksExSpez2;
-    case exWerk3: return ksExSpez3;
-    case exWerk4: return ksExSpez4;
-    case exWerk5: return ksExSpez5;
-    case exWerk6: return ksExSpez6;
-    case exAndere: return ksExAndere;
-    case exGen: return ksExGen;
-    case exEigen: return ksExEigen;
-    case exExe: return ksVerzExe;
-    case exUndefined: return ksExUndefined;
+    case exData:
+        return ksExData;
+    case exInst:
+        return ksExInst;
+    case exAlt1:
+        return ksExAlt1;
+    case exAlt2:
+        return ksExAlt2;
+    case exWerk1:
+        return ksExSpez1;
+    case exWerk2:
+        return ksExSpez2;
+    case exWerk3:
+        return ksExSpez3;
+    case exWerk4:
+        return ksExSpez4;
+    case exWerk5:
+        return ksExSpez5;
+    case exWerk6:
+        return ksExSpez6;
+    case exAndere:
+        return ksExAndere;
+    case exGen:
+        return ksExGen;
+    case exEigen:
+        return ksExEigen;
+    case exExe:
+        return ksVerzExe;
+    case exUndefined:
+        return ksExUndefined;
     }
     throw std::logic_error("BibPfadeIndexToKfgStrings");
 }
 
-QString withoutTrailingDelimiter(QString path) {
+QString withoutTrailingDelimiter(QString path)
+{
     if (path.endsWith(u'/') || path.endsWith(u'\\'))
         path.chop(1);
     return path;
 }
 
-bool sameNumbers(const std::shared_ptr<IReihenfolge> &a, const std::shared_ptr<IReihenfolge> &b) {
+bool sameNumbers(const std::shared_ptr<IReihenfolge> &a, const std::shared_ptr<IReihenfolge> &b)
+{
     const int na = a ? a->Count() : 0, nb = b ? b->Count() : 0;
     if (na != nb)
         return false;
@@ -280,7 +299,8 @@ bool sameNumbers(const std::shared_ptr<IReihenfolge> &a, const std::shared_ptr<I
 }
 
 // Font fields: blanks dropped, the leading run of digits, then the separator.
-int32_t takeNumber(QStringView &s) {
+int32_t takeNumber(QStringView &s)
+{
     qsizetype i = 0;
     while (i < s.size() && s[i] == u' ')
         ++i;
@@ -293,7 +313,8 @@ int32_t takeNumber(QStringView &s) {
     return int32_t(v);
 }
 
-QString takeName(QStringView &s) {
+QString takeName(QStringView &s)
+{
     const qsizetype comma = s.indexOf(u',');
     const QString name = (comma < 0 ? s : s.first(comma)).toString();
     s = comma < 0 ? QStringView() : s.sliced(comma + 1);
@@ -305,9 +326,13 @@ QString takeName(QStringView &s) {
 bool KeyOkRead(QStringView tableKey, QString &key) { return keyOk(tableKey, key); }
 bool KeyOkWrite(QStringView tableKey, QString &key) { return keyOk(tableKey, key); }
 
-std::shared_ptr<IReihenfolge> NeueReihenfolge() { return GlobalDiContainer.Resolve<IReihenfolge>(); }
+std::shared_ptr<IReihenfolge> NeueReihenfolge()
+{
+    return GlobalDiContainer.Resolve<IReihenfolge>();
+}
 
-QString SymboleDefault() {
+QString SymboleDefault()
+{
     QString s(194, u'1');
     for (int p : {3, 15, 20, 23, 100, 102, 103, 154, 193})
         s[p - 1] = u'0';
@@ -320,7 +345,8 @@ QString SymboleDefault() {
 
 // --- TKfgData --------------------------------------------------------------------
 
-void TKfgData::Copy(const TKfgData &Source) {
+void TKfgData::Copy(const TKfgData &Source)
+{
     if (this == &Source)
         return;
     Booleans = Source.Booleans;
@@ -345,39 +371,45 @@ void TKfgData::Copy(const TKfgData &Source) {
     LiedVorlagen = Source.LiedVorlagen;
 }
 
-bool TKfgData::Check(const TKfgData &Other) const {
+bool TKfgData::Check(const TKfgData &Other) const
+{
     if (Booleans != Other.Booleans || Integers != Other.Integers || Strings != Other.Strings)
         return false;
     for (size_t i = 0; i < Reihenfolgen.size(); ++i)
         if (!sameNumbers(Reihenfolgen[i], Other.Reihenfolgen[i]))
             return false;
-    return Hervorhebungen == Other.Hervorhebungen && KarteVorlagen == Other.KarteVorlagen &&
-           LiedVorlagen == Other.LiedVorlagen;
+    return Hervorhebungen == Other.Hervorhebungen && KarteVorlagen == Other.KarteVorlagen
+           && LiedVorlagen == Other.LiedVorlagen;
 }
 
 // --- TKnfLowData -----------------------------------------------------------------
 
-TKnfLowData::TKnfLowData() {
+TKnfLowData::TKnfLowData()
+{
     for (auto &order : KfgData.Reihenfolgen)
         order = NeueReihenfolge();
 }
 
-QString TKnfLowData::Get_BibPfade(TBibPfadeIndex Index) const {
+QString TKnfLowData::Get_BibPfade(TBibPfadeIndex Index) const
+{
     return withoutTrailingDelimiter(GetString(bibPfadeIndexToKfgStrings(Index)));
 }
 
-void TKnfLowData::Set_BibPfade(TBibPfadeIndex Index, const QString &Value) {
+void TKnfLowData::Set_BibPfade(TBibPfadeIndex Index, const QString &Value)
+{
     SetString(bibPfadeIndexToKfgStrings(Index), withoutTrailingDelimiter(Value));
 }
 
-TBibPfade TKnfLowData::GetVz() const {
+TBibPfade TKnfLowData::GetVz() const
+{
     TBibPfade out;
     for (int i = 0; i < kBibPfadeAnzahl; ++i)
         out[size_t(i)] = Get_BibPfade(TBibPfadeIndex(i));
     return out;
 }
 
-void TKnfLowData::StringToSchriftTA(const QString &Text, TSchriftTA &Schrift) {
+void TKnfLowData::StringToSchriftTA(const QString &Text, TSchriftTA &Schrift)
+{
     QStringView s(Text);
     const int32_t r = takeNumber(s), g = takeNumber(s), b = takeNumber(s);
     Schrift.Farbe = uint32_t(r & 0xFF) | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF) << 16;
@@ -391,7 +423,8 @@ void TKnfLowData::StringToSchriftTA(const QString &Text, TSchriftTA &Schrift) {
     Schrift.AbstandUnten = takeNumber(s);
 }
 
-void TKnfLowData::InitSeitenlayout(IDimensions &Dimensions) const {
+void TKnfLowData::InitSeitenlayout(IDimensions &Dimensions) const
+{
     TSeitenlayout l;
     l.PapierHoeheTwips = GetInt(kiPapierHoehe);
     l.PapierBreiteTwips = GetInt(kiPapierBreite);
@@ -402,7 +435,8 @@ void TKnfLowData::InitSeitenlayout(IDimensions &Dimensions) const {
     Dimensions.SetSeitenlayout(l);
 }
 
-void TKnfLowData::SetSymbole(int n, int State) {
+void TKnfLowData::SetSymbole(int n, int State)
+{
     if (n <= 0 || n > 255)
         return;
     if (FSymbole.size() < n)

@@ -11,19 +11,26 @@
 
 class TDiContainer {
 public:
-    template <class I> void RegisterType(std::function<std::shared_ptr<I>()> factory) {
-        FFactories[std::type_index(typeid(I))] = [factory]() { return std::shared_ptr<void>(factory()); };
+    template<class I> void RegisterType(std::function<std::shared_ptr<I>()> factory)
+    {
+        FFactories[std::type_index(typeid(I))] = [factory]() {
+            return std::shared_ptr<void>(factory());
+        };
     }
 
     // Null when nothing is registered for the interface.
-    template <class I> std::shared_ptr<I> Resolve() const {
+    template<class I> std::shared_ptr<I> Resolve() const
+    {
         const auto it = FFactories.find(std::type_index(typeid(I)));
         if (it == FFactories.end())
             return nullptr;
         return std::static_pointer_cast<I>(it->second());
     }
 
-    template <class I> bool IsRegistered() const { return FFactories.count(std::type_index(typeid(I))) != 0; }
+    template<class I> bool IsRegistered() const
+    {
+        return FFactories.count(std::type_index(typeid(I))) != 0;
+    }
 
     // Marks the registrations complete.
     void Build() { FBuilt = true; }

@@ -19,7 +19,8 @@ extern std::function<void(const QString &Name, QByteArray &Stream)> GlobalTvzDat
 extern std::function<void(const QString &FileName, TDateiArt &Art)> GlobalDateiArtAnhandExtension;
 // TKomponenteFileHelper::CopyComponent: copies a component's files; True when
 // at least one was copied.
-extern std::function<bool(const QString &ASourceDir, const QString &ADestDir, const QString &AKompName)>
+extern std::function<bool(const QString &ASourceDir, const QString &ADestDir,
+                          const QString &AKompName)>
     GlobalCopyComponent;
 // ReadTextausgaben and WriteTextausgaben: the user-defined text editions of
 // section [Textausgaben], which edit the engine's work descriptors; called by

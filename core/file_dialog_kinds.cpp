@@ -9,17 +9,28 @@
 namespace {
 
 constexpr TDateidialogDesc kArten[kDateidialogAnzahl] = {
-    {kDateidialogTitelBasis + 1, "TUYWRBQOHDA", false}, {kDateidialogTitelBasis + 2, "TUYWRBQOHD", true},
-    {kDateidialogTitelBasis + 3, "X", false},           {kDateidialogTitelBasis + 4, "F", false},
-    {kDateidialogTitelBasis + 5, "F", true},            {kDateidialogTitelBasis + 6, "A", false},
-    {kDateidialogTitelBasis + 7, "B", true},            {kDateidialogTitelBasis + 8, "A", false},
-    {kDateidialogTitelBasis + 9, "B", true},            {kDateidialogTitelBasis + 10, "S", true},
-    {kDateidialogTitelBasis + 11, "S", false},          {kDateidialogTitelBasis + 12, "S", false},
-    {kDateidialogTitelBasis + 13, "S", false},          {kDateidialogTitelBasis + 14, "S", false},
-    {kDateidialogTitelBasis + 15, "A", false},          {kDateidialogTitelBasis + 16, "L", false},
-    {kDateidialogTitelBasis + 17, "H", true},           {kDateidialogTitelBasis + 18, "CA", false},
-    {kDateidialogTitelBasis + 19, "G", true},           {kDateidialogTitelBasis + 20, "K", true},
-    {kDateidialogTitelBasis + 21, "K", false},          {kDateidialogTitelBasis + 22, "P", true},
+    {kDateidialogTitelBasis + 1, "TUYWRBQOHDA", false},
+    {kDateidialogTitelBasis + 2, "TUYWRBQOHD", true},
+    {kDateidialogTitelBasis + 3, "X", false},
+    {kDateidialogTitelBasis + 4, "F", false},
+    {kDateidialogTitelBasis + 5, "F", true},
+    {kDateidialogTitelBasis + 6, "A", false},
+    {kDateidialogTitelBasis + 7, "B", true},
+    {kDateidialogTitelBasis + 8, "A", false},
+    {kDateidialogTitelBasis + 9, "B", true},
+    {kDateidialogTitelBasis + 10, "S", true},
+    {kDateidialogTitelBasis + 11, "S", false},
+    {kDateidialogTitelBasis + 12, "S", false},
+    {kDateidialogTitelBasis + 13, "S", false},
+    {kDateidialogTitelBasis + 14, "S", false},
+    {kDateidialogTitelBasis + 15, "A", false},
+    {kDateidialogTitelBasis + 16, "L", false},
+    {kDateidialogTitelBasis + 17, "H", true},
+    {kDateidialogTitelBasis + 18, "CA", false},
+    {kDateidialogTitelBasis + 19, "G", true},
+    {kDateidialogTitelBasis + 20, "K", true},
+    {kDateidialogTitelBasis + 21, "K", false},
+    {kDateidialogTitelBasis + 22, "P", true},
     {kDateidialogTitelBasis + 23, "J", true},
 };
 
@@ -137,7 +148,8 @@ QString DateiDialogErgebnis(int kind, int filterIndex, const QString &chosen, in
     if (d->Speichern) {
         const QByteArray letters(d->Dateitypen);
         const int i = letters.size() == 1 ? 0 : filterIndex;
-        const QChar letter = (i >= 0 && i < letters.size()) ? QChar(letters.at(i)) : QChar(letters.at(0));
+        const QChar letter = (i >= 0 && i < letters.size()) ? QChar(letters.at(i))
+                                                            : QChar(letters.at(0));
         if (QFileInfo(name).suffix().isEmpty() && !QFileInfo(name).fileName().contains(u'.'))
             name += u'.' + DateitypStandardEndung(letter);
         if (documentKind)

@@ -93,10 +93,12 @@ double newestOfMask(const QString &mask, bool recursive, QSet<QString> &visited)
         newest = std::max(newest, dateTimeToDays(fi.lastModified()));
     if (recursive && platform::hasWildcards(mask)) {
         const qsizetype slash = mask.lastIndexOf(u'/');
-        const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : mask.left(slash));
+        const QString folder = slash < 0 ? QStringLiteral(".")
+                                         : (slash == 0 ? QStringLiteral("/") : mask.left(slash));
         const QString namePart = mask.mid(slash + 1);
         for (const QString &sub : subfoldersToVisit(folder, visited))
-            newest = std::max(newest, newestOfMask(joinPath(folder, sub) + u'/' + namePart, true, visited));
+            newest = std::max(newest,
+                              newestOfMask(joinPath(folder, sub) + u'/' + namePart, true, visited));
     }
     return newest;
 }
@@ -129,9 +131,9 @@ QString environmentValue(const QString &name, bool &found)
         const char *name;
         SpecialFolder folder;
     } fallbacks[] = {
-        {"APPDATA", SpecialFolder::AppData},   {"LOCALAPPDATA", SpecialFolder::LocalAppData},
-        {"USERPROFILE", SpecialFolder::Home},  {"HOMEPATH", SpecialFolder::Home},
-        {"TEMP", SpecialFolder::Temp},         {"TMP", SpecialFolder::Temp},
+        {"APPDATA", SpecialFolder::AppData},  {"LOCALAPPDATA", SpecialFolder::LocalAppData},
+        {"USERPROFILE", SpecialFolder::Home}, {"HOMEPATH", SpecialFolder::Home},
+        {"TEMP", SpecialFolder::Temp},        {"TMP", SpecialFolder::Temp},
     };
     for (const auto &f : fallbacks) {
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) {
@@ -192,8 +194,10 @@ int32_t GetFileAge(const QString &fileName)
         d = QDate(2107, 12, 31);
         t = QTime(23, 59, 58);
     }
-    const uint32_t date = uint32_t(d.year() - 1980) << 9 | uint32_t(d.month()) << 5 | uint32_t(d.day());
-    const uint32_t time = uint32_t(t.hour()) << 11 | uint32_t(t.minute()) << 5 | uint32_t(t.second() / 2);
+    const uint32_t date = uint32_t(d.year() - 1980) << 9 | uint32_t(d.month()) << 5
+                          | uint32_t(d.day());
+    const uint32_t time = uint32_t(t.hour()) << 11 | uint32_t(t.minute()) << 5
+                          | uint32_t(t.second() / 2);
     return int32_t(date << 16 | time);
 }
 
@@ -243,7 +247,8 @@ bool ForceDirectory(const QString &path)
     if (p == u"/" || QFileInfo(p).isDir())
         return true;
     const qsizetype slash = p.lastIndexOf(u'/');
-    const QString parent = slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : p.left(slash));
+    const QString parent = slash < 0 ? QString()
+                                     : (slash == 0 ? QStringLiteral("/") : p.left(slash));
     if (parent == p)
         return true;
     if (!ForceDirectory(parent))
@@ -269,10 +274,7 @@ IFileNameList FindFilesRecursiveList(const QString &folder, const QString &mask)
     return list;
 }
 
-bool DrivePresent(QChar)
-{
-    return false;
-}
+bool DrivePresent(QChar) { return false; }
 
 int64_t FileSizeOf(const QString &nameOrMask)
 {
@@ -345,10 +347,7 @@ bool ShellRunAs(void *, const QString &file, const QString &parameters)
     return platform::startWithVerb(QStringLiteral("runas"), file, splitParameters(parameters));
 }
 
-bool IsWinNT()
-{
-    return true;
-}
+bool IsWinNT() { return true; }
 
 QString formatVersionText(const QString &version)
 {
@@ -364,10 +363,7 @@ QString formatVersionText(const QString &version)
     return v;
 }
 
-QString programVersionText()
-{
-    return formatVersionText(platform::programVersion());
-}
+QString programVersionText() { return formatVersionText(platform::programVersion()); }
 
 QString FileVersionText(const QString &fileName)
 {
@@ -449,10 +445,7 @@ QString ExpandEnvStr(const QString &text)
     return out;
 }
 
-QString GetWindowsDir()
-{
-    return {};
-}
+QString GetWindowsDir() { return {}; }
 
 bool OrdnerImExplorerZeigen(const QString &folder)
 {

@@ -44,7 +44,8 @@ constexpr char16_t kKombinierendesE = 868; // combining small e above: no advanc
 constexpr char16_t kKreuz = 10013;
 
 // Settings values are any 32-bit number; keep the arithmetic from overflowing.
-int32_t saturate(int64_t v) {
+int32_t saturate(int64_t v)
+{
     if (v > std::numeric_limits<int32_t>::max())
         return std::numeric_limits<int32_t>::max();
     if (v < std::numeric_limits<int32_t>::min())
@@ -60,13 +61,15 @@ int blockIndex(uint8_t e, uint8_t s, uint8_t v) { return (e - 1) * 16 + s * 2 + 
 
 TSchriftDesc::TSchriftDesc(IFontCanvas *ACanvas) : m_Canvas(ACanvas) {}
 
-void TSchriftDesc::InitWidth() {
+void TSchriftDesc::InitWidth()
+{
     m_Canvas->SetFont(Font);
     for (int c = 0; c < 256; ++c)
         FWidths[size_t(c)] = m_Canvas->CharWidth(ansiCharToUnicode(uint8_t(c)));
 }
 
-int32_t TSchriftDesc::GetWidthsW(char16_t c1, char16_t c2) {
+int32_t TSchriftDesc::GetWidthsW(char16_t c1, char16_t c2)
+{
     if (c1 == kKombinierendesE)
         return 0;
     if (c1 >= 0xD800 && c1 <= 0xDFFF) {
@@ -106,7 +109,8 @@ TMyFonts::~TMyFonts() { DeleteFonts(); }
 
 IFontCanvas *TMyFonts::canvas() { return m_Canvas ? m_Canvas : &FFallbackCanvas; }
 
-void TMyFonts::SetCanvas(IFontCanvas *ACanvas) {
+void TMyFonts::SetCanvas(IFontCanvas *ACanvas)
+{
     m_Canvas = ACanvas;
     // Descriptors keep measuring after a canvas change, never on a freed one.
     IFontCanvas *c = canvas();
@@ -117,14 +121,16 @@ void TMyFonts::SetCanvas(IFontCanvas *ACanvas) {
                     d->m_Canvas = c;
 }
 
-void TMyFonts::DeleteFonts() {
+void TMyFonts::DeleteFonts()
+{
     for (auto &block : FontArray)
         block.reset();
 }
 
 void TMyFonts::ChangeStyle(TFontStyles &Styles, TFontStyle AStyle) { Styles ^= AStyle; }
 
-TFontStyles TMyFonts::FontstylesOfStyleTyp(uint8_t ST) {
+TFontStyles TMyFonts::FontstylesOfStyleTyp(uint8_t ST)
+{
     TFontStyles r = 0;
     if (ST & 1)
         r |= fsBold;
@@ -135,14 +141,16 @@ TFontStyles TMyFonts::FontstylesOfStyleTyp(uint8_t ST) {
     return r;
 }
 
-TSchriftTA TMyFonts::Element(uint8_t e) const {
+TSchriftTA TMyFonts::Element(uint8_t e) const
+{
     const TDarstellung *d = FDarstellung;
     if (!d && GlobalState.FKfg)
         d = &GlobalState.FKfg->KfgData.Darstellung;
     return d ? d->SchriftenTA[e] : TSchriftTA{};
 }
 
-TSchriftDesc *TMyFonts::GetDesc(uint32_t Schrift) {
+TSchriftDesc *TMyFonts::GetDesc(uint32_t Schrift)
+{
     uint8_t e = uint8_t(Schrift);
     uint8_t s = uint8_t(Schrift >> 8);
     uint8_t f = uint8_t(Schrift >> 16);
@@ -163,7 +171,8 @@ TSchriftDesc *TMyFonts::GetDesc(uint32_t Schrift) {
     return MakeDesc(e, s, f, v);
 }
 
-TSchriftDesc *TMyFonts::MakeDesc(uint8_t e, uint8_t s, uint8_t f, uint8_t v) {
+TSchriftDesc *TMyFonts::MakeDesc(uint8_t e, uint8_t s, uint8_t f, uint8_t v)
+{
     auto desc = std::make_unique<TSchriftDesc>(canvas());
 
     TSchriftTA rec = Element(e);
@@ -203,7 +212,8 @@ TSchriftDesc *TMyFonts::MakeDesc(uint8_t e, uint8_t s, uint8_t f, uint8_t v) {
     desc->Ascent = tm.Ascent;
     desc->AveCharWidth = tm.AveCharWidth;
 
-    desc->Versatz = base ? saturate(int64_t(tm.Ascent) - base->Ascent) : saturate(-int64_t(rec.Versatz));
+    desc->Versatz = base ? saturate(int64_t(tm.Ascent) - base->Ascent)
+                         : saturate(-int64_t(rec.Versatz));
     const int32_t m = absSat(desc->Versatz);
     desc->ChrHeight = saturate(int64_t(desc->ChrHeight) + m);
     desc->Ascent = saturate(int64_t(desc->Ascent) + m);

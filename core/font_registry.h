@@ -39,8 +39,8 @@ public:
     TFont Font;
 };
 
-inline constexpr int kSchriftElementMax = 20;   // byte 0: 1..20
-inline constexpr int kSchriftStilMax = 7;       // byte 1: 0..7
+inline constexpr int kSchriftElementMax = 20;     // byte 0: 1..20
+inline constexpr int kSchriftStilMax = 7;         // byte 1: 0..7
 inline constexpr int kSchriftFamilienAnzahl = 20; // byte 2: 0..19
 inline constexpr int kSchriftVariantenAnzahl = 2; // byte 3: 0..1
 inline constexpr int kSchriftBlockGroesse = 320;
@@ -51,7 +51,8 @@ using TFontArrayP = std::array<std::unique_ptr<TFontArraySch1>, kSchriftFamilien
 // The font number of display element e (1..20), style bits s (1 bold,
 // 2 italic, 4 underline), family slot f (0..19) and variant v (0 normal,
 // 1 raised small).
-constexpr uint32_t SchriftNummer(uint8_t e, uint8_t s = 0, uint8_t f = 0, uint8_t v = 0) {
+constexpr uint32_t SchriftNummer(uint8_t e, uint8_t s = 0, uint8_t f = 0, uint8_t v = 0)
+{
     return uint32_t(e) | uint32_t(s) << 8 | uint32_t(f) << 16 | uint32_t(v) << 24;
 }
 

@@ -35,7 +35,10 @@ uint32_t TextZuFarbe(const QString &text)
 
 QString RgbZuText(uint32_t colour)
 {
-    return QStringLiteral("%1,%2,%3").arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
+    return QStringLiteral("%1,%2,%3")
+        .arg(colour & 0xFF)
+        .arg((colour >> 8) & 0xFF)
+        .arg((colour >> 16) & 0xFF);
 }
 
 char *ShortZuPChar(char *buffer)

@@ -8,15 +8,21 @@
 
 namespace {
 
-bool sameName(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
-
-// The key of a line is the text before its first "="; a line without one has none.
-bool lineHasKey(const QString &line, const QString &key) {
-    const qsizetype eq = line.indexOf(u'=');
-    return eq >= 0 && eq == key.size() && QStringView(line).first(eq).compare(key, Qt::CaseInsensitive) == 0;
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-qsizetype findKey(const QStringList &lines, const QString &key) {
+// The key of a line is the text before its first "="; a line without one has none.
+bool lineHasKey(const QString &line, const QString &key)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq >= 0 && eq == key.size()
+           && QStringView(line).first(eq).compare(key, Qt::CaseInsensitive) == 0;
+}
+
+qsizetype findKey(const QStringList &lines, const QString &key)
+{
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (lineHasKey(lines[i], key))
             return i;
@@ -24,7 +30,8 @@ qsizetype findKey(const QStringList &lines, const QString &key) {
 }
 
 // Searches from `start` to the end, then from the beginning up to `start`.
-template <typename Match> qsizetype wrapSearch(qsizetype count, qsizetype &start, Match match) {
+template<typename Match> qsizetype wrapSearch(qsizetype count, qsizetype &start, Match match)
+{
     if (count == 0)
         return -1;
     if (start < 0 || start >= count)
@@ -43,26 +50,32 @@ template <typename Match> qsizetype wrapSearch(qsizetype count, qsizetype &start
 
 // --- TSectionList --------------------------------------------------------------
 
-qsizetype TSectionList::IndexOf(const QString &name) {
-    return wrapSearch(Count(), FPrevIndex, [&](qsizetype i) { return sameName(FSections[size_t(i)].name, name); });
+qsizetype TSectionList::IndexOf(const QString &name)
+{
+    return wrapSearch(Count(), FPrevIndex,
+                      [&](qsizetype i) { return sameName(FSections[size_t(i)].name, name); });
 }
 
-qsizetype TSectionList::Add(const QString &name) {
+qsizetype TSectionList::Add(const QString &name)
+{
     FSections.push_back({name, {}});
     return Count() - 1;
 }
 
-void TSectionList::Delete(qsizetype i) {
+void TSectionList::Delete(qsizetype i)
+{
     FSections.erase(FSections.begin() + i);
     FPrevIndex = 0;
 }
 
-void TSectionList::Clear() {
+void TSectionList::Clear()
+{
     FSections.clear();
     FPrevIndex = 0;
 }
 
-bool TSectionList::EraseDuplicates() {
+bool TSectionList::EraseDuplicates()
+{
     if (FSections.size() < 2)
         return false;
     QSet<QString> seen;
@@ -82,9 +95,11 @@ bool TSectionList::EraseDuplicates() {
 
 // --- TPreIni -----------------------------------------------------------------------
 
-qsizetype TPreIni::findCurrentSection(bool create) {
-    qsizetype found = wrapSearch(FSectionList.Count(), FPrevSectionIndex,
-                                 [&](qsizetype i) { return sameName(FSectionList[i].name, aSection); });
+qsizetype TPreIni::findCurrentSection(bool create)
+{
+    qsizetype found = wrapSearch(FSectionList.Count(), FPrevSectionIndex, [&](qsizetype i) {
+        return sameName(FSectionList[i].name, aSection);
+    });
     if (found < 0 && create) {
         found = FSectionList.Add(aSection);
         FPrevSectionIndex = found;
@@ -94,7 +109,8 @@ qsizetype TPreIni::findCurrentSection(bool create) {
 
 // --- TIni --------------------------------------------------------------------------
 
-QString TIni::ReadString(const QString &aKey, const QString &aDefault) {
+QString TIni::ReadString(const QString &aKey, const QString &aDefault)
+{
     const qsizetype s = findCurrentSection(false);
     if (s < 0)
         return aDefault;
@@ -103,7 +119,8 @@ QString TIni::ReadString(const QString &aKey, const QString &aDefault) {
     return k < 0 ? aDefault : lines[k].mid(aKey.size() + 1);
 }
 
-void TIni::WriteString(const QString &aKey, const QString &aValue) {
+void TIni::WriteString(const QString &aKey, const QString &aValue)
+{
     if (aKey.isEmpty()) {
         // Never a line with an empty key; erasing a section has its own call.
         if (aSection.isEmpty() && aValue.isEmpty())
@@ -123,7 +140,8 @@ void TIni::WriteString(const QString &aKey, const QString &aValue) {
     }
 }
 
-int32_t TIni::ReadInteger(const QString &aKey, int32_t aDefault) {
+int32_t TIni::ReadInteger(const QString &aKey, int32_t aDefault)
+{
     QString text = ReadString(aKey, QString());
     if (text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
         text.replace(0, 2, u'$');
@@ -132,13 +150,23 @@ int32_t TIni::ReadInteger(const QString &aKey, int32_t aDefault) {
     return parseDelphiIntDef(QStringView(text), aDefault);
 }
 
-void TIni::WriteInteger(const QString &aKey, int32_t aValue) { WriteString(aKey, QString::number(aValue)); }
+void TIni::WriteInteger(const QString &aKey, int32_t aValue)
+{
+    WriteString(aKey, QString::number(aValue));
+}
 
-bool TIni::ReadBool(const QString &aKey, bool aDefault) { return ReadInteger(aKey, aDefault ? 1 : 0) != 0; }
+bool TIni::ReadBool(const QString &aKey, bool aDefault)
+{
+    return ReadInteger(aKey, aDefault ? 1 : 0) != 0;
+}
 
-void TIni::WriteBool(const QString &aKey, bool aValue) { WriteString(aKey, aValue ? QStringLiteral("1") : QStringLiteral("0")); }
+void TIni::WriteBool(const QString &aKey, bool aValue)
+{
+    WriteString(aKey, aValue ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
-void TIni::ReadSection(const QString &aSectionName, QStringList &aStrings) {
+void TIni::ReadSection(const QString &aSectionName, QStringList &aStrings)
+{
     const qsizetype s = FSectionList.IndexOf(aSectionName);
     if (s < 0)
         return;
@@ -148,31 +176,36 @@ void TIni::ReadSection(const QString &aSectionName, QStringList &aStrings) {
     }
 }
 
-IStringList TIni::ReadSection(const QString &aSectionName) {
+IStringList TIni::ReadSection(const QString &aSectionName)
+{
     IStringList list = NewStringList();
     ReadSection(aSectionName, *list);
     return list;
 }
 
-void TIni::ReadSections(QStringList &Strings) {
+void TIni::ReadSections(QStringList &Strings)
+{
     Strings.clear();
     for (qsizetype i = 0; i < FSectionList.Count(); ++i)
         Strings.append(FSectionList[i].name);
 }
 
-void TIni::ReadSectionValues(QStringList &aStrings) {
+void TIni::ReadSectionValues(QStringList &aStrings)
+{
     const qsizetype s = FSectionList.IndexOf(aSection);
     if (s >= 0)
         aStrings.append(FSectionList[s].lines);
 }
 
-IStringList TIni::ReadSectionValues() {
+IStringList TIni::ReadSectionValues()
+{
     IStringList list = NewStringList();
     ReadSectionValues(*list);
     return list;
 }
 
-void TIni::EraseSection(const QString &aSectionName) {
+void TIni::EraseSection(const QString &aSectionName)
+{
     const qsizetype s = FSectionList.IndexOf(aSectionName);
     if (s < 0)
         return;
@@ -182,7 +215,8 @@ void TIni::EraseSection(const QString &aSectionName) {
         FPrevSectionIndex = 0;
 }
 
-void TIni::DeleteValue(const QString &aKey) {
+void TIni::DeleteValue(const QString &aKey)
+{
     const qsizetype s = findCurrentSection(true);
     QStringList &lines = FSectionList.SectionItems(s);
     const qsizetype k = findKey(lines, aKey);
@@ -192,7 +226,8 @@ void TIni::DeleteValue(const QString &aKey) {
     }
 }
 
-QStringList TIni::textForm() const {
+QStringList TIni::textForm() const
+{
     QStringList out;
     for (qsizetype i = 0; i < FSectionList.Count(); ++i) {
         const TIniSection &s = FSectionList[i];
@@ -207,7 +242,8 @@ QStringList TIni::textForm() const {
 
 void TIni::ReadAll(QStringList &aStrings) { aStrings = textForm(); }
 
-void TIni::AppendFromStringList(const QStringList &AIniStringList) {
+void TIni::AppendFromStringList(const QStringList &AIniStringList)
+{
     FPrevSectionIndex = 0;
     qsizetype open = -1;
     for (const QString &line : AIniStringList) {
@@ -226,7 +262,8 @@ void TIni::AppendFromStringList(const QStringList &AIniStringList) {
     }
 }
 
-void TIni::WriteSectionValues(const QString &aSectionName, const QStringList &aStrings) {
+void TIni::WriteSectionValues(const QString &aSectionName, const QStringList &aStrings)
+{
     const qsizetype s = FSectionList.IndexOf(aSectionName);
     if (s < 0) {
         FSectionList.SectionItems(FSectionList.Add(aSectionName)) = aStrings;
@@ -246,13 +283,15 @@ void TIni::WriteSectionValues(const QString &aSectionName, const QStringList &aS
         }
 }
 
-void TIni::ReadNumberedList(QStringList &Strings, const QString &Deflt) {
+void TIni::ReadNumberedList(QStringList &Strings, const QString &Deflt)
+{
     const int32_t n = ReadInteger(QStringLiteral("Count"), 0);
     for (int32_t i = 1; i <= n; ++i)
         Strings.append(ReadString(QString::number(i), Deflt));
 }
 
-void TIni::WriteNumberedList(const QStringList &Strings) {
+void TIni::WriteNumberedList(const QStringList &Strings)
+{
     const qsizetype s0 = findCurrentSection(false);
     const QStringList before = s0 >= 0 ? FSectionList[s0].lines : QStringList();
     const int32_t oldCount = ReadInteger(QStringLiteral("Count"), 0);
@@ -268,7 +307,8 @@ void TIni::WriteNumberedList(const QStringList &Strings) {
     }
 }
 
-void TIni::Clear() {
+void TIni::Clear()
+{
     FSectionList.Clear();
     FPrevSectionIndex = 0;
 }
@@ -277,7 +317,8 @@ void TIni::Clear() {
 
 TFileIni::TFileIni(const QString &Dateiname) { bindFile(Dateiname); }
 
-TFileIni::~TFileIni() {
+TFileIni::~TFileIni()
+{
     try {
         FlushFile();
     } catch (const EIniFileError &) {
@@ -285,7 +326,8 @@ TFileIni::~TFileIni() {
     }
 }
 
-void TFileIni::bindFile(const QString &name) {
+void TFileIni::bindFile(const QString &name)
+{
     FlushFile();
     Clear();
     FFileName = name;
@@ -294,7 +336,8 @@ void TFileIni::bindFile(const QString &name) {
     FHasChanged = false;
 }
 
-void TFileIni::AppendFromFile(const QString &aName) {
+void TFileIni::AppendFromFile(const QString &aName)
+{
     const QString path = platform::findPathCaseInsensitive(aName);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
@@ -304,7 +347,8 @@ void TFileIni::AppendFromFile(const QString &aName) {
     AppendFromStringList(splitLines(decodeText(bytes, TextEncoding::Ansi)));
 }
 
-void TFileIni::FlushFile() {
+void TFileIni::FlushFile()
+{
     if (!FHasChanged)
         return;
     if (!FFileName.isEmpty()) {
@@ -319,7 +363,8 @@ void TFileIni::FlushFile() {
         }
         QString error;
         if (!writeFileAtomic(target, bytes, &error))
-            throw EIniFileError(QStringLiteral("Cannot write %1: %2").arg(target, error).toStdString());
+            throw EIniFileError(
+                QStringLiteral("Cannot write %1: %2").arg(target, error).toStdString());
     }
     FHasChanged = false;
 }
@@ -330,10 +375,12 @@ TStringIni::TStringIni(const QString &AContent) { AppendFromStringList(splitLine
 
 // --- factories ---------------------------------------------------------------------
 
-std::function<std::shared_ptr<IFileIni>(const QString &)> CreateFileIni = [](const QString &Dateiname) {
-    return std::shared_ptr<IFileIni>(std::make_shared<TFileIni>(Dateiname));
-};
+std::function<std::shared_ptr<IFileIni>(const QString &)> CreateFileIni =
+    [](const QString &Dateiname) {
+        return std::shared_ptr<IFileIni>(std::make_shared<TFileIni>(Dateiname));
+    };
 
-std::function<std::shared_ptr<IIni>(const QString &)> CreateStringIni = [](const QString &AContent) {
-    return std::shared_ptr<IIni>(std::make_shared<TStringIni>(AContent));
-};
+std::function<std::shared_ptr<IIni>(const QString &)> CreateStringIni =
+    [](const QString &AContent) {
+        return std::shared_ptr<IIni>(std::make_shared<TStringIni>(AContent));
+    };

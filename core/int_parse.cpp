@@ -2,8 +2,8 @@
 
 namespace {
 
-template <typename CharAt>
-std::optional<int32_t> parse(qsizetype n, CharAt at) {
+template<typename CharAt> std::optional<int32_t> parse(qsizetype n, CharAt at)
+{
     qsizetype i = 0;
     while (i < n && at(i) == u' ')
         ++i;
@@ -57,13 +57,22 @@ std::optional<int32_t> parse(qsizetype n, CharAt at) {
 
 } // namespace
 
-std::optional<int32_t> parseDelphiInt(QStringView text) {
+std::optional<int32_t> parseDelphiInt(QStringView text)
+{
     return parse(text.size(), [&](qsizetype i) { return text[i].unicode(); });
 }
 
-std::optional<int32_t> parseDelphiInt(QByteArrayView text) {
-    return parse(text.size(), [&](qsizetype i) { return static_cast<char16_t>(static_cast<uint8_t>(text[i])); });
+std::optional<int32_t> parseDelphiInt(QByteArrayView text)
+{
+    return parse(text.size(),
+                 [&](qsizetype i) { return static_cast<char16_t>(static_cast<uint8_t>(text[i])); });
 }
 
-int32_t parseDelphiIntDef(QStringView text, int32_t def) { return parseDelphiInt(text).value_or(def); }
-int32_t parseDelphiIntDef(QByteArrayView text, int32_t def) { return parseDelphiInt(text).value_or(def); }
+int32_t parseDelphiIntDef(QStringView text, int32_t def)
+{
+    return parseDelphiInt(text).value_or(def);
+}
+int32_t parseDelphiIntDef(QByteArrayView text, int32_t def)
+{
+    return parseDelphiInt(text).value_or(def);
+}

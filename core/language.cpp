@@ -38,10 +38,7 @@ QString vorhanden(const QString &datei)
     return p;
 }
 
-void sprachTextHolen(int32_t Nr, QString &Text)
-{
-    Text = TLang::HoleStringW(Nr);
-}
+void sprachTextHolen(int32_t Nr, QString &Text) { Text = TLang::HoleStringW(Nr); }
 
 } // namespace
 
@@ -56,7 +53,9 @@ TLang::~TLang()
     if (GlobalLang == this)
         GlobalLang = nullptr;
     GlobalLangStrings.reset();
-    GlobalHoleText = [](int32_t Nr, QString &Text) { Text = QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']'); };
+    GlobalHoleText = [](int32_t Nr, QString &Text) {
+        Text = QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']');
+    };
 }
 
 void TLang::LangCreate(const QString &Verzeichnis, const QString &Kuerzel)
@@ -71,10 +70,7 @@ void TLang::LangCreate(const QString &Verzeichnis, const QString &Kuerzel)
         GlobalTastenNamenLaden();
 }
 
-void TLang::LangReset()
-{
-    SetSprachkuerzel(QString());
-}
+void TLang::LangReset() { SetSprachkuerzel(QString()); }
 
 void TLang::SetSprachkuerzel(const QString &Kuerzel)
 {
@@ -113,12 +109,12 @@ QString TLang::HoleStringW(int32_t Nr)
         }
         s = GlobalLangStrings->Strings(n);
         if (Nr == kHoleStringWProtokollNr)
-            LogText(QStringLiteral("#TLang.HoleStringW a)") + QString::number(Nr) + QStringLiteral(":[") + s +
-                    QLatin1Char(']'));
+            LogText(QStringLiteral("#TLang.HoleStringW a)") + QString::number(Nr)
+                    + QStringLiteral(":[") + s + QLatin1Char(']'));
         ReplaceAllStr(s, u"<nl>", u"\r\n");
         if (Nr == kHoleStringWProtokollNr)
-            LogText(QStringLiteral("#TLang.HoleStringW a)") + QString::number(Nr) + QStringLiteral(":[") + s +
-                    QLatin1Char(']'));
+            LogText(QStringLiteral("#TLang.HoleStringW a)") + QString::number(Nr)
+                    + QStringLiteral(":[") + s + QLatin1Char(']'));
     }
     return Schweizerisch(s);
 }
@@ -132,27 +128,16 @@ QString TLang::Schweizerisch(const QString &S)
     return r;
 }
 
-bool TLang::IstLangSchweizerisch()
-{
-    return Sprachkuerzel.left(5) == QLatin1String("ChDeu");
-}
+bool TLang::IstLangSchweizerisch() { return Sprachkuerzel.left(5) == QLatin1String("ChDeu"); }
 
-QString TLang::Sprachkuerzel3()
-{
-    return Sprachkuerzel.mid(2, 3);
-}
+QString TLang::Sprachkuerzel3() { return Sprachkuerzel.mid(2, 3); }
 
-bool TLang::IstDeutsch()
-{
-    return Sprachkuerzel3().toLower() == QLatin1String("deu");
-}
+bool TLang::IstDeutsch() { return Sprachkuerzel3().toLower() == QLatin1String("deu"); }
 
-bool TLang::IstFranzoesisch()
-{
-    return Sprachkuerzel3().toLower() == QLatin1String("fra");
-}
+bool TLang::IstFranzoesisch() { return Sprachkuerzel3().toLower() == QLatin1String("fra"); }
 
-QString TLang::DateiSprachkomponenteDatei(const QString &Verz, const QString &Sprachkuerzel, const QString &Datei)
+QString TLang::DateiSprachkomponenteDatei(const QString &Verz, const QString &Sprachkuerzel,
+                                          const QString &Datei)
 {
     const QString xlg = QStringLiteral("XLg") + Sprachkuerzel;
     QString p = vorhanden(pfad(pfad(pfad(Verz, QStringLiteral("KompLang")), xlg), Datei));
@@ -164,16 +149,16 @@ QString TLang::DateiSprachkomponenteDatei(const QString &Verz, const QString &Sp
     return pfad(Verz, Datei);
 }
 
-QString TLang::DateiSprachkomponentePSP(const QString &Verz, const QString &Pre, const QString &Post,
-                                        const QString &Sprachkuerzel)
+QString TLang::DateiSprachkomponentePSP(const QString &Verz, const QString &Pre,
+                                        const QString &Post, const QString &Sprachkuerzel)
 {
     return DateiSprachkomponenteDatei(Verz, Sprachkuerzel, Pre + Sprachkuerzel + Post);
 }
 
 QString TLang::InfDatei(const QString &DataVerz)
 {
-    return DateiSprachkomponenteDatei(DataVerz, Sprachkuerzel, QStringLiteral("XLg") + Sprachkuerzel +
-                                                                   QStringLiteral(".inf"));
+    return DateiSprachkomponenteDatei(
+        DataVerz, Sprachkuerzel, QStringLiteral("XLg") + Sprachkuerzel + QStringLiteral(".inf"));
 }
 
 QString TLang::Directory(const QString &ADataVerz)
@@ -197,10 +182,7 @@ void LoadLangFromTavro(TIntStr &Tabelle, const QString &Kuerzel)
     Tabelle.SetText(ansiToUnicode(daten));
 }
 
-void InstalliereSprachTextHook()
-{
-    GlobalHoleText = sprachTextHolen;
-}
+void InstalliereSprachTextHook() { GlobalHoleText = sprachTextHolen; }
 
 void SpracheLaden(const QString &Kuerzel)
 {
@@ -234,8 +216,8 @@ void SetzeSprachverzeichnisse()
 bool HatSpracheRechtschreibung(const TBibDesc &Desc)
 {
     const QString code = TLowLang::KuerzelAnhandSprachkomponenteDesc(Desc);
-    const QString datei =
-        pfad(pfad(GlobalState.GetDataVerz(), QStringLiteral("XLg") + code), code + QStringLiteral("132.spl"));
+    const QString datei = pfad(pfad(GlobalState.GetDataVerz(), QStringLiteral("XLg") + code),
+                               code + QStringLiteral("132.spl"));
     return !vorhanden(datei).isEmpty();
 }
 
@@ -244,7 +226,8 @@ void DeutscheSprachkomponenteWaehlen(std::vector<TBibDesc> &Liste)
     GlobalState.DeutscheXLgPrio = 0;
     for (TBibDesc &d : Liste) {
         // The byte after the language byte serves as the priority.
-        if (HatSpracheRechtschreibung(d) && d.Sprache == 1 && d.BMin > GlobalState.DeutscheXLgPrio) {
+        if (HatSpracheRechtschreibung(d) && d.Sprache == 1
+            && d.BMin > GlobalState.DeutscheXLgPrio) {
             GlobalState.DeutscheXLgDesc = &d;
             GlobalState.DeutscheXLgPrio = d.BMin;
         }
@@ -258,6 +241,7 @@ void SprachkomponenteErmitteln()
     if (HoleSprachkomponenten)
         HoleSprachkomponenten(GlobalState.SprachkomponentenDescArray);
     DeutscheSprachkomponenteWaehlen(GlobalState.SprachkomponentenDescArray);
-    if (TLowLang::SprachDesc && TLowLang::SprachDesc->Sprache == 1 && GlobalState.DeutscheXLgDesc && GlobalLang)
+    if (TLowLang::SprachDesc && TLowLang::SprachDesc->Sprache == 1 && GlobalState.DeutscheXLgDesc
+        && GlobalLang)
         GlobalLang->SetSprachkompDesc(GlobalState.DeutscheXLgDesc);
 }

@@ -50,8 +50,8 @@ public:
     // when it exists, else Verz/Datei (whether it exists or not).
     static QString DateiSprachkomponenteDatei(const QString &Verz, const QString &Sprachkuerzel,
                                               const QString &Datei);
-    static QString DateiSprachkomponentePSP(const QString &Verz, const QString &Pre, const QString &Post,
-                                            const QString &Sprachkuerzel);
+    static QString DateiSprachkomponentePSP(const QString &Verz, const QString &Pre,
+                                            const QString &Post, const QString &Sprachkuerzel);
     static QString InfDatei(const QString &DataVerz);
     // The folder of InfDatei, with a trailing delimiter.
     static QString Directory(const QString &ADataVerz);

@@ -13,15 +13,9 @@ namespace {
 constexpr int kHilfeInfoNr = 12066;
 constexpr int kHilfeFrage = 12067;
 
-std::shared_ptr<ITskDlg> dienst()
-{
-    return GlobalDiContainer.Resolve<ITskDlg>();
-}
+std::shared_ptr<ITskDlg> dienst() { return GlobalDiContainer.Resolve<ITskDlg>(); }
 
-QString sprachtext(int32_t Nr)
-{
-    return holeText(Nr);
-}
+QString sprachtext(int32_t Nr) { return holeText(Nr); }
 
 } // namespace
 
@@ -51,9 +45,12 @@ std::vector<TTaskKnopf> TaskDialogKnoepfe(TMsgDlgButtons Buttons)
     };
     // mbAbort has no button of its own.
     static const Eintrag tabelle[] = {
-        {mbYes, u"Ja", mrYes},          {mbNo, u"Nein", mrNo},
-        {mbOK, u"Ok", mrOk},            {mbCancel, u"Abbrechen", mrCancel},
-        {mbRetry, u"Wiederholen", mrRetry}, {mbIgnore, u"Ignorieren", mrIgnore},
+        {mbYes, u"Ja", mrYes},
+        {mbNo, u"Nein", mrNo},
+        {mbOK, u"Ok", mrOk},
+        {mbCancel, u"Abbrechen", mrCancel},
+        {mbRetry, u"Wiederholen", mrRetry},
+        {mbIgnore, u"Ignorieren", mrIgnore},
         {mbAll, u"Alle", mrAll},
     };
     std::vector<TTaskKnopf> r;
@@ -63,10 +60,7 @@ std::vector<TTaskKnopf> TaskDialogKnoepfe(TMsgDlgButtons Buttons)
     return r;
 }
 
-QString HilfeFussText()
-{
-    return QStringLiteral("<a href=\"help\">Hilfe zu diesem Fenster</a>");
-}
+QString HilfeFussText() { return QStringLiteral("<a href=\"help\">Hilfe zu diesem Fenster</a>"); }
 
 bool TaskDialogSchliessbar(TMsgDlgButtons Buttons)
 {
@@ -97,13 +91,14 @@ TMeldungsArt MeldungsArt(int Kind)
 
 QString ProgrammUpdateTitel()
 {
-    return QStringLiteral("Es ist ein Update für das Programm verfügbar. Möchten Sie diese Version installieren?");
+    return QStringLiteral(
+        "Es ist ein Update für das Programm verfügbar. Möchten Sie diese Version installieren?");
 }
 
 QString ProgrammUpdateErweitert(const QString &ANewVersion, const QString &AExeVersion)
 {
-    return QStringLiteral("Sie haben die Version \"") + AExeVersion + QStringLiteral("\". Verfügbar ist Version \"") +
-           ANewVersion + QStringLiteral("\".");
+    return QStringLiteral("Sie haben die Version \"") + AExeVersion
+           + QStringLiteral("\". Verfügbar ist Version \"") + ANewVersion + QStringLiteral("\".");
 }
 
 void TaskDialogHilfeAufrufen(int HelpCtx, const QString &HelpTopic)
@@ -122,7 +117,8 @@ QString SprachtextFormat(const QString &Format, const QStringList &Args)
     r.reserve(Format.size());
     qsizetype next = 0;
     for (qsizetype i = 0; i < Format.size(); ++i) {
-        if (Format[i] == u'%' && i + 1 < Format.size() && Format[i + 1] == u's' && next < Args.size()) {
+        if (Format[i] == u'%' && i + 1 < Format.size() && Format[i + 1] == u's'
+            && next < Args.size()) {
             r += Args[next++];
             ++i;
         } else {
@@ -137,7 +133,8 @@ QString SprachtextFormat(const QString &Format, const QString &Arg)
     return SprachtextFormat(Format, QStringList{Arg});
 }
 
-int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded, const QString &Text)
+int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded,
+                 const QString &Text)
 {
     const TMeldungsArt art = MeldungsArt(Kind);
     const std::shared_ptr<ITskDlg> d = dienst();
@@ -154,10 +151,7 @@ int MeldungFehler(const QString &Text, const QString &Expanded)
     return ZeigeMeldung(nullptr, 0, 0, Expanded, Text);
 }
 
-int MeldungInfo(const QString &Text)
-{
-    return ZeigeMeldung(nullptr, 2, 0, QString(), Text);
-}
+int MeldungInfo(const QString &Text) { return ZeigeMeldung(nullptr, 2, 0, QString(), Text); }
 
 bool FrageJaNein(const QString &Text)
 {
@@ -232,10 +226,7 @@ bool ZeigeFehlerMitText(QObject *Owner, const QString &Text)
     return ZeigeFehlerNr(Owner, n, Text);
 }
 
-bool ZeigeFehler(QObject *Owner)
-{
-    return ZeigeFehlerMitText(Owner, GlobalFehlerText.get());
-}
+bool ZeigeFehler(QObject *Owner) { return ZeigeFehlerMitText(Owner, GlobalFehlerText.get()); }
 
 bool ZeigeUndLoescheFehlerMitText(QObject *Owner, const QString &Text)
 {
@@ -269,8 +260,9 @@ int TTskDlgAufzeichnung::naechsteAntwort(int vorgabe)
     return a;
 }
 
-int TTskDlgAufzeichnung::TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons,
-                                   TMsgDlgType DlgType, const QString &Expanded)
+int TTskDlgAufzeichnung::TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx,
+                                   TMsgDlgButtons Buttons, TMsgDlgType DlgType,
+                                   const QString &Expanded)
 {
     TTskDlgAufruf a;
     a.Was = TTskDlgAufruf::Meldung;
@@ -285,7 +277,8 @@ int TTskDlgAufzeichnung::TDMessage(QObject *AOwner, const QString &Msg, int Help
     return naechsteAntwort(k.empty() ? mrNone : k.front().Result);
 }
 
-bool TTskDlgAufzeichnung::TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion, const QString &AExeVersion)
+bool TTskDlgAufzeichnung::TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion,
+                                           const QString &AExeVersion)
 {
     TTskDlgAufruf a;
     a.Was = TTskDlgAufruf::ProgrammUpdate;
@@ -298,8 +291,8 @@ bool TTskDlgAufzeichnung::TDProgrammUpdate(QObject *AOwner, const QString &ANewV
     return naechsteAntwort(mrNo) == mrYes;
 }
 
-bool TTskDlgAufzeichnung::TDDidYouKnow(QObject *AOwner, const QString &AText1, const QString &AHelpTopic,
-                                       const QString &AText2)
+bool TTskDlgAufzeichnung::TDDidYouKnow(QObject *AOwner, const QString &AText1,
+                                       const QString &AHelpTopic, const QString &AText2)
 {
     TTskDlgAufruf a;
     a.Was = TTskDlgAufruf::DidYouKnow;

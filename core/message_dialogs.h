@@ -15,7 +15,17 @@
 #include <vector>
 
 enum TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn : uint8_t { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
+enum TMsgDlgBtn : uint8_t {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbHelp
+};
 
 // A set of buttons in 16 bits, bit n for member n.
 struct TMsgDlgButtons {
@@ -71,7 +81,8 @@ public:
     virtual ~ITskDlg() = default;
     virtual int TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons,
                           TMsgDlgType DlgType, const QString &Expanded) = 0;
-    virtual bool TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion, const QString &AExeVersion) = 0;
+    virtual bool TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion,
+                                  const QString &AExeVersion) = 0;
     virtual bool TDDidYouKnow(QObject *AOwner, const QString &AText1, const QString &AHelpTopic,
                               const QString &AText2) = 0;
 };
@@ -99,7 +110,8 @@ QString SprachtextFormat(const QString &Format, const QStringList &Args);
 QString SprachtextFormat(const QString &Format, const QString &Arg);
 
 // --- Messages
-int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded, const QString &Text);
+int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded,
+                 const QString &Text);
 int MeldungFehler(const QString &Text, const QString &Expanded = QString());
 int MeldungInfo(const QString &Text);
 bool FrageJaNein(const QString &Text);
@@ -114,7 +126,8 @@ int FrageJaNeinText(QObject *Owner, const QString &Text);
 int FrageJaNeinNrFormat(QObject *Owner, int32_t Nr, const QString &Arg);
 
 // --- The last error
-bool ZeigeFehlerNr(QObject *Owner, int32_t N, const QString &Arg, const QString &Expanded = QString());
+bool ZeigeFehlerNr(QObject *Owner, int32_t N, const QString &Arg,
+                   const QString &Expanded = QString());
 bool ZeigeFehlerNrMitFehlertext(QObject *Owner, int32_t N);
 bool ZeigeFehlerMitText(QObject *Owner, const QString &Text);
 bool ZeigeFehler(QObject *Owner);
@@ -139,9 +152,10 @@ struct TTskDlgAufruf {
 
 class TTskDlgAufzeichnung : public ITskDlg {
 public:
-    int TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons, TMsgDlgType DlgType,
-                  const QString &Expanded) override;
-    bool TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion, const QString &AExeVersion) override;
+    int TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons,
+                  TMsgDlgType DlgType, const QString &Expanded) override;
+    bool TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion,
+                          const QString &AExeVersion) override;
     bool TDDidYouKnow(QObject *AOwner, const QString &AText1, const QString &AHelpTopic,
                       const QString &AText2) override;
 

@@ -5,12 +5,14 @@
 
 TExtractParameter::TExtractParameter(const QString &text) : FParameters(text) {}
 
-void TExtractParameter::SetParameters(const QString &text) {
+void TExtractParameter::SetParameters(const QString &text)
+{
     FParameters = text;
     FPos = 0;
 }
 
-QString TExtractParameter::ExtractNextParameterString(QChar Delimiter, QChar Quote) {
+QString TExtractParameter::ExtractNextParameterString(QChar Delimiter, QChar Quote)
+{
     const qsizetype n = FParameters.size();
     if (FPos >= n)
         return {};
@@ -57,23 +59,35 @@ QString TExtractParameter::ExtractNextParameterString(QChar Delimiter, QChar Quo
     return field;
 }
 
-int32_t TExtractParameter::ExtractNextParameterIntegerKA() { return StrToIntTrim(ExtractNextParameterStringKA()); }
+int32_t TExtractParameter::ExtractNextParameterIntegerKA()
+{
+    return StrToIntTrim(ExtractNextParameterStringKA());
+}
 
-int32_t TExtractParameter::ExtractNextParameterIntegerTA() {
+int32_t TExtractParameter::ExtractNextParameterIntegerTA()
+{
     return parseDelphiIntDef(QStringView(ExtractNextParameterStringTA()), 0);
 }
 
-bool TExtractParameter::ExtractNextParameterBooleanKA() { return ExtractNextParameterIntegerKA() > 0; }
+bool TExtractParameter::ExtractNextParameterBooleanKA()
+{
+    return ExtractNextParameterIntegerKA() > 0;
+}
 
-bool TExtractParameter::ExtractNextParameterBooleanKADef(bool Def) {
+bool TExtractParameter::ExtractNextParameterBooleanKADef(bool Def)
+{
     const QString field = ExtractNextParameterStringKA();
     if (field.isEmpty())
         return Def;
     return parseDelphiIntDef(QStringView(field), 0) > 0;
 }
 
-int32_t TExtractParameter::ExtractNextParameterHexKA() {
+int32_t TExtractParameter::ExtractNextParameterHexKA()
+{
     return parseDelphiIntDef(QStringView(u'$' + ExtractNextParameterStringKA()), 0);
 }
 
-QString TExtractParameter::Rest() const { return FParameters.sliced(std::min(FPos, FParameters.size())); }
+QString TExtractParameter::Rest() const
+{
+    return FParameters.sliced(std::min(FPos, FParameters.size()));
+}

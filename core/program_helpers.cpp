@@ -24,15 +24,9 @@ THauptfensterNachricht GlobalHauptfensterNachricht;
 
 namespace {
 
-QString ordner(TVerzeichnistyp t)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(t) : QString();
-}
+QString ordner(TVerzeichnistyp t) { return GlobalState.F ? GlobalState.F->Get_V(t) : QString(); }
 
-bool istTrenner(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
+bool istTrenner(QChar c) { return c == u'/' || c == u'\\'; }
 
 QString endungKlein(const QString &name)
 {
@@ -62,15 +56,12 @@ bool endungIn(const QString &name, std::initializer_list<const char *> liste)
     return false;
 }
 
-int einheit()
-{
-    return GlobalState.FKfg ? GlobalState.FKfg->GetInt(kiMeasurement) : 0;
-}
+int einheit() { return GlobalState.FKfg ? GlobalState.FKfg->GetInt(kiMeasurement) : 0; }
 
 int32_t zuTwips(double wert, bool &ok)
 {
-    ok = std::isfinite(wert) && wert >= double(std::numeric_limits<int32_t>::min()) &&
-         wert <= double(std::numeric_limits<int32_t>::max());
+    ok = std::isfinite(wert) && wert >= double(std::numeric_limits<int32_t>::min())
+         && wert <= double(std::numeric_limits<int32_t>::max());
     return ok ? int32_t(std::trunc(wert)) : 0;
 }
 
@@ -142,7 +133,8 @@ QString RelativZuPersoenlich(const QString &Name)
 
 QString AbsoluterDateiname(const QString &Name, const QString &Ordner)
 {
-    if ((Name.size() >= 2 && Name[1] == u':') || Name.startsWith(QLatin1String("\\\\")) || Name.startsWith(u'/'))
+    if ((Name.size() >= 2 && Name[1] == u':') || Name.startsWith(QLatin1String("\\\\"))
+        || Name.startsWith(u'/'))
         return Name;
     if (Ordner.isEmpty())
         return Name;
@@ -180,7 +172,8 @@ void SucheModulDatei(TAnzBib Werk, const QString &Name, bool &Extrahiert, QStrin
         Pfad = persoenlich;
         return;
     }
-    IWerk *w = GlobalModulDateiZugriff.WerkZuSlot ? GlobalModulDateiZugriff.WerkZuSlot(Werk) : nullptr;
+    IWerk *w = GlobalModulDateiZugriff.WerkZuSlot ? GlobalModulDateiZugriff.WerkZuSlot(Werk)
+                                                  : nullptr;
     if (!w)
         return;
     if (GlobalModulDateiZugriff.Dateisuchen) {
@@ -197,7 +190,8 @@ void SucheModulDatei(TAnzBib Werk, const QString &Name, bool &Extrahiert, QStrin
     const QString temp = ordner(vt2Temp);
     if (temp.isEmpty())
         return;
-    const QString ziel = temp + platform::kPathDelimiter + QFileInfo(platform::normalizeSeparators(Name)).fileName();
+    const QString ziel = temp + platform::kPathDelimiter
+                         + QFileInfo(platform::normalizeSeparators(Name)).fileName();
     QFile f(ziel);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(daten) != daten.size())
         return;
@@ -212,7 +206,8 @@ bool LadeModulDateiInStream(const QString &Name, IWerk *Werk, QByteArray &Stream
         return false;
     const QString persoenlich = platform::findPathCaseInsensitive(
         platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
-    if (!ordner(vt5Personal).isEmpty() && !persoenlich.isEmpty() && QFileInfo(persoenlich).isFile()) {
+    if (!ordner(vt5Personal).isEmpty() && !persoenlich.isEmpty()
+        && QFileInfo(persoenlich).isFile()) {
         QFile f(persoenlich);
         if (f.open(QIODevice::ReadOnly)) {
             Stream = f.readAll();
@@ -227,7 +222,8 @@ bool LadeModulDateiInStream(const QString &Name, IWerk *Werk, QByteArray &Stream
             return true;
         }
     }
-    if (Werk && GlobalModulDateiZugriff.AusArchiv && GlobalModulDateiZugriff.AusArchiv(Werk, Name, Stream))
+    if (Werk && GlobalModulDateiZugriff.AusArchiv
+        && GlobalModulDateiZugriff.AusArchiv(Werk, Name, Stream))
         return true;
     GlobalTvzDataLesen(QFileInfo(platform::normalizeSeparators(Name)).fileName(), Stream);
     return false;
@@ -254,7 +250,8 @@ bool OrdnerEnthaeltWerke(const QString &Ordner)
             continue;
         const QString stamm = fi.completeBaseName();
         const TBibDesc *d = GlobalDescHandler->SucheDescAnhandKompname(stamm);
-        if (d && d->Kompname.compare(stamm, Qt::CaseInsensitive) == 0 && d->BibNr >= 1 && d->BibNr <= 9999)
+        if (d && d->Kompname.compare(stamm, Qt::CaseInsensitive) == 0 && d->BibNr >= 1
+            && d->BibNr <= 9999)
             return true;
     }
     return false;
@@ -298,9 +295,12 @@ QByteArray OemZuAnsi(const QByteArray &Quelle)
 
 void ZielName(int N, QString &Name)
 {
-    static const char16_t *namen[] = {u"Aktuelle Textanzeige",         u"Neue Textanzeige",
-                                      u"Aktuelle interne Textverarb.", u"Neue interne Textverarbeitung",
-                                      u"Externe Textverarbeitung",     u"Ermitteln/Wortliste",
+    static const char16_t *namen[] = {u"Aktuelle Textanzeige",
+                                      u"Neue Textanzeige",
+                                      u"Aktuelle interne Textverarb.",
+                                      u"Neue interne Textverarbeitung",
+                                      u"Externe Textverarbeitung",
+                                      u"Ermitteln/Wortliste",
                                       u"In Nebenfenster"};
     if (N >= 1 && N <= 7)
         Name = QString::fromUtf16(namen[N - 1]);
@@ -353,10 +353,7 @@ int32_t DlgStringMm2Twips(const QString &Text)
     return zahlZuTwips(TextZuZahl(Text) / 10.0, "DlgString2Twips");
 }
 
-int32_t DlgZehntel2Twips(int32_t N)
-{
-    return zahlZuTwips(double(N) / 10.0, "DlgString2Twips");
-}
+int32_t DlgZehntel2Twips(int32_t N) { return zahlZuTwips(double(N) / 10.0, "DlgString2Twips"); }
 
 intptr_t SendeAnHauptfenster(uint32_t Msg, uint32_t WParam, intptr_t LParam)
 {
@@ -375,10 +372,7 @@ intptr_t SendeAnHauptfensterL(uint32_t Msg, intptr_t LParam)
     return SendeAnHauptfenster(Msg, 0, LParam);
 }
 
-void AnzeigenNeuZeichnen()
-{
-    SendeAnHauptfenster(WM_USER + 4, 0, 0);
-}
+void AnzeigenNeuZeichnen() { SendeAnHauptfenster(WM_USER + 4, 0, 0); }
 
 bool FehlerZeigenUndFragen(QObject *Owner)
 {
@@ -393,10 +387,7 @@ bool TVerweisFileInfo::IstFuerGrafikanzeige(const QString &Name)
     return endungIn(ohneAnker(Name), {".bmp", ".png", ".gif", ".jpg", ".wmf", ".mpg", ".evb"});
 }
 
-bool TVerweisFileInfo::IstVideo(const QString &Name)
-{
-    return endungIn(ohneAnker(Name), {".mpg"});
-}
+bool TVerweisFileInfo::IstVideo(const QString &Name) { return endungIn(ohneAnker(Name), {".mpg"}); }
 
 bool TVerweisFileInfo::IstFuerHtmlAnzeige(const QString &Name)
 {
@@ -413,7 +404,4 @@ bool TVerweisFileInfo::IstFuerLernzielkontrolle(const QString &Name)
     return endungIn(Name, {".lzk"});
 }
 
-bool TVerweisFileInfo::IstFuerSynopse(const QString &Name)
-{
-    return endungIn(Name, {".syn"});
-}
+bool TVerweisFileInfo::IstFuerSynopse(const QString &Name) { return endungIn(Name, {".syn"}); }

@@ -63,7 +63,8 @@ int32_t DlgZehntel2Twips(int32_t N);
 // --- The main window
 // Sends a message to the main window and returns its answer; installed by
 // the main window, 0 before.
-using THauptfensterNachricht = std::function<intptr_t(uint16_t Msg, uint16_t WParam, intptr_t LParam)>;
+using THauptfensterNachricht =
+    std::function<intptr_t(uint16_t Msg, uint16_t WParam, intptr_t LParam)>;
 extern THauptfensterNachricht GlobalHauptfensterNachricht;
 intptr_t SendeAnHauptfenster(uint32_t Msg, uint32_t WParam, intptr_t LParam);
 intptr_t SendeAnHauptfensterB(uint32_t Msg, uint8_t B, intptr_t LParam);

@@ -23,10 +23,7 @@ namespace {
 const QString kNl = QStringLiteral("\r\n");
 constexpr qint64 kMaxIni = 1024 * 1024;
 
-QString ordner(TVerzeichnistyp t)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(t) : QString();
-}
+QString ordner(TVerzeichnistyp t) { return GlobalState.F ? GlobalState.F->Get_V(t) : QString(); }
 
 QString zeile(const char *label, const QString &wert)
 {
@@ -41,12 +38,14 @@ void dateienListe(const QString &pfad, QString &out, qint64 &summe)
         return;
     const QLocale loc;
     qint64 eigen = 0;
-    for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        out += loc.toString(f.lastModified(), QLocale::ShortFormat) +
-               loc.toString(f.size()).rightJustified(12, u' ') + u' ' + f.fileName() + kNl;
+    for (const QFileInfo &f :
+         d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        out += loc.toString(f.lastModified(), QLocale::ShortFormat)
+               + loc.toString(f.size()).rightJustified(12, u' ') + u' ' + f.fileName() + kNl;
         eigen += f.size();
     }
-    for (const QFileInfo &u : d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+    for (const QFileInfo &u :
+         d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
         if (!u.isSymLink()) // a link back up would never end
             dateienListe(u.filePath(), out, eigen);
     summe += eigen;
@@ -164,10 +163,7 @@ QString ProgrammBericht()
     return s;
 }
 
-void BerichtNotieren(const QString &Text)
-{
-    Q_UNUSED(Text);
-}
+void BerichtNotieren(const QString &Text) { Q_UNUSED(Text); }
 
 // --- Demonstrations
 
@@ -246,8 +242,8 @@ void VorfuehrungenErmitteln()
 bool VorfuehrungStarten(const QString &Programm)
 {
     const QString o = VorfuehrungsOrdner();
-    if (o.isEmpty() || Programm.isEmpty() || Programm.contains(u'/') || Programm.contains(u'\\') ||
-        !Programm.startsWith(QLatin1String(kVorfuehrungPraefix)))
+    if (o.isEmpty() || Programm.isEmpty() || Programm.contains(u'/') || Programm.contains(u'\\')
+        || !Programm.startsWith(QLatin1String(kVorfuehrungPraefix)))
         return false;
     const QString datei = platform::findPathCaseInsensitive(QDir(o).filePath(Programm));
     if (datei.isEmpty() || !QFileInfo(datei).isFile())
@@ -287,10 +283,7 @@ char *StrTrimRightP(char *s)
     return s;
 }
 
-char *StrTrimP(char *s)
-{
-    return StrTrimLeftP(StrTrimRightP(s));
-}
+char *StrTrimP(char *s) { return StrTrimLeftP(StrTrimRightP(s)); }
 
 char *StrCopyTrimP(char *buffer, const char *text)
 {
@@ -298,10 +291,7 @@ char *StrCopyTrimP(char *buffer, const char *text)
     return StrTrimP(buffer);
 }
 
-bool StrCharInSetP(const char *set, char c)
-{
-    return c != '\0' && std::strchr(set, c) != nullptr;
-}
+bool StrCharInSetP(const char *set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
 char *StrCopyFilterP(char *buffer, const char *text, const char *set)
 {

@@ -10,13 +10,15 @@
 
 namespace {
 
-QString withoutTrailingDelimiter(QString path) {
+QString withoutTrailingDelimiter(QString path)
+{
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     return path;
 }
 
-QString join(const QString &folder, const QString &name) {
+QString join(const QString &folder, const QString &name)
+{
     return folder.isEmpty() ? QString() : folder + u'/' + name;
 }
 
@@ -26,7 +28,8 @@ TGlobal GlobalState;
 
 // --- TFolderStorage ----------------------------------------------------------------
 
-QString TFolderStorage::Get_V(TVerzeichnistyp Typ) const {
+QString TFolderStorage::Get_V(TVerzeichnistyp Typ) const
+{
     if (Typ == vt9Quell)
         return FKnfLowDataRef ? FKnfLowDataRef->Get_BibPfade(exInst) : QString();
     if (Typ >= kVerzeichnistypAnzahl)
@@ -34,7 +37,8 @@ QString TFolderStorage::Get_V(TVerzeichnistyp Typ) const {
     return Verz[Typ];
 }
 
-void TFolderStorage::SetFolder(TVerzeichnistyp Typ, const QString &Path) {
+void TFolderStorage::SetFolder(TVerzeichnistyp Typ, const QString &Path)
+{
     if (Typ == vt9Quell) {
         if (FKnfLowDataRef)
             FKnfLowDataRef->Set_BibPfade(exInst, Path);
@@ -47,20 +51,23 @@ void TFolderStorage::SetFolder(TVerzeichnistyp Typ, const QString &Path) {
 
 // --- TGlobal -----------------------------------------------------------------------
 
-void TGlobal::Init() {
+void TGlobal::Init()
+{
     *this = TGlobal();
     F = std::make_unique<TFolderStorage>();
 }
 
 void TGlobal::Done() { F.reset(); }
 
-void TGlobal::SetKfg(TKnfLowData *Kfg) {
+void TGlobal::SetKfg(TKnfLowData *Kfg)
+{
     FKfg = Kfg;
     if (F)
         F->SetKnfLowDataRef(Kfg);
 }
 
-void TGlobal::SetDataVerz(const QString &Value) {
+void TGlobal::SetDataVerz(const QString &Value)
+{
     if (FKfg)
         FKfg->SetString(ksExData, Value);
 }
@@ -69,7 +76,8 @@ QString TGlobal::GetDataVerz() const { return FKfg ? FKfg->GetString(ksExData) :
 
 // --- start-up folders --------------------------------------------------------------
 
-QString IniverzAufloesen(const QString &folder) {
+QString IniverzAufloesen(const QString &folder)
+{
     const auto ini = CreateFileIni(join(folder, QStringLiteral("vesk.ini")));
     ini->SetCurSubKey(QStringLiteral("Ini"));
     const QString redirect = ini->ReadString(QStringLiteral("Iniverz"), QString());
@@ -78,7 +86,8 @@ QString IniverzAufloesen(const QString &folder) {
     return withoutTrailingDelimiter(platform::normalizeSeparators(ExpandEnvStr(redirect)));
 }
 
-void ProgrammOrdnerSetzen(TGlobal &State, const QString &ExeDatei, const QString &ParIni) {
+void ProgrammOrdnerSetzen(TGlobal &State, const QString &ExeDatei, const QString &ParIni)
+{
     if (!State.F)
         State.F = std::make_unique<TFolderStorage>();
     TFolderStorage &F = *State.F;
@@ -113,7 +122,8 @@ void ProgrammOrdnerSetzen(TGlobal &State, const QString &ExeDatei, const QString
     const QString temp = platform::privateTempFolder();
     F.SetFolder(vt2Temp, temp);
     F.SetFolder(vt2FontWork, join(appData, QStringLiteral("Fonts")));
-    F.SetFolder(vt3MyPersonal, join(platform::specialFolder(platform::SpecialFolder::Documents), QStringLiteral("Tavro")));
+    F.SetFolder(vt3MyPersonal, join(platform::specialFolder(platform::SpecialFolder::Documents),
+                                    QStringLiteral("Tavro")));
     F.SetFolder(vt3MyKompData, join(appData, QStringLiteral("KompData")));
     F.SetFolder(vt3OnlineI, temp.isEmpty() ? QString() : temp + QStringLiteral("/Online/"));
     F.SetFolder(vt3ZielPrg, exe);

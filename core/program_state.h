@@ -16,9 +16,28 @@
 inline constexpr char kProgrammVersion[] = "11.00.07.01";
 
 enum TVerzeichnistyp : uint8_t {
-    vt1ParIni, vt1Exe, vt1MyAppData, vt2Ini, vt2FontSrc, vt2Temp, vt2FontWork, vt3MyPersonal,
-    vt3MyKompData, vt3OnlineI, vt3ZielPrg, vt3KompProg, vt5Textv, vt5Stellenlisten, vt5Notizen,
-    vt5Personal, vt7XLangSrc, vt7XLangWork, vt7Hilfe, vt8ZielData, vt9Quell, vtDummy,
+    vt1ParIni,
+    vt1Exe,
+    vt1MyAppData,
+    vt2Ini,
+    vt2FontSrc,
+    vt2Temp,
+    vt2FontWork,
+    vt3MyPersonal,
+    vt3MyKompData,
+    vt3OnlineI,
+    vt3ZielPrg,
+    vt3KompProg,
+    vt5Textv,
+    vt5Stellenlisten,
+    vt5Notizen,
+    vt5Personal,
+    vt7XLangSrc,
+    vt7XLangWork,
+    vt7Hilfe,
+    vt8ZielData,
+    vt9Quell,
+    vtDummy,
 };
 inline constexpr int kVerzeichnistypAnzahl = vtDummy + 1;
 

@@ -6,54 +6,83 @@ QStringList GlobalTastenNamen;
 
 namespace {
 
-QString name(int i)
-{
-    return i < GlobalTastenNamen.size() ? GlobalTastenNamen.at(i) : QString();
-}
+QString name(int i) { return i < GlobalTastenNamen.size() ? GlobalTastenNamen.at(i) : QString(); }
 
 // The names the system gives for keys without a name of their own, as a
 // German keyboard labels them.
 QString systemTastenName(uint8_t code)
 {
     switch (code) {
-    case 3: return QStringLiteral("Abbrechen");
-    case 12: return QStringLiteral("Num 5");
-    case 19: return QStringLiteral("Pause");
-    case 20: return QStringLiteral("Feststell");
-    case 44: return QStringLiteral("Druck");
-    case 106: return QStringLiteral("Num *");
-    case 107: return QStringLiteral("Num +");
-    case 109: return QStringLiteral("Num -");
-    case 110: return QStringLiteral("Num ,");
-    case 111: return QStringLiteral("Num /");
-    case 144: return QStringLiteral("Num");
-    case 145: return QStringLiteral("Rollen");
-    case 186: return QStringLiteral("\u00DC");
-    case 187: return QStringLiteral("+");
-    case 188: return QStringLiteral(",");
-    case 189: return QStringLiteral("-");
-    case 190: return QStringLiteral(".");
-    case 191: return QStringLiteral("#");
-    case 192: return QStringLiteral("\u00D6");
-    case 219: return QStringLiteral("\u00DF");
-    case 220: return QStringLiteral("^");
-    case 221: return QStringLiteral("\u00B4");
-    case 222: return QStringLiteral("\u00C4");
-    case 226: return QStringLiteral("<");
-    default: return {};
+    case 3:
+        return QStringLiteral("Abbrechen");
+    case 12:
+        return QStringLiteral("Num 5");
+    case 19:
+        return QStringLiteral("Pause");
+    case 20:
+        return QStringLiteral("Feststell");
+    case 44:
+        return QStringLiteral("Druck");
+    case 106:
+        return QStringLiteral("Num *");
+    case 107:
+        return QStringLiteral("Num +");
+    case 109:
+        return QStringLiteral("Num -");
+    case 110:
+        return QStringLiteral("Num ,");
+    case 111:
+        return QStringLiteral("Num /");
+    case 144:
+        return QStringLiteral("Num");
+    case 145:
+        return QStringLiteral("Rollen");
+    case 186:
+        return QStringLiteral("\u00DC");
+    case 187:
+        return QStringLiteral("+");
+    case 188:
+        return QStringLiteral(",");
+    case 189:
+        return QStringLiteral("-");
+    case 190:
+        return QStringLiteral(".");
+    case 191:
+        return QStringLiteral("#");
+    case 192:
+        return QStringLiteral("\u00D6");
+    case 219:
+        return QStringLiteral("\u00DF");
+    case 220:
+        return QStringLiteral("^");
+    case 221:
+        return QStringLiteral("\u00B4");
+    case 222:
+        return QStringLiteral("\u00C4");
+    case 226:
+        return QStringLiteral("<");
+    default:
+        return {};
     }
 }
 
 QString tastenText(uint8_t code)
 {
     switch (code) {
-    case 8: return name(0);
-    case 9: return name(1);
-    case 13: return name(3);
-    case 27: return name(2);
-    case 45: return name(13);
-    case 46: return name(14);
-    default: break;
+    case 8:
+        return name(0);
+    case 9:
+        return name(1);
+    case 13:
+        return name(3);
+    case 27:
+        return name(2);
+    case 45:
+        return name(13);
+    case 46:
+        return name(14);
+    default:
+        break;
     }
     if (code >= 32 && code <= 40)
         return name(4 + (code - 32));
@@ -85,10 +114,7 @@ void TastenNamenLaden()
     GlobalTastenNamen = l;
 }
 
-void ShortcutTexteInstallieren()
-{
-    GlobalTastenNamenLaden = TastenNamenLaden;
-}
+void ShortcutTexteInstallieren() { GlobalTastenNamenLaden = TastenNamenLaden; }
 
 QString LocalShortCutToText(uint16_t value)
 {

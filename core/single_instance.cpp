@@ -8,10 +8,7 @@
 
 namespace {
 
-QString channelName()
-{
-    return QString::fromLatin1(kMainWindowClassName);
-}
+QString channelName() { return QString::fromLatin1(kMainWindowClassName); }
 
 } // namespace
 
@@ -79,19 +76,10 @@ SingleInstanceReceiver::SingleInstanceReceiver(QObject *parent)
 
 SingleInstanceReceiver::~SingleInstanceReceiver() = default;
 
-bool SingleInstanceReceiver::Start()
-{
-    return channel->listen(channelName());
-}
+bool SingleInstanceReceiver::Start() { return channel->listen(channelName()); }
 
-void SingleInstanceReceiver::Stop()
-{
-    channel->close();
-}
+void SingleInstanceReceiver::Stop() { channel->close(); }
 
-bool SingleInstanceReceiver::IsListening() const
-{
-    return channel->isListening();
-}
+bool SingleInstanceReceiver::IsListening() const { return channel->isListening(); }
 
 #include "moc_single_instance.cpp"

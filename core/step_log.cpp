@@ -43,7 +43,8 @@ QString dateTimeText(const QDateTime &dt)
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(u't');
     timeFormat = timeFormat.trimmed();
-    return locale.toString(dt.date(), QLocale::ShortFormat) + u' ' + locale.toString(dt.time(), timeFormat);
+    return locale.toString(dt.date(), QLocale::ShortFormat) + u' '
+           + locale.toString(dt.time(), timeFormat);
 }
 
 QString fileNameLocked(const LogState &s)
@@ -51,7 +52,8 @@ QString fileNameLocked(const LogState &s)
     if (s.folder.isEmpty())
         return {};
     return s.folder + u'/' + programFileName() + u'_'
-           + s.startTime.toString(QStringLiteral("yyyy.MM.dd_hh.mm.ss_zzz")) + QStringLiteral(".log");
+           + s.startTime.toString(QStringLiteral("yyyy.MM.dd_hh.mm.ss_zzz"))
+           + QStringLiteral(".log");
 }
 
 void logLine(const QByteArray &text)
@@ -108,8 +110,9 @@ void StartLog()
         QFile f(name);
         ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         if (ok) {
-            const QByteArray line =
-                unicodeToAnsi(QStringLiteral("Tavro logging - StartLog ") + dateTimeText(s.now())) + "\r\n";
+            const QByteArray line = unicodeToAnsi(QStringLiteral("Tavro logging - StartLog ")
+                                                  + dateTimeText(s.now()))
+                                    + "\r\n";
             ok = f.write(line) == line.size();
             f.close();
             ok = ok && f.error() == QFileDevice::NoError;
@@ -128,15 +131,9 @@ QString LogFileName()
     return fileNameLocked(s);
 }
 
-void LogText(const QString &text)
-{
-    logLine(unicodeToAnsi(text));
-}
+void LogText(const QString &text) { logLine(unicodeToAnsi(text)); }
 
-void LogTextA(const QByteArray &text)
-{
-    logLine(text);
-}
+void LogTextA(const QByteArray &text) { logLine(text); }
 
 void setStepLogClock(std::function<QDateTime()> clock)
 {

@@ -13,18 +13,24 @@ inline char16_t code(char c) { return static_cast<uint8_t>(c); }
 inline QString own(QStringView v) { return v.toString(); }
 inline QByteArray own(QByteArrayView v) { return v.toByteArray(); }
 
-inline void replaceAt(QString &s, qsizetype pos, qsizetype len, QStringView rep) {
+inline void replaceAt(QString &s, qsizetype pos, qsizetype len, QStringView rep)
+{
     s.replace(pos, len, rep.data(), rep.size());
 }
-inline void replaceAt(QByteArray &s, qsizetype pos, qsizetype len, QByteArrayView rep) { s.replace(pos, len, rep); }
+inline void replaceAt(QByteArray &s, qsizetype pos, qsizetype len, QByteArrayView rep)
+{
+    s.replace(pos, len, rep);
+}
 
-template <typename Str> Str cutShort(Str s) {
+template<typename Str> Str cutShort(Str s)
+{
     if (s.size() > kShortStringMax)
         s.truncate(kShortStringMax);
     return s;
 }
 
-template <typename Str, typename View> Str trimIf(View s, bool (*strip)(char16_t)) {
+template<typename Str, typename View> Str trimIf(View s, bool (*strip)(char16_t))
+{
     qsizetype b = 0, e = s.size();
     while (b < e && strip(code(s[b])))
         ++b;
@@ -39,7 +45,8 @@ bool isBlank(char16_t c) { return c == u' '; }
 // One pass of "find, replace, search again from the start". After a
 // replacement at `pos` no occurrence can start before pos - len(sub) + 1,
 // so the search resumes there: same result as a restart, without the cost.
-template <typename Str, typename View> bool replaceAllRestarting(Str &s, View sub, View rep) {
+template<typename Str, typename View> bool replaceAllRestarting(Str &s, View sub, View rep)
+{
     if (sub.isEmpty())
         return false;
     qsizetype pos = s.indexOf(sub);
@@ -66,7 +73,8 @@ template <typename Str, typename View> bool replaceAllRestarting(Str &s, View su
     return true;
 }
 
-template <typename Str, typename View> bool removeFirst(Str &s, View sub) {
+template<typename Str, typename View> bool removeFirst(Str &s, View sub)
+{
     if (sub.isEmpty())
         return false;
     const qsizetype pos = s.indexOf(sub);
@@ -76,7 +84,8 @@ template <typename Str, typename View> bool removeFirst(Str &s, View sub) {
     return true;
 }
 
-template <typename Str, typename View> bool replaceFirst(Str &s, View sub, View rep) {
+template<typename Str, typename View> bool replaceFirst(Str &s, View sub, View rep)
+{
     if (sub.isEmpty())
         return false;
     const qsizetype pos = s.indexOf(sub);
@@ -86,7 +95,8 @@ template <typename Str, typename View> bool replaceFirst(Str &s, View sub, View 
     return true;
 }
 
-template <typename Str, typename View> Str translate(const Str &s, View from, View to) {
+template<typename Str, typename View> Str translate(const Str &s, View from, View to)
+{
     if (from.size() != to.size())
         return s;
     Str out = s;
@@ -98,7 +108,8 @@ template <typename Str, typename View> Str translate(const Str &s, View from, Vi
     return out;
 }
 
-template <typename Str, typename View> Str filter(View s, View set) {
+template<typename Str, typename View> Str filter(View s, View set)
+{
     Str out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i)
@@ -107,7 +118,8 @@ template <typename Str, typename View> Str filter(View s, View set) {
     return out;
 }
 
-template <typename Str, typename View> void removeTags(Str &s, View tag) {
+template<typename Str, typename View> void removeTags(Str &s, View tag)
+{
     Str open, close;
     open.append('<');
     open.append(tag);
@@ -127,7 +139,8 @@ template <typename Str, typename View> void removeTags(Str &s, View tag) {
     }
 }
 
-template <typename Str, typename View> bool stripParens(Str &s) {
+template<typename Str, typename View> bool stripParens(Str &s)
+{
     s = trimIf<Str, View>(View(s), isControlOrBlank);
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
         s = s.sliced(1, s.size() - 2);
@@ -136,7 +149,8 @@ template <typename Str, typename View> bool stripParens(Str &s) {
     return false;
 }
 
-template <typename Str> Str padRight(const Str &s, typename Str::value_type c, int n) {
+template<typename Str> Str padRight(const Str &s, typename Str::value_type c, int n)
+{
     if (s.size() >= n)
         return s;
     Str out = s;
@@ -144,13 +158,16 @@ template <typename Str> Str padRight(const Str &s, typename Str::value_type c, i
     return out;
 }
 
-template <typename Str> Str padLeft(const Str &s, typename Str::value_type c, int n) {
+template<typename Str> Str padLeft(const Str &s, typename Str::value_type c, int n)
+{
     if (s.size() >= n)
         return s;
     return Str(n - s.size(), c) + s;
 }
 
-template <typename Str, typename View, typename Ch> bool splitAt(View s, Ch c, Str *before, Str *after) {
+template<typename Str, typename View, typename Ch>
+bool splitAt(View s, Ch c, Str *before, Str *after)
+{
     const qsizetype pos = s.indexOf(c);
     if (pos < 0) {
         if (before)
@@ -170,7 +187,8 @@ template <typename Str, typename View, typename Ch> bool splitAt(View s, Ch c, S
 // maximal run of non-delimiters; with a quote character, delimiters between
 // quote characters do not end a word and a quote character is never a
 // delimiter.
-template <typename View> bool wordPosition(int n, View s, View delims, int &p, int quote = -1) {
+template<typename View> bool wordPosition(int n, View s, View delims, int &p, int quote = -1)
+{
     p = 0;
     if (n < 1)
         return false;
@@ -197,7 +215,8 @@ template <typename View> bool wordPosition(int n, View s, View delims, int &p, i
     return false;
 }
 
-template <typename Str, typename View> Str extractWord(int n, View s, View delims, int quote = -1) {
+template<typename Str, typename View> Str extractWord(int n, View s, View delims, int quote = -1)
+{
     int p = 0;
     if (!wordPosition(n, s, delims, p, quote))
         return {};
@@ -211,7 +230,8 @@ template <typename Str, typename View> Str extractWord(int n, View s, View delim
     return own(s.sliced(p - 1, i - (p - 1)));
 }
 
-QString hexDigits(uint32_t v, int digits) {
+QString hexDigits(uint32_t v, int digits)
+{
     static const char hex[] = "0123456789ABCDEF";
     QString out(digits, u'0');
     for (int i = digits - 1; i >= 0; --i, v >>= 4)
@@ -226,12 +246,19 @@ QString hexDigits(uint32_t v, int digits) {
 QByteArray UniToAnsi(QStringView s) { return unicodeToAnsi(s); }
 QString AnsiToUni(QByteArrayView s) { return ansiToUnicode(s); }
 QByteArray UniToShort(QStringView s) { return cutShort(unicodeToAnsi(s)); }
-QString ShortToUni(QByteArrayView s) { return ansiToUnicode(s.first(std::min<qsizetype>(s.size(), kShortStringMax))); }
+QString ShortToUni(QByteArrayView s)
+{
+    return ansiToUnicode(s.first(std::min<qsizetype>(s.size(), kShortStringMax)));
+}
 
-char WideToAnsiCharDef(QChar c, char def) { return c.unicode() < 256 ? static_cast<char>(c.unicode()) : def; }
+char WideToAnsiCharDef(QChar c, char def)
+{
+    return c.unicode() < 256 ? static_cast<char>(c.unicode()) : def;
+}
 char CharToAnsiHash(QChar c) { return c.unicode() < 256 ? static_cast<char>(c.unicode()) : '#'; }
 
-int PosCharA(QByteArrayView s, char c) {
+int PosCharA(QByteArrayView s, char c)
+{
     for (qsizetype i = 0; i < s.size() && s[i] != '\0'; ++i)
         if (s[i] == c)
             return int(i + 1);
@@ -245,7 +272,8 @@ int32_t StrToIntTrim(QStringView s) { return parseDelphiIntDef(QStringView(TrimL
 int32_t StrToIntTrimA(QByteArrayView s) { return StrToIntTrim(ansiToUnicode(s)); }
 int32_t StrToIntTrimE(QStringView s) { return StrToIntTrim(s); }
 
-QDate IsoStrToDate(QStringView s) {
+QDate IsoStrToDate(QStringView s)
+{
     auto part = [&](qsizetype from, qsizetype len) {
         if (from >= s.size())
             return 0;
@@ -260,7 +288,8 @@ QDate IsoStrToDate(QStringView s) {
 
 QString DateToIsoStr(QDate d) { return d.toString(u"yyyy-MM-dd"); }
 
-QString AddPathDelimiter(const QString &p) {
+QString AddPathDelimiter(const QString &p)
+{
     if (p.endsWith(u'/') || p.endsWith(u'\\'))
         return p;
     return p + u'/';
@@ -268,7 +297,8 @@ QString AddPathDelimiter(const QString &p) {
 
 int32_t TwipsToMm(int32_t twips) { return static_cast<int32_t>(int64_t(twips) * 10 / 567); }
 
-int HexDigitValue(QChar c) {
+int HexDigitValue(QChar c)
+{
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
@@ -281,9 +311,13 @@ int HexDigitValue(QChar c) {
 
 QByteArray HexByteS(uint8_t b) { return hexDigits(b, 2).toLatin1(); }
 QByteArray HexWordS(uint16_t w) { return hexDigits(w, 4).toLatin1(); }
-QByteArray HexLongS(uint32_t l) { return HexWordS(uint16_t(l >> 16)) + HexWordS(uint16_t(l & 0xFFFF)); }
+QByteArray HexLongS(uint32_t l)
+{
+    return HexWordS(uint16_t(l >> 16)) + HexWordS(uint16_t(l & 0xFFFF));
+}
 
-QByteArray BinaryLongS(uint32_t l) {
+QByteArray BinaryLongS(uint32_t l)
+{
     QByteArray out(32, '0');
     for (int i = 0; i < 32; ++i)
         if (l & (1u << (31 - i)))
@@ -291,7 +325,8 @@ QByteArray BinaryLongS(uint32_t l) {
     return out;
 }
 
-bool StrToWordS(QByteArrayView s, uint16_t &w) {
+bool StrToWordS(QByteArrayView s, uint16_t &w)
+{
     // The runtime's number scan: blanks, sign, decimal or "$" hexadecimal;
     // the position of the first character it cannot take is the error code.
     qsizetype i = 0;
@@ -350,20 +385,23 @@ bool IsAtStart(QStringView sub, QStringView s) { return !sub.isEmpty() && s.inde
 bool BeginsWith(QStringView s, QStringView prefix) { return s.startsWith(prefix); }
 bool BeginsWithS(QByteArrayView s, QByteArrayView prefix) { return s.startsWith(prefix); }
 
-bool HasLowerCaseA(QByteArrayView s) {
+bool HasLowerCaseA(QByteArrayView s)
+{
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 bool HasWildcards(QStringView s) { return s.contains(u'*') || s.contains(u'?'); }
 bool IsAllDigitsA(QByteArrayView s) { return std::all_of(s.begin(), s.end(), IsDigitA); }
 
-QString TrailingDigits(QStringView s) {
+QString TrailingDigits(QStringView s)
+{
     qsizetype b = s.size();
     while (b > 0 && IsDigit(s[b - 1]))
         --b;
     return s.sliced(b).toString();
 }
 
-QByteArray LeadingDigitsS(QByteArrayView s) {
+QByteArray LeadingDigitsS(QByteArrayView s)
+{
     qsizetype e = 0;
     while (e < s.size() && IsDigitA(s[e]))
         ++e;
@@ -372,7 +410,8 @@ QByteArray LeadingDigitsS(QByteArrayView s) {
 
 QChar FirstChar(QStringView s) { return s.isEmpty() ? QChar(0) : s[0]; }
 
-int FirstPosInSet(QStringView s, QByteArrayView set) {
+int FirstPosInSet(QStringView s, QByteArrayView set)
+{
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c < 256 && set.contains(static_cast<char>(c)))
@@ -381,7 +420,8 @@ int FirstPosInSet(QStringView s, QByteArrayView set) {
     return int(s.size() + 1);
 }
 
-int IsSubsequence(QStringView a, QStringView b) {
+int IsSubsequence(QStringView a, QStringView b)
+{
     if (a.isEmpty() || b.isEmpty() || b.size() < a.size())
         return 0;
     qsizetype k = 0;
@@ -393,19 +433,22 @@ int IsSubsequence(QStringView a, QStringView b) {
 
 bool CharExistsL(QStringView s, QChar c) { return s.contains(c); }
 
-bool CharPosL(QStringView s, QChar c, int &p) {
+bool CharPosL(QStringView s, QChar c, int &p)
+{
     p = int(s.indexOf(c) + 1);
     return p > 0;
 }
 
-bool CharPosS(QByteArrayView s, char c, int &p) {
+bool CharPosS(QByteArrayView s, char c, int &p)
+{
     p = int(s.indexOf(c) + 1);
     return p > 0;
 }
 
 bool CharInSetS(QByteArrayView set, char c) { return set.contains(c); }
 
-bool HasExtensionL(QStringView name, int &p) {
+bool HasExtensionL(QStringView name, int &p)
+{
     const qsizetype dot = name.lastIndexOf(u'.');
     p = 0;
     if (dot < 0)
@@ -421,21 +464,30 @@ bool HasExtensionL(QStringView name, int &p) {
 
 bool RemoveSubStr(QString &s, QStringView sub) { return removeFirst(s, sub); }
 bool RemoveSubStrA(QByteArray &s, QByteArrayView sub) { return removeFirst(s, sub); }
-bool RemoveSubStrS(QByteArray &s, QByteArrayView sub) {
+bool RemoveSubStrS(QByteArray &s, QByteArrayView sub)
+{
     const bool r = removeFirst(s, sub);
     s = cutShort(s);
     return r;
 }
-bool RemoveSubStrOS(QByteArray &s, int maxLen, QByteArrayView sub) {
+bool RemoveSubStrOS(QByteArray &s, int maxLen, QByteArrayView sub)
+{
     const bool r = removeFirst(s, sub);
     if (s.size() > maxLen)
         s.truncate(std::max(0, maxLen));
     return r;
 }
 
-bool RemoveAllSubStr(QString &s, QStringView sub) { return replaceAllRestarting(s, sub, QStringView()); }
-bool RemoveAllSubStrA(QByteArray &s, QByteArrayView sub) { return replaceAllRestarting(s, sub, QByteArrayView()); }
-bool RemoveAllSubStrS(QByteArray &s, QByteArrayView sub) {
+bool RemoveAllSubStr(QString &s, QStringView sub)
+{
+    return replaceAllRestarting(s, sub, QStringView());
+}
+bool RemoveAllSubStrA(QByteArray &s, QByteArrayView sub)
+{
+    return replaceAllRestarting(s, sub, QByteArrayView());
+}
+bool RemoveAllSubStrS(QByteArray &s, QByteArrayView sub)
+{
     const bool r = RemoveAllSubStrA(s, sub);
     s = cutShort(s);
     return r;
@@ -443,42 +495,63 @@ bool RemoveAllSubStrS(QByteArray &s, QByteArrayView sub) {
 void DeleteAllSubStr(QString &s, QStringView sub) { RemoveAllSubStr(s, sub); }
 void DeleteAllSubStrA(QByteArray &s, QByteArrayView sub) { RemoveAllSubStrA(s, sub); }
 
-QString StrReplaceAll(const QString &s, const QString &oldText, const QString &newText) {
+QString StrReplaceAll(const QString &s, const QString &oldText, const QString &newText)
+{
     if (oldText.isEmpty())
         return s;
     return QString(s).replace(oldText, newText, Qt::CaseSensitive);
 }
 
-QString StrReplaceFirst(const QString &s, const QString &oldText, const QString &newText) {
+QString StrReplaceFirst(const QString &s, const QString &oldText, const QString &newText)
+{
     QString out = s;
     replaceFirst(out, QStringView(oldText), QStringView(newText));
     return out;
 }
 
-QString StrReplaceAllNoCase(const QString &s, const QString &oldText, const QString &newText) {
+QString StrReplaceAllNoCase(const QString &s, const QString &oldText, const QString &newText)
+{
     if (oldText.isEmpty())
         return s;
     return QString(s).replace(oldText, newText, Qt::CaseInsensitive);
 }
 
-bool ReplaceFirstStr(QString &s, QStringView sub, QStringView rep) { return replaceFirst(s, sub, rep); }
-bool ReplaceFirstStrA(QByteArray &s, QByteArrayView sub, QByteArrayView rep) { return replaceFirst(s, sub, rep); }
-bool ReplaceFirstStrA2(QByteArray &s, QByteArrayView sub, QByteArrayView rep) { return replaceFirst(s, sub, rep); }
-bool ReplaceFirstStrS(QByteArray &s, QByteArrayView sub, QByteArrayView rep) {
+bool ReplaceFirstStr(QString &s, QStringView sub, QStringView rep)
+{
+    return replaceFirst(s, sub, rep);
+}
+bool ReplaceFirstStrA(QByteArray &s, QByteArrayView sub, QByteArrayView rep)
+{
+    return replaceFirst(s, sub, rep);
+}
+bool ReplaceFirstStrA2(QByteArray &s, QByteArrayView sub, QByteArrayView rep)
+{
+    return replaceFirst(s, sub, rep);
+}
+bool ReplaceFirstStrS(QByteArray &s, QByteArrayView sub, QByteArrayView rep)
+{
     const bool r = replaceFirst(s, sub, rep);
     s = cutShort(s);
     return r;
 }
-bool ReplaceFirstStrOS(QByteArray &s, int maxLen, QByteArrayView sub, QByteArrayView rep) {
+bool ReplaceFirstStrOS(QByteArray &s, int maxLen, QByteArrayView sub, QByteArrayView rep)
+{
     const bool r = replaceFirst(s, sub, rep);
     if (s.size() > maxLen)
         s.truncate(std::max(0, maxLen));
     return r;
 }
 
-bool ReplaceAllStr(QString &s, QStringView sub, QStringView rep) { return replaceAllRestarting(s, sub, rep); }
-bool ReplaceAllStrA(QByteArray &s, QByteArrayView sub, QByteArrayView rep) { return replaceAllRestarting(s, sub, rep); }
-bool ReplaceAllStrS(QByteArray &s, QByteArrayView sub, QByteArrayView rep) {
+bool ReplaceAllStr(QString &s, QStringView sub, QStringView rep)
+{
+    return replaceAllRestarting(s, sub, rep);
+}
+bool ReplaceAllStrA(QByteArray &s, QByteArrayView sub, QByteArrayView rep)
+{
+    return replaceAllRestarting(s, sub, rep);
+}
+bool ReplaceAllStrS(QByteArray &s, QByteArrayView sub, QByteArrayView rep)
+{
     if (sub.isEmpty())
         return false;
     // Cut after every step, as a short string variable would.
@@ -501,17 +574,25 @@ bool ReplaceAllStrS(QByteArray &s, QByteArrayView sub, QByteArrayView rep) {
 void ReplaceCharA(QByteArray &s, char a, char b) { s.replace(a, b); }
 QString SlashToBackslash(const QString &s) { return QString(s).replace(u'/', u'\\'); }
 
-QString TranslateChars(const QString &s, QStringView from, QStringView to) { return translate(s, from, to); }
-QByteArray TranslateCharsS(const QByteArray &s, QByteArrayView from, QByteArrayView to) {
+QString TranslateChars(const QString &s, QStringView from, QStringView to)
+{
+    return translate(s, from, to);
+}
+QByteArray TranslateCharsS(const QByteArray &s, QByteArrayView from, QByteArrayView to)
+{
     return cutShort(translate(s, from, to));
 }
 
 QString RemoveChars(QStringView s, QStringView set) { return filter<QString>(s, set); }
 QString FilterChars(QStringView s, QStringView set) { return filter<QString>(s, set); }
 QString FilterL(QStringView s, QStringView set) { return filter<QString>(s, set); }
-QByteArray FilterS(QByteArrayView s, QByteArrayView set) { return cutShort(filter<QByteArray>(s, set)); }
+QByteArray FilterS(QByteArrayView s, QByteArrayView set)
+{
+    return cutShort(filter<QByteArray>(s, set));
+}
 
-QString RemoveControlChars(QStringView s) {
+QString RemoveControlChars(QStringView s)
+{
     QString out;
     out.reserve(s.size());
     for (QChar c : s)
@@ -520,17 +601,20 @@ QString RemoveControlChars(QStringView s) {
     return out;
 }
 
-void DeleteTrailingChar(QString &s, QChar c) {
+void DeleteTrailingChar(QString &s, QChar c)
+{
     if (!s.isEmpty() && s.back() == c)
         s.chop(1);
 }
-void DeleteTrailingCharA(QByteArray &s, char c) {
+void DeleteTrailingCharA(QByteArray &s, char c)
+{
     if (!s.isEmpty() && s.back() == c)
         s.chop(1);
 }
 
 void RemoveTagElement(QString &s, QStringView tag) { removeTags(s, tag); }
-void RemoveTagElementS(QByteArray &s, QByteArrayView tag) {
+void RemoveTagElementS(QByteArray &s, QByteArrayView tag)
+{
     removeTags(s, tag);
     s = cutShort(s);
 }
@@ -538,7 +622,8 @@ void RemoveTagElementS(QByteArray &s, QByteArrayView tag) {
 bool StripParentheses(QString &s) { return stripParens<QString, QStringView>(s); }
 bool StripParenthesesA(QByteArray &s) { return stripParens<QByteArray, QByteArrayView>(s); }
 
-bool DeleteBetweenA(QByteArray &s, QByteArrayView open, QByteArrayView close) {
+bool DeleteBetweenA(QByteArray &s, QByteArrayView open, QByteArrayView close)
+{
     if (open.isEmpty() || close.isEmpty())
         return false;
     const qsizetype a = s.indexOf(open);
@@ -549,20 +634,23 @@ bool DeleteBetweenA(QByteArray &s, QByteArrayView open, QByteArrayView close) {
     return true;
 }
 
-QByteArray DeleteAllBetweenA(const QByteArray &s, QByteArrayView open, QByteArrayView close) {
+QByteArray DeleteAllBetweenA(const QByteArray &s, QByteArrayView open, QByteArrayView close)
+{
     QByteArray out = s;
     while (DeleteBetweenA(out, open, close)) {
     }
     return out;
 }
 
-void UnquoteStr(QString &s) {
+void UnquoteStr(QString &s)
+{
     if (s.endsWith(u'"'))
         s.chop(1);
     if (s.startsWith(u'"'))
         s.remove(0, 1);
 }
-void UnquoteStrS(QByteArray &s) {
+void UnquoteStrS(QByteArray &s)
+{
     if (s.endsWith('"'))
         s.chop(1);
     if (s.startsWith('"'))
@@ -578,21 +666,24 @@ QByteArray TrimS(QByteArrayView s) { return cutShort(trimIf<QByteArray>(s, isCon
 QString TrimSpacesL(QStringView s) { return trimIf<QString>(s, isBlank); }
 QByteArray TrimSpacesS(QByteArrayView s) { return cutShort(trimIf<QByteArray>(s, isBlank)); }
 
-QByteArray TrimLeadCharA(QByteArrayView s, char c) {
+QByteArray TrimLeadCharA(QByteArrayView s, char c)
+{
     qsizetype b = 0;
     while (b < s.size() && s[b] == c)
         ++b;
     return s.sliced(b).toByteArray();
 }
 
-QString TrimTrailChar(QStringView s, QChar c) {
+QString TrimTrailChar(QStringView s, QChar c)
+{
     qsizetype e = s.size();
     while (e > 0 && s[e - 1] == c)
         --e;
     return s.first(e).toString();
 }
 
-QByteArray TrimTrailCharA(QByteArrayView s, char c) {
+QByteArray TrimTrailCharA(QByteArrayView s, char c)
+{
     qsizetype e = s.size();
     while (e > 0 && s[e - 1] == c)
         --e;
@@ -601,43 +692,65 @@ QByteArray TrimTrailCharA(QByteArrayView s, char c) {
 
 QString PadRight(const QString &s, int n) { return padRight(s, u' ', n); }
 QByteArray PadRightA(const QByteArray &s, int n) { return padRight(s, ' ', n); }
-QByteArray PadS(const QByteArray &s, int n) { return cutShort(padRight(s, ' ', std::min(n, kShortStringMax))); }
+QByteArray PadS(const QByteArray &s, int n)
+{
+    return cutShort(padRight(s, ' ', std::min(n, kShortStringMax)));
+}
 QString PadRightChar(const QString &s, QChar c, int n) { return padRight(s, c, n); }
 QByteArray PadRightCharA(const QByteArray &s, char c, int n) { return padRight(s, c, n); }
 QString FillUpRight(const QString &s, QChar c, int n) { return padRight(s, c, n); }
-QByteArray PadCharS(const QByteArray &s, char c, int n) { return cutShort(padRight(s, c, std::min(n, kShortStringMax))); }
-QByteArray LeftPadS(const QByteArray &s, int n) { return cutShort(padLeft(s, ' ', std::min(n, kShortStringMax))); }
-QByteArray LeftPadCharS(const QByteArray &s, char c, int n) {
+QByteArray PadCharS(const QByteArray &s, char c, int n)
+{
+    return cutShort(padRight(s, c, std::min(n, kShortStringMax)));
+}
+QByteArray LeftPadS(const QByteArray &s, int n)
+{
+    return cutShort(padLeft(s, ' ', std::min(n, kShortStringMax)));
+}
+QByteArray LeftPadCharS(const QByteArray &s, char c, int n)
+{
     return cutShort(padLeft(s, c, std::min(n, kShortStringMax)));
 }
 QString PadLeftChar(const QString &s, QChar c, int n) { return padLeft(s, c, n); }
 
-QByteArray LeftS(QByteArrayView s, int n, int maxLen) {
+QByteArray LeftS(QByteArrayView s, int n, int maxLen)
+{
     const qsizetype len = std::clamp<qsizetype>(std::min(n, maxLen), 0, s.size());
     return s.first(len).toByteArray();
 }
 
-QString ConcatSep(const QString &a, const QString &sep, const QString &b) {
+QString ConcatSep(const QString &a, const QString &sep, const QString &b)
+{
     if (!a.isEmpty() && !b.isEmpty())
         return a + sep + b;
     return a + b;
 }
 
-bool SplitAtChar(QStringView s, QChar c, QString *before, QString *after) { return splitAt(s, c, before, after); }
-bool SplitAtChar2(QStringView s, QChar c, QString *before, QString *after) { return splitAt(s, c, before, after); }
-bool SplitAtCharA(QByteArrayView s, char c, QByteArray *before, QByteArray *after) {
+bool SplitAtChar(QStringView s, QChar c, QString *before, QString *after)
+{
     return splitAt(s, c, before, after);
 }
-bool SplitAtCharS(QByteArrayView s, char c, QByteArray *before, QByteArray *after) {
+bool SplitAtChar2(QStringView s, QChar c, QString *before, QString *after)
+{
+    return splitAt(s, c, before, after);
+}
+bool SplitAtCharA(QByteArrayView s, char c, QByteArray *before, QByteArray *after)
+{
+    return splitAt(s, c, before, after);
+}
+bool SplitAtCharS(QByteArrayView s, char c, QByteArray *before, QByteArray *after)
+{
     return splitAt(s, c, before, after);
 }
 
-QString AfterChar(QStringView s, QChar c) {
+QString AfterChar(QStringView s, QChar c)
+{
     const qsizetype pos = s.indexOf(c);
     return pos < 0 ? s.toString() : s.sliced(pos + 1).toString();
 }
 
-void TakeFieldUpToComma(QString &s, QString &field) {
+void TakeFieldUpToComma(QString &s, QString &field)
+{
     s = TrimL(s);
     const qsizetype pos = s.indexOf(u',');
     if (pos < 0) {
@@ -651,7 +764,8 @@ void TakeFieldUpToComma(QString &s, QString &field) {
         s.remove(0, 1);
 }
 
-int32_t TakeLeadingNumber(QString &s) {
+int32_t TakeLeadingNumber(QString &s)
+{
     s = TrimL(s);
     qsizetype e = 0;
     while (e < s.size() && IsDigit(s[e]))
@@ -663,7 +777,8 @@ int32_t TakeLeadingNumber(QString &s) {
     return number;
 }
 
-int WordCountL(QStringView s, QStringView delims) {
+int WordCountL(QStringView s, QStringView delims)
+{
     int count = 0;
     bool inWord = false;
     for (QChar c : s) {
@@ -675,21 +790,37 @@ int WordCountL(QStringView s, QStringView delims) {
     return count;
 }
 
-bool WordPositionL(int n, QStringView s, QStringView delims, int &p) { return wordPosition(n, s, delims, p); }
-bool WordPositionS(int n, QByteArrayView s, QByteArrayView delims, int &p) { return wordPosition(n, s, delims, p); }
-QString ExtractWord(int n, QStringView s, QStringView delims) { return extractWord<QString>(n, s, delims); }
-QString ExtractWordL(int n, QStringView s, QStringView delims) { return extractWord<QString>(n, s, delims); }
-QByteArray ExtractWordS(int n, QByteArrayView s, QByteArrayView delims) {
+bool WordPositionL(int n, QStringView s, QStringView delims, int &p)
+{
+    return wordPosition(n, s, delims, p);
+}
+bool WordPositionS(int n, QByteArrayView s, QByteArrayView delims, int &p)
+{
+    return wordPosition(n, s, delims, p);
+}
+QString ExtractWord(int n, QStringView s, QStringView delims)
+{
+    return extractWord<QString>(n, s, delims);
+}
+QString ExtractWordL(int n, QStringView s, QStringView delims)
+{
+    return extractWord<QString>(n, s, delims);
+}
+QByteArray ExtractWordS(int n, QByteArrayView s, QByteArrayView delims)
+{
     return cutShort(extractWord<QByteArray>(n, s, delims));
 }
-bool WordPositionQuotedS(int n, QByteArrayView s, QByteArrayView delims, int &p, char quote) {
+bool WordPositionQuotedS(int n, QByteArrayView s, QByteArrayView delims, int &p, char quote)
+{
     return wordPosition(n, s, delims, p, static_cast<uint8_t>(quote));
 }
-QByteArray ExtractWordQuotedS(int n, QByteArrayView s, QByteArrayView delims, char quote) {
+QByteArray ExtractWordQuotedS(int n, QByteArrayView s, QByteArrayView delims, char quote)
+{
     return cutShort(extractWord<QByteArray>(n, s, delims, static_cast<uint8_t>(quote)));
 }
 
-QString ForceExtensionL(const QString &name, const QString &ext) {
+QString ForceExtensionL(const QString &name, const QString &ext)
+{
     if (name.isEmpty())
         return {};
     int p = 0;
@@ -698,7 +829,8 @@ QString ForceExtensionL(const QString &name, const QString &ext) {
     return name + u'.' + ext;
 }
 
-QString JustFilenameL(QStringView path) {
+QString JustFilenameL(QStringView path)
+{
     qsizetype cut = -1;
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
         const QChar c = path[i];
@@ -710,7 +842,8 @@ QString JustFilenameL(QStringView path) {
     return path.sliced(cut + 1).first(std::min<qsizetype>(path.size() - cut - 1, 260)).toString();
 }
 
-QString JustExtensionL(QStringView name) {
+QString JustExtensionL(QStringView name)
+{
     int p = 0;
     if (!HasExtensionL(name, p))
         return {};
@@ -720,7 +853,8 @@ QString JustExtensionL(QStringView name) {
 
 // --- Escaping ----------------------------------------------------------------
 
-void AppendQuotedFieldA(QByteArray &line, QByteArrayView value) {
+void AppendQuotedFieldA(QByteArray &line, QByteArrayView value)
+{
     if (!value.isEmpty()) {
         line.append('"');
         line.append(value);
@@ -729,7 +863,8 @@ void AppendQuotedFieldA(QByteArray &line, QByteArrayView value) {
     line.append(',');
 }
 
-QByteArray EscapeStrA(QByteArrayView s) {
+QByteArray EscapeStrA(QByteArrayView s)
+{
     static const char letters[] = "abtnvfr"; // codes 7..13
     QByteArray out;
     out.reserve(s.size());
@@ -752,7 +887,8 @@ QByteArray EscapeStrA(QByteArrayView s) {
     return out;
 }
 
-void UnescapeStrA(QByteArrayView s, QByteArray &out) {
+void UnescapeStrA(QByteArrayView s, QByteArray &out)
+{
     out.clear();
     QByteArray result;
     result.reserve(s.size());
@@ -770,18 +906,38 @@ void UnescapeStrA(QByteArrayView s, QByteArray &out) {
             fail(QStringLiteral("Single backslash at end of AnsiString"));
         const char e = s[i + 1];
         switch (e) {
-        case '\'': result.append('"'); break;
-        case '\\': result.append('\\'); break;
-        case 'a': result.append('\a'); break;
-        case 'b': result.append('\b'); break;
-        case 'f': result.append('\f'); break;
-        case 'n': result.append('\n'); break;
-        case 'r': result.append('\r'); break;
-        case 't': result.append('\t'); break;
-        case 'v': result.append('\v'); break;
+        case '\'':
+            result.append('"');
+            break;
+        case '\\':
+            result.append('\\');
+            break;
+        case 'a':
+            result.append('\a');
+            break;
+        case 'b':
+            result.append('\b');
+            break;
+        case 'f':
+            result.append('\f');
+            break;
+        case 'n':
+            result.append('\n');
+            break;
+        case 'r':
+            result.append('\r');
+            break;
+        case 't':
+            result.append('\t');
+            break;
+        case 'v':
+            result.append('\v');
+            break;
         case 'x': {
             const QByteArrayView digits = s.sliced(i + 2, std::min<qsizetype>(2, s.size() - i - 2));
-            const auto v = digits.size() == 2 ? parseDelphiInt(QByteArray("$") + digits.toByteArray()) : std::nullopt;
+            const auto v = digits.size() == 2
+                               ? parseDelphiInt(QByteArray("$") + digits.toByteArray())
+                               : std::nullopt;
             if (!v || *v < 0 || *v > 255)
                 fail(QStringLiteral("Invalid escape sequence \\x%1 at position %2")
                          .arg(ansiToUnicode(digits))
@@ -800,7 +956,8 @@ void UnescapeStrA(QByteArrayView s, QByteArray &out) {
     out = result;
 }
 
-QByteArray UnescapeStrA(QByteArrayView s) {
+QByteArray UnescapeStrA(QByteArrayView s)
+{
     QByteArray out;
     UnescapeStrA(s, out);
     return out;

@@ -137,8 +137,10 @@ QByteArray LeftS(QByteArrayView s, int n, int maxLen = kShortStringMax);
 QString ConcatSep(const QString &a, const QString &sep, const QString &b);
 bool SplitAtChar(QStringView s, QChar c, QString *before = nullptr, QString *after = nullptr);
 bool SplitAtChar2(QStringView s, QChar c, QString *before = nullptr, QString *after = nullptr);
-bool SplitAtCharA(QByteArrayView s, char c, QByteArray *before = nullptr, QByteArray *after = nullptr);
-bool SplitAtCharS(QByteArrayView s, char c, QByteArray *before = nullptr, QByteArray *after = nullptr);
+bool SplitAtCharA(QByteArrayView s, char c, QByteArray *before = nullptr,
+                  QByteArray *after = nullptr);
+bool SplitAtCharS(QByteArrayView s, char c, QByteArray *before = nullptr,
+                  QByteArray *after = nullptr);
 QString AfterChar(QStringView s, QChar c);
 void TakeFieldUpToComma(QString &s, QString &field);
 int32_t TakeLeadingNumber(QString &s);

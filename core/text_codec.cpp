@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QSaveFile>
 
-QString decodeText(QByteArrayView bytes, TextEncoding fallback, TextEncoding *detected) {
+QString decodeText(QByteArrayView bytes, TextEncoding fallback, TextEncoding *detected)
+{
     TextEncoding enc = fallback;
     qsizetype skip = 0;
-    if (bytes.size() >= 3 && uint8_t(bytes[0]) == 0xEF && uint8_t(bytes[1]) == 0xBB && uint8_t(bytes[2]) == 0xBF) {
+    if (bytes.size() >= 3 && uint8_t(bytes[0]) == 0xEF && uint8_t(bytes[1]) == 0xBB
+        && uint8_t(bytes[2]) == 0xBF) {
         enc = TextEncoding::Utf8;
         skip = 3;
     } else if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
@@ -31,7 +33,8 @@ QString decodeText(QByteArrayView bytes, TextEncoding fallback, TextEncoding *de
         QString out(body.size() / 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < out.size(); ++i) {
             const uint8_t a = uint8_t(body[2 * i]), b = uint8_t(body[2 * i + 1]);
-            out[i] = QChar(enc == TextEncoding::Utf16LE ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
+            out[i] = QChar(enc == TextEncoding::Utf16LE ? char16_t(a | (b << 8))
+                                                        : char16_t((a << 8) | b));
         }
         return out;
     }
@@ -39,7 +42,8 @@ QString decodeText(QByteArrayView bytes, TextEncoding fallback, TextEncoding *de
     return {};
 }
 
-QByteArray encodeText(QStringView text, TextEncoding encoding, bool bom) {
+QByteArray encodeText(QStringView text, TextEncoding encoding, bool bom)
+{
     QByteArray out;
     switch (encoding) {
     case TextEncoding::Ansi:
@@ -67,7 +71,8 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, bool bom) {
     return out;
 }
 
-QStringList splitLines(QStringView text) {
+QStringList splitLines(QStringView text)
+{
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -85,7 +90,8 @@ QStringList splitLines(QStringView text) {
     return lines;
 }
 
-QString joinLines(const QStringList &lines) {
+QString joinLines(const QStringList &lines)
+{
     qsizetype size = 0;
     for (const QString &l : lines)
         size += l.size() + 2;
@@ -98,7 +104,8 @@ QString joinLines(const QStringList &lines) {
     return out;
 }
 
-bool readFileBytes(const QString &fileName, QByteArray &out) {
+bool readFileBytes(const QString &fileName, QByteArray &out)
+{
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -106,9 +113,11 @@ bool readFileBytes(const QString &fileName, QByteArray &out) {
     return f.error() == QFileDevice::NoError;
 }
 
-bool writeFileAtomic(const QString &fileName, QByteArrayView bytes, QString *error) {
+bool writeFileAtomic(const QString &fileName, QByteArrayView bytes, QString *error)
+{
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), bytes.size()) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), bytes.size()) != bytes.size()
+        || !f.commit()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();

@@ -13,10 +13,7 @@ namespace {
 
 const QString kSektion = QStringLiteral("DidYouKnow");
 
-double tage(const QDateTime &t)
-{
-    return dateTimeToDays(t);
-}
+double tage(const QDateTime &t) { return dateTimeToDays(t); }
 
 bool frage(TObtainType t)
 {
@@ -28,14 +25,22 @@ bool frage(TObtainType t)
 QString DidYouKnowTypName(TDidYouKnowType t)
 {
     switch (t) {
-    case TDidYouKnowType::Beta: return QStringLiteral("Beta");
-    case TDidYouKnowType::Online: return QStringLiteral("Online");
-    case TDidYouKnowType::Synopse: return QStringLiteral("Synopse");
-    case TDidYouKnowType::WebShop: return QStringLiteral("WebShop");
-    case TDidYouKnowType::Forum: return QStringLiteral("Forum");
-    case TDidYouKnowType::OldProducts: return QStringLiteral("OldProducts");
-    case TDidYouKnowType::Wuensche: return QStringLiteral("Wuensche");
-    case TDidYouKnowType::LastDidYouKnow: break;
+    case TDidYouKnowType::Beta:
+        return QStringLiteral("Beta");
+    case TDidYouKnowType::Online:
+        return QStringLiteral("Online");
+    case TDidYouKnowType::Synopse:
+        return QStringLiteral("Synopse");
+    case TDidYouKnowType::WebShop:
+        return QStringLiteral("WebShop");
+    case TDidYouKnowType::Forum:
+        return QStringLiteral("Forum");
+    case TDidYouKnowType::OldProducts:
+        return QStringLiteral("OldProducts");
+    case TDidYouKnowType::Wuensche:
+        return QStringLiteral("Wuensche");
+    case TDidYouKnowType::LastDidYouKnow:
+        break;
     }
     return QStringLiteral("LastDidYouKnow");
 }
@@ -45,41 +50,55 @@ TDidYouKnowTexte DidYouKnowTexte(TDidYouKnowType t)
     switch (t) {
     case TDidYouKnowType::Beta:
         return {QStringLiteral("Es gibt nun die Funktion \"Wussten Sie schon?\"."),
-                QStringLiteral("Damit sollen Sie auf wenig bekannte aber sinnvolle Eigenschaften aufmerksam gemacht werden."),
+                QStringLiteral("Damit sollen Sie auf wenig bekannte aber sinnvolle Eigenschaften "
+                               "aufmerksam gemacht werden."),
                 QStringLiteral("dykBeta")};
     case TDidYouKnowType::Online:
         return {QStringLiteral("Updates zur Programm und Textausgaben"),
-                QStringLiteral("Gehen Sie in das Dialogfenster Einbindung und betätigen dort die Schaltfläche \"Online\". "
+                QStringLiteral("Gehen Sie in das Dialogfenster Einbindung und betätigen dort die "
+                               "Schaltfläche \"Online\". "
                                "Vorhandene Updates können damit geladen werden."),
                 QStringLiteral("dykOnline")};
     case TDidYouKnowType::Synopse:
-        return {QStringLiteral("Sie können Bibeltexte mehrerer Übersetzungen in einem Fenster übersichtlich nebeneinander "
+        return {QStringLiteral("Sie können Bibeltexte mehrerer Übersetzungen in einem Fenster "
+                               "übersichtlich nebeneinander "
                                "anzeigen lassen."),
-                QStringLiteral("Dazu markieren Sie den Text und wählen Sie im Kontextmenü den Befehl \"Gleiche Stellen in "
+                QStringLiteral("Dazu markieren Sie den Text und wählen Sie im Kontextmenü den "
+                               "Befehl \"Gleiche Stellen in "
                                "anderer Bibel ...\"."),
                 QStringLiteral("dykSynopse")};
     case TDidYouKnowType::WebShop:
-        return {QStringLiteral("Über das Dialogfenster Einbindung gelangen Sie jetzt direkt in den Webshop für Textausgaben."),
-                QStringLiteral("Dort gibt es auch Ausgaben, die Sie ohne CD-ROM direkt verwenden können."),
+        return {QStringLiteral("Über das Dialogfenster Einbindung gelangen Sie jetzt direkt in den "
+                               "Webshop für Textausgaben."),
+                QStringLiteral(
+                    "Dort gibt es auch Ausgaben, die Sie ohne CD-ROM direkt verwenden können."),
                 QStringLiteral("dykWebShop")};
     case TDidYouKnowType::Forum:
         return {QStringLiteral("Besuchen Sie das Forum!"),
-                QStringLiteral("Haben Sie Fragen zum Programm, Probleme, Verbesserungsvorschläge? Besuchen Sie das Forum. "
-                               "Dort bekommen Sie schnell und unkompliziert kompetente Hilfe. Außerdem warten dort viele "
-                               "Gleichgesinnte auf Sie, mit denen Sie sich, wenn Sie möchten, austauschen können und bestimmt "
-                               "das eine oder andere dazulernen oder auch anderen interessante Anregungen geben können."),
+                QStringLiteral("Haben Sie Fragen zum Programm, Probleme, Verbesserungsvorschläge? "
+                               "Besuchen Sie das Forum. "
+                               "Dort bekommen Sie schnell und unkompliziert kompetente Hilfe. "
+                               "Außerdem warten dort viele "
+                               "Gleichgesinnte auf Sie, mit denen Sie sich, wenn Sie möchten, "
+                               "austauschen können und bestimmt "
+                               "das eine oder andere dazulernen oder auch anderen interessante "
+                               "Anregungen geben können."),
                 QStringLiteral("dykForum")};
     case TDidYouKnowType::OldProducts:
         return {QStringLiteral("Haben Sie acht auf Ihre Produkte!"),
-                QStringLiteral("CD und Disketten können Sie auch noch nach vielen Jahren einbinden. Daher bewahren Sie "
-                               "Datenträger bitte sorgsam auf. Spätestens nach einer Neuinstallation benötigen Sie diese wieder."),
+                QStringLiteral("CD und Disketten können Sie auch noch nach vielen Jahren "
+                               "einbinden. Daher bewahren Sie "
+                               "Datenträger bitte sorgsam auf. Spätestens nach einer "
+                               "Neuinstallation benötigen Sie diese wieder."),
                 QStringLiteral("dykOldProducts")};
     case TDidYouKnowType::Wuensche:
         return {QStringLiteral("Wünsche?"),
-                QStringLiteral("Gibt es noch etwas zu verbessern? Haben Sie Wünsche an das Programm? Besuchen Sie das Forum "
+                QStringLiteral("Gibt es noch etwas zu verbessern? Haben Sie Wünsche an das "
+                               "Programm? Besuchen Sie das Forum "
                                "und schreiben Sie uns was wir verbessern können!"),
                 QStringLiteral("dykFeatureRequests")};
-    case TDidYouKnowType::LastDidYouKnow: break;
+    case TDidYouKnowType::LastDidYouKnow:
+        break;
     }
     return {};
 }
@@ -114,10 +133,7 @@ bool TDidYouKnowPersistence::Get_ShowAgain(TDidYouKnowType AType)
     return Ini->ReadBool(QStringLiteral("ShowAgain_") + DidYouKnowTypName(AType), true);
 }
 
-double TDidYouKnowPersistence::GetLastSporadic()
-{
-    return datum(QStringLiteral("LastSporadic"));
-}
+double TDidYouKnowPersistence::GetLastSporadic() { return datum(QStringLiteral("LastSporadic")); }
 
 void TDidYouKnowPersistence::Set_LastShown(TDidYouKnowType AType, double Value)
 {
@@ -157,14 +173,19 @@ bool TDidYouKnowHelper::IstZeitOk()
 bool TDidYouKnowHelper::IstVerfuegbar(TDidYouKnowType ATyp)
 {
     switch (ATyp) {
-    case TDidYouKnowType::Beta: return frage(otBeta);
+    case TDidYouKnowType::Beta:
+        return frage(otBeta);
     case TDidYouKnowType::Synopse:
-    case TDidYouKnowType::OldProducts: return frage(otAnyBib);
-    case TDidYouKnowType::WebShop: return frage(otWebShopNameAvailable);
+    case TDidYouKnowType::OldProducts:
+        return frage(otAnyBib);
+    case TDidYouKnowType::WebShop:
+        return frage(otWebShopNameAvailable);
     case TDidYouKnowType::Online:
     case TDidYouKnowType::Forum:
-    case TDidYouKnowType::Wuensche: return true;
-    case TDidYouKnowType::LastDidYouKnow: break;
+    case TDidYouKnowType::Wuensche:
+        return true;
+    case TDidYouKnowType::LastDidYouKnow:
+        break;
     }
     return false;
 }
@@ -178,7 +199,8 @@ TDidYouKnowTimeRecordList TDidYouKnowHelper::VerfuegbareTypen()
     return l;
 }
 
-TDidYouKnowTimeRecordList TDidYouKnowHelper::SortierteTypenNachDatum(const TDidYouKnowTimeRecordList &AValue)
+TDidYouKnowTimeRecordList
+TDidYouKnowHelper::SortierteTypenNachDatum(const TDidYouKnowTimeRecordList &AValue)
 {
     TDidYouKnowTimeRecordList l;
     for (const TDidYouKnowTimeRecord &r : AValue)
@@ -186,9 +208,10 @@ TDidYouKnowTimeRecordList TDidYouKnowHelper::SortierteTypenNachDatum(const TDidY
     // Times within one day count as equal; a whole-day key keeps the
     // comparison a strict ordering, and the stable sort keeps such records
     // in enumeration order.
-    std::stable_sort(l.begin(), l.end(), [](const TDidYouKnowTimeRecord &a, const TDidYouKnowTimeRecord &b) {
-        return std::floor(a.time) < std::floor(b.time);
-    });
+    std::stable_sort(l.begin(), l.end(),
+                     [](const TDidYouKnowTimeRecord &a, const TDidYouKnowTimeRecord &b) {
+                         return std::floor(a.time) < std::floor(b.time);
+                     });
     return l;
 }
 
@@ -207,17 +230,16 @@ TDidYouKnowType TDidYouKnowHelper::JetztSporadisch(const TDidYouKnowTimeRecordLi
 
 TDidYouKnowManager::TDidYouKnowManager(std::shared_ptr<ITskDlg> ATskDlg)
     : TDidYouKnowManager(std::move(ATskDlg), QDateTime::currentDateTime())
-{
-}
+{}
 
 TDidYouKnowManager::TDidYouKnowManager(std::shared_ptr<ITskDlg> ATskDlg, const QDateTime &ANow)
     : FNow(ANow), FTskDlg(std::move(ATskDlg))
-{
-}
+{}
 
 void TDidYouKnowManager::SetIni(std::shared_ptr<IVeskIni> AIni)
 {
-    FDidYouKnowPersistence = AIni ? std::make_shared<TDidYouKnowPersistence>(std::move(AIni)) : nullptr;
+    FDidYouKnowPersistence = AIni ? std::make_shared<TDidYouKnowPersistence>(std::move(AIni))
+                                  : nullptr;
 }
 
 std::unique_ptr<TDidYouKnowHelper> TDidYouKnowManager::helfer() const
@@ -259,8 +281,7 @@ void TDidYouKnowManager::CallSporadic(QObject *AOwner)
 
 void RegistriereDidYouKnow()
 {
-    GlobalDiContainer.RegisterType<IDidYouKnowManager>([] {
-        return std::make_shared<TDidYouKnowManager>(GlobalDiContainer.Resolve<ITskDlg>());
-    });
+    GlobalDiContainer.RegisterType<IDidYouKnowManager>(
+        [] { return std::make_shared<TDidYouKnowManager>(GlobalDiContainer.Resolve<ITskDlg>()); });
     GlobalDiContainer.Build();
 }

@@ -14,7 +14,16 @@
 #include <memory>
 #include <vector>
 
-enum class TDidYouKnowType : uint8_t { Beta, Online, Synopse, WebShop, Forum, OldProducts, Wuensche, LastDidYouKnow };
+enum class TDidYouKnowType : uint8_t {
+    Beta,
+    Online,
+    Synopse,
+    WebShop,
+    Forum,
+    OldProducts,
+    Wuensche,
+    LastDidYouKnow
+};
 inline constexpr int kDidYouKnowTypeAnzahl = int(TDidYouKnowType::LastDidYouKnow);
 
 // The member name as used in the settings keys ("Forum").
@@ -88,7 +97,8 @@ public:
     virtual bool IstPfarrer() = 0;
     virtual bool IstVerfuegbar(TDidYouKnowType ATyp) = 0;
     virtual TDidYouKnowTimeRecordList VerfuegbareTypen() = 0;
-    virtual TDidYouKnowTimeRecordList SortierteTypenNachDatum(const TDidYouKnowTimeRecordList &AValue) = 0;
+    virtual TDidYouKnowTimeRecordList
+    SortierteTypenNachDatum(const TDidYouKnowTimeRecordList &AValue) = 0;
     virtual bool IstZeitOk() = 0;
     virtual TDidYouKnowType JetztSporadisch(const TDidYouKnowTimeRecordList &AValue) = 0;
 };
@@ -96,14 +106,16 @@ public:
 class TDidYouKnowHelper : public IDidYouKnowHelper {
 public:
     TDidYouKnowHelper(std::shared_ptr<IDidYouKnowPersistence> APersistence, const QDateTime &ANow)
-        : Persistence(std::move(APersistence)), Now(ANow) {}
+        : Persistence(std::move(APersistence)), Now(ANow)
+    {}
     bool HatCDs() override;
     bool IstSamstag() override;
     bool IstTagsueber() override;
     bool IstPfarrer() override;
     bool IstVerfuegbar(TDidYouKnowType ATyp) override;
     TDidYouKnowTimeRecordList VerfuegbareTypen() override;
-    TDidYouKnowTimeRecordList SortierteTypenNachDatum(const TDidYouKnowTimeRecordList &AValue) override;
+    TDidYouKnowTimeRecordList
+    SortierteTypenNachDatum(const TDidYouKnowTimeRecordList &AValue) override;
     bool IstZeitOk() override;
     TDidYouKnowType JetztSporadisch(const TDidYouKnowTimeRecordList &AValue) override;
 

@@ -35,7 +35,9 @@ public:
 
 class TTavroFolder : public ITavroFolder {
 public:
-    explicit TTavroFolder(std::shared_ptr<IWinFolder> AWinFolder) : FWinFolder(std::move(AWinFolder)) {}
+    explicit TTavroFolder(std::shared_ptr<IWinFolder> AWinFolder)
+        : FWinFolder(std::move(AWinFolder))
+    {}
 
     // 32 upper-case hexadecimal digits of the MD5 of the path's ANSI bytes
     // (at most 255); empty for an empty path.

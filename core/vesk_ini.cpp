@@ -9,7 +9,8 @@
 
 namespace {
 
-bool fileIsReadOnly(const QString &name) {
+bool fileIsReadOnly(const QString &name)
+{
     if (name.isEmpty())
         return false;
     const QString path = platform::findPathCaseInsensitive(name);
@@ -22,31 +23,38 @@ bool fileIsReadOnly(const QString &name) {
 
 } // namespace
 
-TVeskIni::TVeskIni(const QString &Dateiname) : TFileIni(Dateiname), FWriteDisabled(fileIsReadOnly(Dateiname)) {}
+TVeskIni::TVeskIni(const QString &Dateiname)
+    : TFileIni(Dateiname), FWriteDisabled(fileIsReadOnly(Dateiname))
+{}
 
-TVeskIni::~TVeskIni() {
+TVeskIni::~TVeskIni()
+{
     // The base destructor flushes; a locked file keeps what it holds.
     if (FWriteDisabled)
         SetHasChanged(false);
 }
 
-void TVeskIni::FlushFile() {
+void TVeskIni::FlushFile()
+{
     if (FWriteDisabled)
         return;
     TFileIni::FlushFile();
 }
 
-bool TVeskIni::WriteIniData(const QString &ValueName, const QString &Data) {
+bool TVeskIni::WriteIniData(const QString &ValueName, const QString &Data)
+{
     WriteString(ValueName, Data);
     return false;
 }
 
-int TVeskIni::ReadIniData(const QString &ValueName, QString &Value, const QString &Default) {
+int TVeskIni::ReadIniData(const QString &ValueName, QString &Value, const QString &Default)
+{
     Value = ReadString(ValueName, Default);
     return 0;
 }
 
-QString TVeskIni::BytesToString(const void *Value, int Size) const {
+QString TVeskIni::BytesToString(const void *Value, int Size) const
+{
     static const char hex[] = "0123456789ABCDEF";
     const auto *bytes = static_cast<const uint8_t *>(Value);
     QString out;
@@ -58,7 +66,8 @@ QString TVeskIni::BytesToString(const void *Value, int Size) const {
     return out;
 }
 
-bool TVeskIni::StringToBytes(const QString &IString, void *Value, int Size) const {
+bool TVeskIni::StringToBytes(const QString &IString, void *Value, int Size) const
+{
     if (Size < 0 || IString.size() / 2 != Size)
         return false;
     QByteArray bytes(Size, Qt::Uninitialized);
@@ -73,52 +82,69 @@ bool TVeskIni::StringToBytes(const QString &IString, void *Value, int Size) cons
     return true;
 }
 
-void TVeskIni::WriteBinaryData(const QString &ValueName, const void *Value, int Size) {
+void TVeskIni::WriteBinaryData(const QString &ValueName, const void *Value, int Size)
+{
     if (Size > kMaxIniByteArray)
         throw EStRegIniError("Size of byte array exceeds limit");
     WriteIniData(ValueName, BytesToString(Value, Size));
 }
 
-void TVeskIni::ReadBinaryData(const QString &ValueName, const void *Default, int Size, void *Value) {
+void TVeskIni::ReadBinaryData(const QString &ValueName, const void *Default, int Size, void *Value)
+{
     if (Size <= 0)
         return;
     // Larger sizes are never written; they read as the default.
-    const QString text = Size <= kMaxIniByteArray ? ReadString(ValueName, BytesToString(Default, Size)) : QString();
+    const QString text = Size <= kMaxIniByteArray
+                             ? ReadString(ValueName, BytesToString(Default, Size))
+                             : QString();
     if (!StringToBytes(text, Value, Size))
         std::memmove(Value, Default, size_t(Size));
 }
 
-bool TVeskIni::ReadTrigger(const QString &ValueName) {
+bool TVeskIni::ReadTrigger(const QString &ValueName)
+{
     const bool value = ReadBool(ValueName, false);
     if (value)
         WriteString(ValueName, QStringLiteral("0"));
     return value;
 }
 
-void TVeskIni::ReadDimension(IDimensions &Dimensions) {
-    Dimensions.DimensionSetAsString(unicodeToAnsi(ReadString(QStringLiteral("Darstellung"), QString())));
+void TVeskIni::ReadDimension(IDimensions &Dimensions)
+{
+    Dimensions.DimensionSetAsString(
+        unicodeToAnsi(ReadString(QStringLiteral("Darstellung"), QString())));
 }
 
-void TVeskIni::WriteDimension(const IDimensions &Dimensions) {
+void TVeskIni::WriteDimension(const IDimensions &Dimensions)
+{
     WriteString(QStringLiteral("Darstellung"), ansiToUnicode(Dimensions.DimensionGetAsString()));
 }
 
-void TVeskIni::WriteWord(const QString &Key, uint16_t Wert) { WriteString(Key, QString::number(Wert)); }
-
-void TVeskIni::WriteWordHex(const QString &Key, uint16_t Wert) {
-    WriteString(Key, QStringLiteral("0x") + QStringLiteral("%1").arg(Wert, 4, 16, QLatin1Char('0')).toUpper());
+void TVeskIni::WriteWord(const QString &Key, uint16_t Wert)
+{
+    WriteString(Key, QString::number(Wert));
 }
 
-void TVeskIni::WriteLongWordHex(const QString &Key, uint32_t Wert) {
-    WriteString(Key, QStringLiteral("0x") + QStringLiteral("%1").arg(Wert, 8, 16, QLatin1Char('0')).toUpper());
+void TVeskIni::WriteWordHex(const QString &Key, uint16_t Wert)
+{
+    WriteString(Key, QStringLiteral("0x")
+                         + QStringLiteral("%1").arg(Wert, 4, 16, QLatin1Char('0')).toUpper());
 }
 
-int32_t TVeskIni::ReadIntegerMinMax(const QString &Key, int32_t Min, int32_t Max, int32_t Def) {
+void TVeskIni::WriteLongWordHex(const QString &Key, uint32_t Wert)
+{
+    WriteString(Key, QStringLiteral("0x")
+                         + QStringLiteral("%1").arg(Wert, 8, 16, QLatin1Char('0')).toUpper());
+}
+
+int32_t TVeskIni::ReadIntegerMinMax(const QString &Key, int32_t Min, int32_t Max, int32_t Def)
+{
     const int32_t v = ReadInteger(Key, Def);
     return v < Min || v > Max ? Def : v;
 }
 
-uint32_t TVeskIni::ReadLongWord(const QString &Key, uint32_t Def) {
+uint32_t TVeskIni::ReadLongWord(const QString &Key, uint32_t Def)
+{
     const QString text = ReadString(Key, QString());
     if (text.isEmpty())
         return Def;
@@ -141,7 +167,8 @@ uint32_t TVeskIni::ReadLongWord(const QString &Key, uint32_t Def) {
     return value;
 }
 
-void TVeskIni::SaveMruStringsToIni(const QStringList &Strings, const QString &IniSection) {
+void TVeskIni::SaveMruStringsToIni(const QStringList &Strings, const QString &IniSection)
+{
     if (FWriteDisabled)
         return;
     SetCurSubKey(IniSection);
@@ -149,7 +176,8 @@ void TVeskIni::SaveMruStringsToIni(const QStringList &Strings, const QString &In
         WriteString(QStringLiteral("History%1").arg(i), Strings[i]);
 }
 
-void TVeskIni::LoadMruStringsFromIni(QStringList &Strings, const QString &IniSection, int MaxLen) {
+void TVeskIni::LoadMruStringsFromIni(QStringList &Strings, const QString &IniSection, int MaxLen)
+{
     Strings.clear();
     SetCurSubKey(IniSection);
     for (int i = 0; i < MaxLen; ++i) {
@@ -161,6 +189,7 @@ void TVeskIni::LoadMruStringsFromIni(QStringList &Strings, const QString &IniSec
 
 std::shared_ptr<IVeskIni> GlobalVeskIni;
 
-std::function<std::shared_ptr<IVeskIni>(const QString &)> CreateVeskIni = [](const QString &Dateiname) {
-    return std::shared_ptr<IVeskIni>(std::make_shared<TVeskIni>(Dateiname));
-};
+std::function<std::shared_ptr<IVeskIni>(const QString &)> CreateVeskIni =
+    [](const QString &Dateiname) {
+        return std::shared_ptr<IVeskIni>(std::make_shared<TVeskIni>(Dateiname));
+    };

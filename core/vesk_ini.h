@@ -29,7 +29,8 @@ public:
     virtual bool WriteDisabled() const = 0;
     virtual bool StringToBytes(const QString &IString, void *Value, int Size) const = 0;
     virtual void WriteBinaryData(const QString &ValueName, const void *Value, int Size) = 0;
-    virtual void ReadBinaryData(const QString &ValueName, const void *Default, int Size, void *Value) = 0;
+    virtual void ReadBinaryData(const QString &ValueName, const void *Default, int Size,
+                                void *Value) = 0;
     virtual bool ReadTrigger(const QString &ValueName) = 0;
     virtual void ReadDimension(IDimensions &Dimensions) = 0;
     virtual void WriteDimension(const IDimensions &Dimensions) = 0;
@@ -38,11 +39,13 @@ public:
     virtual void WriteWord(const QString &Key, uint16_t Wert) = 0;
     virtual void WriteWordHex(const QString &Key, uint16_t Wert) = 0;
     virtual void WriteLongWordHex(const QString &Key, uint32_t Wert) = 0;
-    virtual int32_t ReadIntegerMinMax(const QString &Key, int32_t Min, int32_t Max, int32_t Def) = 0;
+    virtual int32_t ReadIntegerMinMax(const QString &Key, int32_t Min, int32_t Max,
+                                      int32_t Def) = 0;
     virtual QString ReadStringNDef(const QString &Key) = 0;
     virtual uint32_t ReadLongWord(const QString &Key, uint32_t Def) = 0;
     virtual void SaveMruStringsToIni(const QStringList &Strings, const QString &IniSection) = 0;
-    virtual void LoadMruStringsFromIni(QStringList &Strings, const QString &IniSection, int MaxLen) = 0;
+    virtual void LoadMruStringsFromIni(QStringList &Strings, const QString &IniSection,
+                                       int MaxLen) = 0;
     virtual void SetWriteDisabled(bool Value) = 0;
 };
 
@@ -61,7 +64,8 @@ public:
     bool WriteDisabled() const override { return FWriteDisabled; }
     bool StringToBytes(const QString &IString, void *Value, int Size) const override;
     void WriteBinaryData(const QString &ValueName, const void *Value, int Size) override;
-    void ReadBinaryData(const QString &ValueName, const void *Default, int Size, void *Value) override;
+    void ReadBinaryData(const QString &ValueName, const void *Default, int Size,
+                        void *Value) override;
     bool ReadTrigger(const QString &ValueName) override;
     void ReadDimension(IDimensions &Dimensions) override;
     void WriteDimension(const IDimensions &Dimensions) override;
@@ -74,7 +78,8 @@ public:
     QString ReadStringNDef(const QString &Key) override { return ReadString(Key, QString()); }
     uint32_t ReadLongWord(const QString &Key, uint32_t Def) override;
     void SaveMruStringsToIni(const QStringList &Strings, const QString &IniSection) override;
-    void LoadMruStringsFromIni(QStringList &Strings, const QString &IniSection, int MaxLen) override;
+    void LoadMruStringsFromIni(QStringList &Strings, const QString &IniSection,
+                               int MaxLen) override;
     void SetWriteDisabled(bool Value) override { FWriteDisabled = Value; }
 
 private:

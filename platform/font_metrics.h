@@ -52,15 +52,18 @@ public:
 class TFixedWidthCanvas : public IFontCanvas {
 public:
     void SetFont(const TFont &Font) override { FFont = Font; }
-    TTextMetrics GetTextMetrics() override {
+    TTextMetrics GetTextMetrics() override
+    {
         const int32_t h = pixelSize();
         return {h, h - h / 4, charPixels()};
     }
-    int32_t CharWidth(char16_t) override {
+    int32_t CharWidth(char16_t) override
+    {
         ++MeasureCount;
         return charPixels();
     }
-    int32_t TextWidth(const QString &Text) override {
+    int32_t TextWidth(const QString &Text) override
+    {
         ++MeasureCount;
         int32_t n = 0;
         for (qsizetype i = 0; i < Text.size(); ++i) {
@@ -75,13 +78,15 @@ public:
     int MeasureCount = 0;
 
 protected:
-    int32_t pixelSize() const {
+    int32_t pixelSize() const
+    {
         if (FFont.Size == 0)
             return 10;
         const int64_t s = FFont.Size < 0 ? -int64_t(FFont.Size) : int64_t(FFont.Size);
         return int32_t(s > 100000 ? 100000 : s);
     }
-    int32_t charPixels() const {
+    int32_t charPixels() const
+    {
         const int32_t w = pixelSize() / 2;
         return w < 1 ? 1 : w;
     }

@@ -40,7 +40,9 @@ int remaining(const QElapsedTimer &timer, int timeoutMs)
 bool waitFor(int fd, short events, const QElapsedTimer &timer, int timeoutMs)
 {
     while (true) {
-        struct pollfd p{fd, events, 0};
+        struct pollfd p {
+            fd, events, 0
+        };
         const int r = ::poll(&p, 1, remaining(timer, timeoutMs));
         if (r > 0)
             return true;
@@ -120,7 +122,8 @@ std::optional<int32_t> sendLocalFrame(const QString &name, QByteArrayView payloa
         const QByteArray frame = encodeFrame(payload);
         qsizetype sent = 0;
         while (sent < frame.size()) {
-            const ssize_t n = ::send(fd, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL);
+            const ssize_t n = ::send(fd, frame.constData() + sent, size_t(frame.size() - sent),
+                                     MSG_NOSIGNAL);
             if (n > 0) {
                 sent += n;
             } else if (n < 0 && errno == EINTR) {
@@ -160,20 +163,11 @@ LocalChannelServer::LocalChannelServer(QObject *parent)
     connect(server, &QLocalServer::newConnection, this, &LocalChannelServer::onNewConnection);
 }
 
-LocalChannelServer::~LocalChannelServer()
-{
-    close();
-}
+LocalChannelServer::~LocalChannelServer() { close(); }
 
-void LocalChannelServer::setHandler(Handler h)
-{
-    handler = std::move(h);
-}
+void LocalChannelServer::setHandler(Handler h) { handler = std::move(h); }
 
-void LocalChannelServer::setConnectionTimeout(int ms)
-{
-    connectionTimeoutMs = ms;
-}
+void LocalChannelServer::setConnectionTimeout(int ms) { connectionTimeoutMs = ms; }
 
 bool LocalChannelServer::listen(const QString &name)
 {
@@ -201,15 +195,9 @@ void LocalChannelServer::close()
         server->close(); // removes the socket file
 }
 
-bool LocalChannelServer::isListening() const
-{
-    return server->isListening();
-}
+bool LocalChannelServer::isListening() const { return server->isListening(); }
 
-QString LocalChannelServer::socketPath() const
-{
-    return server->fullServerName();
-}
+QString LocalChannelServer::socketPath() const { return server->fullServerName(); }
 
 void LocalChannelServer::onNewConnection()
 {

@@ -23,9 +23,8 @@ QString matchInFolder(const QString &folder, const QString &name)
     if (entryExists(folder + u'/' + name))
         return name;
     QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &candidate : names) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0)
             return candidate;
@@ -39,10 +38,7 @@ bool lessNoCase(const QFileInfo &a, const QFileInfo &b)
     return c != 0 ? c < 0 : a.fileName() < b.fileName();
 }
 
-QChar fold(QChar c)
-{
-    return c.toCaseFolded();
-}
+QChar fold(QChar c) { return c.toCaseFolded(); }
 
 bool matchWildcards(QStringView name, QStringView mask)
 {
@@ -109,15 +105,9 @@ QString findPathCaseInsensitive(const QString &path)
     return result;
 }
 
-bool existsCaseInsensitive(const QString &path)
-{
-    return !findPathCaseInsensitive(path).isEmpty();
-}
+bool existsCaseInsensitive(const QString &path) { return !findPathCaseInsensitive(path).isEmpty(); }
 
-bool hasWildcards(QStringView text)
-{
-    return text.contains(u'*') || text.contains(u'?');
-}
+bool hasWildcards(QStringView text) { return text.contains(u'*') || text.contains(u'?'); }
 
 bool matchesMask(QStringView fileName, QStringView mask)
 {

@@ -45,7 +45,6 @@ QFileInfoList listFolder(const QString &folder, QStringView mask,
 
 // The same for a pattern "folder/mask" as one text (a pattern without a
 // folder part searches the current folder).
-QFileInfoList findEntries(const QString &pattern,
-                          EntryKinds kinds = EntryKinds::All);
+QFileInfoList findEntries(const QString &pattern, EntryKinds kinds = EntryKinds::All);
 
 } // namespace platform

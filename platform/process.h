@@ -13,7 +13,7 @@ struct ProcessResult {
     bool started = false;  // the program could be started
     bool finished = false; // it ended by itself (not by a signal or timeout)
     int exitCode = -1;
-    QString errorText;     // why it could not be started or did not finish
+    QString errorText; // why it could not be started or did not finish
 };
 
 // Starts the program and returns at once; the child is not tied to us.
@@ -22,14 +22,13 @@ bool startProcess(const QString &program, const QStringList &arguments,
 
 // Starts the program and waits for it to end; timeoutMs < 0 waits without
 // limit. A program still running at the timeout is killed.
-ProcessResult runProcess(const QString &program, const QStringList &arguments,
-                         int timeoutMs = -1, const QString &workingFolder = {});
+ProcessResult runProcess(const QString &program, const QStringList &arguments, int timeoutMs = -1,
+                         const QString &workingFolder = {});
 
 // Starts a program with a shell verb of the original platform: "runas"
 // (elevation) and "open" of a program both start it normally; nothing here
 // asks for more rights.
-bool startWithVerb(const QString &verb, const QString &program,
-                   const QStringList &arguments);
+bool startWithVerb(const QString &verb, const QString &program, const QStringList &arguments);
 
 // Splits a command line held as one text into program and arguments by the
 // quoting rules of the original platform (blanks separate, double quotes

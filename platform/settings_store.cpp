@@ -85,8 +85,7 @@ bool isBelow(const QString &candidate, const QString &parent)
 
 // Runs `change` on the key table under a lock file and writes the result by
 // replacing the file; `change` returns false when nothing changed.
-template <typename Change>
-bool modify(const QString &path, Change change)
+template<typename Change> bool modify(const QString &path, Change change)
 {
     const QFileInfo fi(path);
     if (!QDir().mkpath(fi.absolutePath()))
@@ -164,10 +163,7 @@ QString SettingsStore::userFilePath()
     return specialFolder(SpecialFolder::Config) + QStringLiteral("/Korvane/registry.json");
 }
 
-SettingsStore SettingsStore::user()
-{
-    return SettingsStore(userFilePath());
-}
+SettingsStore SettingsStore::user() { return SettingsStore(userFilePath()); }
 
 bool SettingsStore::keyExists(const QString &key) const
 {

@@ -20,10 +20,7 @@ QString stripTrailingSlash(QString p)
     return p;
 }
 
-QString homeFolder()
-{
-    return stripTrailingSlash(QDir::homePath());
-}
+QString homeFolder() { return stripTrailingSlash(QDir::homePath()); }
 
 // An XDG base-directory variable; relative values are invalid and ignored.
 QString xdgBase(const char *variable, const QString &fallbackBelowHome)
@@ -34,15 +31,9 @@ QString xdgBase(const char *variable, const QString &fallbackBelowHome)
     return homeFolder() + u'/' + fallbackBelowHome;
 }
 
-QString configFolder()
-{
-    return xdgBase("XDG_CONFIG_HOME", QStringLiteral(".config"));
-}
+QString configFolder() { return xdgBase("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 
-QString dataFolder()
-{
-    return xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share"));
-}
+QString dataFolder() { return xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share")); }
 
 // One entry of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Dokumente". Only
 // "$HOME/..." and absolute paths are valid there; a value that is the home

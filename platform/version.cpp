@@ -6,9 +6,6 @@
 
 namespace platform {
 
-QString programVersion()
-{
-    return QStringLiteral(VESK_PROGRAM_VERSION);
-}
+QString programVersion() { return QStringLiteral(VESK_PROGRAM_VERSION); }
 
 } // namespace platform

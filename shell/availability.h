@@ -288,14 +288,14 @@ struct TVerfuegbarEingaben {
     // The topic list holds a topic or the notes hold a note.
     bool NotizenOderThemenDa = false;
 
-    bool Erweitert = false;       // kbErweitert
-    bool BetaNew = false;         // kbBetaNew
-    bool WlNebenfText = false;    // kbWlNebenfText
-    QString TextvName;            // ksTextvName
-    bool Deutsch = true;          // the interface language is German
+    bool Erweitert = false;        // kbErweitert
+    bool BetaNew = false;          // kbBetaNew
+    bool WlNebenfText = false;     // kbWlNebenfText
+    QString TextvName;             // ksTextvName
+    bool Deutsch = true;           // the interface language is German
     bool IniWriteDisabled = false; // the settings file may not be written
 
-    int TextausgabenCount = 0;        // entries of the help-text list
+    int TextausgabenCount = 0;         // entries of the help-text list
     bool DockPanelTextVisible = false; // panel "Text" is visible
 };
 
@@ -316,7 +316,8 @@ extern std::function<bool()> GlobalNotizenOderThemenDa;
 class TMainFormHelperMisc {
 public:
     // Recomputes GlobalVerfuegbar from the program's state.
-    void SetVfgInAbhaengigVonBibelUndErweitert(int ATextausgabenCount, bool AdxDockPanelTextVisible);
+    void SetVfgInAbhaengigVonBibelUndErweitert(int ATextausgabenCount,
+                                               bool AdxDockPanelTextVisible);
 };
 
 // --- Publisher and free-edition entries --------------------------------------------

@@ -31,22 +31,42 @@ bool VisibleBeiHat(TAcVisibleBeiSet Set, TActiveContainerTyp Kind)
 {
     TAcVisibleBei m;
     switch (Kind) {
-    case actTextanz: m = childAnzeige; break;
-    case actTextver: m = childTextv; break;
-    case actGrafik: m = childGrafik; break;
-    case actDiagramm: m = childDiagramm; break;
-    case actLied: m = childLied; break;
-    case actHtml: m = childHtml; break;
-    case actEingabe: m = avbEingabe; break;
-    case actKarte: m = childKarte; break;
-    case actRecherche: m = childRecherche; break;
-    default: return false;
+    case actTextanz:
+        m = childAnzeige;
+        break;
+    case actTextver:
+        m = childTextv;
+        break;
+    case actGrafik:
+        m = childGrafik;
+        break;
+    case actDiagramm:
+        m = childDiagramm;
+        break;
+    case actLied:
+        m = childLied;
+        break;
+    case actHtml:
+        m = childHtml;
+        break;
+    case actEingabe:
+        m = avbEingabe;
+        break;
+    case actKarte:
+        m = childKarte;
+        break;
+    case actRecherche:
+        m = childRecherche;
+        break;
+    default:
+        return false;
     }
     return (Set & avb(m)) != 0;
 }
 
-TSichtbarkeit SichtbarkeitBerechnen(TAcVisibleBeiSet VisibleBei, TVerfuegbar VisibleVfg, TVerfuegbar EnabledVfg,
-                                    TActiveContainerTyp Kind, bool EnabledBisher, bool FunktionenTest,
+TSichtbarkeit SichtbarkeitBerechnen(TAcVisibleBeiSet VisibleBei, TVerfuegbar VisibleVfg,
+                                    TVerfuegbar EnabledVfg, TActiveContainerTyp Kind,
+                                    bool EnabledBisher, bool FunktionenTest,
                                     const TVerfuegbarTabelle &Verfuegbar)
 {
     TSichtbarkeit s;

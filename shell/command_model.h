@@ -8,33 +8,107 @@
 #include <vector>
 
 enum TActiveContainerTyp : uint8_t {
-    actNone, actDestroyed, actMain, actTextanz, actTextver, actDiagramm, actGrafik, actLied, actHtml,
-    actKarte, actRecherche, actEingabe, actInhalt, actFavoriten, actVerlauf, actDivWerkzeug, actTxtFormat,
-    actRibbon, actDialog, actHilfe, actSplash, actSonstiges, actUndefined, actDummy,
+    actNone,
+    actDestroyed,
+    actMain,
+    actTextanz,
+    actTextver,
+    actDiagramm,
+    actGrafik,
+    actLied,
+    actHtml,
+    actKarte,
+    actRecherche,
+    actEingabe,
+    actInhalt,
+    actFavoriten,
+    actVerlauf,
+    actDivWerkzeug,
+    actTxtFormat,
+    actRibbon,
+    actDialog,
+    actHilfe,
+    actSplash,
+    actSonstiges,
+    actUndefined,
+    actDummy,
 };
 
 enum TAcVisibleBei : uint8_t {
-    Test, childAnzeige, childTextv, childGrafik, childDiagramm, childLied, childHtml, avbEingabe, childKarte,
+    Test,
+    childAnzeige,
+    childTextv,
+    childGrafik,
+    childDiagramm,
+    childLied,
+    childHtml,
+    avbEingabe,
+    childKarte,
     childRecherche,
 };
 using TAcVisibleBeiSet = uint16_t;
 constexpr TAcVisibleBeiSet avb(TAcVisibleBei m) { return TAcVisibleBeiSet(1u << m); }
 
 enum TModule : uint8_t {
-    modMain, modAnzeige, modTextv, modGrafik, modDiagramm, modLied, modHtml, modKarte, modInhalt, modFavoriten,
+    modMain,
+    modAnzeige,
+    modTextv,
+    modGrafik,
+    modDiagramm,
+    modLied,
+    modHtml,
+    modKarte,
+    modInhalt,
+    modFavoriten,
     modVerlauf,
 };
 
 enum TMenueSelector : uint8_t {
-    msKeine, msMain, msText, msDatei, msBearbeiten, msAnsicht, msBewegen, msKarte, msStellenliste, msNotizen,
-    msEinfuegen, msFormat, msFelder, msTransfer, msEinstellungen, msFenster, msHilfe, msAnsichtZoom,
-    msStellenlisteMarkierung, msNotizenHervorhebung, msEinfuegenGrafik, msEinfuegenObjekt, msFormatKopfzeilen,
-    msEinstellungenTextausgaben, msKarteWerkzeug, msKarteAttributVorlage, msUndefined,
+    msKeine,
+    msMain,
+    msText,
+    msDatei,
+    msBearbeiten,
+    msAnsicht,
+    msBewegen,
+    msKarte,
+    msStellenliste,
+    msNotizen,
+    msEinfuegen,
+    msFormat,
+    msFelder,
+    msTransfer,
+    msEinstellungen,
+    msFenster,
+    msHilfe,
+    msAnsichtZoom,
+    msStellenlisteMarkierung,
+    msNotizenHervorhebung,
+    msEinfuegenGrafik,
+    msEinfuegenObjekt,
+    msFormatKopfzeilen,
+    msEinstellungenTextausgaben,
+    msKarteWerkzeug,
+    msKarteAttributVorlage,
+    msUndefined,
 };
 
 enum TIconbarSelector : uint8_t {
-    ibsNone, ibsStandard, ibsBewegen, ibsTextdarstell, ibsBearbeiten, ibsAnsicht, ibsEingabe, ibsTextverarb,
-    ibsLiedAkkorde, ibsLiedNoten, ibsHervorhebung, ibsFenster, ibsKarte, ibsUndefined, ibsRibbonExplizit,
+    ibsNone,
+    ibsStandard,
+    ibsBewegen,
+    ibsTextdarstell,
+    ibsBearbeiten,
+    ibsAnsicht,
+    ibsEingabe,
+    ibsTextverarb,
+    ibsLiedAkkorde,
+    ibsLiedNoten,
+    ibsHervorhebung,
+    ibsFenster,
+    ibsKarte,
+    ibsUndefined,
+    ibsRibbonExplizit,
 };
 
 struct TMainPlace {
@@ -97,8 +171,9 @@ struct TSichtbarkeit {
 
 // The visibility rule of a command for the active container kind. Enabled
 // is the new enabled state, given the present one.
-TSichtbarkeit SichtbarkeitBerechnen(TAcVisibleBeiSet VisibleBei, TVerfuegbar VisibleVfg, TVerfuegbar EnabledVfg,
-                                    TActiveContainerTyp Kind, bool EnabledBisher, bool FunktionenTest,
+TSichtbarkeit SichtbarkeitBerechnen(TAcVisibleBeiSet VisibleBei, TVerfuegbar VisibleVfg,
+                                    TVerfuegbar EnabledVfg, TActiveContainerTyp Kind,
+                                    bool EnabledBisher, bool FunktionenTest,
                                     const TVerfuegbarTabelle &Verfuegbar);
 
 // Caption of a ribbon item: the character after the first "&" becomes the

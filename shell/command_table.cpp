@@ -10,6 +10,8 @@
 
 const std::vector<TCommandDefinition> &CommandTable()
 {
+    // One command a row.
+    // clang-format off
     static const std::vector<TCommandDefinition> table = {
         {clDialoge, "AcDlgAbbruch", "Dlg", "&Abbruch", 0, 100010020, 0, 0, vfgImmer, vfgImmer, {modMain, msKeine, 0, ibsNone, 0, false, false, false}, "dialog-cancel", 0, 0, "", 0},
         {clDialoge, "AcDlgHilfe", "Dlg", "&Hilfe", 0, 100010030, 0, 0, vfgImmer, vfgImmer, {modMain, msKeine, 0, ibsNone, 0, false, false, false}, "help-contents", 0, 0, "", 0},
@@ -377,5 +379,6 @@ const std::vector<TCommandDefinition> &CommandTable()
         {clMain, "AcHHomepage", "H", "&Homepage", 0, 100113380, 196, 0, vfgImmer, vfgImmer, {modMain, msHilfe, 1090, ibsRibbonExplizit, 0, false, false, false}, "go-home", 0, 0, "", 0},
         {clMain, "AcHKpvWebShop", "H", "&Webshop", 0, 100113390, 197, 0, vfgImmer, vfgImmer, {modMain, msHilfe, 1070, ibsRibbonExplizit, 0, false, false, false}, "internet-web-browser", 0, 0, "", 0},
     };
+    // clang-format on
     return table;
 }

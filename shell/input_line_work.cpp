@@ -25,7 +25,4 @@ uint8_t EingabeleisteUebers()
     return u;
 }
 
-void SetzeEingabeleisteUebers(uint8_t U)
-{
-    chosenSlot = U;
-}
+void SetzeEingabeleisteUebers(uint8_t U) { chosenSlot = U; }

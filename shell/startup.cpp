@@ -105,13 +105,18 @@ void StartSchritt(const QString &Schritt)
 bool TDidYouKnowObtainer::Obtain(TObtainType Typ)
 {
     switch (Typ) {
-    case otBeta: return GlobalVerfuegbar[vfgNeu];
-    case otAnyBib: return GlobalVerfuegbar[vfgAnyBib];
+    case otBeta:
+        return GlobalVerfuegbar[vfgNeu];
+    case otAnyBib:
+        return GlobalVerfuegbar[vfgAnyBib];
     case otWebShopNameAvailable:
         return GlobalState.FKfg && !GlobalState.FKfg->GetString(ksOnlineKpvLogin).isEmpty();
-    case otTxCD: return GlobalVerfuegbar[vfgTxCD];
-    case otTxLiturg: return GlobalVerfuegbar[vfgTxLiturg];
-    default: return false;
+    case otTxCD:
+        return GlobalVerfuegbar[vfgTxCD];
+    case otTxLiturg:
+        return GlobalVerfuegbar[vfgTxLiturg];
+    default:
+        return false;
     }
 }
 
@@ -119,9 +124,12 @@ void LogStartParameters(const QStringList &Argumente)
 {
     StartSchritt(QStringLiteral("LogStartParameters"));
     for (int i = 0; i < Argumente.size(); ++i)
-        LogText(QStringLiteral("ParamStr(") + QString::number(i) + QStringLiteral("):") + Argumente.at(i));
-    LogText(QStringLiteral("CheckAdmin():") + (CheckAdmin() ? QStringLiteral("-1") : QStringLiteral("0")));
-    LogText(QStringLiteral("IsAdmin():") + (IsAdmin() ? QStringLiteral("-1") : QStringLiteral("0")));
+        LogText(QStringLiteral("ParamStr(") + QString::number(i) + QStringLiteral("):")
+                + Argumente.at(i));
+    LogText(QStringLiteral("CheckAdmin():")
+            + (CheckAdmin() ? QStringLiteral("-1") : QStringLiteral("0")));
+    LogText(QStringLiteral("IsAdmin():")
+            + (IsAdmin() ? QStringLiteral("-1") : QStringLiteral("0")));
 }
 
 void ProgrammParameterStart(const QStringList &Argumente)
@@ -136,7 +144,8 @@ void ProgrammParameterStart(const QStringList &Argumente)
         if (par.compare(QStringLiteral("/win9x"), Qt::CaseInsensitive) == 0)
             GlobalVerfuegbar[vfgWindowsNT] = false;
         else if (par != QLatin1String(kNewInstanceParameter) && !isSwitch(par))
-            GlobalState.F->SetFolder(vt1ParIni, withoutTrailingSlash(platform::normalizeSeparators(par)));
+            GlobalState.F->SetFolder(vt1ParIni,
+                                     withoutTrailingSlash(platform::normalizeSeparators(par)));
     }
 }
 
@@ -196,7 +205,8 @@ void SetupFolders()
     f.SetFolder(vt2Temp, temp);
     f.SetFolder(vt2FontWork, appendName(f.Get_V(vt1MyAppData), QStringLiteral("Fonts")));
     f.SetFolder(vt3MyKompData, appendName(f.Get_V(vt1MyAppData), QStringLiteral("KompData")));
-    f.SetFolder(vt3MyPersonal, appendName(withoutTrailingSlash(winFolder->Anwenderdaten()), QStringLiteral("Tavro")));
+    f.SetFolder(vt3MyPersonal, appendName(withoutTrailingSlash(winFolder->Anwenderdaten()),
+                                          QStringLiteral("Tavro")));
     f.SetFolder(vt3OnlineI, appendName(appendName(temp, QStringLiteral("Online")), QString()));
     f.SetFolder(vt3ZielPrg, exe);
     f.SetFolder(vt3KompProg, appendName(exe, QStringLiteral("KompProg")));
@@ -207,7 +217,8 @@ void SetupDataFolder()
     StartSchritt(QStringLiteral("SetupDataFolder"));
     QString data;
     if (GlobalKfgObjekt)
-        data = GlobalKfgObjekt->SingleStringValue(QStringLiteral("Pfade"), QStringLiteral("DataVerz"), QString());
+        data = GlobalKfgObjekt->SingleStringValue(QStringLiteral("Pfade"),
+                                                  QStringLiteral("DataVerz"), QString());
     data = platform::normalizeSeparators(data.trimmed());
     if (data.isEmpty()) {
         const QString exe = GlobalState.F->Get_V(vt1Exe);
@@ -226,13 +237,14 @@ void InitSettingsAndFolders(const QStringList &Argumente, const QString &Program
     SetupFolders();
     StartSchritt(QStringLiteral("TEinbIni.Create"));
     GlobalState.FKfg->SetString(ksVerzExe, GlobalState.F->Get_V(vt1Exe));
-    const QString sprache =
-        GlobalKfgObjekt->SingleStringValue(QStringLiteral("Verschiedenes"), QStringLiteral("Language"), QStringLiteral("OvDeu"));
+    const QString sprache = GlobalKfgObjekt->SingleStringValue(
+        QStringLiteral("Verschiedenes"), QStringLiteral("Language"), QStringLiteral("OvDeu"));
     StartSchritt(QStringLiteral("SetSprachkuerzel"));
     if (GlobalLang)
         GlobalLang->SetSprachkuerzel(sprache.left(5));
     SetupDataFolder();
-    const QString take = GlobalKfgObjekt->SingleStringValue(QStringLiteral("Oem"), QStringLiteral("TakeDrive"), QString());
+    const QString take = GlobalKfgObjekt->SingleStringValue(QStringLiteral("Oem"),
+                                                            QStringLiteral("TakeDrive"), QString());
     GlobalTakeDrive = take.isEmpty() ? QChar() : take.at(0);
 }
 
@@ -255,16 +267,22 @@ void SetupPersonalFolders()
     TKnfData *k = GlobalKfgObjekt.get();
     if (!k || !GlobalState.F)
         return;
-    const QString eigen = GlobalState.UseAppData ? folder(vt3MyPersonal) : appendName(folder(vt2Ini), QStringLiteral("eigen"));
+    const QString eigen = GlobalState.UseAppData
+                              ? folder(vt3MyPersonal)
+                              : appendName(folder(vt2Ini), QStringLiteral("eigen"));
     auto vorgabe = [k](TKfgStrings key, const QString &wert) {
         if (k->GetString(key).isEmpty())
             k->SetString(key, wert);
     };
     vorgabe(ksVerzEigen, eigen);
-    vorgabe(ksVerzTextv, GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
-    vorgabe(ksVerzStellenlisten, GlobalState.UseAppData ? appendName(folder(vt3MyPersonal), QStringLiteral("Favoriten"))
-                                                        : appendName(k->GetString(ksVerzEigen), QStringLiteral("Favoriten")));
-    vorgabe(ksVerzNotizen, GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
+    vorgabe(ksVerzTextv,
+            GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
+    vorgabe(ksVerzStellenlisten,
+            GlobalState.UseAppData
+                ? appendName(folder(vt3MyPersonal), QStringLiteral("Favoriten"))
+                : appendName(k->GetString(ksVerzEigen), QStringLiteral("Favoriten")));
+    vorgabe(ksVerzNotizen,
+            GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
     GlobalState.F->SetFolder(vt5Personal, ExpandEnvStr(k->GetString(ksVerzEigen)));
     GlobalState.F->SetFolder(vt5Notizen, ExpandEnvStr(k->GetString(ksVerzNotizen)));
     GlobalState.F->SetFolder(vt5Stellenlisten, ExpandEnvStr(k->GetString(ksVerzStellenlisten)));
@@ -289,7 +307,8 @@ void RegisterServices()
 void ShutdownAfterRun(const std::function<void()> &WidgetFactoryFreigeben)
 {
     StartSchritt(QStringLiteral("ShutdownAfterRun"));
-    if (GlobalKfgObjekt && GlobalKfgObjekt->KfgIni() && !GlobalKfgObjekt->KfgIni()->WriteDisabled()) {
+    if (GlobalKfgObjekt && GlobalKfgObjekt->KfgIni()
+        && !GlobalKfgObjekt->KfgIni()->WriteDisabled()) {
         StartSchritt(QStringLiteral("FlushFile"));
         try {
             GlobalKfgObjekt->KfgIni()->FlushFile();

@@ -7,18 +7,30 @@
 QString AdapterFamilienBasis(TAdapterFamilie F)
 {
     switch (F) {
-    case TAdapterFamilie::LiedWerk: return QStringLiteral("TLiedWerk");
-    case TAdapterFamilie::Evt2Bibel: return QStringLiteral("TEvt2Bibel");
-    case TAdapterFamilie::EvtBibel: return QStringLiteral("TEvtBibel");
-    case TAdapterFamilie::ExtBibel: return QStringLiteral("TExtBibel");
-    case TAdapterFamilie::TavLexikon: return QStringLiteral("TTavLexikon");
-    case TAdapterFamilie::Evt2BibelV2: return QStringLiteral("TEvt2BibelV2");
-    case TAdapterFamilie::Bibel: return QStringLiteral("TBibel");
-    case TAdapterFamilie::Taschenbuch: return QStringLiteral("TTaschenbuch");
-    case TAdapterFamilie::ExtBibelV2: return QStringLiteral("TExtBibelV2");
-    case TAdapterFamilie::BibManBibel: return QStringLiteral("TBibManBibel");
-    case TAdapterFamilie::GrundwortlistenWerk: return QStringLiteral("TGrundwortlistenWerk");
-    case TAdapterFamilie::TerminTxkp: return QStringLiteral("TTerminTxkp");
+    case TAdapterFamilie::LiedWerk:
+        return QStringLiteral("TLiedWerk");
+    case TAdapterFamilie::Evt2Bibel:
+        return QStringLiteral("TEvt2Bibel");
+    case TAdapterFamilie::EvtBibel:
+        return QStringLiteral("TEvtBibel");
+    case TAdapterFamilie::ExtBibel:
+        return QStringLiteral("TExtBibel");
+    case TAdapterFamilie::TavLexikon:
+        return QStringLiteral("TTavLexikon");
+    case TAdapterFamilie::Evt2BibelV2:
+        return QStringLiteral("TEvt2BibelV2");
+    case TAdapterFamilie::Bibel:
+        return QStringLiteral("TBibel");
+    case TAdapterFamilie::Taschenbuch:
+        return QStringLiteral("TTaschenbuch");
+    case TAdapterFamilie::ExtBibelV2:
+        return QStringLiteral("TExtBibelV2");
+    case TAdapterFamilie::BibManBibel:
+        return QStringLiteral("TBibManBibel");
+    case TAdapterFamilie::GrundwortlistenWerk:
+        return QStringLiteral("TGrundwortlistenWerk");
+    case TAdapterFamilie::TerminTxkp:
+        return QStringLiteral("TTerminTxkp");
     }
     return {};
 }
@@ -26,18 +38,30 @@ QString AdapterFamilienBasis(TAdapterFamilie F)
 int AdapterFamilienKlassenAnzahl(TAdapterFamilie F)
 {
     switch (F) {
-    case TAdapterFamilie::LiedWerk: return 82;
-    case TAdapterFamilie::Evt2Bibel: return 53;
-    case TAdapterFamilie::EvtBibel: return 40;
-    case TAdapterFamilie::ExtBibel: return 27;
-    case TAdapterFamilie::TavLexikon: return 25;
-    case TAdapterFamilie::Evt2BibelV2: return 9;
-    case TAdapterFamilie::Bibel: return 9;
-    case TAdapterFamilie::Taschenbuch: return 8;
-    case TAdapterFamilie::ExtBibelV2: return 8;
-    case TAdapterFamilie::BibManBibel: return 3;
-    case TAdapterFamilie::GrundwortlistenWerk: return 2;
-    case TAdapterFamilie::TerminTxkp: return 1;
+    case TAdapterFamilie::LiedWerk:
+        return 82;
+    case TAdapterFamilie::Evt2Bibel:
+        return 53;
+    case TAdapterFamilie::EvtBibel:
+        return 40;
+    case TAdapterFamilie::ExtBibel:
+        return 27;
+    case TAdapterFamilie::TavLexikon:
+        return 25;
+    case TAdapterFamilie::Evt2BibelV2:
+        return 9;
+    case TAdapterFamilie::Bibel:
+        return 9;
+    case TAdapterFamilie::Taschenbuch:
+        return 8;
+    case TAdapterFamilie::ExtBibelV2:
+        return 8;
+    case TAdapterFamilie::BibManBibel:
+        return 3;
+    case TAdapterFamilie::GrundwortlistenWerk:
+        return 2;
+    case TAdapterFamilie::TerminTxkp:
+        return 1;
     }
     return 0;
 }

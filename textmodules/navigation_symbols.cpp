@@ -6,7 +6,8 @@ namespace {
 
 bool isValidButton(uint8_t Satz, int Knopf)
 {
-    return Satz >= kSymbolsatzBibel && Satz <= kSymbolsatzBloecke && Knopf >= 0 && Knopf < kSymbolsatzKnoepfe;
+    return Satz >= kSymbolsatzBibel && Satz <= kSymbolsatzBloecke && Knopf >= 0
+           && Knopf < kSymbolsatzKnoepfe;
 }
 
 } // namespace

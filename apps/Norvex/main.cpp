@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <memory>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     if (argc > 1) {
         QCoreApplication app(argc, argv);
         // Only the first argument counts.

@@ -40,8 +40,9 @@ std::vector<FixtureVerse> psalmen()
         const int n = k == 119 ? 176 : 20;
         for (int vers = 1; vers <= n; ++vers)
             v.push_back({19, uint8_t(k), uint8_t(vers),
-                         QStringLiteral("Wohl denen, die ohne Tadel leben, die im Gesetz des HERRN wandeln! "
-                                        "Wohl denen, die sich an seine Mahnungen halten, Psalm %1 Vers %2.")
+                         QStringLiteral(
+                             "Wohl denen, die ohne Tadel leben, die im Gesetz des HERRN wandeln! "
+                             "Wohl denen, die sich an seine Mahnungen halten, Psalm %1 Vers %2.")
                              .arg(k)
                              .arg(vers)});
     }
@@ -75,7 +76,8 @@ struct Setup {
     }
     ~Setup() { DoneBibHandler(); }
 
-    static bool baue(const QString &ordner, const QString &kompname, const std::vector<FixtureVerse> &verse)
+    static bool baue(const QString &ordner, const QString &kompname,
+                     const std::vector<FixtureVerse> &verse)
     {
         QDir().mkpath(ordner);
         FixtureWork w;

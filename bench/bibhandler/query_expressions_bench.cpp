@@ -36,8 +36,8 @@ struct Handler {
             h = InitBibHandler(false, false, nullptr);
             h->CreateOne(400, TBibPfadeIndex(5), pfade);
             h->CreateAbschluss(false);
-            ausdruecke = {QStringLiteral("love God"),       QStringLiteral("love & God"),
-                          QStringLiteral("love;hate"),      QStringLiteral("God!Lord"),
+            ausdruecke = {QStringLiteral("love God"), QStringLiteral("love & God"),
+                          QStringLiteral("love;hate"), QStringLiteral("God!Lord"),
                           QStringLiteral("faith hope charity"), QStringLiteral("\"only begotten\""),
                           QStringLiteral("'son of God'"),
                           // The worst case: every verse with both words is read.
@@ -54,8 +54,8 @@ struct Handler {
             d->KonDesc[0].ATyp = 1;
             registriereFixtureBibel(d->Kompname);
             pfade[size_t(5)] = dir.path();
-            if (!buildFixtureWorks(dir.path(), QStringLiteral("Synth"), syntheticBible(smoke ? 1500 : 31102), *d,
-                                   &fehler))
+            if (!buildFixtureWorks(dir.path(), QStringLiteral("Synth"),
+                                   syntheticBible(smoke ? 1500 : 31102), *d, &fehler))
                 return;
             h = InitBibHandler(false, false, nullptr);
             h->CreateOne(57, TBibPfadeIndex(5), pfade);
@@ -66,9 +66,15 @@ struct Handler {
             if (woerter.size() < 3)
                 return;
             const QString a = woerter[0], b = woerter[woerter.size() / 2], c = woerter.last();
-            ausdruecke = {a + ' ' + b, a + QStringLiteral(" & ") + b, a + ';' + b, a + '!' + b,
-                          a + ' ' + b + ' ' + c, '"' + a + ' ' + b + '"', '\'' + a + ' ' + c + '\'',
-                          '"' + b + ' ' + c + '"', b + ' ' + c};
+            ausdruecke = {a + ' ' + b,
+                          a + QStringLiteral(" & ") + b,
+                          a + ';' + b,
+                          a + '!' + b,
+                          a + ' ' + b + ' ' + c,
+                          '"' + a + ' ' + b + '"',
+                          '\'' + a + ' ' + c + '\'',
+                          '"' + b + ' ' + c + '"',
+                          b + ' ' + c};
         }
         LoescheFehler();
     }

@@ -13,11 +13,10 @@
 
 namespace {
 
-int recordCount() {
-    return std::getenv("VESK_BENCH_SMOKE") ? 2000 : 100000;
-}
+int recordCount() { return std::getenv("VESK_BENCH_SMOKE") ? 2000 : 100000; }
 
-const QString &tableFolder() {
+const QString &tableFolder()
+{
     static QTemporaryDir dir;
     static const bool written = [] {
         tw::TableDesign design;
@@ -26,8 +25,8 @@ const QString &tableFolder() {
         design.records.reserve(n);
         for (int i = 0; i < n; ++i) {
             design.records.push_back(tw::addressRecord(
-                {"Herr", "Mustermann " + QByteArray::number(i), "Max", "Kirchenmusiker", "Hauptstr. 1",
-                 "12345 Musterstadt", "0123/456789", std::nullopt, "St. Nikolai"},
+                {"Herr", "Mustermann " + QByteArray::number(i), "Max", "Kirchenmusiker",
+                 "Hauptstr. 1", "12345 Musterstadt", "0123/456789", std::nullopt, "St. Nikolai"},
                 {i % 2 == 0, i % 3 == 0, false}));
             design.records.back().deleted = i % 50 == 7;
         }
@@ -39,7 +38,8 @@ const QString &tableFolder() {
     return path;
 }
 
-void BM_ConvertTable(benchmark::State &state) {
+void BM_ConvertTable(benchmark::State &state)
+{
     const QString folder = tableFolder();
     for (auto _ : state) {
         NorvexConversion conversion;

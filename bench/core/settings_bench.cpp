@@ -13,7 +13,8 @@ namespace {
 int sections() { return std::getenv("VESK_BENCH_SMOKE") ? 4 : 40; }
 constexpr int kKeys = 50;
 
-QString settingsText() {
+QString settingsText()
+{
     QString text;
     for (int s = 0; s < sections(); ++s) {
         text += QStringLiteral("[Abschnitt%1]\r\n").arg(s);
@@ -24,7 +25,8 @@ QString settingsText() {
     return text;
 }
 
-void BM_ParseSettings(benchmark::State &state) {
+void BM_ParseSettings(benchmark::State &state)
+{
     const QString text = settingsText();
     for (auto _ : state) {
         TStringIni ini(text);
@@ -34,20 +36,23 @@ void BM_ParseSettings(benchmark::State &state) {
 }
 BENCHMARK(BM_ParseSettings);
 
-void BM_ReadEveryKey(benchmark::State &state) {
+void BM_ReadEveryKey(benchmark::State &state)
+{
     TStringIni ini(settingsText());
     for (auto _ : state) {
         for (int s = 0; s < sections(); ++s) {
             ini.SetCurSubKey(QStringLiteral("abschnitt%1").arg(s));
             for (int k = 0; k < kKeys; ++k)
-                benchmark::DoNotOptimize(ini.ReadString(QStringLiteral("schluessel%1").arg(k), QString()));
+                benchmark::DoNotOptimize(
+                    ini.ReadString(QStringLiteral("schluessel%1").arg(k), QString()));
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * sections() * kKeys);
 }
 BENCHMARK(BM_ReadEveryKey);
 
-void BM_SplitCommaList(benchmark::State &state) {
+void BM_SplitCommaList(benchmark::State &state)
+{
     QString line;
     for (int i = 0; i < 100; ++i)
         line += QStringLiteral("%1,\"Text, mit \"\"Komma\"\"\",").arg(i);

@@ -14,7 +14,8 @@ namespace {
 
 int pointCount() { return std::getenv("VESK_BENCH_SMOKE") ? 2000 : 200000; }
 
-std::unique_ptr<TGChainStore> ring(int n, bool b16) {
+std::unique_ptr<TGChainStore> ring(int n, bool b16)
+{
     auto cs = std::make_unique<TGChainStore>();
     TGPointStore *ps = cs->Chain(0);
     if (b16)
@@ -28,7 +29,8 @@ std::unique_ptr<TGChainStore> ring(int n, bool b16) {
     return cs;
 }
 
-void WriteChains(benchmark::State &state) {
+void WriteChains(benchmark::State &state)
+{
     auto cs = ring(pointCount(), state.range(0) != 0);
     for (auto _ : state) {
         TGMemoryStream ms;
@@ -39,7 +41,8 @@ void WriteChains(benchmark::State &state) {
 }
 BENCHMARK(WriteChains)->Arg(0)->Arg(1);
 
-void ReadChains(benchmark::State &state) {
+void ReadChains(benchmark::State &state)
+{
     auto cs = ring(pointCount(), state.range(0) != 0);
     TGMemoryStream ms;
     cs->WriteToStream(&ms);
@@ -53,7 +56,8 @@ void ReadChains(benchmark::State &state) {
 }
 BENCHMARK(ReadChains)->Arg(0)->Arg(1);
 
-void PointInPolygon(benchmark::State &state) {
+void PointInPolygon(benchmark::State &state)
+{
     auto cs = ring(pointCount(), false);
     TGPointStore *ps = cs->Chain(0);
     const TGMER m = ps->PointStoreMER();
@@ -64,7 +68,8 @@ void PointInPolygon(benchmark::State &state) {
 }
 BENCHMARK(PointInPolygon);
 
-void RingMER(benchmark::State &state) {
+void RingMER(benchmark::State &state)
+{
     auto cs = ring(pointCount(), false);
     for (auto _ : state)
         benchmark::DoNotOptimize(cs->ChainStoreMER());

@@ -15,10 +15,7 @@ namespace {
 
 constexpr int32_t kSide = 100000000; // about 18.5 degrees
 
-bool smoke()
-{
-    return std::getenv("VESK_BENCH_SMOKE") != nullptr;
-}
+bool smoke() { return std::getenv("VESK_BENCH_SMOKE") != nullptr; }
 
 struct Fixture {
     QTemporaryDir dir;
@@ -37,7 +34,8 @@ struct Fixture {
         std::mt19937 rng(1);
         for (int i = 0; i < count; ++i) {
             TGSDBDataLink link(layer, 0);
-            const int32_t x = int32_t(rng() % uint32_t(kSide)), y = int32_t(rng() % uint32_t(kSide));
+            const int32_t x = int32_t(rng() % uint32_t(kSide)),
+                          y = int32_t(rng() % uint32_t(kSide));
             link.SetMER(TGMER{x, y, 1, 1});
             link.SetCentroid(TGPointLL{x, y, 0});
             link.Post();
@@ -72,11 +70,13 @@ void BM_AreaQuery(benchmark::State &state)
     std::vector<uint32_t> found;
     int64_t hits = 0;
     for (auto _ : state) {
-        const TGMER area{int32_t(rng() % uint32_t(kSide - side)), int32_t(rng() % uint32_t(kSide - side)), side, side};
+        const TGMER area{int32_t(rng() % uint32_t(kSide - side)),
+                         int32_t(rng() % uint32_t(kSide - side)), side, side};
         f.layer->SpatialIndex()->Search(area, 0, found);
         hits += int64_t(found.size());
     }
-    state.counters["objects_per_query"] = benchmark::Counter(double(hits) / double(state.iterations()));
+    state.counters["objects_per_query"] = benchmark::Counter(double(hits)
+                                                             / double(state.iterations()));
 }
 BENCHMARK(BM_AreaQuery)->Iterations(10000);
 
@@ -94,11 +94,13 @@ void BM_AreaQueryRebuiltIndex(benchmark::State &state)
     std::vector<uint32_t> found;
     int64_t hits = 0;
     for (auto _ : state) {
-        const TGMER area{int32_t(rng() % uint32_t(kSide - side)), int32_t(rng() % uint32_t(kSide - side)), side, side};
+        const TGMER area{int32_t(rng() % uint32_t(kSide - side)),
+                         int32_t(rng() % uint32_t(kSide - side)), side, side};
         f.layer->SpatialIndex()->Search(area, 0, found);
         hits += int64_t(found.size());
     }
-    state.counters["objects_per_query"] = benchmark::Counter(double(hits) / double(state.iterations()));
+    state.counters["objects_per_query"] = benchmark::Counter(double(hits)
+                                                             / double(state.iterations()));
 }
 BENCHMARK(BM_AreaQueryRebuiltIndex)->Iterations(10000);
 

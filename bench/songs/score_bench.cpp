@@ -10,30 +10,33 @@
 
 namespace {
 
-int takte()
-{
-    return std::getenv("VESK_BENCH_SMOKE") ? 8 : 200;
-}
+int takte() { return std::getenv("VESK_BENCH_SMOKE") ? 8 : 200; }
 
 // A two-voice part of quarters and eighths, bar after bar.
 QByteArray partitur(int n)
 {
-    QByteArray x = "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
-                   "<part id=\"P1\">";
+    QByteArray x =
+        "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+        "<part id=\"P1\">";
     const char *steps[] = {"C", "D", "E", "F", "G", "A", "B"};
     for (int m = 1; m <= n; ++m) {
         x += "<measure number=\"" + QByteArray::number(m) + "\">";
         if (m == 1)
-            x += "<attributes><divisions>2</divisions><key><fifths>1</fifths></key><time><beats>4</beats>"
-                 "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+            x += "<attributes><divisions>2</divisions><key><fifths>1</fifths></key><time><beats>4</"
+                 "beats>"
+                 "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></"
+                 "attributes>";
         for (int q = 0; q < 4; ++q)
-            x += QByteArray("<note><pitch><step>") + steps[(m + q) % 7] +
-                 "</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>quarter</type></note>";
+            x += QByteArray("<note><pitch><step>") + steps[(m + q) % 7]
+                 + "</step><octave>5</octave></pitch><duration>2</duration><voice>1</"
+                   "voice><type>quarter</type></note>";
         x += "<backup><duration>8</duration></backup>";
         for (int e = 0; e < 8; ++e)
-            x += QByteArray("<note><pitch><step>") + steps[(m + e) % 7] +
-                 "</step><octave>4</octave></pitch><duration>1</duration><voice>2</voice><type>eighth</type>"
-                 "<beam number=\"1\">" + (e % 2 ? "end" : "begin") + "</beam></note>";
+            x += QByteArray("<note><pitch><step>") + steps[(m + e) % 7]
+                 + "</step><octave>4</octave></pitch><duration>1</duration><voice>2</"
+                   "voice><type>eighth</type>"
+                   "<beam number=\"1\">"
+                 + (e % 2 ? "end" : "begin") + "</beam></note>";
         x += "</measure>";
     }
     x += "</part></score-partwise>";

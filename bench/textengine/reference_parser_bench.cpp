@@ -30,8 +30,8 @@ struct Setup {
         QByteArray pass;
         int32_t pos = 0;
         for (const FixtureVerse &v : verses) {
-            pass += QByteArray::number(v.B) + ' ' + QByteArray::number(v.K) + ' ' + QByteArray::number(v.V) + ' '
-                    + QByteArray::number(pos) + "\r\n";
+            pass += QByteArray::number(v.B) + ' ' + QByteArray::number(v.K) + ' '
+                    + QByteArray::number(v.V) + ' ' + QByteArray::number(pos) + "\r\n";
             pos += 60;
         }
         QFile f(dir.path() + QStringLiteral("/Bench.ps2"));
@@ -60,8 +60,12 @@ struct Setup {
             const FixtureVerse &v = verses[zufall(verses.size())];
             QString text;
             switch (angaben.size() % 3) {
-            case 0: text = einzel(v); break;
-            case 1: text = einzel(v) + QStringLiteral("-") + QString::number(v.V + 1); break;
+            case 0:
+                text = einzel(v);
+                break;
+            case 1:
+                text = einzel(v) + QStringLiteral("-") + QString::number(v.V + 1);
+                break;
             default: {
                 const FixtureVerse &w = verses[zufall(verses.size())];
                 const FixtureVerse &x = verses[zufall(verses.size())];

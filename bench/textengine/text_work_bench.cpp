@@ -24,8 +24,8 @@ struct Werk {
         const std::vector<FixtureVerse> verse = syntheticBible(smoke ? 1500 : 31102);
         QString error;
         ok = dir.isValid()
-             && buildFixtureWork(dir.path(), QStringLiteral("Synth"), QStringLiteral("Dateiname=Synth.evt"), verse,
-                                 fixture, &error);
+             && buildFixtureWork(dir.path(), QStringLiteral("Synth"),
+                                 QStringLiteral("Dateiname=Synth.evt"), verse, fixture, &error);
         desc = fixtureDescriptor(QStringLiteral("Synth"), 9100, 1, 76);
     }
 };

@@ -33,8 +33,8 @@ struct Index {
         const std::vector<FixtureVerse> verse = syntheticBible(smoke ? 1500 : 31102);
         QString error;
         if (!dir.isValid()
-            || !buildFixtureWork(dir.path(), QStringLiteral("Synth"), QStringLiteral("Dateiname=Synth.evt"), verse,
-                                 fixture, &error))
+            || !buildFixtureWork(dir.path(), QStringLiteral("Synth"),
+                                 QStringLiteral("Dateiname=Synth.evt"), verse, fixture, &error))
             return;
         desc = fixtureDescriptor(QStringLiteral("Synth"), 9100, 1, 76);
         werk = openFixtureWork(dir.path(), &desc);
@@ -58,8 +58,8 @@ struct Index {
         BawTestOptionen opt;
         opt.flags = 0x0004;
         const QString datei = dir.path() + QStringLiteral("/Synth.baw");
-        if (!schreibeBawTestDatei(datei, alsTestWoerter(woerter, BawTestWort::Liste::Gepackt), opt, werk->MBax(),
-                                  &error))
+        if (!schreibeBawTestDatei(datei, alsTestWoerter(woerter, BawTestWort::Liste::Gepackt), opt,
+                                  werk->MBax(), &error))
             return;
         konk = std::make_unique<TKonkordanz>(datei, false, werk.get(), false, false);
         ok = HoleFehler() == 0 && !selten.isEmpty();

@@ -22,7 +22,8 @@ void BM_GenBawFullWork(benchmark::State &state)
     desc.BawAnz = 1;
     desc.KonDesc[0] = fixtureKonDesc();
     FixtureWork fw;
-    if (!buildFixtureWork(dir.path(), desc.Kompname, QStringLiteral("x"), syntheticBible(smoke ? 1500 : 31102, 3), fw)) {
+    if (!buildFixtureWork(dir.path(), desc.Kompname, QStringLiteral("x"),
+                          syntheticBible(smoke ? 1500 : 31102, 3), fw)) {
         state.SkipWithError("fixture");
         return;
     }

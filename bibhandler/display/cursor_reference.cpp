@@ -25,20 +25,64 @@ constexpr uint8_t kBuchWortnummern = 77;
 constexpr uint8_t kBuchGrammatik = 78;
 
 const std::array<TGrammatikKuerzel, kGrammatikKuerzelAnzahl> kTabelle = {{
-    {"a", {2}},          {"am", {2, 24}},     {"ap", {2, 31}},        {"art", {3}},       {"bprn", {4}},
-    {"bvft", {5}},       {"f", {6}},          {"ft", {7}},            {"ftm", {7, 24}},   {"ftp", {7, 31}},
-    {"gn", {8}},         {"idp", {12, 13}},   {"idpf", {12, 32}},     {"idpp", {12, 31, 32}},
-    {"ifa", {14, 15}},   {"ifap", {2, 15, 31}}, {"ifft", {7, 14}},
-    {"ifgn", {16}},      {"ifp", {14, 17}},   {"ifpf", {14, 32}},     {"ifpp", {14, 17, 31}},
-    {"ima", {9}},        {"imap", {9, 31}},   {"imp", {10}},          {"ipf", {11}},      {"ipp", {12, 13, 31}},
-    {"ka", {19, 20}},    {"kaak", {19, 20}},  {"kaim", {21}},         {"kam", {19, 20, 24}},
-    {"kap", {19, 20, 31}}, {"kom", {18}},     {"kpak", {1, 22}},      {"kpmp", {22, 24, 31}},
-    {"m", {23}},         {"n", {25}},         {"nom", {26}},
-    {"opt", {27}},       {"pf", {32}},        {"pl", {33}},           {"pp", {13, 31}},   {"ppf", {28, 32}},
-    {"ppfp", {28, 31, 32}}, {"pqpf", {34}},   {"prd", {35}},          {"pta", {28, 29}},
-    {"ptap", {28, 29, 31}}, {"ptp", {30}},    {"ptpp", {28, 30, 31}}, {"sad", {38}},      {"sg", {37}},
-    {"sifd", {39}},      {"sife", {41}},      {"sifm", {42}},         {"sifp", {43}},     {"sifps", {44}},
-    {"sifs", {40}},      {"ub", {45}},
+    {"a", {2}},
+    {"am", {2, 24}},
+    {"ap", {2, 31}},
+    {"art", {3}},
+    {"bprn", {4}},
+    {"bvft", {5}},
+    {"f", {6}},
+    {"ft", {7}},
+    {"ftm", {7, 24}},
+    {"ftp", {7, 31}},
+    {"gn", {8}},
+    {"idp", {12, 13}},
+    {"idpf", {12, 32}},
+    {"idpp", {12, 31, 32}},
+    {"ifa", {14, 15}},
+    {"ifap", {2, 15, 31}},
+    {"ifft", {7, 14}},
+    {"ifgn", {16}},
+    {"ifp", {14, 17}},
+    {"ifpf", {14, 32}},
+    {"ifpp", {14, 17, 31}},
+    {"ima", {9}},
+    {"imap", {9, 31}},
+    {"imp", {10}},
+    {"ipf", {11}},
+    {"ipp", {12, 13, 31}},
+    {"ka", {19, 20}},
+    {"kaak", {19, 20}},
+    {"kaim", {21}},
+    {"kam", {19, 20, 24}},
+    {"kap", {19, 20, 31}},
+    {"kom", {18}},
+    {"kpak", {1, 22}},
+    {"kpmp", {22, 24, 31}},
+    {"m", {23}},
+    {"n", {25}},
+    {"nom", {26}},
+    {"opt", {27}},
+    {"pf", {32}},
+    {"pl", {33}},
+    {"pp", {13, 31}},
+    {"ppf", {28, 32}},
+    {"ppfp", {28, 31, 32}},
+    {"pqpf", {34}},
+    {"prd", {35}},
+    {"pta", {28, 29}},
+    {"ptap", {28, 29, 31}},
+    {"ptp", {30}},
+    {"ptpp", {28, 30, 31}},
+    {"sad", {38}},
+    {"sg", {37}},
+    {"sifd", {39}},
+    {"sife", {41}},
+    {"sifm", {42}},
+    {"sifp", {43}},
+    {"sifps", {44}},
+    {"sifs", {40}},
+    {"ub", {45}},
 }};
 
 bool isLinkMarker(char16_t c)
@@ -72,7 +116,10 @@ bool parseNumber(const QString &S, int32_t &Wert)
 
 } // namespace
 
-const std::array<TGrammatikKuerzel, kGrammatikKuerzelAnzahl> &GrammatikKuerzel() { return kTabelle; }
+const std::array<TGrammatikKuerzel, kGrammatikKuerzelAnzahl> &GrammatikKuerzel()
+{
+    return kTabelle;
+}
 
 int GrammatikEintrag(const QString &Kuerzel)
 {
@@ -225,7 +272,8 @@ void TAnzObj::HoleVerweisBeiCaret(TVerweisInfo &Info)
     }
     // A keyword reference: the term (without its '*') is searched in the
     // passage's work and the text becomes the first passage found.
-    if (!Info.FText.isEmpty() && Info.VTyp != QLatin1Char('W') && Info.FText.endsWith(QLatin1Char('*'))) {
+    if (!Info.FText.isEmpty() && Info.VTyp != QLatin1Char('W')
+        && Info.FText.endsWith(QLatin1Char('*'))) {
         const QString begriff = Info.FText.chopped(1);
         auto erg = NeuesErgebnis(0);
         h->BegriffAngabe2ListeU(begriff, QString(), 0, 1u << 3, Info.AufSt.U, true, 0, *erg);
@@ -271,7 +319,8 @@ void TAnzObj::HoleParallelVerweis(TVerweisInfo &Info)
         Info.AnzTyp = 6;
     const int32_t f = HoleFehler();
     TOperatorenStellenListe *l = R->GetListe();
-    if ((f == 0 || f == feAngabeUnvollstaendig) && l && l->Count() > 0 && Info.AnzTyp != 0 && GlobalBibHandler) {
+    if ((f == 0 || f == feAngabeUnvollstaendig) && l && l->Count() > 0 && Info.AnzTyp != 0
+        && GlobalBibHandler) {
         QString text = GlobalBibHandler->Stellenliste2Stellenangabe(*l);
         const int punkt = text.indexOf(QChar(0x00B7));
         if (punkt >= 0)
@@ -334,7 +383,8 @@ void TAnzObj::HoleVerweisErg(int &Art, IErgebnis &Erg, const QString &S)
         auto wortnummer = [&](int32_t Nr) {
             // Chapter and verse are bytes: larger numbers name no entry.
             if (Nr / 100 <= 254)
-                l.PutLastEinzel(TStelle::Create(St.U, kBuchWortnummern, uint8_t(Nr / 100), uint8_t(Nr % 100)));
+                l.PutLastEinzel(
+                    TStelle::Create(St.U, kBuchWortnummern, uint8_t(Nr / 100), uint8_t(Nr % 100)));
         };
         if (parseNumber(T1.trimmed(), n)) {
             wortnummer(n);

@@ -75,9 +75,11 @@ void TAnzObj::WortmarkierungenEinfuegenU(const TStelle &St, const TTextUni &D_In
         if (&D_In == &D_Out) {
             TmpBuf.Leeren();
             TmpBuf.TextAnhaengen(D_In);
-            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, TmpBuf, markPair(kMarkeWort), GlobalVfgWordMark);
+            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, TmpBuf, markPair(kMarkeWort),
+                                     GlobalVfgWordMark);
         } else {
-            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, D_In, markPair(kMarkeWort), GlobalVfgWordMark);
+            MarkiereErgebnisWoerterU(ErgSL, w, D_Out, D_In, markPair(kMarkeWort),
+                                     GlobalVfgWordMark);
         }
         if (HoleFehler() != vorher) {
             LoescheFehler();
@@ -116,7 +118,8 @@ void TAnzObj::HervorhebungEinfuegen(const TStelle &St, const TTextUni &D_In, TTe
             if (c == kArtNotiz)
                 break;
             if (c < 32) {
-                if (TGetObj::TextBeschreibungSet(tb, c, i + 1 < n ? t[i + 1].unicode() : char16_t(0)))
+                if (TGetObj::TextBeschreibungSet(tb, c,
+                                                 i + 1 < n ? t[i + 1].unicode() : char16_t(0)))
                     ++i;
                 ++i;
                 continue;
@@ -144,9 +147,11 @@ void TAnzObj::HervorhebungEinfuegen(const TStelle &St, const TTextUni &D_In, TTe
     D_Out.SetzeString(t);
 }
 
-void TAnzObj::AnwendermarkierungenEinfuegen(const TStelle &St, const TTextUni &D_In, TTextUni &D_Out)
+void TAnzObj::AnwendermarkierungenEinfuegen(const TStelle &St, const TTextUni &D_In,
+                                            TTextUni &D_Out)
 {
-    if (!Mark.SubTextMode || !Mark.IstMarkiert || St.Kl(Mark.Von.Stelle) || St.Gr(Mark.Bis.Stelle)) {
+    if (!Mark.SubTextMode || !Mark.IstMarkiert || St.Kl(Mark.Von.Stelle)
+        || St.Gr(Mark.Bis.Stelle)) {
         copyText(D_In, D_Out);
         return;
     }
@@ -207,7 +212,10 @@ int32_t withoutSelectionMarks(const TTextUni &Text, int32_t CursorPos)
 
 } // namespace
 
-int32_t TAnzObj::MarkierungabziehenF(int32_t CursorPos) const { return withoutSelectionMarks(AnzDaten, CursorPos); }
+int32_t TAnzObj::MarkierungabziehenF(int32_t CursorPos) const
+{
+    return withoutSelectionMarks(AnzDaten, CursorPos);
+}
 
 void TAnzObj::MarkClear()
 {
@@ -378,7 +386,8 @@ std::vector<TAnzObj::HervorVers> TAnzObj::hervorVerse() const
         TStelle v = Von;
         for (int guard = 0; guard < 1000000 && v.Klg(Bis); ++guard) {
             const int32_t von = (teil && v == Mark.Von.Stelle) ? Mark.Von.Pos.Hervor : 0;
-            const int32_t bis = (teil && v == Mark.Bis.Stelle) ? Mark.Bis.Pos.Hervor : kHervorBisEnde;
+            const int32_t bis = (teil && v == Mark.Bis.Stelle) ? Mark.Bis.Pos.Hervor
+                                                               : kHervorBisEnde;
             r.push_back(HervorVers{v, von, bis});
             TStelle n = v;
             h->NextVers(n);

@@ -27,13 +27,13 @@ enum TCursType : uint8_t { ctMarke, ctMouse };
 
 // One laid-out line.
 struct TEZInfo {
-    TStelle Stelle;          // the passage, in its own work
-    int32_t SLNr = 0;        // its result-list entry
-    uint16_t StartDPos = 0;  // index in the passage's display text
-    uint16_t StartHPos = 0;  // highlight-counting characters before the line
-    uint16_t EzLaenge = 0;   // shown characters on the line (cursor columns)
-    uint16_t NrASt = 0;      // the line's number within its passage
-    TTextBeschreibung TB;    // the description at the line start
+    TStelle Stelle;         // the passage, in its own work
+    int32_t SLNr = 0;       // its result-list entry
+    uint16_t StartDPos = 0; // index in the passage's display text
+    uint16_t StartHPos = 0; // highlight-counting characters before the line
+    uint16_t EzLaenge = 0;  // shown characters on the line (cursor columns)
+    uint16_t NrASt = 0;     // the line's number within its passage
+    TTextBeschreibung TB;   // the description at the line start
     int32_t Hoehe = 0;
     int32_t Ascent = 0;
     int32_t AscentA = 0;
@@ -72,13 +72,16 @@ enum TSchriftArt : uint8_t {
 
 // The key of a font in the registry.
 struct TSchrift {
-    uint8_t Nr = 1;     // style kind 1..20
-    uint8_t SStil = 0;  // XbAtr and 7
+    uint8_t Nr = 1;    // style kind 1..20
+    uint8_t SStil = 0; // XbAtr and 7
     TSchriftArt Art = saNormal;
     TSchriftLage SLage = slNormal;
     friend bool operator==(const TSchrift &, const TSchrift &) = default;
     // The registry's font number of this key.
-    uint32_t Nummer() const { return SchriftNummer(Nr, SStil, uint8_t(Art), SLage == slHoch ? 1 : 0); }
+    uint32_t Nummer() const
+    {
+        return SchriftNummer(Nr, SStil, uint8_t(Art), SLage == slHoch ? 1 : 0);
+    }
 };
 
 // A break may come before index i of the text (c before, d at i).

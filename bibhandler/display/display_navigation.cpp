@@ -325,8 +325,9 @@ void switchEdition(TAnzObj &A, int Richtung)
             i = 0;
         if (i < 0)
             i = anzahl - 1;
-        const uint8_t kandidat =
-            i < r->Count() ? h->SucheUebersAnhandBibNrMitAlternative(r->GetItems(i)) : uint8_t(0);
+        const uint8_t kandidat = i < r->Count()
+                                     ? h->SucheUebersAnhandBibNrMitAlternative(r->GetItems(i))
+                                     : uint8_t(0);
         LoescheFehler();
         if (kandidat != 0 && !h->IstTis(kandidat, tis2NSynchronize)) {
             u = kandidat;
@@ -420,7 +421,8 @@ void TAnzObj::CLeft()
 namespace {
 
 // The shown characters of a line, one per cursor column.
-std::vector<char16_t> shownCharacters(const TTextUni &Text, int P0, const TEZInfo &Z, uint32_t Arten)
+std::vector<char16_t> shownCharacters(const TTextUni &Text, int P0, const TEZInfo &Z,
+                                      uint32_t Arten)
 {
     std::vector<char16_t> r;
     TTextBeschreibung tb = Z.TB;
@@ -428,7 +430,8 @@ std::vector<char16_t> shownCharacters(const TTextUni &Text, int P0, const TEZInf
     for (int i = P0; i < n && int(r.size()) < Z.EzLaenge;) {
         const char16_t c = Text.Puffer[size_t(i)];
         if (c < 32) {
-            if (TGetObj::TextBeschreibungSet(tb, c, i + 1 < n ? Text.Puffer[size_t(i + 1)] : char16_t(0)))
+            if (TGetObj::TextBeschreibungSet(tb, c,
+                                             i + 1 < n ? Text.Puffer[size_t(i + 1)] : char16_t(0)))
                 ++i;
             ++i;
             continue;

@@ -15,7 +15,10 @@ constexpr char16_t kC28 = kCodeZeilenende;
 constexpr char16_t kC29 = kCodeZeilenumbruch;
 constexpr char16_t kC31 = kCodeFormat;
 
-bool notCountedForHighlight(char Art) { return Art == kArtZusatz || Art == kArtNotiz || Art == kArtSteuerinfo; }
+bool notCountedForHighlight(char Art)
+{
+    return Art == kArtZusatz || Art == kArtNotiz || Art == kArtSteuerinfo;
+}
 
 } // namespace
 
@@ -39,25 +42,64 @@ void TAnzObj::TextBeschreibung2Schrift(const TTextBeschreibung &TB, TSchrift &Sc
     Schrift.SStil = TB.XbAtr & 7;
     Schrift.SLage = TB.XbLage;
     switch (TB.XbSchA) {
-    case '1': Schrift.Art = saGrie; break;
-    case '2': Schrift.Art = saUmsch; break;
-    case '3': Schrift.Art = saFixed; break;
-    case '4': Schrift.Art = saTovel; break;
-    case '5': Schrift.Art = saBaltic; break;
-    case '6': Schrift.Art = saOlbGrk; break;
-    case '7': Schrift.Art = saOlbHeb; break;
-    case '8': Schrift.Art = saOlbRus; break;
-    case '9': case 'G': Schrift.Art = saSilGreek; break;
-    case 'H': Schrift.Art = saSilHebr; break;
-    case 'g': Schrift.Art = saSilGreekT; break;
-    case 'X': Schrift.Art = saSilGreekX; break;
-    case 'h': Schrift.Art = saSilHebrT; break;
-    case 'T': Schrift.Art = saTransT; break;
-    case 'x': Schrift.Art = saVeskSp1; break;
-    case 'W': Schrift.Art = saWingdings; break;
-    case 'S': Schrift.Art = saSblGreek; break;
-    case 'L': Schrift.Art = saLeipzig; break;
-    default: Schrift.Art = saNormal; break;
+    case '1':
+        Schrift.Art = saGrie;
+        break;
+    case '2':
+        Schrift.Art = saUmsch;
+        break;
+    case '3':
+        Schrift.Art = saFixed;
+        break;
+    case '4':
+        Schrift.Art = saTovel;
+        break;
+    case '5':
+        Schrift.Art = saBaltic;
+        break;
+    case '6':
+        Schrift.Art = saOlbGrk;
+        break;
+    case '7':
+        Schrift.Art = saOlbHeb;
+        break;
+    case '8':
+        Schrift.Art = saOlbRus;
+        break;
+    case '9':
+    case 'G':
+        Schrift.Art = saSilGreek;
+        break;
+    case 'H':
+        Schrift.Art = saSilHebr;
+        break;
+    case 'g':
+        Schrift.Art = saSilGreekT;
+        break;
+    case 'X':
+        Schrift.Art = saSilGreekX;
+        break;
+    case 'h':
+        Schrift.Art = saSilHebrT;
+        break;
+    case 'T':
+        Schrift.Art = saTransT;
+        break;
+    case 'x':
+        Schrift.Art = saVeskSp1;
+        break;
+    case 'W':
+        Schrift.Art = saWingdings;
+        break;
+    case 'S':
+        Schrift.Art = saSblGreek;
+        break;
+    case 'L':
+        Schrift.Art = saLeipzig;
+        break;
+    default:
+        Schrift.Art = saNormal;
+        break;
     }
 }
 
@@ -170,7 +212,8 @@ void TAnzObj::LineCalc()
         if (YAktTB.XbArt < 1 || YAktTB.XbArt > 20)
             TextBeschreibungClear(YAktTB);
         const int start = AktZ.StartDPos;
-        if (start + 1 < laenge && text[start] == kC31 && (text[start + 1] == u'<' || text[start + 1] == u'~'))
+        if (start + 1 < laenge && text[start] == kC31
+            && (text[start + 1] == u'<' || text[start + 1] == u'~'))
             TextBeschreibungSet(YAktTB, text[start], text[start + 1]);
         if (YAktTB.XbEinzug)
             AktBreite = Einzug;

@@ -34,7 +34,8 @@ bool isBlockEndPair(char16_t c) { return c == kParagraf || c == kNicht || c == k
 // Length of the trailing pair 31 + '§' / '¬' / 'Þ' at the end, 0 without one.
 bool endsWithBlockEndPair(const TTextUni &T)
 {
-    return T.Laenge >= 2 && T.Puffer[T.Laenge - 2] == kC31 && isBlockEndPair(T.Puffer[T.Laenge - 1]);
+    return T.Laenge >= 2 && T.Puffer[T.Laenge - 2] == kC31
+           && isBlockEndPair(T.Puffer[T.Laenge - 1]);
 }
 
 bool endsWithBlockEnd(const TTextUni &T)
@@ -60,8 +61,17 @@ bool isValidScriptLetter(char16_t c)
     if (c >= u'0' && c <= u'9')
         return true;
     switch (c) {
-    case u'F': case u'G': case u'H': case u'L': case u'S': case u'T':
-    case u'W': case u'X': case u'g': case u'h': case u'x':
+    case u'F':
+    case u'G':
+    case u'H':
+    case u'L':
+    case u'S':
+    case u'T':
+    case u'W':
+    case u'X':
+    case u'g':
+    case u'h':
+    case u'x':
         return true;
     default:
         return false;
@@ -186,7 +196,8 @@ bool TGetObj::TextBeschreibungSet(TTextBeschreibung &TB, char16_t Code, char16_t
         return true;
     case 31:
         switch (Next) {
-        case u'+': case u'-':
+        case u'+':
+        case u'-':
             TB.XbLage = slHoch;
             break;
         case 0x00B1:
@@ -216,7 +227,8 @@ bool TGetObj::TextBeschreibungSet(TTextBeschreibung &TB, char16_t Code, char16_t
         case kParagraf:
             TB.XbAbsatz = true;
             break;
-        case kNicht: case kThorn:
+        case kNicht:
+        case kThorn:
             TB.XbR2L = TB.XbEinzug = TB.XbAbsatz = false;
             break;
         default:
@@ -477,15 +489,9 @@ void TGetObj::MyPrevVers(TStNr &Akt)
     }
 }
 
-void TGetObj::myNextVersListOnly(TStNr &Akt)
-{
-    stepListOnly(Akt, true);
-}
+void TGetObj::myNextVersListOnly(TStNr &Akt) { stepListOnly(Akt, true); }
 
-void TGetObj::myPrevVersListOnly(TStNr &Akt)
-{
-    stepListOnly(Akt, false);
-}
+void TGetObj::myPrevVersListOnly(TStNr &Akt) { stepListOnly(Akt, false); }
 
 void TGetObj::stepListOnly(TStNr &Akt, bool forward)
 {
@@ -652,7 +658,8 @@ void TGetObj::NVString(TTextUni &Buf)
     }
     if (HoleFehler() != 0 && HoleFehler() != feBuchNichtImIndex)
         L.clear();
-    QString text = TmpStNr.St.U != 0 ? L + QLatin1Char(' ') + holeText(kTextNichtVerfuegbar) : holeText(kTextKeineDaten);
+    QString text = TmpStNr.St.U != 0 ? L + QLatin1Char(' ') + holeText(kTextNichtVerfuegbar)
+                                     : holeText(kTextKeineDaten);
     Buf.Leeren();
     Buf.ZeichenAnhaengen(char16_t(kArtZusatz));
     Buf.StringAnhaengen(text);

@@ -64,9 +64,9 @@ bool StilAusBytes(QByteArrayView Bytes, TStil &S);
 enum TSchriftLage : uint8_t { slNormal, slHoch };
 
 struct TTextBeschreibung {
-    char XbArt = 1;     // style kind 1..20
-    uint8_t XbAtr = 0;  // bit 0 bold, bit 1 italic
-    char XbSchA = '0';  // script letter, '0' = the normal font
+    char XbArt = 1;    // style kind 1..20
+    uint8_t XbAtr = 0; // bit 0 bold, bit 1 italic
+    char XbSchA = '0'; // script letter, '0' = the normal font
     TSchriftLage XbLage = slNormal;
     uint8_t XbLine = 0; // line bits 0..7
     uint8_t XbBack = 0; // background bits 0..7
@@ -84,7 +84,7 @@ struct TTextBeschreibung {
 struct TStNr {
     TStelle St;
     int32_t SLNr = 0;
-    TStilZusSt ZusSt;  // context verses still to pass before and after
+    TStilZusSt ZusSt;   // context verses still to pass before and after
     bool IsZus = false; // the passage closes a group: separators follow
 };
 

@@ -15,8 +15,8 @@ QString MarkierungenEntfernen(const QString &Text)
     QString r;
     r.reserve(Text.size());
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i].unicode() == kCodeFormat && i + 1 < Text.size() && Text[i + 1].unicode() >= 0x00C0
-            && Text[i + 1].unicode() <= 0x00C7) {
+        if (Text[i].unicode() == kCodeFormat && i + 1 < Text.size()
+            && Text[i + 1].unicode() >= 0x00C0 && Text[i + 1].unicode() <= 0x00C7) {
             ++i;
             continue;
         }
@@ -67,4 +67,3 @@ QString TextinfoWort(const TVerweisInfo &Info)
     }
     return Info.FText;
 }
-

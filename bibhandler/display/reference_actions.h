@@ -29,4 +29,3 @@ QString VerweisstellenSammeln(const QString &Text);
 // The word the text information asks for at a reference: none for chapter
 // and verse labels and for a reference text of digits only.
 QString TextinfoWort(const TVerweisInfo &Info);
-

@@ -94,7 +94,8 @@ void RechtsLinksUmbrechen(TTextUni &Puffer, int32_t Breite, TMyFonts *Fonts)
             if (i + 1 < n)
                 out += in[++i];
             stueck = out.size();
-        } else if (c == kCodeZeilenende || c == kCodeZeilenumbruch || (c == kCodeFormat && arg == u'\u00A7')) {
+        } else if (c == kCodeZeilenende || c == kCodeZeilenumbruch
+                   || (c == kCodeFormat && arg == u'\u00A7')) {
             stueckEnde();
             breite = 0;
             out += QChar(c);

@@ -65,12 +65,14 @@ void TTextinfoKfg::Init()
 
 QString DatumAlsText(QDate Date)
 {
-    return paddedNumber(Date.day(), 2, 2) + u'.' + paddedNumber(Date.month(), 2, 2) + u'.' + paddedNumber(Date.year(), 4, 2);
+    return paddedNumber(Date.day(), 2, 2) + u'.' + paddedNumber(Date.month(), 2, 2) + u'.'
+           + paddedNumber(Date.year(), 4, 2);
 }
 
 QString DatumAlsIsoText(QDate Date)
 {
-    return paddedNumber(Date.year(), 4, 2) + u'-' + paddedNumber(Date.month(), 2, 2) + u'-' + paddedNumber(Date.day(), 2, 2);
+    return paddedNumber(Date.year(), 4, 2) + u'-' + paddedNumber(Date.month(), 2, 2) + u'-'
+           + paddedNumber(Date.day(), 2, 2);
 }
 
 QString DatumstextZuIso(const QString &S)
@@ -117,10 +119,18 @@ void HoleTerminFeld(int Kind, const QString &Eintrag, bool Vor, QString &S, int 
 {
     int f = 0;
     switch (Aufruf) {
-    case 0: f = Kind < 5 ? Kind : (Kind <= 13 ? 5 : Kind - 2); break;
-    case 1: f = Kind < 5 ? Kind : (Kind <= 7 ? 5 : Kind - 2); break;
-    case 2: f = Kind; break;
-    default: f = 0; break;
+    case 0:
+        f = Kind < 5 ? Kind : (Kind <= 13 ? 5 : Kind - 2);
+        break;
+    case 1:
+        f = Kind < 5 ? Kind : (Kind <= 7 ? 5 : Kind - 2);
+        break;
+    case 2:
+        f = Kind;
+        break;
+    default:
+        f = 0;
+        break;
     }
     const QStringList felder = Eintrag.split(u'|');
     S = (f >= 1 && f <= felder.size()) ? felder.at(f - 1) : QString();

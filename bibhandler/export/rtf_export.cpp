@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kArtenWortnummern = 512; // kind 10, word reference numbers
 
-constexpr char16_t kAbsatzZeichen = u'\u00A7'; // §
+constexpr char16_t kAbsatzZeichen = u'\u00A7';  // §
 constexpr char16_t kBlockEndeBlank = u'\u00AC'; // ¬
 constexpr char16_t kBlockEnde = u'\u00DE';      // Þ
 constexpr char16_t kNormalLage = u'\u00B1';     // ±
@@ -23,25 +23,43 @@ constexpr char16_t kNormalLage = u'\u00B1';     // ±
 int fontForChar(char16_t c)
 {
     switch (c) {
-    case u'1': return 21;
-    case u'2': return 22;
-    case u'3': return 23;
-    case u'4': return 24;
-    case u'6': return 26;
-    case u'7': return 27;
-    case u'8': return 28;
+    case u'1':
+        return 21;
+    case u'2':
+        return 22;
+    case u'3':
+        return 23;
+    case u'4':
+        return 24;
+    case u'6':
+        return 26;
+    case u'7':
+        return 27;
+    case u'8':
+        return 28;
     case u'9':
-    case u'G': return 29;
-    case u'H': return 30;
-    case u'g': return 31;
-    case u'X': return 32;
-    case u'h': return 33;
-    case u'T': return 34;
-    case u'x': return 35;
-    case u'W': return 36;
-    case u'S': return 37;
-    case u'L': return 38;
-    default: return 0;
+    case u'G':
+        return 29;
+    case u'H':
+        return 30;
+    case u'g':
+        return 31;
+    case u'X':
+        return 32;
+    case u'h':
+        return 33;
+    case u'T':
+        return 34;
+    case u'x':
+        return 35;
+    case u'W':
+        return 36;
+    case u'S':
+        return 37;
+    case u'L':
+        return 38;
+    default:
+        return 0;
     }
 }
 
@@ -100,10 +118,7 @@ QString rtfLiteral(const QString &s)
     return out;
 }
 
-bool isBracketStyle(int s)
-{
-    return s == 3 || s == 5 || s == 10 || s == 11;
-}
+bool isBracketStyle(int s) { return s == 3 || s == 5 || s == 10 || s == 11; }
 
 // One display text to RTF.
 class RtfSchreiber {
@@ -122,7 +137,8 @@ public:
             else if (c == kCodeZeilenende)
                 maske = 1;
             const bool mitArgument = (c == kCodeSchrift || c == kCodeFormat) && i + 1 < n;
-            const bool sichtbar = (maske & O.Arten) != 0 || (c == kCodeFormat && next == kAbsatzZeichen);
+            const bool sichtbar = (maske & O.Arten) != 0
+                                  || (c == kCodeFormat && next == kAbsatzZeichen);
             if (!sichtbar) {
                 if (mitArgument)
                     ++i;
@@ -174,7 +190,8 @@ private:
     void attribut(bool &an, const char *wort)
     {
         an = !an;
-        steuer(QStringLiteral("{}\\%1%2{}").arg(QLatin1String(wort), an ? QString() : QStringLiteral("0")));
+        steuer(QStringLiteral("{}\\%1%2{}")
+                   .arg(QLatin1String(wort), an ? QString() : QStringLiteral("0")));
     }
 
     void stil(int n)
@@ -196,10 +213,7 @@ private:
         schrift = u'0';
     }
 
-    void absatzEnde()
-    {
-        steuer(kRtfAbsatzEnde);
-    }
+    void absatzEnde() { steuer(kRtfAbsatzEnde); }
 
     void code(char16_t c, char16_t next)
     {
@@ -352,7 +366,9 @@ void replaceUntilNone(QString &s, const QString &was, const QString &durch)
 bool endsWithBlockEnd(const TTextUni &b)
 {
     const int n = b.Laenge;
-    auto paarAn = [&](int i) { return b.Puffer[size_t(i)] == kCodeFormat && b.Puffer[size_t(i + 1)] == kAbsatzZeichen; };
+    auto paarAn = [&](int i) {
+        return b.Puffer[size_t(i)] == kCodeFormat && b.Puffer[size_t(i + 1)] == kAbsatzZeichen;
+    };
     return n >= 5 && (paarAn(n - 2) || paarAn(n - 4));
 }
 
@@ -369,13 +385,18 @@ QString RtfKopf(const TDarstellung *Darstellung)
 {
     QString s = QStringLiteral("{\\rtf1\\ansi\\deff0\\deflang1024\r\n\r\n{\\fonttbl\r\n");
     for (int n = 1; n <= 20; ++n)
-        s += QStringLiteral("{\\f%1{}%2;}\r\n").arg(n).arg(rtfLiteral(RtfStilSchrift(Darstellung, n).Name));
+        s += QStringLiteral("{\\f%1{}%2;}\r\n")
+                 .arg(n)
+                 .arg(rtfLiteral(RtfStilSchrift(Darstellung, n).Name));
     for (const FesteSchrift &f : kFesteSchriften)
         s += QStringLiteral("{\\f%1{}%2;}\r\n").arg(f.Nr).arg(QLatin1String(f.Name));
     s += QStringLiteral("}\r\n{\\colortbl;\r\n");
     for (int n = 1; n <= 20; ++n) {
         const uint32_t c = RtfStilSchrift(Darstellung, n).Farbe;
-        s += QStringLiteral("\\red%1\\green%2\\blue%3;\r\n").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+        s += QStringLiteral("\\red%1\\green%2\\blue%3;\r\n")
+                 .arg(c & 0xFF)
+                 .arg((c >> 8) & 0xFF)
+                 .arg((c >> 16) & 0xFF);
     }
     s += QStringLiteral("}\r\n");
     return s;
@@ -391,7 +412,7 @@ QString TextNachText(QStringView t, uint32_t Arten)
 {
     QString out;
     uint32_t maske = 1;
-    int stil = 1;             // the last style code whose kind is shown or not
+    int stil = 1; // the last style code whose kind is shown or not
     bool stilSichtbar = true;
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -401,7 +422,8 @@ QString TextNachText(QStringView t, uint32_t Arten)
             maske = 1u << (c - 1);
             const bool sichtbar = (maske & Arten) != 0;
             if (c != stil) {
-                if (isBracketStyle(stil) && stilSichtbar && !(out.size() >= 2 && out[out.size() - 2] == u']'))
+                if (isBracketStyle(stil) && stilSichtbar
+                    && !(out.size() >= 2 && out[out.size() - 2] == u']'))
                     out += u']';
                 if (isBracketStyle(c) && sichtbar && next != u'[')
                     out += u'[';
@@ -450,10 +472,7 @@ QString TextNachText(QStringView t, uint32_t Arten)
 
 // --- TRtfGetObj ------------------------------------------------------------------------
 
-TRtfGetObj::TRtfGetObj()
-{
-    VText.Init();
-}
+TRtfGetObj::TRtfGetObj() { VText.Init(); }
 
 TRtfGetObj::~TRtfGetObj() = default;
 
@@ -586,7 +605,8 @@ bool TRtfGetObj::BereichHolen(const TStellenBereich &SB, QString &Text, bool &Im
         else if (HoleFehler() != 0)
             return false;
         if (FRtf)
-            s.replace(QStringLiteral("\\par\\pard\\li0\\sa000{}\\sa240"), QStringLiteral("\\sa240\\par\\pard\\li0"));
+            s.replace(QStringLiteral("\\par\\pard\\li0\\sa000{}\\sa240"),
+                      QStringLiteral("\\sa240\\par\\pard\\li0"));
         Text += s;
         if (!h || !st.Kl(bis))
             break;
@@ -609,7 +629,8 @@ bool TRtfGetObj::BereichHolen(const TStellenBereich &SB, QString &Text, bool &Im
 }
 
 void TRtfGetObj::HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const QString &SI,
-                           const TDarstellung *ADarstellung, const TStil &AStil, const IErgebnis &AErg, uint8_t AU)
+                           const TDarstellung *ADarstellung, const TStil &AStil,
+                           const IErgebnis &AErg, uint8_t AU)
 {
     Result.clear();
     FRtf = Rtf;
@@ -632,8 +653,8 @@ void TRtfGetObj::HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const
     FUnicode = werkDa && h->IstTis(u, tisUnicode);
     if (werkDa) {
         const int32_t nr = h->BibNrAnhandUebers(u);
-        Unterstreichungausblenden =
-            (nr == 11 || nr == 104 || nr == 109 || nr == 138) && !(FStil.Arten & kArtenWortnummern);
+        Unterstreichungausblenden = (nr == 11 || nr == 104 || nr == 109 || nr == 138)
+                                    && !(FStil.Arten & kArtenWortnummern);
     } else {
         Unterstreichungausblenden = false;
     }
@@ -650,7 +671,9 @@ void TRtfGetObj::HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const
         QString k = erg->GetQuelle();
         if (!k.isEmpty()) {
             if (Rtf)
-                k = TextNachRtf(QString(QChar(char16_t(kArtZusatz))) + k + QChar(kCodeZeilenumbruch), optionen());
+                k = TextNachRtf(QString(QChar(char16_t(kArtZusatz))) + k
+                                    + QChar(kCodeZeilenumbruch),
+                                optionen());
             else
                 k += QStringLiteral("\r\n");
             text += k + Crlf;
@@ -679,11 +702,14 @@ void TRtfGetObj::HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const
         }
     }
     if (Rtf)
-        replaceUntilNone(text,
-                         QStringLiteral("\\sa240\r\n\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain\\f12\\fs24\\cf12{}\r\n"
-                                        "\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain{}\\f"),
-                         QStringLiteral("\\sa240\r\n\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain\\f12\\fs24\\cf12{}\r\n"
-                                        "\\pard\\plain{}\\f"));
+        replaceUntilNone(
+            text,
+            QStringLiteral(
+                "\\sa240\r\n\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain\\f12\\fs24\\cf12{}\r\n"
+                "\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain{}\\f"),
+            QStringLiteral(
+                "\\sa240\r\n\\par\\pard\\li0\\sa000{}\r\n\\pard\\plain\\f12\\fs24\\cf12{}\r\n"
+                "\\pard\\plain{}\\f"));
 
     // Tail.
     if (anfuehrung) {
@@ -691,7 +717,8 @@ void TRtfGetObj::HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const
             if (text.endsWith(kRtfAbsatzEnde))
                 text.chop(kRtfAbsatzEnde.size());
         } else {
-            while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\r' || text.back() == u'\n'))
+            while (!text.isEmpty()
+                   && (text.back() == u' ' || text.back() == u'\r' || text.back() == u'\n'))
                 text.chop(1);
         }
         text += InStil12(stil.TextHinten);

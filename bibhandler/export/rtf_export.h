@@ -52,7 +52,8 @@ public:
     // shows every passage in the work of that slot. Errors of the fetcher
     // other than the end of text leave an empty result and stay pending.
     void HoleAlles(bool Rtf, const QString &Crlf, QString &Result, const QString &SI,
-                   const TDarstellung *ADarstellung, const TStil &AStil, const IErgebnis &AErg, uint8_t AU);
+                   const TDarstellung *ADarstellung, const TStil &AStil, const IErgebnis &AErg,
+                   uint8_t AU);
 
     TTextUni VText;
     const TDarstellung *Darstellung = nullptr;

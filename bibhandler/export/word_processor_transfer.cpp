@@ -22,8 +22,8 @@ constexpr uint32_t kArtenVerweisText = 8;    // kind 4, reference texts
 constexpr uint32_t kArtenAnmKuerzel = 16;    // kind 5, note markers
 constexpr uint32_t kArtenAnmText = 32;       // kind 6, note texts
 
-TTransferItem transferTarget(uint16_t wm, uint16_t cm, const char *own, const char *name, const char *klasse, bool rev,
-                   uint16_t dc, uint16_t ws)
+TTransferItem transferTarget(uint16_t wm, uint16_t cm, const char *own, const char *name,
+                             const char *klasse, bool rev, uint16_t dc, uint16_t ws)
 {
     TTransferItem t;
     t.wm = wm;
@@ -37,10 +37,7 @@ TTransferItem transferTarget(uint16_t wm, uint16_t cm, const char *own, const ch
     return t;
 }
 
-TKnfLowData *configurationData()
-{
-    return GlobalState.FKfg;
-}
+TKnfLowData *configurationData() { return GlobalState.FKfg; }
 
 // Shows the wait cursor for as long as it lives.
 struct WarteCursor {
@@ -97,7 +94,8 @@ const std::array<TTransferItem, kTransferZieleAnzahl> &TransferZiele()
     return tabelle;
 }
 
-bool ProgrammAufrufAusKommandozeile(const QString &Zeile, TProgrammAufruf &Aufruf, const QString &Pfad)
+bool ProgrammAufrufAusKommandozeile(const QString &Zeile, TProgrammAufruf &Aufruf,
+                                    const QString &Pfad)
 {
     Aufruf = {};
     const QStringList teile = platform::splitCommandLine(Zeile);
@@ -158,13 +156,15 @@ void TTransferHandler::GetTransferData(TTransferItem &AData) const
 
 bool TTransferHandler::ExtTextv()
 {
-    const QString zeile = configurationData() ? configurationData()->GetString(ksTextvName) : QString();
+    const QString zeile = configurationData() ? configurationData()->GetString(ksTextvName)
+                                              : QString();
     if (zeile.trimmed().isEmpty()) {
         ZeigeFehlerNr(nullptr, kFehlerTextvFehlt, QString());
         return false;
     }
     TProgrammAufruf aufruf;
-    if (!ProgrammAufrufAusKommandozeile(zeile, aufruf) || !platform::startProcess(aufruf.Programm, aufruf.Argumente)) {
+    if (!ProgrammAufrufAusKommandozeile(zeile, aufruf)
+        || !platform::startProcess(aufruf.Programm, aufruf.Argumente)) {
         ZeigeFehlerNr(nullptr, kFehlerTextvStart, zeile);
         return false;
     }
@@ -178,12 +178,15 @@ void TTransferHandler::HoleErgebnis(bool Rtf, uint8_t AU, const IErgebnis &Erg)
         return;
     WarteCursor warte(Ablage);
     GetTransferData(Data);
-    const int32_t art = configurationData() ? configurationData()->GetInt(kiTransferArt) : kTransferNurZwischenablage;
+    const int32_t art = configurationData() ? configurationData()->GetInt(kiTransferArt)
+                                            : kTransferNurZwischenablage;
 
     QString text;
-    const TDarstellung *darstellung = configurationData() ? &configurationData()->KfgData.Darstellung : nullptr;
-    GetObj->HoleAlles(Rtf, Data.DC != 0 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n"), text, QString(),
-                      darstellung, Stil, Erg, AU);
+    const TDarstellung *darstellung = configurationData()
+                                          ? &configurationData()->KfgData.Darstellung
+                                          : nullptr;
+    GetObj->HoleAlles(Rtf, Data.DC != 0 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n"), text,
+                      QString(), darstellung, Stil, Erg, AU);
     if (HoleFehler() != 0) {
         ZeigeUndLoescheFehler(nullptr);
         text.clear();

@@ -44,9 +44,10 @@ inline constexpr int kTransferVordefiniert = 2;
 inline constexpr int kTransferEigenes = 3;
 
 // Language texts of the transfer.
-inline constexpr int32_t kTextTransferEinfuegen = 13000081; // "the passages are on the clipboard, paste them"
-inline constexpr int32_t kFehlerTextvStart = 215;           // program could not be started
-inline constexpr int32_t kFehlerTextvFehlt = 216;           // no program set
+inline constexpr int32_t kTextTransferEinfuegen =
+    13000081;                                     // "the passages are on the clipboard, paste them"
+inline constexpr int32_t kFehlerTextvStart = 215; // program could not be started
+inline constexpr int32_t kFehlerTextvFehlt = 216; // no program set
 
 // What the transfer needs of the desktop; the user-interface target gives the
 // clipboard and the wait cursor.
@@ -70,7 +71,8 @@ struct TProgrammAufruf {
 // given, a bare name in the absolute folders of Pfad (the PATH variable when
 // empty); a name with a relative folder part, or one found nowhere, gives
 // false. The current folder is never searched.
-bool ProgrammAufrufAusKommandozeile(const QString &Zeile, TProgrammAufruf &Aufruf, const QString &Pfad = QString());
+bool ProgrammAufrufAusKommandozeile(const QString &Zeile, TProgrammAufruf &Aufruf,
+                                    const QString &Pfad = QString());
 
 class TTransferHandler {
 public:

@@ -45,8 +45,14 @@ public:
     void FirstStelle(TStelle &) override {}
     void HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &) override { Daten.Leeren(); }
     void HoleStelleInhaltEinzelU(TTextUni &Daten, const TStelle &) override { Daten.Leeren(); }
-    void HoleStelleInhaltEinzelZA(TTextAnsi &Daten, const TStelle &, bool) override { Daten.Leeren(); }
-    void HoleStelleInhaltEinzelZU(TTextUni &Daten, const TStelle &, bool) override { Daten.Leeren(); }
+    void HoleStelleInhaltEinzelZA(TTextAnsi &Daten, const TStelle &, bool) override
+    {
+        Daten.Leeren();
+    }
+    void HoleStelleInhaltEinzelZU(TTextUni &Daten, const TStelle &, bool) override
+    {
+        Daten.Leeren();
+    }
     bool StelleOK(const TStelle &) override
     {
         SetzeFehler(feKeinWerk);
@@ -119,7 +125,8 @@ IWerk *TBibHandler::CreateWerk(const QString &AName, const QString &Pfad, bool R
     return bibel;
 }
 
-std::unique_ptr<TOperatorenStellenListe> TBibHandler::AlsEinzelListe(TOperatorenStellenListe &AListe)
+std::unique_ptr<TOperatorenStellenListe>
+TBibHandler::AlsEinzelListe(TOperatorenStellenListe &AListe)
 {
     auto neu = std::make_unique<TOperatorenStellenListe>();
     StellenlisteBereicheWeg(*neu, AListe);
@@ -203,18 +210,23 @@ QString TBibHandler::StelleZuNotizString(const TStelle &Stelle)
 {
     TBibel *w = HoleWerkObjekt(Stelle.U);
     const int32_t nr = w->BibNr;
-    auto hex = [](int v, int n) { return QStringLiteral("%1").arg(v, n, 16, QLatin1Char('0')).toUpper(); };
+    auto hex = [](int v, int n) {
+        return QStringLiteral("%1").arg(v, n, 16, QLatin1Char('0')).toUpper();
+    };
     if (Stelle.U == 0 || nr == 81 || nr == 93 || nr == 123 || nr == 243 || nr <= 0)
         return w->HoleStelleBezeichnung(Stelle);
     if (nr <= 255)
-        return QStringLiteral("$") + hex(nr, 2) + hex(Stelle.B, 2) + hex(Stelle.K, 2) + hex(Stelle.V, 2);
-    return QStringLiteral("%") + hex(nr, 4) + hex(Stelle.B, 2) + hex(Stelle.K, 2) + hex(Stelle.V, 2);
+        return QStringLiteral("$") + hex(nr, 2) + hex(Stelle.B, 2) + hex(Stelle.K, 2)
+               + hex(Stelle.V, 2);
+    return QStringLiteral("%") + hex(nr, 4) + hex(Stelle.B, 2) + hex(Stelle.K, 2)
+           + hex(Stelle.V, 2);
 }
 
 // Reads a passage key back; the "$" and "%" forms leave SL alone, a label is
 // parsed into SL. A key of a work that is not loaded is error 233 with the
 // work's component name.
-void TBibHandler::NotizStringZuStelle(const QString &S, TStelle &Stelle, TOperatorenStellenListe &SL)
+void TBibHandler::NotizStringZuStelle(const QString &S, TStelle &Stelle,
+                                      TOperatorenStellenListe &SL)
 {
     WerkSperre sperre;
     auto fehlerhaft = [&]() {
@@ -276,7 +288,8 @@ void TBibHandler::NotizStringZuStelle(const QString &S, TStelle &Stelle, TOperat
     }
 }
 
-void TBibHandler::ReferenzStAngabe2Liste(const QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv)
+void TBibHandler::ReferenzStAngabe2Liste(const QString &S, TStelle &Default,
+                                         TOperatorenStellenListe &SL, int Kv)
 {
     WerkSperre sperre;
     if (!ReferenzGeladen()) {

@@ -47,7 +47,10 @@ public:
 
 class VBibelCreateInfoItemListEx : public IBibelCreateInfoItemListEx {
 public:
-    void AddX(int32_t Ausgabe, TBibPfadeIndex Index) override { FItems.push_back({Ausgabe, Index}); }
+    void AddX(int32_t Ausgabe, TBibPfadeIndex Index) override
+    {
+        FItems.push_back({Ausgabe, Index});
+    }
     void AddForData(int32_t ABibNr) override { AddX(ABibNr, exData); }
     int Count() const override { return int(FItems.size()); }
     TBibelCreateInfoItem Item(int Index) const override { return FItems.at(size_t(Index)); }
@@ -167,7 +170,8 @@ public:
     void DumpListe(TOperatorenStellenListe &SL, int Format);
     // The candidate-folder text of a work; false when the work is to be
     // skipped without error.
-    bool WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, const TBibPfade &Paths, QString &Pfade);
+    bool WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, const TBibPfade &Paths,
+                            QString &Pfade);
 
     // --- lookups ----------------------------------------------------------------
     uint8_t SucheUebersAnhandBibNr(int32_t Nr);
@@ -179,7 +183,10 @@ public:
     uint8_t SucheUebersAnhandLangname(const QString &S);
     uint8_t SucheUebersFuerBibelstellensuche(const TBibDesc *ADesc, uint8_t AKonNr);
     bool IstTis(uint8_t U, int Flag);
-    bool IstTisAny(int Flag) const { return Flag < kTextausgabenIstAnzahl && AnyTis.Enthaelt(Flag); }
+    bool IstTisAny(int Flag) const
+    {
+        return Flag < kTextausgabenIstAnzahl && AnyTis.Enthaelt(Flag);
+    }
     bool DescIst(uint8_t U, int Flag);
     uint32_t HoleTextarten();
     bool IstAusgabeEgDa();
@@ -198,7 +205,10 @@ public:
     uint8_t BuchnrSpez2Spez(uint8_t USrc, uint8_t UDst, uint8_t B);
     QString HoleBereichbezeichnung(const TStelle &Von, const TStelle &Bis);
     QString HoleTitelbezeichnung(uint8_t U, const TStelle &St, bool Lang);
-    QString Titelbezeichnung(uint8_t U, const TStelle &St, bool Lang) { return HoleTitelbezeichnung(U, St, Lang); }
+    QString Titelbezeichnung(uint8_t U, const TStelle &St, bool Lang)
+    {
+        return HoleTitelbezeichnung(U, St, Lang);
+    }
     void HoleVersTextArt(TTextAnsi &Daten, const TStelle &St, uint32_t Arten, bool Flag);
     void HoleVersTextArt(TTextUni &Daten, const TStelle &St, uint32_t Arten, bool Flag);
     int32_t AnzStellenInListe(TOperatorenStellenListe &SL);
@@ -248,7 +258,8 @@ private:
     // that holds a work not of kind skipTis (with ntOnly: one that has a New
     // Testament), until visit returns false. The walk as a whole holds the
     // works lock, so no reload can change the slots halfway; it leaves no error.
-    void walkOrderSlots(uint8_t Reihenfolge, int skipTis, bool ntOnly, const std::function<bool(uint8_t)> &visit);
+    void walkOrderSlots(uint8_t Reihenfolge, int skipTis, bool ntOnly,
+                        const std::function<bool(uint8_t)> &visit);
     // "Kompname: Name" of each slot of the walk that skips tisNVerweisBibel.
     void orderLabels(uint8_t Reihenfolge, bool ntOnly, QStringList &Strings);
     // The Nr-th slot (from 0) of the walk, 0 when there are fewer.
@@ -283,10 +294,10 @@ public:
 
     // --- search expressions (query_expressions.cpp) -------------------------------
     // One term through word index K of work U into Erg; SA 1 collects words.
-    void KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErgebnis &Erg, uint8_t SA, bool Stellen,
-                           uint8_t U);
-    void KonkordanzAbfrage(TKonkordanz *K, const QByteArray &Begriff, IErgebnis &Erg, uint8_t SA, bool Stellen,
-                           uint8_t U);
+    void KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErgebnis &Erg, uint8_t SA,
+                           bool Stellen, uint8_t U);
+    void KonkordanzAbfrage(TKonkordanz *K, const QByteArray &Begriff, IErgebnis &Erg, uint8_t SA,
+                           bool Stellen, uint8_t U);
     // AND of two results within single verses / across Range verses.
     void Und(IErgebnis &Erg, IErgebnis &Hilfsliste);
     void UndUebergreifend(int Range, IErgebnis &Erg, IErgebnis &Hilfsliste);
@@ -326,11 +337,12 @@ public:
     uint8_t UebersetzungAnhandKuerzel(const QString &Kuerzel);
     uint8_t UebersetzungAnhandKuerzelMaEg(const QString &Kuerzel);
     void StelleOderStichwort(const QString &A, TStellenBereich &Def, int Kv, IErgebnis &Erg);
-    void BegriffAngabe2ListeU(const QString &Begriff, const QString &Bereich, TKonNummern KonNummern,
-                              TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA, IErgebnis &Erg);
-    void BegriffAngabe2ListeA(const QByteArray &Begriff, const QByteArray &Bereich, TKonNummern KonNummern,
-                              TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA,
-                              std::shared_ptr<IErgebnis> &Erg);
+    void BegriffAngabe2ListeU(const QString &Begriff, const QString &Bereich,
+                              TKonNummern KonNummern, TIndexarten Indexarten, uint8_t U,
+                              bool Stellen, uint8_t SA, IErgebnis &Erg);
+    void BegriffAngabe2ListeA(const QByteArray &Begriff, const QByteArray &Bereich,
+                              TKonNummern KonNummern, TIndexarten Indexarten, uint8_t U,
+                              bool Stellen, uint8_t SA, std::shared_ptr<IErgebnis> &Erg);
     QString BawUpStringU(uint8_t U, const QString &S);
     QByteArray BawUpStringS(uint8_t U, const QByteArray &S);
     QString BawLoString(uint8_t U, const QString &S);
@@ -342,10 +354,13 @@ public:
 
     // --- reference texts and verse contents (passage_keys.cpp) --------------------
     QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL);
-    QByteArray StelleAsBinString(const TStelle &Stelle, TTextAnsi *VText, uint32_t Arten, bool Strg);
+    QByteArray StelleAsBinString(const TStelle &Stelle, TTextAnsi *VText, uint32_t Arten,
+                                 bool Strg);
     QString StelleAsBinStringU(const TStelle &Stelle, TTextUni *VText, uint32_t Arten, bool Strg);
-    QByteArray StelleBereichAsBinString(const TStellenBereich &SB, TTextAnsi *VText, uint32_t Arten, bool Strg);
-    QByteArray StellenlisteAsBinString(TOperatorenStellenListe &SL, TTextAnsi *VText, uint32_t Arten, bool Strg);
+    QByteArray StelleBereichAsBinString(const TStellenBereich &SB, TTextAnsi *VText, uint32_t Arten,
+                                        bool Strg);
+    QByteArray StellenlisteAsBinString(TOperatorenStellenListe &SL, TTextAnsi *VText,
+                                       uint32_t Arten, bool Strg);
     QByteArray StelleAsSteuerinfo(const TStelle &Stelle, TTextAnsi *VText, char Auszeichnung);
     QString HoleStelleAuszeichnung(const TStelle &St, const TAuszeichnung &Auszeichnung);
     void ZusatzVerweisBearbeiten(QString &S);
@@ -357,8 +372,9 @@ protected:
     // Each range's label ("von-bis" when it spans verses), at most 255
     // characters; the caller holds the works' lock.
     QStringList stellenlisteBezeichnungen(TOperatorenStellenListe &SL);
-    void begriffAngabe2Liste(QString Begriff, const QString &Bereich, TKonNummern KonNummern, TIndexarten Indexarten,
-                             uint8_t U, bool Stellen, uint8_t SA, bool Saeubern, IErgebnis &Erg);
+    void begriffAngabe2Liste(QString Begriff, const QString &Bereich, TKonNummern KonNummern,
+                             TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA,
+                             bool Saeubern, IErgebnis &Erg);
 };
 
 class TBibHandler : public TPreHandler, public IWerkMgr {
@@ -375,9 +391,18 @@ public:
     bool UebersOk(uint8_t U) override { return TWerkRepoHandler::UebersOk(U); }
     bool ReferenzStelleOK(const TStelle &St) override;
     void StelleOK(const TStelle &St) override { TBibelWrapperHandler::StelleOK(St); }
-    uint8_t BuchnrStd(uint8_t U, uint8_t B) override { return TBibelWrapperHandler::BuchnrStd(U, B); }
-    uint8_t BuchnrSpez(uint8_t U, uint8_t B) override { return TBibelWrapperHandler::BuchnrSpez(U, B); }
-    bool DescIst(uint8_t U, TTextausgabenIst Flag) override { return TVorBibHandler::DescIst(U, int(Flag)); }
+    uint8_t BuchnrStd(uint8_t U, uint8_t B) override
+    {
+        return TBibelWrapperHandler::BuchnrStd(U, B);
+    }
+    uint8_t BuchnrSpez(uint8_t U, uint8_t B) override
+    {
+        return TBibelWrapperHandler::BuchnrSpez(U, B);
+    }
+    bool DescIst(uint8_t U, TTextausgabenIst Flag) override
+    {
+        return TVorBibHandler::DescIst(U, int(Flag));
+    }
     void NextVers(TStelle &St) override { TVorBibHandler::NextVers(St); }
     IWerk *GetReferenz() override { return TWerkRepoHandler::GetReferenz(); }
     int32_t BibNrAnhandUebers(uint8_t U) override { return TWerkRepoHandler::BibNrAnhandUebers(U); }
@@ -401,15 +426,18 @@ public:
     {
         return TReihenfolgenHandler::ErsteUebersIstLxx(Reihenfolge);
     }
-    void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override
+    void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL,
+                              int Kv) override
     {
         TPreHandler::StellenAngabe2ListeA(S, Default, SL, Kv);
     }
-    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override
+    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL,
+                              int Kv) override
     {
         TPreHandler::StellenAngabe2ListeU(S, Default, SL, Kv);
     }
-    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E, TOperatorenStellenListe &Src) override
+    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E,
+                                        TOperatorenStellenListe &Src) override
     {
         TPreHandler::StellenlisteBereicheWegKapitel(E, Src);
     }
@@ -427,12 +455,20 @@ public:
     }
     QString BibelstelleUmkodierenBaw(uint8_t U, const QString &W) override;
     QByteArray HoleZusatzinfos(const TStelle &St) override;
-    TStelle StelleStandard(const TStelle &St) override { return TBibelWrapperHandler::StelleStandard(St); }
-    TStelle StelleSpeziell(const TStelle &St) override { return TBibelWrapperHandler::StelleSpeziell(St); }
+    TStelle StelleStandard(const TStelle &St) override
+    {
+        return TBibelWrapperHandler::StelleStandard(St);
+    }
+    TStelle StelleSpeziell(const TStelle &St) override
+    {
+        return TBibelWrapperHandler::StelleSpeziell(St);
+    }
     bool StelleSeparat(const TStelle &Stelle) override;
-    void NotizStringZuStelle(const QString &S, TStelle &Stelle, TOperatorenStellenListe &SL) override;
+    void NotizStringZuStelle(const QString &S, TStelle &Stelle,
+                             TOperatorenStellenListe &SL) override;
     QString StelleZuNotizString(const TStelle &Stelle) override;
-    void ReferenzStAngabe2Liste(const QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) override;
+    void ReferenzStAngabe2Liste(const QString &S, TStelle &Default, TOperatorenStellenListe &SL,
+                                int Kv) override;
     IWerk *Get_Werk(uint8_t U) override { return TWerkRepoHandler::Get_Werk(U); }
     IWerk *Get_Werk0(uint8_t U) override { return TWerkRepoHandler::Get_Werk0(U); }
 };
@@ -461,5 +497,5 @@ std::shared_ptr<IBibelCreateInfoItemListEx> FesteBibelnListe();
 // Frees the handler and loads every work again: the reference index, the
 // component list, the old-format works, the fixed list, then the end of
 // loading with the order check; a remaining error 8 is cleared.
-TBibHandler *WerkeLaden(const QStringList &Komponentenzeilen, const TBibPfade &Paths, TReihenfolgen *AReihenfolgen,
-                        bool CheckeReihenfolge);
+TBibHandler *WerkeLaden(const QStringList &Komponentenzeilen, const TBibPfade &Paths,
+                        TReihenfolgen *AReihenfolgen, bool CheckeReihenfolge);

@@ -20,34 +20,16 @@ namespace {
 // Groups of Bible numbers that stand for the same text in successive
 // editions, newest first: 0, group, 0, group, ..., 0, -1.
 constexpr int32_t kAlternativeBibNrTabelle[] = {
-    0,
-    62, 128, 125, 115, 80, 304, 114, 87, 0,
-    120, 108, 86, 0,
-    138, 104, 109, 11, 58, 139, 113, 103, 9, 15, 1, 0,
-    334, 303, 58, 139, 113, 103, 9, 15, 1, 0,
-    22, 21, 0,
-    24, 23, 0,
-    243, 93, 123, 81, 0,
-    119, 82, 0,
-    57, 135, 116, 84, 0,
-    92, 118, 83, 0,
-    91, 117, 85, 0,
-    300, 59, 132, 110, 100, 355, 0,
-    56, 95, 134, 0,
-    326, 307, 0,
-    131, 111, 101, 88, 0,
-    301, 245, 67, 331, 356, 0,
-    130, 112, 102, 96, 2, 89, 94, 0,
-    306, 302, 246, 29, 330, 73, 354, 0,
-    306, 247, 305, 251, 0,
-    337, 328, 0,
-    317, 124, 98, 0,
-    340, 129, 357, 0,
-    360, 327, 64, 0,
-    361, 314, 0,
-    530, 30, 0, 531, 31, 0, 532, 32, 0, 533, 33, 0, 534, 34, 0, 535, 35, 0, 536, 36, 0, 537, 37, 0,
-    538, 38, 0, 539, 39, 0, 540, 40, 0, 541, 41, 0, 542, 42, 0, 543, 43, 0, 544, 44, 0, 545, 45, 0,
-    -1,
+    0,   62,  128, 125, 115, 80,  304, 114, 87,  0,   120, 108, 86,  0,   138, 104, 109, 11,
+    58,  139, 113, 103, 9,   15,  1,   0,   334, 303, 58,  139, 113, 103, 9,   15,  1,   0,
+    22,  21,  0,   24,  23,  0,   243, 93,  123, 81,  0,   119, 82,  0,   57,  135, 116, 84,
+    0,   92,  118, 83,  0,   91,  117, 85,  0,   300, 59,  132, 110, 100, 355, 0,   56,  95,
+    134, 0,   326, 307, 0,   131, 111, 101, 88,  0,   301, 245, 67,  331, 356, 0,   130, 112,
+    102, 96,  2,   89,  94,  0,   306, 302, 246, 29,  330, 73,  354, 0,   306, 247, 305, 251,
+    0,   337, 328, 0,   317, 124, 98,  0,   340, 129, 357, 0,   360, 327, 64,  0,   361, 314,
+    0,   530, 30,  0,   531, 31,  0,   532, 32,  0,   533, 33,  0,   534, 34,  0,   535, 35,
+    0,   536, 36,  0,   537, 37,  0,   538, 38,  0,   539, 39,  0,   540, 40,  0,   541, 41,
+    0,   542, 42,  0,   543, 43,  0,   544, 44,  0,   545, 45,  0,   -1,
 };
 constexpr size_t kAlternativeAnzahl = sizeof(kAlternativeBibNrTabelle) / sizeof(int32_t);
 
@@ -69,8 +51,8 @@ bool isValidComponentName(const QString &Name)
         return false;
     for (QChar c : Name) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-                        || u == '-';
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+                        || u == '_' || u == '-';
         if (!ok)
             return false;
     }
@@ -101,10 +83,7 @@ std::shared_ptr<IBibelCreateInfoItemListEx> CreateBibelCreateInfoItemListEx()
 
 TWerkRepoHandler::TWerkRepoHandler() : FWerkRepository(NeuesWerkRepository()) {}
 
-TWerkRepoHandler::~TWerkRepoHandler()
-{
-    freeWorks();
-}
+TWerkRepoHandler::~TWerkRepoHandler() { freeWorks(); }
 
 void TWerkRepoHandler::freeWorks()
 {
@@ -235,7 +214,8 @@ void TVorBibHandler::CreateReferenz(const TBibPfade &Paths)
 {
     PBibDesc desc = GlobalDescHandler->HoleBibDescAnhandBibNr(kBibNrReferenz);
     const QString data = Paths[size_t(exData)];
-    const QString kandidaten[] = {Paths[size_t(exExe)], data, data.isEmpty() ? QString() : withDelimiter(data) + "KompProg"};
+    const QString kandidaten[] = {Paths[size_t(exExe)], data,
+                                  data.isEmpty() ? QString() : withDelimiter(data) + "KompProg"};
     std::unique_ptr<TBibel> objekt;
     for (const QString &k : kandidaten) {
         if (objekt && HoleFehler() == 0)
@@ -253,7 +233,8 @@ void TVorBibHandler::CreateReferenz(const TBibPfade &Paths)
         const QString ordner = platform::findPathCaseInsensitive(platform::normalizeSeparators(k));
         if (ordner.isEmpty())
             continue;
-        const QString datei = platform::findPathCaseInsensitive(withDelimiter(ordner) + "referenz.bax");
+        const QString datei = platform::findPathCaseInsensitive(withDelimiter(ordner)
+                                                                + "referenz.bax");
         if (datei.isEmpty() || !QFileInfo(datei).isFile())
             continue;
         try {
@@ -273,7 +254,8 @@ void TVorBibHandler::CreateReferenz(const TBibPfade &Paths)
     SetBibel(0, std::move(objekt));
 }
 
-void TVorBibHandler::CreateMehrere(const IBibelCreateInfoItemListEx &Ausgaben, const TBibPfade &Paths)
+void TVorBibHandler::CreateMehrere(const IBibelCreateInfoItemListEx &Ausgaben,
+                                   const TBibPfade &Paths)
 {
     if (HoleFehler() != 0)
         return;
@@ -329,11 +311,12 @@ void TVorBibHandler::CreateOne(int32_t ABibNr, TBibPfadeIndex P, const TBibPfade
     }
 }
 
-bool TVorBibHandler::WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, const TBibPfade &Paths,
-                                        QString &Pfade)
+bool TVorBibHandler::WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc,
+                                        const TBibPfade &Paths, QString &Pfade)
 {
     Pfade.clear();
-    if (!Desc || Desc->BibNr == 0 || Desc->Kompname.isEmpty() || Desc->Kompname.startsWith(QLatin1Char('X')))
+    if (!Desc || Desc->BibNr == 0 || Desc->Kompname.isEmpty()
+        || Desc->Kompname.startsWith(QLatin1Char('X')))
         return false;
     const QString name = Desc->Kompname;
     if (!isValidComponentName(name)) {
@@ -372,7 +355,8 @@ bool TVorBibHandler::WerkPfadeErmitteln(TBibPfadeIndex P, const TBibDesc *Desc, 
     return true;
 }
 
-std::unique_ptr<TBibel> TVorBibHandler::ErzeugeWerk(int32_t ABibNr, PBibDesc Desc, const QString &Pfade)
+std::unique_ptr<TBibel> TVorBibHandler::ErzeugeWerk(int32_t ABibNr, PBibDesc Desc,
+                                                    const QString &Pfade)
 {
     QString klasse;
     if (ABibNr == 6 || ABibNr == 7 || ABibNr == 16) {
@@ -489,7 +473,8 @@ void TVorBibHandler::DumpListe(TOperatorenStellenListe &SL, int Format)
         std::printf("%s\n", holeText(13040517).toUtf8().constData());
     if (Format & 4) {
         for (int i = 0; i < SL.Count(); ++i)
-            std::printf("%s\n", HoleStelleBezeichnung(SL.GetAlsBereich(i).Von).toUtf8().constData());
+            std::printf("%s\n",
+                        HoleStelleBezeichnung(SL.GetAlsBereich(i).Von).toUtf8().constData());
     }
 }
 
@@ -673,7 +658,8 @@ std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStr
             continue;
         }
         const TBibDesc *d = GlobalDescHandler->SucheDescAnhandKompname(name);
-        if (!d || d->BibNr <= 0 || d->BibNr >= 10000 || d->Kompname.compare(name, Qt::CaseInsensitive) != 0)
+        if (!d || d->BibNr <= 0 || d->BibNr >= 10000
+            || d->Kompname.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         liste->AddForData(d->BibNr);
     }
@@ -704,8 +690,8 @@ std::shared_ptr<IBibelCreateInfoItemListEx> FesteBibelnListe()
     return liste;
 }
 
-TBibHandler *WerkeLaden(const QStringList &Komponentenzeilen, const TBibPfade &Paths, TReihenfolgen *AReihenfolgen,
-                        bool CheckeReihenfolge)
+TBibHandler *WerkeLaden(const QStringList &Komponentenzeilen, const TBibPfade &Paths,
+                        TReihenfolgen *AReihenfolgen, bool CheckeReihenfolge)
 {
     LoescheFehler();
     DoneBibHandler();

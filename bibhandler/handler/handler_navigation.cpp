@@ -9,21 +9,16 @@
 
 namespace {
 
-bool isWordNumberBible(int32_t n)
-{
-    return n == 11 || n == 104 || n == 109 || n == 138;
-}
+bool isWordNumberBible(int32_t n) { return n == 11 || n == 104 || n == 109 || n == 138; }
 
-template <class Text>
-void entferneCode22(Text &Daten)
+template<class Text> void entferneCode22(Text &Daten)
 {
     for (int i = int(Daten.Laenge) - 1; i >= 0; --i)
         if (Daten.Puffer[size_t(i)] == 22)
             Daten.Loeschen(i, 1);
 }
 
-template <class Text>
-void removeClosing29(Text &Daten)
+template<class Text> void removeClosing29(Text &Daten)
 {
     if (Daten.Laenge > 0 && Daten.Puffer[size_t(Daten.Laenge - 1)] == 29)
         Daten.Loeschen(int(Daten.Laenge) - 1, 1);
@@ -150,14 +145,16 @@ QString TBibelWrapperHandler::HoleTestamentBez(uint8_t U, TTestament Testament, 
     return FBFeld[U]->HoleTestamentBez(Testament, Lang);
 }
 
-void TBibelWrapperHandler::HoleStelleInhaltEinzelH(TTextAnsi &Daten, const TStelle &St, bool Zusatzinfo)
+void TBibelWrapperHandler::HoleStelleInhaltEinzelH(TTextAnsi &Daten, const TStelle &St,
+                                                   bool Zusatzinfo)
 {
     WerkSperre sperre;
     if (TBibel *w = werkOderFehler(St.U))
         w->HoleStelleInhaltEinzelZA(Daten, St, Zusatzinfo);
 }
 
-void TBibelWrapperHandler::HoleStelleInhaltEinzelH(TTextUni &Daten, const TStelle &St, bool Zusatzinfo)
+void TBibelWrapperHandler::HoleStelleInhaltEinzelH(TTextUni &Daten, const TStelle &St,
+                                                   bool Zusatzinfo)
 {
     WerkSperre sperre;
     if (TBibel *w = werkOderFehler(St.U))
@@ -216,12 +213,12 @@ int32_t TBibelWrapperHandler::VersAbstand(const TStelle &St1, const TStelle &St2
 
 // --- TMoveBibHandler ---------------------------------------------------------------------
 
-#define VESK_NAVIGATION(Klasse, Name)                                                                              \
-    void Klasse::Name(TStelle &St)                                                                                 \
-    {                                                                                                              \
-        WerkSperre sperre;                                                                                         \
-        if (TBibel *w = werkOderFehler(St.U))                                                                      \
-            w->Name(St);                                                                                           \
+#define VESK_NAVIGATION(Klasse, Name)                                                              \
+    void Klasse::Name(TStelle &St)                                                                 \
+    {                                                                                              \
+        WerkSperre sperre;                                                                         \
+        if (TBibel *w = werkOderFehler(St.U))                                                      \
+            w->Name(St);                                                                           \
     }
 
 VESK_NAVIGATION(TMoveBibHandler, FirstBuch)

@@ -47,9 +47,10 @@ void namenlisteSortieren(QStringList &Liste)
 
 int namenlisteSuchen(const QStringList &Liste, const QString &Name)
 {
-    auto it = std::lower_bound(Liste.begin(), Liste.end(), Name, [](const QString &zeile, const QString &n) {
-        return namenlisteVergleich(namenlisteName(zeile), n) < 0;
-    });
+    auto it = std::lower_bound(Liste.begin(), Liste.end(), Name,
+                               [](const QString &zeile, const QString &n) {
+                                   return namenlisteVergleich(namenlisteName(zeile), n) < 0;
+                               });
     return int(it - Liste.begin());
 }
 
@@ -105,7 +106,8 @@ void TThemStichwSuche::LoadStream(const QByteArray &SNrWort, const QByteArray &S
     Wortfelder = ansiZeilen(SWortfelder);
 }
 
-void TThemStichwSuche::HoleWortfeld(const QString &Begriff, QStringList &Wortfeld, TtssWeite Weite) const
+void TThemStichwSuche::HoleWortfeld(const QString &Begriff, QStringList &Wortfeld,
+                                    TtssWeite Weite) const
 {
     Wortfeld.clear();
     static const char kStopp[2] = {'G', 'H'};

@@ -27,7 +27,8 @@ QString passageSource(const QString &Eingabe)
 
 // --- passages -------------------------------------------------------------------------------
 
-void TPreHandler::StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv)
+void TPreHandler::StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL,
+                                       int Kv)
 {
     WerkSperre sperre;
     SL.FreeAll();
@@ -61,7 +62,8 @@ void TPreHandler::StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperato
         SetzeFehler(71);
         return;
     }
-    if (Default.U != 0 && Default.U == uTSK && uTSKPar != 0 && uTSKPar <= FAnzBib && FBFeld[uTSKPar]) {
+    if (Default.U != 0 && Default.U == uTSK && uTSKPar != 0 && uTSKPar <= FAnzBib
+        && FBFeld[uTSKPar]) {
         Default.U = uTSKPar;
         w = FBFeld[uTSKPar].get();
     }
@@ -69,7 +71,8 @@ void TPreHandler::StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperato
     GlobalFehlerText = ansiToUnicode(S);
 }
 
-void TPreHandler::StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv)
+void TPreHandler::StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL,
+                                       int Kv)
 {
     QByteArray a = unicodeToAnsi(S);
     StellenAngabe2ListeA(a, Default, SL, Kv);
@@ -151,7 +154,8 @@ uint8_t TPreHandler::UebersetzungAnhandKuerzelMaEg(const QString &Kuerzel)
 
 // --- keyword or passage ---------------------------------------------------------------------------
 
-void TPreHandler::StelleOderStichwort(const QString &A, TStellenBereich &Def, int Kv, IErgebnis &Erg)
+void TPreHandler::StelleOderStichwort(const QString &A, TStellenBereich &Def, int Kv,
+                                      IErgebnis &Erg)
 {
     WerkSperre sperre;
     const QString a = A.trimmed();
@@ -191,31 +195,33 @@ void TPreHandler::StelleOderStichwort(const QString &A, TStellenBereich &Def, in
     }
     GlobalFehlerText = a;
     if (leer() && (HoleFehler() == 0 || (p && w))) {
-        const QString name = (u >= 1 && u <= FAnzBib && FBFeld[u]) ? FBFeld[u]->HoleLangname() : QString();
+        const QString name = (u >= 1 && u <= FAnzBib && FBFeld[u]) ? FBFeld[u]->HoleLangname()
+                                                                   : QString();
         SetzeFehlerMitText(75, name);
     }
 }
 
 // --- term search ---------------------------------------------------------------------------
 
-void TPreHandler::BegriffAngabe2ListeU(const QString &Begriff, const QString &Bereich, TKonNummern KonNummern,
-                                       TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA, IErgebnis &Erg)
+void TPreHandler::BegriffAngabe2ListeU(const QString &Begriff, const QString &Bereich,
+                                       TKonNummern KonNummern, TIndexarten Indexarten, uint8_t U,
+                                       bool Stellen, uint8_t SA, IErgebnis &Erg)
 {
     begriffAngabe2Liste(Begriff, Bereich, KonNummern, Indexarten, U, Stellen, SA, true, Erg);
 }
 
-void TPreHandler::BegriffAngabe2ListeA(const QByteArray &Begriff, const QByteArray &Bereich, TKonNummern KonNummern,
-                                       TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA,
-                                       std::shared_ptr<IErgebnis> &Erg)
+void TPreHandler::BegriffAngabe2ListeA(const QByteArray &Begriff, const QByteArray &Bereich,
+                                       TKonNummern KonNummern, TIndexarten Indexarten, uint8_t U,
+                                       bool Stellen, uint8_t SA, std::shared_ptr<IErgebnis> &Erg)
 {
     Erg = NeuesErgebnisStd();
-    begriffAngabe2Liste(ansiToUnicode(Begriff), ansiToUnicode(Bereich), KonNummern, Indexarten, U, Stellen, SA,
-                        false, *Erg);
+    begriffAngabe2Liste(ansiToUnicode(Begriff), ansiToUnicode(Bereich), KonNummern, Indexarten, U,
+                        Stellen, SA, false, *Erg);
 }
 
-void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich, TKonNummern KonNummern,
-                                      TIndexarten Indexarten, uint8_t U, bool Stellen, uint8_t SA, bool Saeubern,
-                                      IErgebnis &Erg)
+void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich,
+                                      TKonNummern KonNummern, TIndexarten Indexarten, uint8_t U,
+                                      bool Stellen, uint8_t SA, bool Saeubern, IErgebnis &Erg)
 {
     WerkSperre sperre;
     TBibel *w = (U >= 1 && U <= FAnzBib && FBFeld[U]) ? FBFeld[U].get() : nullptr;
@@ -298,7 +304,8 @@ void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich, T
     if (Indexarten & indexBit(2))
         Erg.SetQuelle(QStringLiteral("#Stichwort(") + Begriff + QLatin1Char(')'));
     else
-        Erg.SetQuelle(QLatin1Char('#') + holeText(13040520) + QLatin1Char('(') + Begriff + QLatin1Char(')'));
+        Erg.SetQuelle(QLatin1Char('#') + holeText(13040520) + QLatin1Char('(') + Begriff
+                      + QLatin1Char(')'));
     int p = 0;
     while (p < Bereich.size() && (Bereich[p] == QLatin1Char(' ') || Bereich[p] == QLatin1Char('(')))
         ++p;
@@ -313,8 +320,8 @@ void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich, T
         GlobalFehlerText = bereich.left(32);
     else
         Erg.GetListe()->Und(liste);
-    Erg.SetQuelle(Erg.GetQuelle() + QStringLiteral("&#") + holeText(13040522) + QLatin1Char('(') + bereich
-                  + QLatin1Char(')'));
+    Erg.SetQuelle(Erg.GetQuelle() + QStringLiteral("&#") + holeText(13040522) + QLatin1Char('(')
+                  + bereich + QLatin1Char(')'));
 }
 
 // --- letter forms of a work -------------------------------------------------------------------
@@ -376,8 +383,8 @@ QString TBibHandler::SuchstringAnhandBibelsuch(uint8_t U, const QString &S)
 
 // --- the input line -----------------------------------------------------------------------------
 
-TEingabeTyp EingabeAuswerten(TBibHandler &H, const QString &Text, uint8_t U, int Kv, bool Griechisch,
-                             IErgebnis &Erg)
+TEingabeTyp EingabeAuswerten(TBibHandler &H, const QString &Text, uint8_t U, int Kv,
+                             bool Griechisch, IErgebnis &Erg)
 {
     WerkSperre sperre;
     if (H.AnzBib() == 0) {

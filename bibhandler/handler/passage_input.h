@@ -25,5 +25,5 @@ enum class TEingabeTyp : uint8_t { Nichts = 0, Stelle = 1, Begriff = 3 };
 // nothing found gives error 82 with the edition's name. No work loaded gives
 // error 1. The user typed the text, so its "#datei" operands may name an
 // absolute path. Griechisch: the text was typed in the Greek input script.
-TEingabeTyp EingabeAuswerten(TBibHandler &H, const QString &Text, uint8_t U, int Kv, bool Griechisch,
-                             IErgebnis &Erg);
+TEingabeTyp EingabeAuswerten(TBibHandler &H, const QString &Text, uint8_t U, int Kv,
+                             bool Griechisch, IErgebnis &Erg);

@@ -28,8 +28,7 @@ void replaceAll(QByteArray &S, const QByteArray &Alt, const QByteArray &Neu, boo
 }
 
 // The caller's buffer, or one of the call's own when it passes none.
-template <typename TText>
-TText &bufferOrOwn(TText *VText, std::unique_ptr<TText> &Eigen)
+template<typename TText> TText &bufferOrOwn(TText *VText, std::unique_ptr<TText> &Eigen)
 {
     if (VText)
         return *VText;
@@ -72,7 +71,8 @@ QString TPreHandler::Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL)
     if (SL.Count() == 0)
         return {};
     const TStellenBereich erste = SL.GetAlsBereich(0);
-    TBibel *w0 = (erste.Von.U <= FAnzBib && FBFeld[erste.Von.U]) ? FBFeld[erste.Von.U].get() : nullptr;
+    TBibel *w0 = (erste.Von.U <= FAnzBib && FBFeld[erste.Von.U]) ? FBFeld[erste.Von.U].get()
+                                                                 : nullptr;
     if (w0 && w0->TDescObjekt::DescIst(tis2NSynchronize))
         return stellenlisteBezeichnungen(SL).join(QStringLiteral("; "));
     const QString trenner = AnzeigeTrenner(w0 ? w0->AktKonvention : 1).left(1);
@@ -102,8 +102,9 @@ QString TPreHandler::Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL)
             LoescheFehler();
         }
         text += v;
-        const QString fuge = Ende ? QStringLiteral("-") : (kapitelNeu || komma) ? QStringLiteral("; ")
-                                                                                   : QStringLiteral(".");
+        const QString fuge = Ende                    ? QStringLiteral("-")
+                             : (kapitelNeu || komma) ? QStringLiteral("; ")
+                                                     : QStringLiteral(".");
         ergebnis += fuge + text;
         gemerkt = P;
     };
@@ -118,7 +119,8 @@ QString TPreHandler::Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL)
 
 // --- verse contents ------------------------------------------------------------------------------
 
-QByteArray TPreHandler::StelleAsBinString(const TStelle &Stelle, TTextAnsi *VText, uint32_t Arten, bool Strg)
+QByteArray TPreHandler::StelleAsBinString(const TStelle &Stelle, TTextAnsi *VText, uint32_t Arten,
+                                          bool Strg)
 {
     WerkSperre sperre;
     std::unique_ptr<TTextAnsi> eigen;
@@ -149,7 +151,8 @@ QByteArray TPreHandler::StelleAsBinString(const TStelle &Stelle, TTextAnsi *VTex
     return s;
 }
 
-QString TPreHandler::StelleAsBinStringU(const TStelle &Stelle, TTextUni *VText, uint32_t Arten, bool Strg)
+QString TPreHandler::StelleAsBinStringU(const TStelle &Stelle, TTextUni *VText, uint32_t Arten,
+                                        bool Strg)
 {
     WerkSperre sperre;
     std::unique_ptr<TTextUni> eigen;
@@ -161,8 +164,8 @@ QString TPreHandler::StelleAsBinStringU(const TStelle &Stelle, TTextUni *VText, 
     return VText->AlsString();
 }
 
-QByteArray TPreHandler::StelleBereichAsBinString(const TStellenBereich &SB, TTextAnsi *VText, uint32_t Arten,
-                                                 bool Strg)
+QByteArray TPreHandler::StelleBereichAsBinString(const TStellenBereich &SB, TTextAnsi *VText,
+                                                 uint32_t Arten, bool Strg)
 {
     WerkSperre sperre;
     QByteArray r;
@@ -171,7 +174,12 @@ QByteArray TPreHandler::StelleBereichAsBinString(const TStellenBereich &SB, TTex
         QByteArray t = StelleAsBinString(st, VText, Arten, Strg);
         if (HoleFehler() != 0)
             break;
-        for (const char *marke : {"\x04" "a)", "\x04" "b)", "\x04" "c)"}) {
+        for (const char *marke : {"\x04"
+                                  "a)",
+                                  "\x04"
+                                  "b)",
+                                  "\x04"
+                                  "c)"}) {
             const qsizetype p = t.indexOf(marke);
             if (p >= 0)
                 t.remove(p + 1, 2);
@@ -185,8 +193,8 @@ QByteArray TPreHandler::StelleBereichAsBinString(const TStellenBereich &SB, TTex
     return r;
 }
 
-QByteArray TPreHandler::StellenlisteAsBinString(TOperatorenStellenListe &SL, TTextAnsi *VText, uint32_t Arten,
-                                                bool Strg)
+QByteArray TPreHandler::StellenlisteAsBinString(TOperatorenStellenListe &SL, TTextAnsi *VText,
+                                                uint32_t Arten, bool Strg)
 {
     WerkSperre sperre;
     QByteArray r;
@@ -200,7 +208,8 @@ QByteArray TPreHandler::StellenlisteAsBinString(TOperatorenStellenListe &SL, TTe
     return r;
 }
 
-QByteArray TPreHandler::StelleAsSteuerinfo(const TStelle &Stelle, TTextAnsi *VText, char Auszeichnung)
+QByteArray TPreHandler::StelleAsSteuerinfo(const TStelle &Stelle, TTextAnsi *VText,
+                                           char Auszeichnung)
 {
     WerkSperre sperre;
     std::unique_ptr<TTextAnsi> eigen;
@@ -243,8 +252,8 @@ void TPreHandler::ZusatzVerweisBearbeiten(QString &S)
         TBibel *w = FBFeld[size_t(u)].get();
         if (!w || !w->ZusatzInfosList)
             continue;
-        const QString prefix = QString(QChar(30)) + QLatin1Char('W') + QChar(0xC4) + QChar(30) + QLatin1Char('0')
-                               + w->HoleTextkuerzel() + QStringLiteral(": ");
+        const QString prefix = QString(QChar(30)) + QLatin1Char('W') + QChar(0xC4) + QChar(30)
+                               + QLatin1Char('0') + w->HoleTextkuerzel() + QStringLiteral(": ");
         const qsizetype p = S.indexOf(prefix);
         if (p >= 0)
             S.remove(p, prefix.size());
@@ -262,7 +271,8 @@ void TPreHandler::HoleInfoVerweisBibel(const TStelle &St, TVerweisInfo &Info)
     w->HoleInfoVerweisBibel(Info);
     if (!Info.FText.isEmpty())
         return;
-    const QString marke = HoleStelleAuszeichnung(St, TAuszeichnung{kMarkeInfo, kMarkeInfoBibel}).left(255);
+    const QString marke =
+        HoleStelleAuszeichnung(St, TAuszeichnung{kMarkeInfo, kMarkeInfoBibel}).left(255);
     if (marke.isEmpty())
         return;
     QString komp, nachKomp;

@@ -44,10 +44,7 @@ bool hexField(const QByteArray &Z, int Pos, uint8_t &Wert)
     return true;
 }
 
-QByteArray hex2(int v)
-{
-    return QByteArray::number(v & 0xFF, 16).toUpper().rightJustified(2, '0');
-}
+QByteArray hex2(int v) { return QByteArray::number(v & 0xFF, 16).toUpper().rightJustified(2, '0'); }
 
 } // namespace
 
@@ -189,7 +186,8 @@ void TPreHandler::StellenlisteLaden(IErgebnis &Erg, const QString &Datei, uint8_
                 Erg.SetQuelle(ansiToUnicode(rest.mid(gleich + 1)));
                 continue;
             }
-            SetzeFehlerMitText(feDateiDefekt, ansiToUnicode(gleich >= 0 ? rest.left(gleich) : rest));
+            SetzeFehlerMitText(feDateiDefekt,
+                               ansiToUnicode(gleich >= 0 ? rest.left(gleich) : rest));
             return;
         }
         if (zeile.startsWith('/')) {
@@ -224,7 +222,8 @@ void TPreHandler::StellenlisteLaden(IErgebnis &Erg, const QString &Datei, uint8_
             const TStelle a = TStelle::Create(def.U, von[0], von[1], von[2]);
             if (bereich) {
                 temp.SetModeBereich(true);
-                temp.PutLastBereich(TStellenBereich::Create(a, TStelle::Create(def.U, bis[0], bis[1], bis[2])));
+                temp.PutLastBereich(
+                    TStellenBereich::Create(a, TStelle::Create(def.U, bis[0], bis[1], bis[2])));
             } else {
                 temp.PutLastEinzel(a);
             }

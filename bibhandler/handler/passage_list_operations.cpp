@@ -24,7 +24,8 @@ void TPreHandler::StellenlisteUndNicht(TOperatorenStellenListe &E, TOperatorenSt
     E.UndefinierteLoeschen();
 }
 
-void TPreHandler::StellenlisteIBereichUndNicht(TOperatorenStellenListe &E, TOperatorenStellenListe &L1,
+void TPreHandler::StellenlisteIBereichUndNicht(TOperatorenStellenListe &E,
+                                               TOperatorenStellenListe &L1,
                                                TOperatorenStellenListe &L2)
 {
     WerkSperre sperre;
@@ -114,7 +115,8 @@ void TPreHandler::StellenlisteBereicheWeg(TOperatorenStellenListe &E, TOperatore
     }
 }
 
-void TPreHandler::StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E, TOperatorenStellenListe &Src)
+void TPreHandler::StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E,
+                                                 TOperatorenStellenListe &Src)
 {
     WerkSperre sperre;
     E.FreeAll();

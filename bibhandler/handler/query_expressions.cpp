@@ -35,10 +35,7 @@ thread_local TDateiOperand tDateiOperand = TDateiOperand::Verboten;
 constexpr char16_t kParagraph = 0xA7; // "§"
 constexpr char16_t kMikro = 0xB5;     // "µ"
 
-bool isBlank(QChar c)
-{
-    return c.unicode() < 33;
-}
+bool isBlank(QChar c) { return c.unicode() < 33; }
 
 void clearResult(IErgebnis &E)
 {
@@ -46,15 +43,9 @@ void clearResult(IErgebnis &E)
     E.GetWoerter()->Clear();
 }
 
-bool hasPassages(const IErgebnis &E)
-{
-    return E.GetListe()->Count() > 0;
-}
+bool hasPassages(const IErgebnis &E) { return E.GetListe()->Count() > 0; }
 
-bool hasWords(const IErgebnis &E)
-{
-    return E.GetWoerter()->Count() > 0;
-}
+bool hasWords(const IErgebnis &E) { return E.GetWoerter()->Count() > 0; }
 
 // True when the result has words and all of them are of the text-checked
 // kind: its words are then tested in the verse text.
@@ -81,7 +72,8 @@ void insertWord(IErgebnis &E, const QString &Bez, TWortTyp Typ, int32_t Anz)
 // A phrase in quotes may not hold operators.
 bool isPhraseForbidden(const QString &P)
 {
-    static const QString verboten = QStringLiteral("\"!#%&'();@^~") + QChar(kParagraph) + QChar(kMikro);
+    static const QString verboten = QStringLiteral("\"!#%&'();@^~") + QChar(kParagraph)
+                                    + QChar(kMikro);
     for (QChar c : P)
         if (verboten.contains(c))
             return true;
@@ -104,10 +96,7 @@ bool needsUpperForm(const TKonkordanz *K)
     return K && (!(K->Head.Flags & 0x0001) || (K->Head.Flags & 0x0100));
 }
 
-bool survivesAnsi(const QString &T)
-{
-    return ansiToUnicode(unicodeToAnsi(T)) == T;
-}
+bool survivesAnsi(const QString &T) { return ansiToUnicode(unicodeToAnsi(T)) == T; }
 
 // --- combining two results ----------------------------------------------------------------------
 
@@ -208,8 +197,8 @@ private:
     }
     int letztesZeichen(int Von, int Bis, QChar Op) const;
     bool blankIstOperator(int P) const;
-    void teilen(int Von, int P, int LinksStufe, int R, int Bis, int RechtsStufe, IErgebnis &E, int Opt,
-                const std::function<void(IErgebnis &, IErgebnis &)> &Verknuepfen);
+    void teilen(int Von, int P, int LinksStufe, int R, int Bis, int RechtsStufe, IErgebnis &E,
+                int Opt, const std::function<void(IErgebnis &, IErgebnis &)> &Verknuepfen);
     void operand(int Von, int Bis, IErgebnis &E, int Opt);
     void spezial(int Von, int Bis, IErgebnis &E);
     void begriff(QString T, IErgebnis &E, int Opt);
@@ -227,10 +216,7 @@ private:
     void exaktePruefung(IErgebnis &E, const QString &Phrase);
     char16_t *arbeitspuffer(qsizetype Laenge);
     void grossVorbereiten();
-    char16_t gross(char16_t C)
-    {
-        return C < 256 ? FGross[C] : W.BawUpBuchst(QChar(C)).unicode();
-    }
+    char16_t gross(char16_t C) { return C < 256 ? FGross[C] : W.BawUpBuchst(QChar(C)).unicode(); }
     std::array<char16_t, 256> FGross{};
     bool FGrossBereit = false;
     // The working text of the phrase checks, reused for every verse.
@@ -240,8 +226,7 @@ private:
         W.BawUpString(S);
         return S;
     }
-    template <class Test>
-    void reduzieren(IErgebnis &E, Test test);
+    template<class Test> void reduzieren(IErgebnis &E, Test test);
 };
 
 int Auswertung::letztesZeichen(int Von, int Bis, QChar Op) const
@@ -270,13 +255,14 @@ int Auswertung::letztesZeichen(int Von, int Bis, QChar Op) const
 bool Auswertung::blankIstOperator(int P) const
 {
     auto frei = [](QChar c) {
-        return !(c == QLatin1Char(' ') || c == QLatin1Char('!') || c == QLatin1Char('&') || c == QLatin1Char(';')
-                 || c == QLatin1Char('^'));
+        return !(c == QLatin1Char(' ') || c == QLatin1Char('!') || c == QLatin1Char('&')
+                 || c == QLatin1Char(';') || c == QLatin1Char('^'));
     };
     return P > 0 && P + 1 < A.size() && frei(A[P - 1]) && frei(A[P + 1]);
 }
 
-void Auswertung::teilen(int Von, int P, int LinksStufe, int R, int Bis, int RechtsStufe, IErgebnis &E, int Opt,
+void Auswertung::teilen(int Von, int P, int LinksStufe, int R, int Bis, int RechtsStufe,
+                        IErgebnis &E, int Opt,
                         const std::function<void(IErgebnis &, IErgebnis &)> &Verknuepfen)
 {
     // The right operand first, into a result of its own.
@@ -318,7 +304,8 @@ void Auswertung::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
             n = qMax(1, A[r].unicode() - '0');
             ++r;
         }
-        teilen(Von, p, 1, r, Bis, 3, E, Opt, [this, n](IErgebnis &L, IErgebnis &R) { H.UndUebergreifend(n, L, R); });
+        teilen(Von, p, 1, r, Bis, 3, E, Opt,
+               [this, n](IErgebnis &L, IErgebnis &R) { H.UndUebergreifend(n, L, R); });
         return;
     }
     case 2: {
@@ -327,7 +314,8 @@ void Auswertung::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
             ebene(3, Von, Bis, E, Opt);
             return;
         }
-        teilen(Von, p, 2, p + 1, Bis, 1, E, Opt, [this](IErgebnis &L, IErgebnis &R) { H.Und(L, R); });
+        teilen(Von, p, 2, p + 1, Bis, 1, E, Opt,
+               [this](IErgebnis &L, IErgebnis &R) { H.Und(L, R); });
         return;
     }
     case 3:
@@ -344,7 +332,8 @@ void Auswertung::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
         }
         const int rechts = Stufe == 5 ? 0 : Stufe + 1;
         if (Stufe == 3)
-            teilen(Von, p, 3, p + 1, Bis, rechts, E, Opt, [this](IErgebnis &L, IErgebnis &R) { H.ErgebnisOder(L, R); });
+            teilen(Von, p, 3, p + 1, Bis, rechts, E, Opt,
+                   [this](IErgebnis &L, IErgebnis &R) { H.ErgebnisOder(L, R); });
         else
             teilen(Von, p, Stufe, p + 1, Bis, rechts, E, Opt,
                    [this](IErgebnis &L, IErgebnis &R) { combineAndNot(H, L, R); });
@@ -433,8 +422,9 @@ void Auswertung::operand(int Von, int Bis, IErgebnis &E, int Opt)
 void Auswertung::spezial(int Von, int Bis, IErgebnis &E)
 {
     int i = Von;
-    while (i < Bis && ((A[i] >= QLatin1Char('A') && A[i] <= QLatin1Char('Z'))
-                       || (A[i] >= QLatin1Char('a') && A[i] <= QLatin1Char('z'))))
+    while (i < Bis
+           && ((A[i] >= QLatin1Char('A') && A[i] <= QLatin1Char('Z'))
+               || (A[i] >= QLatin1Char('a') && A[i] <= QLatin1Char('z'))))
         ++i;
     const QString name = A.mid(Von, i - Von).toLower();
     GlobalFehlerText = name;
@@ -446,7 +436,8 @@ void Auswertung::spezial(int Von, int Bis, IErgebnis &E)
     }
     QString innen = A.mid(i + 1, Bis - 1 - (i + 1));
     if (datei) {
-        if (innen.size() >= 2 && innen.startsWith(QLatin1Char('"')) && innen.endsWith(QLatin1Char('"')))
+        if (innen.size() >= 2 && innen.startsWith(QLatin1Char('"'))
+            && innen.endsWith(QLatin1Char('"')))
             innen = innen.mid(1, innen.size() - 2);
         GlobalFehlerText = innen;
         const QString pfad = dateiOperandPfad(innen, dateiOperandErlaubnis());
@@ -480,7 +471,8 @@ void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
         E.GetListe()->Bereinigen();
     };
     if (W.TDescObjekt::DescIst(tis3Zahlen) && !T.isEmpty()
-        && std::all_of(T.begin(), T.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        && std::all_of(T.begin(), T.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
         ZahlInWorte(T);
     const uint8_t k4 = indexOfKind(W, 4);
     const uint8_t k17 = indexOfKind(W, 17);
@@ -505,7 +497,8 @@ void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
         T = grossform(T);
         T.remove(QChar(1));
     }
-    if ((Opt & (kOptNamenliste | kOptGrossKlein)) && (T.contains(QLatin1Char('*')) || T.contains(QLatin1Char('?')))) {
+    if ((Opt & (kOptNamenliste | kOptGrossKlein))
+        && (T.contains(QLatin1Char('*')) || T.contains(QLatin1Char('?')))) {
         SetzeFehlerMitText((Opt & kOptNamenliste) ? 26 : 28, T);
         ende();
         return;
@@ -764,7 +757,8 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
                 anz = 0;
             LoescheFehler();
             if (woerter && anz > 0)
-                insertWord(E, s + QLatin1Char('\t') + g + QLatin1Char('\t') + kw, wfThemStwWort, anz);
+                insertWord(E, s + QLatin1Char('\t') + g + QLatin1Char('\t') + kw, wfThemStwWort,
+                           anz);
             QString ohne = kw;
             ohne.remove(QLatin1Char('"'));
             stichworte.append(ohne);
@@ -778,8 +772,7 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
 
 // --- checks --------------------------------------------------------------------------------
 
-template <class Test>
-void Auswertung::reduzieren(IErgebnis &E, Test test)
+template<class Test> void Auswertung::reduzieren(IErgebnis &E, Test test)
 {
     if (!hasPassages(E) || !hasWords(E))
         return;
@@ -1050,20 +1043,14 @@ void Auswertung::exaktePruefung(IErgebnis &E, const QString &Phrase)
 
 // --- permission of file operands --------------------------------------------------------------
 
-TDateiOperand dateiOperandErlaubnis()
-{
-    return tDateiOperand;
-}
+TDateiOperand dateiOperandErlaubnis() { return tDateiOperand; }
 
 TDateiOperandFreigabe::TDateiOperandFreigabe(TDateiOperand Erlaubnis) : FVorher(tDateiOperand)
 {
     tDateiOperand = Erlaubnis;
 }
 
-TDateiOperandFreigabe::~TDateiOperandFreigabe()
-{
-    tDateiOperand = FVorher;
-}
+TDateiOperandFreigabe::~TDateiOperandFreigabe() { tDateiOperand = FVorher; }
 
 QString dateiOperandPfad(const QString &Name, TDateiOperand Erlaubnis)
 {
@@ -1117,8 +1104,8 @@ void TKonHandler::ErgebnisOder(IErgebnis &Erg, IErgebnis &Hilfsliste)
 
 // --- the entry point ------------------------------------------------------------------------
 
-void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErgebnis &Erg, uint8_t SA, bool Stellen,
-                                    uint8_t U)
+void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErgebnis &Erg,
+                                    uint8_t SA, bool Stellen, uint8_t U)
 {
     WerkSperre sperre;
     clearResult(Erg);
@@ -1165,8 +1152,8 @@ void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErg
     AktBaw = nullptr;
 }
 
-void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QByteArray &Begriff, IErgebnis &Erg, uint8_t SA,
-                                    bool Stellen, uint8_t U)
+void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QByteArray &Begriff, IErgebnis &Erg,
+                                    uint8_t SA, bool Stellen, uint8_t U)
 {
     KonkordanzAbfrage(K, ansiToUnicode(Begriff), Erg, SA, Stellen, U);
 }

@@ -72,13 +72,16 @@ uint8_t TReihenfolgenHandler::ErsteUebersIstLxx(uint8_t Reihenfolge)
     return 0;
 }
 
-void TReihenfolgenHandler::SetzeAuswahlAufAusgabeIst(int &Auswahl, uint8_t Reihenfolge, int tisNr, bool State)
+void TReihenfolgenHandler::SetzeAuswahlAufAusgabeIst(int &Auswahl, uint8_t Reihenfolge, int tisNr,
+                                                     bool State)
 {
     WerkSperre sperre;
     IReihenfolge *r = reihenfolge(Reihenfolge);
     if (FAnzBib == 0 || !r)
         return;
-    auto passt = [&](int pos) { return pos >= 0 && pos < r->Count() && IstTis(slotVon(r->GetItems(pos)), tisNr) == State; };
+    auto passt = [&](int pos) {
+        return pos >= 0 && pos < r->Count() && IstTis(slotVon(r->GetItems(pos)), tisNr) == State;
+    };
     if (passt(Auswahl))
         return;
     for (int i = 0; i < r->Count(); ++i)

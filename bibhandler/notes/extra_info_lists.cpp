@@ -40,8 +40,7 @@ void removeSpans(QString &s, QChar auf, QChar zu)
 
 TNotizZusatzInfosListe::TNotizZusatzInfosListe(TBibel *Bibel, IWerkMgr *AWerkMgr)
     : FBibel(Bibel), FWerkMgr(AWerkMgr)
-{
-}
+{}
 
 TNotizZusatzInfosListe::~TNotizZusatzInfosListe() = default;
 
@@ -128,7 +127,8 @@ void TNotizZusatzInfosListe::ZusatzVerweisBearbeiten(QString &S)
     S = TrimSpacesL(S);
 }
 
-QString TNotizZusatzInfosListe::EintragText(const QString &Ziele, const QString &Label, const QString &Dateiteil) const
+QString TNotizZusatzInfosListe::EintragText(const QString &Ziele, const QString &Label,
+                                            const QString &Dateiteil) const
 {
     const QString komp = kompname();
     const QStringList ziele = Ziele.split(u';');
@@ -142,10 +142,12 @@ QString TNotizZusatzInfosListe::EintragText(const QString &Ziele, const QString 
         liste += kCode15 + QStringLiteral("]//") + komp + u'/' + ziele[i];
     }
     QString t;
-    t += QString(kCode4) + kCode30 + u'W' + QChar(0x00C4) + kCode30 + u'0' + textkuerzel() + QStringLiteral(": ") + Label +
-         liste + kCode4;
-    t += QString(kCode29) + kCode15 + u'$' + kInfoMarke + QStringLiteral("T://") + komp + u'/' + Ziele;
-    t += QString(kCode29) + kCode15 + u'$' + kInfoMarke + QStringLiteral("G://") + komp + u'/' + Dateiteil;
+    t += QString(kCode4) + kCode30 + u'W' + QChar(0x00C4) + kCode30 + u'0' + textkuerzel()
+         + QStringLiteral(": ") + Label + liste + kCode4;
+    t += QString(kCode29) + kCode15 + u'$' + kInfoMarke + QStringLiteral("T://") + komp + u'/'
+         + Ziele;
+    t += QString(kCode29) + kCode15 + u'$' + kInfoMarke + QStringLiteral("G://") + komp + u'/'
+         + Dateiteil;
     return t;
 }
 

@@ -28,8 +28,9 @@ constexpr int32_t kTextKeineNotiz = 13000107;
 constexpr int32_t kTextVerweisEntfernen = 13000108;
 constexpr int32_t kTextNotizLoeschen = 13000109;
 
-const char16_t kTextWerkFehlt[] = u"Mindest eine Textausgabe ist nicht verfügbar die zum Einlesen der Notizen nötig ist. "
-                                  u"Sie können fortfahren jedoch keine Notizen bearbeiten.";
+const char16_t kTextWerkFehlt[] =
+    u"Mindest eine Textausgabe ist nicht verfügbar die zum Einlesen der Notizen nötig ist. "
+    u"Sie können fortfahren jedoch keine Notizen bearbeiten.";
 
 void freeStores()
 {

@@ -204,9 +204,10 @@ void TNotiz::HervorBereinigen()
 
 int TNotizCollection::lowerBound(QStringView Key) const
 {
-    auto it = std::lower_bound(FItems.begin(), FItems.end(), Key, [](const QString &a, QStringView k) {
-        return QStringView(a).first(std::min<qsizetype>(4, a.size())).compare(k) < 0;
-    });
+    auto it = std::lower_bound(
+        FItems.begin(), FItems.end(), Key, [](const QString &a, QStringView k) {
+            return QStringView(a).first(std::min<qsizetype>(4, a.size())).compare(k) < 0;
+        });
     return int(it - FItems.begin());
 }
 
@@ -461,7 +462,8 @@ void TNotizen::Suche(const TNotizSuchDaten &D, TOperatorenStellenListe &SL)
     SL.FreeAll();
     SL.SetSLSorted(false);
     const bool exakt = D.CaseSensitive != 0;
-    const QString such = exakt ? D.SearchText.left(250) : asciiUpper(QStringView(D.SearchText).left(250));
+    const QString such = exakt ? D.SearchText.left(250)
+                               : asciiUpper(QStringView(D.SearchText).left(250));
     const bool eigene = FWerkMgr && FWerkMgr->DescIst(D.Ausgabe, tis2EigNotizen);
     LoescheFehler();
     TNotiz n;
@@ -587,7 +589,8 @@ void TNotizen::ImportBytes(const QByteArray &Bytes, const QString &AName)
                 ok = false;
             }
             if (!ok) {
-                SetzeFehlerMitText(feNotizenZeile, QString::number(z + 1) + QStringLiteral(":") + zeile);
+                SetzeFehlerMitText(feNotizenZeile,
+                                   QString::number(z + 1) + QStringLiteral(":") + zeile);
                 break;
             }
         }

@@ -34,7 +34,8 @@ inline constexpr char16_t kNotizHervor = 0x00A2;
 inline constexpr char16_t kNotizZeilenumbruch = 0x001D;
 
 // The first line of every notes file (annotations and topics).
-inline constexpr char16_t kNotizDateiKopf[] = u"#Datei mit Anmerkungen oder Themen von Tavro ab 5.1";
+inline constexpr char16_t kNotizDateiKopf[] =
+    u"#Datei mit Anmerkungen oder Themen von Tavro ab 5.1";
 
 // Error numbers of the notes.
 inline constexpr int32_t feNotizenWerkFehlt = 233;
@@ -60,7 +61,8 @@ public:
     // Reads the entry at 1-based position I of S and moves I behind it. A
     // missing start is 0, a missing end kHervorOffenesEnde; Typ is 0 when S
     // holds no entry at I.
-    static void HervorStringAuswerten(const QString &S, int &I, int &Typ, int32_t &Von, int32_t &Bis);
+    static void HervorStringAuswerten(const QString &S, int &I, int &Typ, int32_t &Von,
+                                      int32_t &Bis);
     // Sorts the entries and merges overlapping ranges of the same kind.
     void HervorBereinigen();
 
@@ -73,10 +75,10 @@ public:
 
 // The search of the notes.
 struct TNotizSuchDaten {
-    QString SearchText;          // at most 250 characters are used
-    uint16_t CaseSensitive = 0;  // non-zero: exact case
-    uint8_t Ausgabe = 0;         // the work slot to search for
-    int32_t Hervorhebung = 0;    // highlight kind 1..5 a hit must carry, 0 any
+    QString SearchText;         // at most 250 characters are used
+    uint16_t CaseSensitive = 0; // non-zero: exact case
+    uint8_t Ausgabe = 0;        // the work slot to search for
+    int32_t Hervorhebung = 0;   // highlight kind 1..5 a hit must carry, 0 any
 };
 
 // The sorted records; duplicate keys are refused.

@@ -27,10 +27,7 @@ QString languageText(int32_t Nr, const char16_t *Vorgabe)
     return s.isEmpty() ? QString::fromUtf16(Vorgabe) : s;
 }
 
-int32_t numberOrZero(const QString &S)
-{
-    return parseDelphiIntDef(QStringView(S).trimmed(), 0);
-}
+int32_t numberOrZero(const QString &S) { return parseDelphiIntDef(QStringView(S).trimmed(), 0); }
 
 QString fixedField(const QString &Zeile, int Von, int Anzahl)
 {
@@ -70,7 +67,8 @@ QString TThema::ExportZuZeileNeu() const
 
 QString TThema::ExportZuZeileAlt() const
 {
-    return FDatei.leftJustified(9) + FBezeichnung.leftJustified(46) + QString::number(FAnzahl).rightJustified(5);
+    return FDatei.leftJustified(9) + FBezeichnung.leftJustified(46)
+           + QString::number(FAnzahl).rightJustified(5);
 }
 
 QString TThema::DebugString() const
@@ -101,8 +99,9 @@ void TThemaList::Delete(int Index)
 
 int TThemaList::Add(const IThemaPtr &Thema)
 {
-    auto it = std::upper_bound(FItems.begin(), FItems.end(), Thema,
-                               [this](const IThemaPtr &a, const IThemaPtr &b) { return FComparer.Compare(a, b) < 0; });
+    auto it = std::upper_bound(
+        FItems.begin(), FItems.end(), Thema,
+        [this](const IThemaPtr &a, const IThemaPtr &b) { return FComparer.Compare(a, b) < 0; });
     it = FItems.insert(it, Thema);
     return int(it - FItems.begin());
 }
@@ -129,8 +128,9 @@ void TThemaList::Put(int Index, const QString &Datei, const QString &Bez, int32_
 void TThemaList::SetTThemaSortIndex(TThemaSortIndex AItemSortIndex)
 {
     FComparer.FItemSortIndex = AItemSortIndex;
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [this](const IThemaPtr &a, const IThemaPtr &b) { return FComparer.Compare(a, b) < 0; });
+    std::stable_sort(FItems.begin(), FItems.end(), [this](const IThemaPtr &a, const IThemaPtr &b) {
+        return FComparer.Compare(a, b) < 0;
+    });
 }
 
 void TThemaList::ImportFromStringNew(const QStringList &SL, QString &AktThema)
@@ -164,15 +164,9 @@ void TThemaList::ImportFromStringOld(const QStringList &SL, QString &AktThema)
     }
 }
 
-IThemaPtr NeuesThema()
-{
-    return std::make_shared<TThema>();
-}
+IThemaPtr NeuesThema() { return std::make_shared<TThema>(); }
 
-IThemaListPtr NeueThemaListe()
-{
-    return std::make_shared<TThemaList>();
-}
+IThemaListPtr NeueThemaListe() { return std::make_shared<TThemaList>(); }
 
 // --- TThemenZ --------------------------------------------------------------------
 
@@ -181,7 +175,8 @@ IThemaPtr TThemenZ::HoleThema(int Index) const
     if (Index >= 0 && Index < Count())
         return Coll->Item(Index);
     IThemaPtr t = NeuesThema();
-    QString z = languageText(kTextPseudoThema, u"-------- <<< Allgemeine Notizen >>>").leftJustified(60);
+    QString z =
+        languageText(kTextPseudoThema, u"-------- <<< Allgemeine Notizen >>>").leftJustified(60);
     if (!z.back().isDigit())
         z.back() = u'0';
     t->ImportVonZeileAlt(z);
@@ -212,7 +207,8 @@ QString TThemenZ::ThemaBezeichnung() const
 
 bool ThemaNameGueltig(const QString &Name)
 {
-    if (Name.isEmpty() || Name.size() > kThemaNameMaxLaenge || Name.startsWith(u'.') || Name.contains(u".."))
+    if (Name.isEmpty() || Name.size() > kThemaNameMaxLaenge || Name.startsWith(u'.')
+        || Name.contains(u".."))
         return false;
     for (QChar c : Name) {
         const char16_t u = c.unicode();
@@ -306,8 +302,8 @@ void TThemenFile::Neu(const QString &Datei, const QString &Bez)
         Coll->AddThema(Datei, Bez, -1);
         return;
     }
-    const QByteArray inhalt =
-        encodeText(QString::fromUtf16(kNotizDateiKopf) + QStringLiteral("\r\n"), TextEncoding::Utf8, true);
+    const QByteArray inhalt = encodeText(
+        QString::fromUtf16(kNotizDateiKopf) + QStringLiteral("\r\n"), TextEncoding::Utf8, true);
     bool ok = false;
     for (int versuch = 0; versuch < 2 && !ok; ++versuch) {
         // Never truncate a file that appeared meanwhile.
@@ -329,7 +325,8 @@ void TThemenFile::Neu(const QString &Datei, const QString &Bez)
     Coll->AddThema(Datei, Bez, 0);
 }
 
-void TThemenFile::Umbenennen(int Index, const QString &DAlt, int32_t Anz, const QString &Besch, const QString &DNeu)
+void TThemenFile::Umbenennen(int Index, const QString &DAlt, int32_t Anz, const QString &Besch,
+                             const QString &DNeu)
 {
     if (DAlt == DNeu) {
         Coll->Put(Index, DNeu, Besch, Anz);

@@ -139,7 +139,8 @@ public:
     void Neu(const QString &Datei, const QString &Bez);
     // Renames the topic's file when the name changes; an existing target or
     // any failure is error 17 and changes nothing.
-    void Umbenennen(int Index, const QString &DAlt, int32_t Anz, const QString &Besch, const QString &DNeu);
+    void Umbenennen(int Index, const QString &DAlt, int32_t Anz, const QString &Besch,
+                    const QString &DNeu);
     // Deletes the topic's file and the topic.
     void Loesche(int Index, const QString &Datei);
 

@@ -16,10 +16,7 @@ QString DlgText(int32_t Nr, const QString &Vorgabe)
     return s.isEmpty() ? Vorgabe : s;
 }
 
-void DlgHilfeZeigen(int32_t HelpContext)
-{
-    TaskDialogHilfeAufrufen(HelpContext, QString());
-}
+void DlgHilfeZeigen(int32_t HelpContext) { TaskDialogHilfeAufrufen(HelpContext, QString()); }
 
 void DlgBildschirmMitte(QWidget *Fenster)
 {
@@ -27,7 +24,8 @@ void DlgBildschirmMitte(QWidget *Fenster)
     if (!screen)
         return;
     const QRect r = screen->availableGeometry();
-    const QSize s = Fenster->frameGeometry().size().isValid() ? Fenster->size() : Fenster->sizeHint();
+    const QSize s = Fenster->frameGeometry().size().isValid() ? Fenster->size()
+                                                              : Fenster->sizeHint();
     Fenster->move(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2);
 }
 
@@ -50,12 +48,10 @@ void THandlerDialog::SetHelpContext(int32_t Wert)
     setProperty(kHilfeKontextEigenschaft, Wert);
 }
 
-void THandlerDialog::Lokalisieren()
-{
-    LokalisiereKomponenten(this, FHelpContext);
-}
+void THandlerDialog::Lokalisieren() { LokalisiereKomponenten(this, FHelpContext); }
 
-QHBoxLayout *DlgOkAbbruchHilfe(THandlerDialog *Dlg, QPushButton *Ok, QPushButton *Abbruch, QPushButton *Hilfe)
+QHBoxLayout *DlgOkAbbruchHilfe(THandlerDialog *Dlg, QPushButton *Ok, QPushButton *Abbruch,
+                               QPushButton *Hilfe)
 {
     auto *knoepfe = new QHBoxLayout;
     knoepfe->addStretch();

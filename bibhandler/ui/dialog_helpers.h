@@ -40,4 +40,5 @@ private:
 
 // A row with OK, Abbruch and Hilfe at its right end: OK accepts the dialog,
 // Abbruch rejects it, Hilfe shows its help page.
-QHBoxLayout *DlgOkAbbruchHilfe(THandlerDialog *Dlg, QPushButton *Ok, QPushButton *Abbruch, QPushButton *Hilfe);
+QHBoxLayout *DlgOkAbbruchHilfe(THandlerDialog *Dlg, QPushButton *Ok, QPushButton *Abbruch,
+                               QPushButton *Hilfe);

@@ -26,7 +26,10 @@ std::shared_ptr<IBibStream> newStream(QIODevice *D, TReadWriteDirection Dir)
 
 } // namespace
 
-TZurueckVorAnzeige::TZurueckVorAnzeige(QWidget *AOwner) : TMoveTextAnzeige(AOwner) { ZurueckVor.ZVPosition = 0; }
+TZurueckVorAnzeige::TZurueckVorAnzeige(QWidget *AOwner) : TMoveTextAnzeige(AOwner)
+{
+    ZurueckVor.ZVPosition = 0;
+}
 
 QByteArray TZurueckVorAnzeige::zustand() const
 {
@@ -112,7 +115,10 @@ void TZurueckVorAnzeige::ZVVor() { ZVHolen(ZurueckVor.ZVPosition + 1); }
 
 bool TZurueckVorAnzeige::ZVEnabledZurueck() const { return ZurueckVor.ZVPosition > 0; }
 
-bool TZurueckVorAnzeige::ZVEnabledVor() const { return ZurueckVor.ZVPosition < ZurueckVor.ZVCaptions.size() - 1; }
+bool TZurueckVorAnzeige::ZVEnabledVor() const
+{
+    return ZurueckVor.ZVPosition < ZurueckVor.ZVCaptions.size() - 1;
+}
 
 bool TZurueckVorAnzeige::ZVEnabledListe() const { return !ZurueckVor.ZVCaptions.isEmpty(); }
 
@@ -120,7 +126,8 @@ void TZurueckVorAnzeige::Store(IBibStream &S) const
 {
     TVorTextAnzeige::Store(S);
     S.WriteInt(ZurueckVor.ZVPosition);
-    const int n = int(std::min<size_t>(ZurueckVor.ZVSpeicher.size(), size_t(ZurueckVor.ZVCaptions.size())));
+    const int n = int(
+        std::min<size_t>(ZurueckVor.ZVSpeicher.size(), size_t(ZurueckVor.ZVCaptions.size())));
     S.WriteInt(n);
     for (int i = 0; i < n; ++i) {
         S.WriteStringAlsShort(ZurueckVor.ZVCaptions[i]);

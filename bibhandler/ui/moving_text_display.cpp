@@ -68,7 +68,7 @@ bool TMoveTextAnzeige::event(QEvent *E)
     return TVorTextAnzeige::event(E);
 }
 
-template <typename F> void TMoveTextAnzeige::navigiere(F &&Schritt, bool FehlerLassen)
+template<typename F> void TMoveTextAnzeige::navigiere(F &&Schritt, bool FehlerLassen)
 {
     LoescheFehler();
     PendingPaints();
@@ -78,24 +78,78 @@ template <typename F> void TMoveTextAnzeige::navigiere(F &&Schritt, bool FehlerL
     UpdateAll();
 }
 
-void TMoveTextAnzeige::GoAList() { navigiere([](TAnzObj &a) { a.GoAList(); }); }
-void TMoveTextAnzeige::GoNList(int n) { navigiere([n](TAnzObj &a) { a.GoNList(n); }); }
-void TMoveTextAnzeige::GoVList(int n) { navigiere([n](TAnzObj &a) { a.GoVList(n); }); }
-void TMoveTextAnzeige::GoNVers() { navigiere([](TAnzObj &a) { a.GoNVers(); }); }
-void TMoveTextAnzeige::GoVVers() { navigiere([](TAnzObj &a) { a.GoVVers(); }); }
-void TMoveTextAnzeige::GoNZeile() { navigiere([](TAnzObj &a) { a.GoNZeile(); }); }
-void TMoveTextAnzeige::GoVZeile() { navigiere([](TAnzObj &a) { a.GoVZeile(); }); }
-void TMoveTextAnzeige::GoNKapitel() { navigiere([](TAnzObj &a) { a.GoNKapitel(); }); }
-void TMoveTextAnzeige::GoVKapitel() { navigiere([](TAnzObj &a) { a.GoVKapitel(); }); }
-void TMoveTextAnzeige::GoNBuch() { navigiere([](TAnzObj &a) { a.GoNBuch(); }); }
-void TMoveTextAnzeige::GoVBuch() { navigiere([](TAnzObj &a) { a.GoVBuch(); }); }
-void TMoveTextAnzeige::GoNSeite() { navigiere([](TAnzObj &a) { a.GoPgDn(); }); }
-void TMoveTextAnzeige::GoVSeite() { navigiere([](TAnzObj &a) { a.GoPgUp(); }); }
-void TMoveTextAnzeige::GoTop() { navigiere([](TAnzObj &a) { a.GoTop(); }); }
-void TMoveTextAnzeige::GoBottom() { navigiere([](TAnzObj &a) { a.GoBottom(); }); }
-void TMoveTextAnzeige::GoNAusg() { navigiere([](TAnzObj &a) { a.GoNAusg(); }, true); }
-void TMoveTextAnzeige::GoVAusg() { navigiere([](TAnzObj &a) { a.GoVAusg(); }, true); }
-void TMoveTextAnzeige::GoDAusg() { navigiere([](TAnzObj &a) { a.GoDAusg(); }, true); }
+void TMoveTextAnzeige::GoAList()
+{
+    navigiere([](TAnzObj &a) { a.GoAList(); });
+}
+void TMoveTextAnzeige::GoNList(int n)
+{
+    navigiere([n](TAnzObj &a) { a.GoNList(n); });
+}
+void TMoveTextAnzeige::GoVList(int n)
+{
+    navigiere([n](TAnzObj &a) { a.GoVList(n); });
+}
+void TMoveTextAnzeige::GoNVers()
+{
+    navigiere([](TAnzObj &a) { a.GoNVers(); });
+}
+void TMoveTextAnzeige::GoVVers()
+{
+    navigiere([](TAnzObj &a) { a.GoVVers(); });
+}
+void TMoveTextAnzeige::GoNZeile()
+{
+    navigiere([](TAnzObj &a) { a.GoNZeile(); });
+}
+void TMoveTextAnzeige::GoVZeile()
+{
+    navigiere([](TAnzObj &a) { a.GoVZeile(); });
+}
+void TMoveTextAnzeige::GoNKapitel()
+{
+    navigiere([](TAnzObj &a) { a.GoNKapitel(); });
+}
+void TMoveTextAnzeige::GoVKapitel()
+{
+    navigiere([](TAnzObj &a) { a.GoVKapitel(); });
+}
+void TMoveTextAnzeige::GoNBuch()
+{
+    navigiere([](TAnzObj &a) { a.GoNBuch(); });
+}
+void TMoveTextAnzeige::GoVBuch()
+{
+    navigiere([](TAnzObj &a) { a.GoVBuch(); });
+}
+void TMoveTextAnzeige::GoNSeite()
+{
+    navigiere([](TAnzObj &a) { a.GoPgDn(); });
+}
+void TMoveTextAnzeige::GoVSeite()
+{
+    navigiere([](TAnzObj &a) { a.GoPgUp(); });
+}
+void TMoveTextAnzeige::GoTop()
+{
+    navigiere([](TAnzObj &a) { a.GoTop(); });
+}
+void TMoveTextAnzeige::GoBottom()
+{
+    navigiere([](TAnzObj &a) { a.GoBottom(); });
+}
+void TMoveTextAnzeige::GoNAusg()
+{
+    navigiere([](TAnzObj &a) { a.GoNAusg(); }, true);
+}
+void TMoveTextAnzeige::GoVAusg()
+{
+    navigiere([](TAnzObj &a) { a.GoVAusg(); }, true);
+}
+void TMoveTextAnzeige::GoDAusg()
+{
+    navigiere([](TAnzObj &a) { a.GoDAusg(); }, true);
+}
 
 void TMoveTextAnzeige::HervorhebungAnlegen(int Nr)
 {
@@ -168,26 +222,53 @@ bool TMoveTextAnzeige::tasteGedrueckt(QKeyEvent *E)
         if (key != nav[i].toUpper().unicode())
             continue;
         switch (i) {
-        case 0: strg ? a.GoVBuch() : a.GoNBuch(); break;
-        case 1: strg ? a.GoVKapitel() : a.GoNKapitel(); break;
-        case 2: strg ? a.GoVVers() : a.GoNVers(); break;
-        default: strg ? a.GoVZeile() : a.GoNZeile(); break;
+        case 0:
+            strg ? a.GoVBuch() : a.GoNBuch();
+            break;
+        case 1:
+            strg ? a.GoVKapitel() : a.GoNKapitel();
+            break;
+        case 2:
+            strg ? a.GoVVers() : a.GoNVers();
+            break;
+        default:
+            strg ? a.GoVZeile() : a.GoNZeile();
+            break;
         }
         return true;
     }
     // Scroll Lock is not read on this platform: the arrows move the cursor.
     const bool rollen = false;
     switch (key) {
-    case Qt::Key_Space: a.MarkSingle(shift, strg); return true;
-    case Qt::Key_PageUp: strg ? a.KapitelAnfang() : a.GoPgUp(); return true;
-    case Qt::Key_PageDown: strg ? a.KapitelEnde() : a.GoPgDn(); return true;
-    case Qt::Key_End: strg ? a.CLastLine() : a.CEnde(); return true;
-    case Qt::Key_Home: strg ? a.CFirstLine() : a.CPos1(); return true;
-    case Qt::Key_Left: strg ? a.WortLinks() : a.CLeft(); return true;
-    case Qt::Key_Right: strg ? a.WortRechts() : a.CRight(); return true;
-    case Qt::Key_Up: rollen ? a.GoVZeile() : a.CUp(); return true;
-    case Qt::Key_Down: rollen ? a.GoNZeile() : a.CDown(); return true;
-    default: break;
+    case Qt::Key_Space:
+        a.MarkSingle(shift, strg);
+        return true;
+    case Qt::Key_PageUp:
+        strg ? a.KapitelAnfang() : a.GoPgUp();
+        return true;
+    case Qt::Key_PageDown:
+        strg ? a.KapitelEnde() : a.GoPgDn();
+        return true;
+    case Qt::Key_End:
+        strg ? a.CLastLine() : a.CEnde();
+        return true;
+    case Qt::Key_Home:
+        strg ? a.CFirstLine() : a.CPos1();
+        return true;
+    case Qt::Key_Left:
+        strg ? a.WortLinks() : a.CLeft();
+        return true;
+    case Qt::Key_Right:
+        strg ? a.WortRechts() : a.CRight();
+        return true;
+    case Qt::Key_Up:
+        rollen ? a.GoVZeile() : a.CUp();
+        return true;
+    case Qt::Key_Down:
+        rollen ? a.GoNZeile() : a.CDown();
+        return true;
+    default:
+        break;
     }
     if ((key >= Qt::Key_A && key <= Qt::Key_I) || key == Qt::Key_O || key == Qt::Key_R) {
         const QChar buchstabe = QChar(char16_t(key));
@@ -218,10 +299,20 @@ bool TMoveTextAnzeige::zeichenEingegeben(QKeyEvent *E)
         sendeErgebnis(WM_USER + 2, 0, erg);
         return false;
     }
-    case u'*': case u'j': a.GoAList(); break;
-    case u'+': case u'k': a.GoNList(schritt); break;
-    case u'-': case u'm': a.GoVList(schritt); break;
-    default: return false;
+    case u'*':
+    case u'j':
+        a.GoAList();
+        break;
+    case u'+':
+    case u'k':
+        a.GoNList(schritt);
+        break;
+    case u'-':
+    case u'm':
+        a.GoVList(schritt);
+        break;
+    default:
+        return false;
     }
     nachBewegung(shift);
     return true;
@@ -255,7 +346,10 @@ void TMoveTextAnzeige::keyPressEvent(QKeyEvent *E)
 // --- mouse --------------------------------------------------------------------------
 
 namespace {
-TWMMouse mouseOf(QMouseEvent *E) { return TWMMouse{E->position().toPoint(), E->modifiers(), E->buttons()}; }
+TWMMouse mouseOf(QMouseEvent *E)
+{
+    return TWMMouse{E->position().toPoint(), E->modifiers(), E->buttons()};
+}
 } // namespace
 
 void TMoveTextAnzeige::stoppeTimer()
@@ -324,7 +418,8 @@ void TMoveTextAnzeige::mouseMoveEvent(QMouseEvent *E)
             SetCursorToMouse(msOther, m);
             if (Parallel(besitzerWidget(), azMaushand))
                 setCursor(Qt::PointingHandCursor);
-            if (configFlag(kbNebenfBeiMaushand) && GlobalVfgMausHand && !(m.Keys & Qt::ControlModifier))
+            if (configFlag(kbNebenfBeiMaushand) && GlobalVfgMausHand
+                && !(m.Keys & Qt::ControlModifier))
                 Parallel(besitzerWidget(), azInfo);
             a.CT = ctMarke;
             a.Curs[ctMarke] = alt;
@@ -512,7 +607,8 @@ void TMoveTextAnzeige::AlleVerweisstellenParallel()
     if (!FrageBeiVielenStellen(this, *l, 50))
         return;
     LoescheFehler();
-    const QByteArray bin = h->StellenlisteAsBinString(*l, nullptr, ArtMaske(4) | ArtMaske(15), true);
+    const QByteArray bin = h->StellenlisteAsBinString(*l, nullptr, ArtMaske(4) | ArtMaske(15),
+                                                      true);
     LoescheFehler();
     const QString text = VerweisstellenSammeln(MarkierungenEntfernen(ansiToUnicode(bin)));
     if (text.trimmed().isEmpty())

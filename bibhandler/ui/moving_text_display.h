@@ -78,7 +78,7 @@ protected:
     bool tasteGedrueckt(QKeyEvent *E);
     bool zeichenEingegeben(QKeyEvent *E);
     void nachBewegung(bool Shift);
-    template <typename F> void navigiere(F &&Schritt, bool FehlerLassen = false);
+    template<typename F> void navigiere(F &&Schritt, bool FehlerLassen = false);
     void timerSchritt();
     void stoppeTimer();
     void loslassen(const TWMMouse &M);

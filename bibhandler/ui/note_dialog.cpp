@@ -46,10 +46,7 @@ constexpr int32_t kFehlerZuGross = 252;
 constexpr int kDialogVerknuepfen = 8;
 constexpr int kDialogSpeichern = 9;
 
-bool isYes(int antwort)
-{
-    return antwort == mrYes;
-}
+bool isYes(int antwort) { return antwort == mrYes; }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text = QString())
 {
@@ -62,11 +59,14 @@ QLabel *label(QWidget *parent, const char *name, const QString &text = QString()
 } // namespace
 
 std::function<bool()> GlobalIntTextvVerfuegbar;
-std::function<bool(QWidget *Owner)> GlobalNotizThemenDlg = [](QWidget *Owner) { return ThemenDlgZeigen(Owner); };
+std::function<bool(QWidget *Owner)> GlobalNotizThemenDlg = [](QWidget *Owner) {
+    return ThemenDlgZeigen(Owner);
+};
 
 // --- the view model
 
-TNotizDlgVm::TNotizDlgVm(TNotizen *AAnmerkungen, std::function<void()> AIstVerweisChanged, const TStelle &AStelle)
+TNotizDlgVm::TNotizDlgVm(TNotizen *AAnmerkungen, std::function<void()> AIstVerweisChanged,
+                         const TStelle &AStelle)
     : Stelle(AStelle), FIstVerweisChanged(std::move(AIstVerweisChanged))
 {
     if (AAnmerkungen)
@@ -146,10 +146,7 @@ void TNotizDlgVm::DatenUebernehmen(const QString &MemoInhalt)
         GlobalNotizen->NbHinzu(Notiz);
 }
 
-void TNotizDlgVm::DatenReinKopieren(const QString &S)
-{
-    NotizRohdaten = S.left(kNotizTextMax);
-}
+void TNotizDlgVm::DatenReinKopieren(const QString &S) { NotizRohdaten = S.left(kNotizTextMax); }
 
 void TNotizDlgVm::ElimSteuerzeichen()
 {
@@ -171,7 +168,9 @@ QString NotizDateiSuchen(const QString &Name)
         return {};
     // A relative name is looked for in the personal folder only, never in
     // the program's current folder.
-    const QString voll = QDir::isAbsolutePath(n) ? n : platform::normalizeSeparators(AbsolutZuPersoenlich(n));
+    const QString voll = QDir::isAbsolutePath(n)
+                             ? n
+                             : platform::normalizeSeparators(AbsolutZuPersoenlich(n));
     if (!QDir::isAbsolutePath(voll))
         return {};
     const QString gefunden = platform::findPathCaseInsensitive(voll);
@@ -183,7 +182,8 @@ QString NotizDateiSuchen(const QString &Name)
 // --- the form
 
 TNotizDlg::TNotizDlg(QWidget *AOwner, const TStelle &AStelle, TNotizen *AAnmerkungen)
-    : THandlerDialog(AOwner), Vm(AAnmerkungen, [this] { ModusAnzeigen(); }, AStelle)
+    : THandlerDialog(AOwner), Vm(
+                                  AAnmerkungen, [this] { ModusAnzeigen(); }, AStelle)
 {
     setObjectName(QStringLiteral("NotizDlg"));
 
@@ -229,7 +229,8 @@ TNotizDlg::TNotizDlg(QWidget *AOwner, const TStelle &AStelle, TNotizen *AAnmerku
     CheckBoxVersteckt = new QCheckBox(QStringLiteral("Versteckt"), GroupBoxFile);
     CheckBoxArchiv = new QCheckBox(QStringLiteral("Archiv"), GroupBoxFile);
     CheckBoxSystem = new QCheckBox(QStringLiteral("System"), GroupBoxFile);
-    for (QCheckBox *b : {CheckBoxSchreibgeschuetzt, CheckBoxVersteckt, CheckBoxArchiv, CheckBoxSystem}) {
+    for (QCheckBox *b :
+         {CheckBoxSchreibgeschuetzt, CheckBoxVersteckt, CheckBoxArchiv, CheckBoxSystem}) {
         b->setEnabled(false); // display only
         attribute->addWidget(b);
     }
@@ -349,7 +350,8 @@ void TNotizDlg::ModusAnzeigen()
     if (verweis) {
         dateiInfoZeigen();
         SetHelpContext(kHilfeVerweis);
-        setWindowTitle(DlgText(kTitelVerweis, QStringLiteral("Text-Notiz - ist in Datei gespeichert")));
+        setWindowTitle(
+            DlgText(kTitelVerweis, QStringLiteral("Text-Notiz - ist in Datei gespeichert")));
     } else {
         memoSetzen(Vm.NotizRohdaten);
         SetHelpContext(kHilfeIntegriert);
@@ -369,7 +371,8 @@ void TNotizDlg::dateiInfoZeigen()
         LabelDateiname->setText(DlgText(kNichtGefunden, QStringLiteral("Nicht gefunden")));
         for (QLabel *l : {LabelPfad, LabelDatum, LabelGroesse})
             l->clear();
-        for (QCheckBox *b : {CheckBoxSchreibgeschuetzt, CheckBoxVersteckt, CheckBoxArchiv, CheckBoxSystem})
+        for (QCheckBox *b :
+             {CheckBoxSchreibgeschuetzt, CheckBoxVersteckt, CheckBoxArchiv, CheckBoxSystem})
             b->setChecked(false);
         return;
     }

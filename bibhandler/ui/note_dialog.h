@@ -34,7 +34,8 @@ inline constexpr int kNotizDlgDateiOeffnen = 4;
 class TNotizDlgVm {
 public:
     // Makes AAnmerkungen the current store.
-    TNotizDlgVm(TNotizen *AAnmerkungen, std::function<void()> AIstVerweisChanged, const TStelle &AStelle);
+    TNotizDlgVm(TNotizen *AAnmerkungen, std::function<void()> AIstVerweisChanged,
+                const TStelle &AStelle);
 
     // Reads the verse's note (under the common key) into the buffer, ready
     // for display.

@@ -22,7 +22,8 @@ QString choiceText(int i)
 
 } // namespace
 
-TVorlageAuswahlDlg::TVorlageAuswahlDlg(int32_t AHinweis, TTextdarstellungUmfeld AUmfeld, QWidget *parent)
+TVorlageAuswahlDlg::TVorlageAuswahlDlg(int32_t AHinweis, TTextdarstellungUmfeld AUmfeld,
+                                       QWidget *parent)
     : THandlerDialog(parent), FUmfeld(std::move(AUmfeld))
 {
     setObjectName(QStringLiteral("VorlageAuswahlDlg"));
@@ -92,7 +93,8 @@ TVorlageAuswahlDlg::TVorlageAuswahlDlg(int32_t AHinweis, TTextdarstellungUmfeld 
 void TVorlageAuswahlDlg::NamenZeigen()
 {
     for (int i = 1; i <= kVorlagenWahlAnzahl; ++i)
-        Panel[size_t(i)]->setText(FUmfeld.Kfg ? QStringLiteral(" ") + FUmfeld.Kfg->Vorlage(i).Bez : QString());
+        Panel[size_t(i)]->setText(FUmfeld.Kfg ? QStringLiteral(" ") + FUmfeld.Kfg->Vorlage(i).Bez
+                                              : QString());
 }
 
 void TVorlageAuswahlDlg::Bearbeiten(int Nr)

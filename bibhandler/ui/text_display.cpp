@@ -41,12 +41,19 @@ constexpr int kEintragMarkierBalken = 26;
 
 // Highlight colours while no configuration exists (the language table's
 // defaults).
-constexpr std::array<TColor, 5> kHervorStandard = {0xFF00FF, 0xFFFF00, 0x408000, 0x0000FF, 0xFF0000};
+constexpr std::array<TColor, 5> kHervorStandard = {0xFF00FF, 0xFFFF00, 0x408000, 0x0000FF,
+                                                   0xFF0000};
 
 bool isSymbolFont(TSchriftArt A)
 {
     switch (A) {
-    case saOlbGrk: case saOlbHeb: case saOlbRus: case saVeskSp1: case saWingdings: case saFraktur: case saLeipzig:
+    case saOlbGrk:
+    case saOlbHeb:
+    case saOlbRus:
+    case saVeskSp1:
+    case saWingdings:
+    case saFraktur:
+    case saLeipzig:
         return true;
     default:
         return false;
@@ -58,7 +65,10 @@ bool isSymbolFont(TSchriftArt A)
 bool isAnsiFont(TSchriftArt A)
 {
     switch (A) {
-    case saGrie: case saUmsch: case saTovel: case saBaltic:
+    case saGrie:
+    case saUmsch:
+    case saTovel:
+    case saBaltic:
         return true;
     default:
         return false;
@@ -82,25 +92,39 @@ QString encodeForFont(const QString &S, TSchriftArt A)
 Qt::PenStyle lineStyleOf(int i)
 {
     switch (i) {
-    case 2: case 6: return Qt::DotLine;
-    case 3: return Qt::DashLine;
-    case 4: return Qt::DashDotLine;
-    case 5: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
+    case 2:
+    case 6:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashLine;
+    case 4:
+        return Qt::DashDotLine;
+    case 5:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
 TColor lineColourOf(int i)
 {
     switch (i) {
-    case 1: return 0x00AA00;  // green (0, 170, 0); blue in the high byte
-    case 2: return 0x0000FF;  // red
-    case 3: return 0xFF0000;  // blue
-    case 4: return 0x0000FF;  // red
-    case 5: return 0x008000;  // green
-    case 6: return 0x00FF00;  // lime
-    case 7: return 0x000080;  // maroon
-    default: return 0;
+    case 1:
+        return 0x00AA00; // green (0, 170, 0); blue in the high byte
+    case 2:
+        return 0x0000FF; // red
+    case 3:
+        return 0xFF0000; // blue
+    case 4:
+        return 0x0000FF; // red
+    case 5:
+        return 0x008000; // green
+    case 6:
+        return 0x00FF00; // lime
+    case 7:
+        return 0x000080; // maroon
+    default:
+        return 0;
     }
 }
 
@@ -126,7 +150,10 @@ private:
 
 } // namespace
 
-QColor ZuQColor(TColor C) { return QColor(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF)); }
+QColor ZuQColor(TColor C)
+{
+    return QColor(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF));
+}
 
 TColor DarstellungsFarbe(int k)
 {
@@ -148,13 +175,17 @@ TColor HervorhebungsFarbe(int Typ)
     return kHervorStandard[size_t(Typ - 1)];
 }
 
-TUsedScrollBar::TUsedScrollBar(QWidget *AOwner) : QScrollBar(Qt::Vertical, AOwner) { setFocusPolicy(Qt::NoFocus); }
+TUsedScrollBar::TUsedScrollBar(QWidget *AOwner) : QScrollBar(Qt::Vertical, AOwner)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
 
 TTavAnzeige::TTavAnzeige(QWidget *AOwner) : QWidget(AOwner) {}
 
 // --- TVorTextAnzeige ---------------------------------------------------------------
 
-TVorTextAnzeige::TVorTextAnzeige(QWidget *AOwner) : TTavAnzeige(AOwner), AO(std::make_unique<TAnzObj>())
+TVorTextAnzeige::TVorTextAnzeige(QWidget *AOwner)
+    : TTavAnzeige(AOwner), AO(std::make_unique<TAnzObj>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -174,7 +205,10 @@ TVorTextAnzeige::~TVorTextAnzeige()
         AO->ErgSL->Clear();
 }
 
-bool TVorTextAnzeige::DarfZeichnen() { return GlobalBibHandler != nullptr && GlobalKomponentenEinbindung <= 0; }
+bool TVorTextAnzeige::DarfZeichnen()
+{
+    return GlobalBibHandler != nullptr && GlobalKomponentenEinbindung <= 0;
+}
 
 void TVorTextAnzeige::SameInitLoad()
 {
@@ -202,7 +236,8 @@ void TVorTextAnzeige::Store(IBibStream &S) const
     S.WriteByte(Syncronize ? 1 : 0);
 }
 
-void TVorTextAnzeige::ParInit(const TStil &AStil, const IErgebnis &AErg, TVorTextAnzeige *ATextAnzeige, uint8_t AltU)
+void TVorTextAnzeige::ParInit(const TStil &AStil, const IErgebnis &AErg,
+                              TVorTextAnzeige *ATextAnzeige, uint8_t AltU)
 {
     AO->Size = TPoint{5, 5};
     AO->SetStil(AStil);
@@ -458,7 +493,8 @@ void TVorTextAnzeige::zeichnen(QPainter *P)
             if (c_at(start) == kC28 || (start + 1 < ende && c_at(start + 1) == kC28)) {
                 regel();
             } else if (!(c_at(start) == kC29
-                         || (c_at(start) == kC31 && (c_at(start + 1) == 0x00AC || c_at(start + 1) == 0x00DE)))) {
+                         || (c_at(start) == kC31
+                             && (c_at(start + 1) == 0x00AC || c_at(start + 1) == 0x00DE)))) {
                 const int x0 = x;
                 bool breit = false;
                 zeichneLaeufe(*P, x, baseline, r2l, breit);
@@ -492,7 +528,8 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
     TMyFonts *fonts = a.Fonts();
 
     uint32_t unterstreichungen = a.Stil().Unterstreichungen;
-    if (GlobalBibHandler && GlobalBibHandler->IstWortnummernWerk(z.Stelle.U) && !(arten & ArtMaske(10)))
+    if (GlobalBibHandler && GlobalBibHandler->IstWortnummernWerk(z.Stelle.U)
+        && !(arten & ArtMaske(10)))
         unterstreichungen &= ~1u;
     LoescheFehler();
 
@@ -561,7 +598,8 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
         } else {
             X += laufBreite;
             const QChar letzte = lauf.back();
-            if (a.YAktTB.XbBack == 0 && (letzte == u'd' || letzte == u'e' || letzte == u'f' || letzte == u'r'))
+            if (a.YAktTB.XbBack == 0
+                && (letzte == u'd' || letzte == u'e' || letzte == u'f' || letzte == u'r'))
                 X += 1;
         }
         Breite = true;
@@ -602,15 +640,16 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
     zeichneLauf();
 }
 
-int TVorTextAnzeige::IncX(const TStelle &St, const char16_t *T, int i, int n, int &HPos, int &Cnt, int &X,
-                          TTextBeschreibung &TB)
+int TVorTextAnzeige::IncX(const TStelle &St, const char16_t *T, int i, int n, int &HPos, int &Cnt,
+                          int &X, TTextBeschreibung &TB)
 {
     char16_t c = T[i];
     const char16_t next = i + 1 < n ? T[i + 1] : char16_t(0);
     if (c == kCodeTabulator)
         c = u' ';
     if (c < 32) {
-        const bool verbraucht = TGetObj::TextBeschreibungSet(TB, c, next > 255 ? char16_t(u'#') : next);
+        const bool verbraucht = TGetObj::TextBeschreibungSet(TB, c,
+                                                             next > 255 ? char16_t(u'#') : next);
         return (verbraucht || c == kC30 || c == kC31) ? 2 : 1;
     }
     if (TB.XbArt != kArtZusatz && TB.XbArt != kArtNotiz && TB.XbArt != kArtSteuerinfo
@@ -636,7 +675,8 @@ void TVorTextAnzeige::UpdateCurs(bool doUpdate)
     if (doUpdate)
         PendingPaints();
     TAnzObj &a = *AO;
-    const int y0 = std::clamp<int>(a.Curs[a.CT].Y, 0, std::max(0, std::min<int>(a.Size.Y, kZInfoZeilen) - 1));
+    const int y0 = std::clamp<int>(a.Curs[a.CT].Y, 0,
+                                   std::max(0, std::min<int>(a.Size.Y, kZInfoZeilen) - 1));
     const TEZInfo &z = a.ZInfo[size_t(y0)];
     int X = z.TB.XbEinzug ? a.Einzug : 0;
     TTextUni text;

@@ -64,7 +64,8 @@ public:
     virtual void Store(IBibStream &S) const;
 
     void SameInitLoad();
-    void ParInit(const TStil &AStil, const IErgebnis &AErg, TVorTextAnzeige *ATextAnzeige, uint8_t AltU);
+    void ParInit(const TStil &AStil, const IErgebnis &AErg, TVorTextAnzeige *ATextAnzeige,
+                 uint8_t AltU);
     void SetAllTo();
     void UpdateAllButSyncronize();
     void UpdateAll();
@@ -121,7 +122,8 @@ protected:
     // tells whether the next character was consumed); a highlight-counting
     // character raises HPos; a shown character adds its width to X and 1 to
     // Cnt. Returns the positions the step took.
-    int IncX(const TStelle &St, const char16_t *T, int i, int n, int &HPos, int &Cnt, int &X, TTextBeschreibung &TB);
+    int IncX(const TStelle &St, const char16_t *T, int i, int n, int &HPos, int &Cnt, int &X,
+             TTextBeschreibung &TB);
 
     // Lays out and, with a painter, draws the window.
     void zeichnen(QPainter *P);

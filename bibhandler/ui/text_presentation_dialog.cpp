@@ -25,16 +25,28 @@ constexpr int kZeilenabstand = 20;
 constexpr int kZusatzMax = 999;
 
 const char *const kTextartVorgabe[kTextartBoxAnzahl] = {
-    "Normaler Text", "Überschrift 1 ", "Verweiskürzel", "Text Verweise", "Kürzel für Anmerkung",
-    "Text Anmerkungen", "Buchangabe", "Kapitelangabe", "Versangabe", "Wort-Verweisnummer",
-    "Grammatikkürzel", "Stichwörter 1", "Steuerinformationen", "Erklärung/Auslegung", "Überschrift 2",
-    "Überschrift 3", "Überschrift 4", "Stichwörter 2",
+    "Normaler Text",        "Überschrift 1 ",      "Verweiskürzel",   "Text Verweise",
+    "Kürzel für Anmerkung", "Text Anmerkungen",    "Buchangabe",      "Kapitelangabe",
+    "Versangabe",           "Wort-Verweisnummer",  "Grammatikkürzel", "Stichwörter 1",
+    "Steuerinformationen",  "Erklärung/Auslegung", "Überschrift 2",   "Überschrift 3",
+    "Überschrift 4",        "Stichwörter 2",
 };
 
 const char *const kVersText[kVersBoxAnzahl + 1] = {
-    nullptr, "&Linie nach Vers", "L&eerzeile nach Vers", "E&xtra Stellenangabe", "Stellen nur aus Liste",
-    "Wörter markieren", "&Notizen", "Nach dem Text", "Ohne Zeilenwechsel", "Mit Klammern", "Anführungszeichen",
-    "Angabe der Textausgabe", "Kommentar", "&Zusammenfassen",
+    nullptr,
+    "&Linie nach Vers",
+    "L&eerzeile nach Vers",
+    "E&xtra Stellenangabe",
+    "Stellen nur aus Liste",
+    "Wörter markieren",
+    "&Notizen",
+    "Nach dem Text",
+    "Ohne Zeilenwechsel",
+    "Mit Klammern",
+    "Anführungszeichen",
+    "Angabe der Textausgabe",
+    "Kommentar",
+    "&Zusammenfassen",
 };
 
 QCheckBox *box(QWidget *parent, const char *name, const QString &text)
@@ -67,23 +79,14 @@ void setFlagBit(uint16_t &wert, uint16_t bit, bool an)
 
 } // namespace
 
-const std::array<int, kTextartBoxAnzahl> kTextartStapelfolge = {0, 1, 14, 15, 16, 2, 3, 4, 5,
-                                                                 6, 7, 8, 9, 10, 13, 11, 17, 12};
+const std::array<int, kTextartBoxAnzahl> kTextartStapelfolge = {0, 1, 14, 15, 16, 2,  3,  4,  5,
+                                                                6, 7, 8,  9,  10, 13, 11, 17, 12};
 
-uint32_t TextartBoxBit(int k)
-{
-    return 1u << (TextartBoxTag(k) - 1);
-}
+uint32_t TextartBoxBit(int k) { return 1u << (TextartBoxTag(k) - 1); }
 
-int TextartBoxTag(int k)
-{
-    return k <= 10 ? k + 1 : k + 3;
-}
+int TextartBoxTag(int k) { return k <= 10 ? k + 1 : k + 3; }
 
-int32_t TextartBoxTextNr(int k)
-{
-    return k <= 10 ? 90000 + k : 90002 + k;
-}
+int32_t TextartBoxTextNr(int k) { return k <= 10 ? 90000 + k : 90002 + k; }
 
 std::function<TTextdarstellungUmfeld()> GlobalTextdarstellungUmfeld;
 
@@ -101,14 +104,16 @@ TTextdarstellungUmfeld StandardTextdarstellungUmfeld()
 
 TTextdarstellungUmfeld AktuellesTextdarstellungUmfeld()
 {
-    return GlobalTextdarstellungUmfeld ? GlobalTextdarstellungUmfeld() : StandardTextdarstellungUmfeld();
+    return GlobalTextdarstellungUmfeld ? GlobalTextdarstellungUmfeld()
+                                       : StandardTextdarstellungUmfeld();
 }
 
 TTextdarstellungsDlg::TTextdarstellungsDlg(const TStil &AStil, bool AIsTextv,
-                                           ITextdarstellungsEmpfaenger *ATextanzFrame, bool AIsFrei, bool AIsAkt,
-                                           TTextdarstellungUmfeld AUmfeld, QWidget *parent)
-    : THandlerDialog(parent), Stil(AStil), SaveStil(AStil), isTextv(AIsTextv), isFrei(AIsFrei), isAkt(AIsAkt),
-      TextanzFrame(ATextanzFrame), FUmfeld(std::move(AUmfeld))
+                                           ITextdarstellungsEmpfaenger *ATextanzFrame, bool AIsFrei,
+                                           bool AIsAkt, TTextdarstellungUmfeld AUmfeld,
+                                           QWidget *parent)
+    : THandlerDialog(parent), Stil(AStil), SaveStil(AStil), isTextv(AIsTextv), isFrei(AIsFrei),
+      isAkt(AIsAkt), TextanzFrame(ATextanzFrame), FUmfeld(std::move(AUmfeld))
 {
     setObjectName(QStringLiteral("TextdarstellungsDlg"));
     setWindowTitle(QStringLiteral("Textdarstellung"));
@@ -132,7 +137,8 @@ void TTextdarstellungsDlg::erzeugen()
     GroupBoxTextarten = new QGroupBox(QStringLiteral("Anzeige &Textarten"), this);
     GroupBoxTextarten->setObjectName(QStringLiteral("GroupBoxTextarten"));
     for (int k = 0; k < kTextartBoxAnzahl; ++k) {
-        QCheckBox *b = box(GroupBoxTextarten, "", DlgText(TextartBoxTextNr(k), QString::fromUtf8(kTextartVorgabe[k])));
+        QCheckBox *b = box(GroupBoxTextarten, "",
+                           DlgText(TextartBoxTextNr(k), QString::fromUtf8(kTextartVorgabe[k])));
         b->setObjectName(QStringLiteral("CheckBoxTA") + QString::number(k));
         b->setProperty("BitTag", TextartBoxTag(k));
         CheckBoxTA[size_t(k)] = b;
@@ -167,8 +173,10 @@ void TTextdarstellungsDlg::erzeugen()
     CheckboxZusatzinfo = box(FPanelZI, "CheckboxZusatzinfo", QStringLiteral("Zusatzinformationen"));
     EditKlammern1 = edit(FPanelExt, "EditKlammern1", QStringLiteral("("), kStilKlammerMax);
     EditKlammern2 = edit(FPanelExt, "EditKlammern2", QStringLiteral(")"), kStilKlammerMax);
-    EditAnfuehrungszeichen1 = edit(GroupBoxZusaetze, "EditAnfuehrungszeichen1", QStringLiteral("„"), kStilKlammerMax);
-    EditAnfuehrungszeichen2 = edit(GroupBoxZusaetze, "EditAnfuehrungszeichen2", QStringLiteral("”"), kStilKlammerMax);
+    EditAnfuehrungszeichen1 = edit(GroupBoxZusaetze, "EditAnfuehrungszeichen1", QStringLiteral("„"),
+                                   kStilKlammerMax);
+    EditAnfuehrungszeichen2 = edit(GroupBoxZusaetze, "EditAnfuehrungszeichen2", QStringLiteral("”"),
+                                   kStilKlammerMax);
     SpinEditVor = new QSpinBox(FPanelZSt);
     SpinEditVor->setObjectName(QStringLiteral("SpinEditVor"));
     SpinEditNach = new QSpinBox(FPanelZSt);
@@ -279,22 +287,26 @@ void TTextdarstellungsDlg::erzeugen()
     BitBtnHilfe = DlgKnopf(FPanelKnoepfe, "BitBtnHilfe", QStringLiteral("&Hilfe"));
     BitBtnVorlagen = DlgKnopf(FPanelKnoepfe, "BitBtnVorlagen", QStringLiteral("&Vorlagen"));
     BitBtnUebernehmen = DlgKnopf(FPanelKnoepfe, "BitBtnUebernehmen", QStringLiteral("Ü&bernehmen"));
-    CheckBoxAutomatisch = box(this, "CheckBoxAutomatisch", QStringLiteral("&Anzeige automatisch aktualisieren"));
+    CheckBoxAutomatisch = box(this, "CheckBoxAutomatisch",
+                              QStringLiteral("&Anzeige automatisch aktualisieren"));
 
     connect(BitBtnOk, &QPushButton::clicked, this, &TTextdarstellungsDlg::accept);
     connect(BitBtnAbbruch, &QPushButton::clicked, this, &TTextdarstellungsDlg::reject);
     connect(BitBtnHilfe, &QPushButton::clicked, this, [this] { HilfeZeigen(); });
     connect(BitBtnVorlagen, &QPushButton::clicked, this, &TTextdarstellungsDlg::VorlagenClick);
-    connect(BitBtnUebernehmen, &QPushButton::clicked, this, &TTextdarstellungsDlg::UebernehmenClick);
+    connect(BitBtnUebernehmen, &QPushButton::clicked, this,
+            &TTextdarstellungsDlg::UebernehmenClick);
 
     std::vector<QCheckBox *> boxen(CheckBoxTA.begin(), CheckBoxTA.end());
     for (int i = 1; i <= kVersBoxAnzahl; ++i)
         boxen.push_back(CheckBoxVers[size_t(i)]);
-    boxen.insert(boxen.end(), {CheckBoxStellenZusammenfassen, CheckboxZusatzinfo, CheckBoxUnterstreichung1});
+    boxen.insert(boxen.end(),
+                 {CheckBoxStellenZusammenfassen, CheckboxZusatzinfo, CheckBoxUnterstreichung1});
     boxen.insert(boxen.end(), CheckBoxHervorhebung.begin(), CheckBoxHervorhebung.end());
     for (QCheckBox *b : boxen)
         connect(b, &QCheckBox::toggled, this, [this] { geaendert(); });
-    for (QLineEdit *e : {Edit1, EditKlammern1, EditKlammern2, EditAnfuehrungszeichen1, EditAnfuehrungszeichen2})
+    for (QLineEdit *e :
+         {Edit1, EditKlammern1, EditKlammern2, EditAnfuehrungszeichen1, EditAnfuehrungszeichen2})
         connect(e, &QLineEdit::textChanged, this, [this] { geaendert(); });
     for (QSpinBox *s : {SpinEditVor, SpinEditNach})
         connect(s, &QSpinBox::valueChanged, this, [this] { geaendert(); });
@@ -316,7 +328,8 @@ void TTextdarstellungsDlg::anordnen()
     GroupBoxHervorhebungen->setGeometry(490, 45, 226, 135);
     FPanelKnoepfe->setGeometry(724, oben, 110, hoehe);
     int y = hoehe - 4;
-    for (QPushButton *b : {BitBtnHilfe, BitBtnAbbruch, BitBtnOk, BitBtnUebernehmen, BitBtnVorlagen}) {
+    for (QPushButton *b :
+         {BitBtnHilfe, BitBtnAbbruch, BitBtnOk, BitBtnUebernehmen, BitBtnVorlagen}) {
         if (b->isHidden())
             continue;
         y -= knopfHoehe;
@@ -379,9 +392,10 @@ void TTextdarstellungsDlg::Aktivieren()
 {
     const bool extra = CheckBoxVers[3]->isChecked();
     const bool frei = isTextv || isFrei;
-    for (QWidget *w : {static_cast<QWidget *>(CheckBoxVers[7]), static_cast<QWidget *>(CheckBoxVers[8]),
-                       static_cast<QWidget *>(CheckBoxVers[9]), static_cast<QWidget *>(EditKlammern1),
-                       static_cast<QWidget *>(EditKlammern2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(CheckBoxVers[7]), static_cast<QWidget *>(CheckBoxVers[8]),
+          static_cast<QWidget *>(CheckBoxVers[9]), static_cast<QWidget *>(EditKlammern1),
+          static_cast<QWidget *>(EditKlammern2)})
         w->setEnabled(extra);
     CheckBoxVers[4]->setEnabled(!isTextv);
     CheckBoxVers[5]->setEnabled(!isTextv);
@@ -395,7 +409,8 @@ void TTextdarstellungsDlg::Aktivieren()
     for (QCheckBox *b : CheckBoxHervorhebung)
         b->setEnabled(!isTextv);
     CheckBoxUnterstreichung1->setEnabled(!isTextv);
-    GroupBoxUnterstreichungen->setGeometry(490, GroupBoxHervorhebungen->isHidden() ? 45 : 185, 226, 45);
+    GroupBoxUnterstreichungen->setGeometry(490, GroupBoxHervorhebungen->isHidden() ? 45 : 185, 226,
+                                           45);
 }
 
 void TTextdarstellungsDlg::Uebernehmen()
@@ -480,10 +495,11 @@ void TTextdarstellungsDlg::reject()
     THandlerDialog::reject();
 }
 
-bool TextdarstellungAendern(TStil &Stil, bool isTextv, ITextdarstellungsEmpfaenger *TextanzFrame, bool isFrei,
-                            QWidget *Owner)
+bool TextdarstellungAendern(TStil &Stil, bool isTextv, ITextdarstellungsEmpfaenger *TextanzFrame,
+                            bool isFrei, QWidget *Owner)
 {
-    TTextdarstellungsDlg dlg(Stil, isTextv, TextanzFrame, isFrei, true, AktuellesTextdarstellungUmfeld(), Owner);
+    TTextdarstellungsDlg dlg(Stil, isTextv, TextanzFrame, isFrei, true,
+                             AktuellesTextdarstellungUmfeld(), Owner);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     Stil = dlg.Stil;
@@ -495,8 +511,8 @@ bool VorlageBearbeiten(TStil &Vorlage, bool isTextv, bool isFrei, QWidget *Owner
     return VorlageBearbeiten(Vorlage, isTextv, isFrei, AktuellesTextdarstellungUmfeld(), Owner);
 }
 
-bool VorlageBearbeiten(TStil &Vorlage, bool isTextv, bool isFrei, const TTextdarstellungUmfeld &Umfeld,
-                       QWidget *Owner)
+bool VorlageBearbeiten(TStil &Vorlage, bool isTextv, bool isFrei,
+                       const TTextdarstellungUmfeld &Umfeld, QWidget *Owner)
 {
     TTextdarstellungsDlg dlg(Vorlage, isTextv, nullptr, isFrei, false, Umfeld, Owner);
     if (dlg.exec() != QDialog::Accepted)

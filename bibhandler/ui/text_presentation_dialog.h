@@ -74,8 +74,9 @@ public:
 class TTextdarstellungsDlg : public THandlerDialog {
     Q_OBJECT
 public:
-    TTextdarstellungsDlg(const TStil &AStil, bool AIsTextv, ITextdarstellungsEmpfaenger *ATextanzFrame,
-                         bool AIsFrei, bool AIsAkt, TTextdarstellungUmfeld AUmfeld, QWidget *parent = nullptr);
+    TTextdarstellungsDlg(const TStil &AStil, bool AIsTextv,
+                         ITextdarstellungsEmpfaenger *ATextanzFrame, bool AIsFrei, bool AIsAkt,
+                         TTextdarstellungUmfeld AUmfeld, QWidget *parent = nullptr);
 
     // Controls from `Stil` (the layout first follows a word processor).
     void Fuellen();
@@ -146,10 +147,10 @@ private:
 
 // Edits the style of a view (or of a word processor); on OK Stil takes the
 // edited style. True for OK.
-bool TextdarstellungAendern(TStil &Stil, bool isTextv, ITextdarstellungsEmpfaenger *TextanzFrame, bool isFrei,
-                            QWidget *Owner = nullptr);
+bool TextdarstellungAendern(TStil &Stil, bool isTextv, ITextdarstellungsEmpfaenger *TextanzFrame,
+                            bool isFrei, QWidget *Owner = nullptr);
 // Edits a template; on OK it is replaced and the settings are marked as
 // changed. True for OK.
 bool VorlageBearbeiten(TStil &Vorlage, bool isTextv, bool isFrei, QWidget *Owner = nullptr);
-bool VorlageBearbeiten(TStil &Vorlage, bool isTextv, bool isFrei, const TTextdarstellungUmfeld &Umfeld,
-                       QWidget *Owner = nullptr);
+bool VorlageBearbeiten(TStil &Vorlage, bool isTextv, bool isFrei,
+                       const TTextdarstellungUmfeld &Umfeld, QWidget *Owner = nullptr);

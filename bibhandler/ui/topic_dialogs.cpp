@@ -30,10 +30,7 @@ constexpr int32_t kFehlerDoppelt = 245;
 constexpr int32_t kFrageLoeschen = 13000200;
 constexpr int32_t kTextAllgemeineZeile = 13040499;
 
-bool notesReady()
-{
-    return GlobalThemenListe && GlobalThemenNotizen && GlobalAnmerkungen;
-}
+bool notesReady() { return GlobalThemenListe && GlobalThemenNotizen && GlobalAnmerkungen; }
 
 // The store of the topic file Pfad is GlobalThemenNotizen.
 bool isTopicLoaded(const QString &Pfad)
@@ -41,10 +38,7 @@ bool isTopicLoaded(const QString &Pfad)
     return !Pfad.isEmpty() && GlobalThemenNotizen && GlobalThemenNotizen->FNotizDateiname == Pfad;
 }
 
-QString countText(int32_t n)
-{
-    return n < 0 ? QStringLiteral("?") : QString::number(n);
-}
+QString countText(int32_t n) { return n < 0 ? QStringLiteral("?") : QString::number(n); }
 
 } // namespace
 
@@ -147,7 +141,8 @@ TTThemenDlg::TTThemenDlg(QWidget *parent) : THandlerDialog(parent)
     BitBtnAbbruch = DlgKnopf(panel, "BitBtnAbbruch", QStringLiteral("Abbruch"));
     BitBtnHilfe = DlgKnopf(panel, "BitBtnHilfe", QStringLiteral("&Hilfe"));
     auto *knoepfe = new QVBoxLayout(panel);
-    for (QPushButton *b : {BitBtnAuswaehlen, BitBtnNeu, BitBtnUmbenennen, BitBtnLoeschen, BitBtnSpeichern})
+    for (QPushButton *b :
+         {BitBtnAuswaehlen, BitBtnNeu, BitBtnUmbenennen, BitBtnLoeschen, BitBtnSpeichern})
         knoepfe->addWidget(b);
     knoepfe->addStretch();
     knoepfe->addWidget(BitBtnAbbruch);
@@ -222,9 +217,10 @@ void TTThemenDlg::MakeListe()
     const IThemaPtr allgemein = liste.HoleThema(-1);
     allgemein->SetAnzahl(GlobalAnmerkungen->Count());
     auto *erste = new QTreeWidgetItem(ListBox);
-    erste->setData(0, Qt::AccessibleTextRole,
-                   DlgText(kTextAllgemeineZeile, QStringLiteral("-------- <<< Allgemeine Notizen >>>"))
-                       + QStringLiteral("%1").arg(uint32_t(GlobalAnmerkungen->Count()), 5));
+    erste->setData(
+        0, Qt::AccessibleTextRole,
+        DlgText(kTextAllgemeineZeile, QStringLiteral("-------- <<< Allgemeine Notizen >>>"))
+            + QStringLiteral("%1").arg(uint32_t(GlobalAnmerkungen->Count()), 5));
     for (int i = -1; i < liste.Count(); ++i) {
         const IThemaPtr t = i < 0 ? allgemein : liste.HoleThema(i);
         QTreeWidgetItem *item = i < 0 ? erste : new QTreeWidgetItem(ListBox);
@@ -263,7 +259,8 @@ void TTThemenDlg::BitBtnAuswaehlenClick()
         if (!isTopicLoaded(pfad)) {
             // A store that could not be read is never written back; it must
             // not keep the user from choosing another topic.
-            if (!GlobalThemenNotizen->FNotizDateiname.isEmpty() && !GlobalThemenNotizen->Ungueltig) {
+            if (!GlobalThemenNotizen->FNotizDateiname.isEmpty()
+                && !GlobalThemenNotizen->Ungueltig) {
                 GlobalThemenNotizen->Export();
                 if (ZeigeUndLoescheFehler(this))
                     return;

@@ -18,7 +18,8 @@ constexpr uint32_t kSegmentUnit = 64;
 constexpr uint32_t kSegmentHeaderSize = 20;
 constexpr uint32_t kLookupEntrySize = 12;
 
-QStringList blobArgs(const TffFileInfo &fi, uint64_t blobNr) {
+QStringList blobArgs(const TffFileInfo &fi, uint64_t blobNr)
+{
     return {fi.name, QString::number(blobNr >> 32), QString::number(static_cast<uint32_t>(blobNr))};
 }
 
@@ -30,7 +31,8 @@ struct Segment {
     char kind() const { return static_cast<char>(p[0]); }
 };
 
-Segment fetchSegment(TffFileInfo &fi, uint64_t ref, uint64_t blobNr) {
+Segment fetchSegment(TffFileInfo &fi, uint64_t ref, uint64_t blobNr)
+{
     if (!ffIsValidBlobNumber(ref))
         ffRaise(msgBadBlobNumber, blobArgs(fi, ref));
     const uint64_t blockNumber = ref >> fi.blockShift;
@@ -48,7 +50,8 @@ Segment fetchSegment(TffFileInfo &fi, uint64_t ref, uint64_t blobNr) {
     return s;
 }
 
-bool isEmptyEntry(const uint8_t *e) {
+bool isEmptyEntry(const uint8_t *e)
+{
     const uint32_t w0 = getU32(e), w1 = getU32(e + 4), w2 = getU32(e + 8);
     if (w0 == 0xFFFFFFFFu || (w0 == 0 && w1 == 0))
         return true;
@@ -57,19 +60,23 @@ bool isEmptyEntry(const uint8_t *e) {
 }
 
 // The header segment of a BLOB; a deleted one is error 48.
-Segment fetchHeader(TffFileInfo &fi, uint64_t blobNr) {
+Segment fetchHeader(TffFileInfo &fi, uint64_t blobNr)
+{
     Segment h = fetchSegment(fi, blobNr, blobNr);
     if (h.kind() == 'D')
         ffRaise(msgBlobDeleted, blobArgs(fi, blobNr));
     if (h.kind() != 'H')
         ffRaise(msgBadBlobSegment,
-                blobArgs(fi, blobNr) << QStringLiteral(" Expected header segment but segment marked with '%1'.")
-                                            .arg(QChar::fromLatin1(h.kind())));
+                blobArgs(fi, blobNr)
+                    << QStringLiteral(" Expected header segment but segment marked with '%1'.")
+                           .arg(QChar::fromLatin1(h.kind())));
     return h;
 }
 
 // A length-prefixed 8-bit string at `at` inside the header segment.
-QByteArray segmentString(const TffFileInfo &fi, const Segment &h, uint32_t at, uint64_t blobNr, uint32_t &end) {
+QByteArray segmentString(const TffFileInfo &fi, const Segment &h, uint32_t at, uint64_t blobNr,
+                         uint32_t &end)
+{
     if (at + 1 > h.length)
         ffRaise(msgBadBlobSegment, blobArgs(fi, blobNr) << QString());
     const uint8_t n = h.p[at];
@@ -81,7 +88,8 @@ QByteArray segmentString(const TffFileInfo &fi, const Segment &h, uint32_t at, u
 
 // Only plain names of files beside the table: a table must not make the
 // engine read arbitrary files of the system.
-QString fileBlobPath(const TffFileInfo &fi, const QByteArray &stored) {
+QString fileBlobPath(const TffFileInfo &fi, const QByteArray &stored)
+{
     QString name = ansiToUnicode(stored);
     name.replace(u'\\', u'/');
     if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
@@ -99,10 +107,12 @@ class LookupWalker {
 public:
     LookupWalker(TffFileInfo &fi, uint64_t blobNr, uint64_t firstLookup)
         : fi_(fi), blobNr_(blobNr), next_(firstLookup),
-          stepsLeft_(static_cast<uint64_t>(fi.blockCount) * (fi.blockSize / kSegmentUnit)) {}
+          stepsLeft_(static_cast<uint64_t>(fi.blockCount) * (fi.blockSize / kSegmentUnit))
+    {}
 
     // The next non-empty entry; false at the end of the chain.
-    bool next(Entry &e) {
+    bool next(Entry &e)
+    {
         for (;;) {
             if (!seg_.p || entry_ >= entries_) {
                 if (static_cast<uint32_t>(next_) == 0xFFFFFFFFu)
@@ -137,24 +147,28 @@ private:
 
 } // namespace
 
-bool ffIsValidBlobNumber(uint64_t blobNr) {
+bool ffIsValidBlobNumber(uint64_t blobNr)
+{
     // Segments start at 28, 92, 156, ... of a block; every block size is a
     // multiple of 64, so the test needs no block size.
     return blobNr != 0 && blobNr % kSegmentUnit == kFirstSegmentOffset;
 }
 
-uint32_t ffOlderBlobCapacity(uint32_t blockSize) {
+uint32_t ffOlderBlobCapacity(uint32_t blockSize)
+{
     return ((blockSize - kFirstSegmentOffset) / kSegmentUnit) * kSegmentUnit - kSegmentHeaderSize;
 }
 
 int64_t TffBaseBLOBEngine::BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &error,
-                                         const TffBlobLinkReader *link) const {
+                                         const TffBlobLinkReader *link) const
+{
     error = 0;
     const Segment h = fetchHeader(fi, blobNr);
     const int32_t segments = getI32(h.p + 8);
     if (segments == -1) {
         uint32_t end = 0;
-        const QString path = fileBlobPath(fi, segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
+        const QString path = fileBlobPath(fi,
+                                          segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
         QFileInfo info(path);
         if (path.isEmpty() || !info.isFile()) {
             error = blobFileOpenError;
@@ -176,7 +190,8 @@ int64_t TffBaseBLOBEngine::BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &
     return length;
 }
 
-bool TffBaseBLOBEngine::BlobGetFileName(TffFileInfo &fi, uint64_t blobNr, QString &fileName) const {
+bool TffBaseBLOBEngine::BlobGetFileName(TffFileInfo &fi, uint64_t blobNr, QString &fileName) const
+{
     const Segment h = fetchHeader(fi, blobNr);
     if (getI32(h.p + 8) != -1)
         return false;
@@ -185,8 +200,9 @@ bool TffBaseBLOBEngine::BlobGetFileName(TffFileInfo &fi, uint64_t blobNr, QStrin
     return true;
 }
 
-uint32_t TffBaseBLOBEngine::Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offset, uint32_t count, uint8_t *dest,
-                                 int &error, const TffBlobLinkReader *link) const {
+uint32_t TffBaseBLOBEngine::Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offset, uint32_t count,
+                                 uint8_t *dest, int &error, const TffBlobLinkReader *link) const
+{
     error = 0;
     if (count == 0)
         return 0;
@@ -206,7 +222,8 @@ uint32_t TffBaseBLOBEngine::Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offs
     }
     if (segments == -1) {
         uint32_t end = 0;
-        const QString path = fileBlobPath(fi, segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
+        const QString path = fileBlobPath(fi,
+                                          segmentString(fi, h, kSegmentHeaderSize, blobNr, end));
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             error = blobFileOpenError;
@@ -260,7 +277,8 @@ uint32_t TffBaseBLOBEngine::Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offs
 }
 
 bool TffBLOBEngine::locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr, uint32_t offset,
-                           uint64_t &lookupSeg, uint32_t &entry, uint32_t &position) const {
+                           uint64_t &lookupSeg, uint32_t &entry, uint32_t &position) const
+{
     LookupWalker walker(fi, blobNr, firstLookup);
     Entry e;
     uint64_t before = 0;
@@ -276,8 +294,10 @@ bool TffBLOBEngine::locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobN
     return false;
 }
 
-bool Tff210BLOBEngine::locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr, uint32_t offset,
-                              uint64_t &lookupSeg, uint32_t &entry, uint32_t &position) const {
+bool Tff210BLOBEngine::locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr,
+                              uint32_t offset, uint64_t &lookupSeg, uint32_t &entry,
+                              uint32_t &position) const
+{
     (void)firstLookup;
     (void)blobNr;
     const uint32_t capacity = ffOlderBlobCapacity(fi.blockSize);
@@ -287,7 +307,8 @@ bool Tff210BLOBEngine::locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t bl
     return true;
 }
 
-const TffBaseBLOBEngine &BlobEngineFor(const TffFileInfo &fi) {
+const TffBaseBLOBEngine &BlobEngineFor(const TffFileInfo &fi)
+{
     static const TffBLOBEngine current;
     static const Tff210BLOBEngine older;
     if (fi.version <= kOlderBlobLayoutVersion)
@@ -295,7 +316,8 @@ const TffBaseBLOBEngine &BlobEngineFor(const TffFileInfo &fi) {
     return current;
 }
 
-QByteArray ffReadBlob(TffFileInfo &fi, uint64_t blobNr, const TffBlobLinkReader *link) {
+QByteArray ffReadBlob(TffFileInfo &fi, uint64_t blobNr, const TffBlobLinkReader *link)
+{
     const TffBaseBLOBEngine &engine = BlobEngineFor(fi);
     int error = 0;
     const int64_t length = engine.BlobGetLength(fi, blobNr, error, link);
@@ -303,15 +325,16 @@ QByteArray ffReadBlob(TffFileInfo &fi, uint64_t blobNr, const TffBlobLinkReader 
         throw TableEngineError(error, ffFormatMessage(error, {}));
     QByteArray out;
     out.resize(length);
-    const uint32_t n = engine.Read(fi, blobNr, 0, static_cast<uint32_t>(length), reinterpret_cast<uint8_t *>(out.data()),
-                                   error, link);
+    const uint32_t n = engine.Read(fi, blobNr, 0, static_cast<uint32_t>(length),
+                                   reinterpret_cast<uint8_t *>(out.data()), error, link);
     if (error)
         throw TableEngineError(error, ffFormatMessage(error, {}));
     out.truncate(n);
     return out;
 }
 
-void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink) {
+void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink)
+{
     const Segment h = fetchHeader(fi, blobNr);
     const int32_t segments = getI32(h.p + 8);
     const uint64_t firstLookup = getU64(h.p + 12);
@@ -327,7 +350,9 @@ void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink) {
         sink << QStringLiteral("BLOB has been truncated to length zero.") << QString();
         return;
     }
-    sink << QStringLiteral("Segment list for BLOB %1:%2 \r\n").arg(blobNr >> 32).arg(static_cast<uint32_t>(blobNr));
+    sink << QStringLiteral("Segment list for BLOB %1:%2 \r\n")
+                .arg(blobNr >> 32)
+                .arg(static_cast<uint32_t>(blobNr));
     LookupWalker walker(fi, blobNr, firstLookup);
     Entry e;
     for (int n = 0; walker.next(e); ++n) {
@@ -338,15 +363,18 @@ void BlobListSegments(TffFileInfo &fi, uint64_t blobNr, QStringList &sink) {
             ffRaise(msgBadBlockNumber, {fi.name, QString::number(blockNumber)});
         TffBlockRef block = fi.bufferManager->GetBlock(fi, static_cast<uint32_t>(blockNumber));
         if (std::memcmp(block.data(), "FFBH", 4) != 0)
-            throw TableEngineError(msgNotABlobBlock,
-                                   QStringLiteral("Invalid BLOB block signature, block: %1").arg(blockNumber));
+            throw TableEngineError(
+                msgNotABlobBlock,
+                QStringLiteral("Invalid BLOB block signature, block: %1").arg(blockNumber));
         const Segment c = fetchSegment(fi, e.ref, blobNr);
         if (c.kind() != 'C')
-            throw TableEngineError(msgBadBlobSegment,
-                                   QStringLiteral("Invalid signature for content segment, offset: %1,%2, signature: %3")
-                                       .arg(e.ref >> 32)
-                                       .arg(static_cast<uint32_t>(e.ref))
-                                       .arg(QChar::fromLatin1(c.kind())));
+            throw TableEngineError(
+                msgBadBlobSegment,
+                QStringLiteral(
+                    "Invalid signature for content segment, offset: %1,%2, signature: %3")
+                    .arg(e.ref >> 32)
+                    .arg(static_cast<uint32_t>(e.ref))
+                    .arg(QChar::fromLatin1(c.kind())));
         sink << QStringLiteral("Segment %1, %2:%3, Len %4\r\n")
                     .arg(n)
                     .arg(e.ref >> 32)

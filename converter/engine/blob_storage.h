@@ -23,10 +23,11 @@ public:
     // Reads up to `count` bytes at `offset`; returns the bytes read. File
     // BLOBs report their failures in `error` (15440 .. 15442), others raise.
     // A linked BLOB is read through `link`; without one it reads as damaged.
-    uint32_t Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offset, uint32_t count, uint8_t *dest, int &error,
-                  const TffBlobLinkReader *link = nullptr) const;
+    uint32_t Read(TffFileInfo &fi, uint64_t blobNr, uint32_t offset, uint32_t count, uint8_t *dest,
+                  int &error, const TffBlobLinkReader *link = nullptr) const;
 
-    int64_t BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &error, const TffBlobLinkReader *link = nullptr) const;
+    int64_t BlobGetLength(TffFileInfo &fi, uint64_t blobNr, int &error,
+                          const TffBlobLinkReader *link = nullptr) const;
     bool BlobGetFileName(TffFileInfo &fi, uint64_t blobNr, QString &fileName) const;
 
 protected:
@@ -38,15 +39,15 @@ protected:
 // Files of format version above 21000.
 class TffBLOBEngine : public TffBaseBLOBEngine {
 protected:
-    bool locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr, uint32_t offset, uint64_t &lookupSeg,
-                uint32_t &entry, uint32_t &position) const override;
+    bool locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr, uint32_t offset,
+                uint64_t &lookupSeg, uint32_t &entry, uint32_t &position) const override;
 };
 
 // Files of format version 21000 and below: full segments of fixed capacity.
 class Tff210BLOBEngine : public TffBaseBLOBEngine {
 protected:
-    bool locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr, uint32_t offset, uint64_t &lookupSeg,
-                uint32_t &entry, uint32_t &position) const override;
+    bool locate(TffFileInfo &fi, uint64_t firstLookup, uint64_t blobNr, uint32_t offset,
+                uint64_t &lookupSeg, uint32_t &entry, uint32_t &position) const override;
 };
 
 // The content capacity of a segment in the older layout.

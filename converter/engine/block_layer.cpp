@@ -10,33 +10,42 @@ namespace {
 
 constexpr uint32_t kBlockLimit = 2147483647u;
 
-uint32_t signatureOf(TffBlockKind kind) {
+uint32_t signatureOf(TffBlockKind kind)
+{
     switch (kind) {
-    case TffBlockKind::Data: return 0x48444646u;   // "FFDH"
-    case TffBlockKind::Stream: return 0x48534646u; // "FFSH"
-    case TffBlockKind::Index: return 0x48494646u;  // "FFIH"
-    case TffBlockKind::Blob: return 0x48424646u;   // "FFBH"
+    case TffBlockKind::Data:
+        return 0x48444646u; // "FFDH"
+    case TffBlockKind::Stream:
+        return 0x48534646u; // "FFSH"
+    case TffBlockKind::Index:
+        return 0x48494646u; // "FFIH"
+    case TffBlockKind::Blob:
+        return 0x48424646u; // "FFBH"
     }
     return 0;
 }
 
-int messageOf(TffBlockKind kind) {
+int messageOf(TffBlockKind kind)
+{
     switch (kind) {
-    case TffBlockKind::Data: return msgNotADataBlock;
-    case TffBlockKind::Stream: return msgNotAStreamBlock;
-    case TffBlockKind::Index: return msgNotAnIndexBlock;
-    case TffBlockKind::Blob: return msgNotABlobBlock;
+    case TffBlockKind::Data:
+        return msgNotADataBlock;
+    case TffBlockKind::Stream:
+        return msgNotAStreamBlock;
+    case TffBlockKind::Index:
+        return msgNotAnIndexBlock;
+    case TffBlockKind::Blob:
+        return msgNotABlobBlock;
     }
     return msgNotATableFile;
 }
 
-[[noreturn]] void notATableFile(const TffFileInfo &fi) {
-    ffRaise(msgNotATableFile, {fi.name});
-}
+[[noreturn]] void notATableFile(const TffFileInfo &fi) { ffRaise(msgNotATableFile, {fi.name}); }
 
 } // namespace
 
-TffFileHeader ffDecodeFileHeader(const uint8_t *b) {
+TffFileHeader ffDecodeFileHeader(const uint8_t *b)
+{
     TffFileHeader h{};
     h.signature = getU32(b + 0);
     h.nextBlock = getU32(b + 4);
@@ -69,25 +78,29 @@ TffFileHeader ffDecodeFileHeader(const uint8_t *b) {
     return h;
 }
 
-bool ffIsValidBlockSize(uint32_t size) {
+bool ffIsValidBlockSize(uint32_t size)
+{
     return size == 4096 || size == 8192 || size == 16384 || size == 32768 || size == 65536;
 }
 
-uint32_t ffBlockShiftOf(uint32_t size) {
+uint32_t ffBlockShiftOf(uint32_t size)
+{
     uint32_t shift = 0;
     while ((1u << shift) < size && shift < 31)
         ++shift;
     return shift;
 }
 
-void ffReadHeaderBytes(TffFileInfo &fi, uint8_t *dest) {
+void ffReadHeaderBytes(TffFileInfo &fi, uint8_t *dest)
+{
     // A file too short for a header is no table file at all.
     if (fi.fileSize < kFileHeaderReadSize)
         notATableFile(fi);
     ffReadExact(fi, 0, kFileHeaderReadSize, dest);
 }
 
-void ffVerifyFileHeader(TffFileInfo &fi, const uint8_t *head) {
+void ffVerifyFileHeader(TffFileInfo &fi, const uint8_t *head)
+{
     const TffFileHeader h = ffDecodeFileHeader(head);
     if (h.signature != kHeaderSignature) {
         if (h.signature == kOlderHeaderSignature)
@@ -102,8 +115,8 @@ void ffVerifyFileHeader(TffFileInfo &fi, const uint8_t *head) {
     // Beyond the checks of the format: the counts must fit the file, since
     // every later read trusts them.
     const uint32_t shift = ffBlockShiftOf(h.blockSize);
-    if (h.blockShift != shift || h.blockCount == 0 ||
-        (static_cast<uint64_t>(h.blockCount) << shift) > fi.fileSize)
+    if (h.blockShift != shift || h.blockCount == 0
+        || (static_cast<uint64_t>(h.blockCount) << shift) > fi.fileSize)
         notATableFile(fi);
     // The block scrambler of enciphered tables is not available here.
     if (h.enciphered != 0)
@@ -120,12 +133,14 @@ void ffVerifyFileHeader(TffFileInfo &fi, const uint8_t *head) {
     fi.blobSegmentLimit = ((h.blockSize - 48) / 64) * 64;
 }
 
-TffFileHeader ffGetFileHeader(TffFileInfo &fi) {
+TffFileHeader ffGetFileHeader(TffFileInfo &fi)
+{
     TffBlockRef block = fi.bufferManager->GetHeaderBlock(fi);
     return ffDecodeFileHeader(block.data());
 }
 
-TffBlockRef ffGetBlockOfKind(TffFileInfo &fi, uint32_t blockNumber, TffBlockKind kind) {
+TffBlockRef ffGetBlockOfKind(TffFileInfo &fi, uint32_t blockNumber, TffBlockKind kind)
+{
     if (blockNumber == 0 || blockNumber >= fi.blockCount)
         ffRaise(msgBadBlockNumber, {fi.name, QString::number(blockNumber)});
     TffBlockRef block = fi.bufferManager->GetBlock(fi, blockNumber);
@@ -134,7 +149,8 @@ TffBlockRef ffGetBlockOfKind(TffFileInfo &fi, uint32_t blockNumber, TffBlockKind
     return block;
 }
 
-QByteArray ffReadStream(TffFileInfo &fi, uint32_t firstBlock) {
+QByteArray ffReadStream(TffFileInfo &fi, uint32_t firstBlock)
+{
     TffBlockRef block = ffGetBlockOfKind(fi, firstBlock, TffBlockKind::Stream);
     const uint32_t payload = fi.blockSize - kStreamBlockHeaderSize;
     const uint32_t length = getU32(block.data() + 24);
@@ -158,20 +174,22 @@ QByteArray ffReadStream(TffFileInfo &fi, uint32_t firstBlock) {
     return out;
 }
 
-uint16_t TffIndexHeaderView::keyLength(uint32_t index) const {
+uint16_t TffIndexHeaderView::keyLength(uint32_t index) const
+{
     return getU16(block.data() + 36 + 2 * index);
 }
-uint8_t TffIndexHeaderView::flags(uint32_t index) const {
-    return block.data()[548 + index];
-}
-uint32_t TffIndexHeaderView::root(uint32_t index) const {
+uint8_t TffIndexHeaderView::flags(uint32_t index) const { return block.data()[548 + index]; }
+uint32_t TffIndexHeaderView::root(uint32_t index) const
+{
     return getU32(block.data() + 1828 + 4 * index);
 }
-uint32_t TffIndexHeaderView::pageCount(uint32_t index) const {
+uint32_t TffIndexHeaderView::pageCount(uint32_t index) const
+{
     return getU32(block.data() + 2852 + 4 * index);
 }
 
-TffIndexHeaderView ffGetIndexHeader(TffFileInfo &fi, uint32_t blockNumber) {
+TffIndexHeaderView ffGetIndexHeader(TffFileInfo &fi, uint32_t blockNumber)
+{
     TffIndexHeaderView view;
     view.block = ffGetBlockOfKind(fi, blockNumber, TffBlockKind::Index);
     if (view.block.data()[16] != 0)
@@ -179,18 +197,19 @@ TffIndexHeaderView ffGetIndexHeader(TffFileInfo &fi, uint32_t blockNumber) {
     return view;
 }
 
-uint32_t TffIndexPageView::leftChild() const {
-    return getU32(block.data() + 32);
-}
-uint32_t TffIndexPageView::child(uint32_t i) const {
+uint32_t TffIndexPageView::leftChild() const { return getU32(block.data() + 32); }
+uint32_t TffIndexPageView::child(uint32_t i) const
+{
     return getU32(block.data() + kIndexPageHeaderSize + 4 * i);
 }
-uint64_t TffIndexPageView::refNr(uint32_t i) const {
+uint64_t TffIndexPageView::refNr(uint32_t i) const
+{
     const uint32_t base = kIndexPageHeaderSize + (leaf ? 0 : 4 * capacity);
     return getU64(block.data() + base + 8 * i);
 }
 
-TffIndexPageView ffGetIndexPage(TffFileInfo &fi, uint32_t blockNumber) {
+TffIndexPageView ffGetIndexPage(TffFileInfo &fi, uint32_t blockNumber)
+{
     TffIndexPageView view;
     view.block = ffGetBlockOfKind(fi, blockNumber, TffBlockKind::Index);
     const uint8_t *b = view.block.data();
@@ -206,8 +225,8 @@ TffIndexPageView ffGetIndexPage(TffFileInfo &fi, uint32_t blockNumber) {
         bad();
     const uint32_t entrySize = (view.leaf ? 8 : 12) + (view.keysStored ? view.keyLength : 0);
     // The arrays are laid out by capacity; they must lie inside the block.
-    if (view.capacity == 0 || view.capacity > (fi.blockSize - kIndexPageHeaderSize) / entrySize ||
-        view.count > view.capacity)
+    if (view.capacity == 0 || view.capacity > (fi.blockSize - kIndexPageHeaderSize) / entrySize
+        || view.count > view.capacity)
         bad();
     return view;
 }

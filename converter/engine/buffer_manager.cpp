@@ -8,14 +8,21 @@
 
 namespace {
 
-int poolIndex(uint32_t size) {
+int poolIndex(uint32_t size)
+{
     switch (size) {
-    case 4096: return 0;
-    case 8192: return 1;
-    case 16384: return 2;
-    case 32768: return 3;
-    case 65536: return 4;
-    default: return -1;
+    case 4096:
+        return 0;
+    case 8192:
+        return 1;
+    case 16384:
+        return 2;
+    case 32768:
+        return 3;
+    case 65536:
+        return 4;
+    default:
+        return -1;
     }
 }
 
@@ -23,11 +30,10 @@ constexpr uint8_t kFreshFill = 0x46;
 
 } // namespace
 
-TffBufferManager::TffBufferManager(uint32_t memoryLimitMB) {
-    SetMemoryLimitMB(memoryLimitMB);
-}
+TffBufferManager::TffBufferManager(uint32_t memoryLimitMB) { SetMemoryLimitMB(memoryLimitMB); }
 
-TffBufferManager::~TffBufferManager() {
+TffBufferManager::~TffBufferManager()
+{
     // Files unregister themselves; whatever is left is dropped here.
     while (useHead_) {
         TffbmRAMPage *page = useHead_;
@@ -38,12 +44,14 @@ TffBufferManager::~TffBufferManager() {
     }
 }
 
-void TffBufferManager::SetMemoryLimitMB(uint32_t mb) {
+void TffBufferManager::SetMemoryLimitMB(uint32_t mb)
+{
     std::lock_guard guard(lock_);
     memoryLimit_ = static_cast<uint64_t>(mb) * 1024 * 1024;
 }
 
-std::unique_ptr<uint8_t[]> TffBufferManager::takeBuffer(uint32_t size) {
+std::unique_ptr<uint8_t[]> TffBufferManager::takeBuffer(uint32_t size)
+{
     std::unique_ptr<uint8_t[]> buffer;
     const int pool = poolIndex(size);
     if (pool >= 0 && !pools_[pool].empty()) {
@@ -57,7 +65,8 @@ std::unique_ptr<uint8_t[]> TffBufferManager::takeBuffer(uint32_t size) {
     return buffer;
 }
 
-void TffBufferManager::giveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
+void TffBufferManager::giveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t size)
+{
     bytesInUse_ -= size;
     const int pool = poolIndex(size);
     // Keep a few spares; the rest goes back to the heap.
@@ -65,7 +74,8 @@ void TffBufferManager::giveBuffer(std::unique_ptr<uint8_t[]> buffer, uint32_t si
         pools_[pool].push_back(std::move(buffer));
 }
 
-TffbmRAMPage *TffBufferManager::findPage(TffFileInfo &fi, uint32_t blockNumber) const {
+TffbmRAMPage *TffBufferManager::findPage(TffFileInfo &fi, uint32_t blockNumber) const
+{
     if (blockNumber == 0)
         return fi.block0Page;
     auto *n1 = fi.pageIndex[(blockNumber >> 24) & 0xFF];
@@ -80,7 +90,8 @@ TffbmRAMPage *TffBufferManager::findPage(TffFileInfo &fi, uint32_t blockNumber) 
     return static_cast<TffbmRAMPage *>(n3->entries[blockNumber & 0xFF]);
 }
 
-void TffBufferManager::indexPage(TffFileInfo &fi, TffbmRAMPage *page) {
+void TffBufferManager::indexPage(TffFileInfo &fi, TffbmRAMPage *page)
+{
     const uint32_t b = page->blockNumber;
     if (b == 0) {
         fi.block0Page = page;
@@ -107,7 +118,8 @@ void TffBufferManager::indexPage(TffFileInfo &fi, TffbmRAMPage *page) {
     e4 = page;
 }
 
-void TffBufferManager::unindexPage(TffFileInfo &fi, TffbmRAMPage *page) {
+void TffBufferManager::unindexPage(TffFileInfo &fi, TffbmRAMPage *page)
+{
     const uint32_t b = page->blockNumber;
     if (b == 0) {
         if (fi.block0Page == page)
@@ -144,7 +156,8 @@ void TffBufferManager::unindexPage(TffFileInfo &fi, TffbmRAMPage *page) {
     }
 }
 
-void TffBufferManager::linkPage(TffFileInfo &fi, TffbmRAMPage *page) {
+void TffBufferManager::linkPage(TffFileInfo &fi, TffbmRAMPage *page)
+{
     page->file = &fi;
     page->usePrev = nullptr;
     page->useNext = useHead_;
@@ -163,7 +176,8 @@ void TffBufferManager::linkPage(TffFileInfo &fi, TffbmRAMPage *page) {
     indexPage(fi, page);
 }
 
-void TffBufferManager::unlinkPage(TffbmRAMPage *page) {
+void TffBufferManager::unlinkPage(TffbmRAMPage *page)
+{
     if (page->usePrev)
         page->usePrev->useNext = page->useNext;
     else if (useHead_ == page)
@@ -188,14 +202,16 @@ void TffBufferManager::unlinkPage(TffbmRAMPage *page) {
     page->file = nullptr;
 }
 
-void TffBufferManager::dropPage(TffbmRAMPage *page) {
+void TffBufferManager::dropPage(TffbmRAMPage *page)
+{
     unlinkPage(page);
     giveBuffer(std::move(page->block), page->blockSize);
     --pageCount_;
     delete page;
 }
 
-void TffBufferManager::touch(TffbmRAMPage *page) {
+void TffBufferManager::touch(TffbmRAMPage *page)
+{
     page->lastAccess = ++clock_;
     page->refCount.fetch_add(1, std::memory_order_acq_rel);
     if (useHead_ == page)
@@ -212,7 +228,8 @@ void TffBufferManager::touch(TffbmRAMPage *page) {
     useHead_ = page;
 }
 
-TffbmRAMPage *TffBufferManager::obtainPage(TffFileInfo &fi, uint32_t blockNumber) {
+TffbmRAMPage *TffBufferManager::obtainPage(TffFileInfo &fi, uint32_t blockNumber)
+{
     const uint32_t size = fi.blockSize;
     TffbmRAMPage *page = nullptr;
     if (bytesInUse_ + size > memoryLimit_) {
@@ -245,7 +262,8 @@ TffbmRAMPage *TffBufferManager::obtainPage(TffFileInfo &fi, uint32_t blockNumber
     return page;
 }
 
-TffBlockRef TffBufferManager::GetHeaderBlock(TffFileInfo &fi) {
+TffBlockRef TffBufferManager::GetHeaderBlock(TffFileInfo &fi)
+{
     std::lock_guard guard(lock_);
     if (TffbmRAMPage *page = fi.block0Page) {
         touch(page);
@@ -266,7 +284,8 @@ TffBlockRef TffBufferManager::GetHeaderBlock(TffFileInfo &fi) {
     return TffBlockRef(page);
 }
 
-TffBlockRef TffBufferManager::GetBlock(TffFileInfo &fi, uint32_t blockNumber) {
+TffBlockRef TffBufferManager::GetBlock(TffFileInfo &fi, uint32_t blockNumber)
+{
     std::lock_guard guard(lock_);
     if (blockNumber == 0)
         return GetHeaderBlock(fi);
@@ -287,7 +306,8 @@ TffBlockRef TffBufferManager::GetBlock(TffFileInfo &fi, uint32_t blockNumber) {
     return TffBlockRef(page);
 }
 
-void TffBufferManager::RemoveFile(TffFileInfo &fi) {
+void TffBufferManager::RemoveFile(TffFileInfo &fi)
+{
     std::lock_guard guard(lock_);
     while (fi.firstPage)
         dropPage(fi.firstPage);

@@ -38,7 +38,8 @@ public:
     TffBlockRef() = default;
     explicit TffBlockRef(TffbmRAMPage *page) : page_(page) {}
     TffBlockRef(TffBlockRef &&other) noexcept : page_(other.page_) { other.page_ = nullptr; }
-    TffBlockRef &operator=(TffBlockRef &&other) noexcept {
+    TffBlockRef &operator=(TffBlockRef &&other) noexcept
+    {
         if (this != &other) {
             release();
             page_ = other.page_;
@@ -55,7 +56,8 @@ public:
     uint32_t blockNumber() const { return page_->blockNumber; }
     const TffbmRAMPage *page() const { return page_; }
     explicit operator bool() const { return page_ != nullptr; }
-    void release() {
+    void release()
+    {
         if (page_)
             page_->refCount.fetch_sub(1, std::memory_order_acq_rel);
         page_ = nullptr;

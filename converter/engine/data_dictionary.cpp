@@ -20,12 +20,14 @@ class FilerReader {
 public:
     explicit FilerReader(QByteArrayView data) : d(data) {}
 
-    uint8_t peekTag() const {
+    uint8_t peekTag() const
+    {
         if (p >= d.size())
             throw StreamReadError{};
         return static_cast<uint8_t>(d[p]);
     }
-    bool readBool() {
+    bool readBool()
+    {
         const uint8_t tag = take();
         if (tag == filerFalse)
             return false;
@@ -33,15 +35,21 @@ public:
             return true;
         throw StreamReadError{};
     }
-    int32_t readInt() {
+    int32_t readInt()
+    {
         switch (take()) {
-        case filerInt8: return static_cast<int8_t>(bytes(1)[0]);
-        case filerInt16: return static_cast<int16_t>(getU16(bytes(2)));
-        case filerInt32: return getI32(bytes(4));
-        default: throw StreamReadError{};
+        case filerInt8:
+            return static_cast<int8_t>(bytes(1)[0]);
+        case filerInt16:
+            return static_cast<int16_t>(getU16(bytes(2)));
+        case filerInt32:
+            return getI32(bytes(4));
+        default:
+            throw StreamReadError{};
         }
     }
-    QString readString() {
+    QString readString()
+    {
         switch (take()) {
         case filerString: {
             const uint8_t n = bytes(1)[0];
@@ -65,10 +73,12 @@ public:
                 s[i] = QChar(getU16(reinterpret_cast<const uint8_t *>(w.data()) + 2 * i));
             return s;
         }
-        default: throw StreamReadError{};
+        default:
+            throw StreamReadError{};
         }
     }
-    QByteArrayView raw(uint64_t n) {
+    QByteArrayView raw(uint64_t n)
+    {
         if (n > static_cast<uint64_t>(d.size() - p))
             throw StreamReadError{};
         const QByteArrayView v = d.sliced(p, static_cast<qsizetype>(n));
@@ -80,7 +90,8 @@ private:
     QByteArrayView d;
     qsizetype p = 0;
 
-    uint8_t take() {
+    uint8_t take()
+    {
         const uint8_t t = peekTag();
         ++p;
         return t;
@@ -88,17 +99,21 @@ private:
     const uint8_t *bytes(qsizetype n) { return reinterpret_cast<const uint8_t *>(raw(n).data()); }
 };
 
-bool isExtensionChar(QChar c) {
+bool isExtensionChar(QChar c)
+{
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
-bool validExtension(const QString &ext) {
-    return !ext.isEmpty() && ext.size() <= 3 && std::all_of(ext.begin(), ext.end(), isExtensionChar);
+bool validExtension(const QString &ext)
+{
+    return !ext.isEmpty() && ext.size() <= 3
+           && std::all_of(ext.begin(), ext.end(), isExtensionChar);
 }
 
 // Case-blind for the letters a-z only, as the engine compares names.
-bool sameName(QStringView a, QStringView b) {
+bool sameName(QStringView a, QStringView b)
+{
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -114,42 +129,72 @@ bool sameName(QStringView a, QStringView b) {
 }
 
 // Length in bytes of the fixed-size types; 0 for sized ones.
-int32_t fixedLength(TffFieldType t) {
+int32_t fixedLength(TffFieldType t)
+{
     switch (t) {
-    case fftBoolean: case fftChar: case fftByte: case fftInt8: return 1;
-    case fftWideChar: case fftWord16: case fftInt16: return 2;
-    case fftWord32: case fftInt32: case fftAutoInc: case fftSingle: case fftStDate: case fftStTime: return 4;
-    case fftDouble: case fftComp: case fftCurrency: case fftDateTime: return 8;
-    case fftExtended: return 10;
-    default: return ffIsBlobType(t) ? 8 : 0;
+    case fftBoolean:
+    case fftChar:
+    case fftByte:
+    case fftInt8:
+        return 1;
+    case fftWideChar:
+    case fftWord16:
+    case fftInt16:
+        return 2;
+    case fftWord32:
+    case fftInt32:
+    case fftAutoInc:
+    case fftSingle:
+    case fftStDate:
+    case fftStTime:
+        return 4;
+    case fftDouble:
+    case fftComp:
+    case fftCurrency:
+    case fftDateTime:
+        return 8;
+    case fftExtended:
+        return 10;
+    default:
+        return ffIsBlobType(t) ? 8 : 0;
     }
 }
 
 } // namespace
 
-bool ffIsKnownFieldType(int code) {
-    return (code >= fftBoolean && code <= fftBLOBFile) || (code >= fftByteArray && code <= fftWideString);
+bool ffIsKnownFieldType(int code)
+{
+    return (code >= fftBoolean && code <= fftBLOBFile)
+           || (code >= fftByteArray && code <= fftWideString);
 }
 
-bool ffIsBlobType(TffFieldType type) {
-    return type >= fftBLOB && type <= fftBLOBFile;
-}
+bool ffIsBlobType(TffFieldType type) { return type >= fftBLOB && type <= fftBLOBFile; }
 
-int32_t ffFieldLength(TffFieldType type, int32_t units) {
+int32_t ffFieldLength(TffFieldType type, int32_t units)
+{
     if (const int32_t n = fixedLength(type))
         return n;
     switch (type) {
-    case fftByteArray: return units;
-    case fftShortString: case fftShortAnsiStr: case fftNullString: case fftNullAnsiStr: return units + 1;
-    case fftWideString: return 2 * units + 2;
-    default: ffRaise(msgUnknownFieldType, {QString::number(type)});
+    case fftByteArray:
+        return units;
+    case fftShortString:
+    case fftShortAnsiStr:
+    case fftNullString:
+    case fftNullAnsiStr:
+        return units + 1;
+    case fftWideString:
+        return 2 * units + 2;
+    default:
+        ffRaise(msgUnknownFieldType, {QString::number(type)});
     }
 }
 
-TffDataDictionary::TffDataDictionary(uint32_t blockSize) {
+TffDataDictionary::TffDataDictionary(uint32_t blockSize)
+{
     if (!ffIsValidBlockSize(blockSize))
         ffRaise(339, {QString::number(blockSize)});
-    files_.push_back({0, QStringLiteral("Data/DataDict File"), QStringLiteral("FF2"), blockSize, kFileTypeBase});
+    files_.push_back(
+        {0, QStringLiteral("Data/DataDict File"), QStringLiteral("FF2"), blockSize, kFileTypeBase});
     TffIndexDescriptor seq;
     seq.name = QStringLiteral("Sequential Access Index");
     seq.keyLength = 8;
@@ -157,69 +202,82 @@ TffDataDictionary::TffDataDictionary(uint32_t blockSize) {
     indexes_.push_back(std::move(seq));
 }
 
-const TffFileDescriptor &TffDataDictionary::file(int i) const {
+const TffFileDescriptor &TffDataDictionary::file(int i) const
+{
     if (i < 0 || i >= fileCount())
         ffRaise(msgNumberOutOfRange, {tableName_, QString::number(i)});
     return files_[static_cast<size_t>(i)];
 }
 
-const TffFieldDescriptor &TffDataDictionary::field(int i) const {
+const TffFieldDescriptor &TffDataDictionary::field(int i) const
+{
     if (i < 0 || i >= fieldCount())
         ffRaise(msgNumberOutOfRange, {tableName_, QString::number(i)});
     return fields_[static_cast<size_t>(i)];
 }
 
-const TffIndexDescriptor &TffDataDictionary::index(int i) const {
+const TffIndexDescriptor &TffDataDictionary::index(int i) const
+{
     if (i < 0 || i >= indexCount())
         ffRaise(msgNumberOutOfRange, {tableName_, QString::number(i)});
     return indexes_[static_cast<size_t>(i)];
 }
 
-int TffDataDictionary::fieldByName(QStringView name) const {
+int TffDataDictionary::fieldByName(QStringView name) const
+{
     for (size_t i = 0; i < fields_.size(); ++i)
         if (sameName(fields_[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
 
-int TffDataDictionary::indexByName(QStringView name) const {
+int TffDataDictionary::indexByName(QStringView name) const
+{
     for (size_t i = 0; i < indexes_.size(); ++i)
         if (sameName(indexes_[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
 
-bool TffDataDictionary::hasBlobFields() const {
-    return std::any_of(fields_.begin(), fields_.end(), [](const auto &f) { return ffIsBlobType(f.type); });
+bool TffDataDictionary::hasBlobFields() const
+{
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [](const auto &f) { return ffIsBlobType(f.type); });
 }
 
-int TffDataDictionary::autoIncField() const {
+int TffDataDictionary::autoIncField() const
+{
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].type == fftAutoInc)
             return static_cast<int>(i);
     return -1;
 }
 
-int32_t TffDataDictionary::recordLength() const {
+int32_t TffDataDictionary::recordLength() const
+{
     return std::max<int32_t>(dataLength_, 8) + (fieldCount() + 7) / 8;
 }
 
-bool TffDataDictionary::isFieldNull(int i, const uint8_t *record) const {
+bool TffDataDictionary::isFieldNull(int i, const uint8_t *record) const
+{
     return (record[dataLength_ + i / 8] >> (i % 8)) & 1;
 }
 
-QByteArrayView TffDataDictionary::fieldBytes(int i, const uint8_t *record) const {
+QByteArrayView TffDataDictionary::fieldBytes(int i, const uint8_t *record) const
+{
     const TffFieldDescriptor &f = field(i);
     return QByteArrayView(reinterpret_cast<const char *>(record) + f.offset, f.length);
 }
 
-void TffDataDictionary::initRecord(uint8_t *record) const {
+void TffDataDictionary::initRecord(uint8_t *record) const
+{
     std::fill(record, record + recordLength(), uint8_t{0});
     for (int i = 0; i < fieldCount(); ++i)
         record[dataLength_ + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
 }
 
-void TffDataDictionary::ReadFromStream(QByteArrayView stream) {
+void TffDataDictionary::ReadFromStream(QByteArrayView stream)
+{
     std::vector<TffFileDescriptor> files;
     std::vector<TffFieldDescriptor> fields;
     std::vector<TffIndexDescriptor> indexes;
@@ -320,7 +378,8 @@ void TffDataDictionary::ReadFromStream(QByteArrayView stream) {
                 if (f < 0 || f >= fieldCount)
                     ffRaise(324, {tableName_, QString::number(f)});
                 id.keyFields.push_back(f);
-                id.helperNames.push_back(r.peekTag() == filerString ? r.readString().left(31) : QString());
+                id.helperNames.push_back(r.peekTag() == filerString ? r.readString().left(31)
+                                                                    : QString());
             }
             id.duplicates = r.readBool();
             id.ascending = r.readBool();
@@ -337,7 +396,8 @@ void TffDataDictionary::ReadFromStream(QByteArrayView stream) {
     for (const auto &f : fields)
         if (static_cast<int64_t>(f.offset) + f.length > dataLength)
             ffRaise(msgRecordTooLong, {tableName_});
-    const int64_t recLen = std::max<int64_t>(dataLength, 8) + (static_cast<int64_t>(fields.size()) + 7) / 8;
+    const int64_t recLen = std::max<int64_t>(dataLength, 8)
+                           + (static_cast<int64_t>(fields.size()) + 7) / 8;
     if (recLen > static_cast<int64_t>(files.front().blockSize) - 36)
         ffRaise(msgRecordTooLong, {tableName_});
     enciphered_ = enciphered;
@@ -349,7 +409,8 @@ void TffDataDictionary::ReadFromStream(QByteArrayView stream) {
     dataLength_ = dataLength;
 }
 
-void TffServerDataDict::ReadFromFile(TffFileInfo &fi) {
+void TffServerDataDict::ReadFromFile(TffFileInfo &fi)
+{
     const TffFileHeader h = ffGetFileHeader(fi);
     if (h.dictionaryBlock == 0)
         ffRaise(msgNoDictionary, {fi.name});

@@ -12,20 +12,18 @@ namespace {
 
 constexpr int32_t kDateTimeDelta = 693594;
 
-QString refText(uint64_t refNr) {
-    return QString::number(refNr);
-}
+QString refText(uint64_t refNr) { return QString::number(refNr); }
 
-bool isLeapYear(int y) {
-    return (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) && y % 4000 != 0;
-}
+bool isLeapYear(int y) { return (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) && y % 4000 != 0; }
 
-int daysInMonth(int y, int m) {
+int daysInMonth(int y, int m)
+{
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
 
-double extendedToDouble(const uint8_t *p) {
+double extendedToDouble(const uint8_t *p)
+{
     const uint64_t mantissa = getU64(p);
     const uint16_t se = getU16(p + 8);
     const bool negative = se & 0x8000;
@@ -40,18 +38,21 @@ double extendedToDouble(const uint8_t *p) {
 
 } // namespace
 
-TffBlockRef ffGetRecordBlock(TffFileInfo &fi, uint64_t refNr, uint32_t &offset) {
+TffBlockRef ffGetRecordBlock(TffFileInfo &fi, uint64_t refNr, uint32_t &offset)
+{
     const uint64_t blockNumber = refNr >> fi.blockShift;
     offset = static_cast<uint32_t>(refNr & (fi.blockSize - 1));
-    if (refNr == 0 || fi.slotSize == 0 || offset < kDataBlockHeaderSize ||
-        (offset - kDataBlockHeaderSize) % fi.slotSize != 0 || offset + fi.slotSize > fi.blockSize)
+    if (refNr == 0 || fi.slotSize == 0 || offset < kDataBlockHeaderSize
+        || (offset - kDataBlockHeaderSize) % fi.slotSize != 0
+        || offset + fi.slotSize > fi.blockSize)
         ffRaise(msgBadRefNr, {fi.name, refText(refNr)});
     if (blockNumber == 0 || blockNumber >= fi.blockCount)
         ffRaise(msgBadBlockNumber, {fi.name, QString::number(blockNumber)});
     return ffGetBlockOfKind(fi, static_cast<uint32_t>(blockNumber), TffBlockKind::Data);
 }
 
-void ffReadRecord(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer) {
+void ffReadRecord(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer)
+{
     uint32_t offset = 0;
     TffBlockRef block = ffGetRecordBlock(fi, refNr, offset);
     if (block.data()[offset] != kSlotInUse)
@@ -62,7 +63,8 @@ void ffReadRecord(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer) {
 namespace {
 
 // Walks the data-block chain one slot at a time in either direction.
-uint64_t walkFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer, bool forward) {
+uint64_t walkFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer, bool forward)
+{
     const TffFileHeader h = ffGetFileHeader(fi);
     if (h.recordCount == 0 || fi.slotSize == 0)
         return 0;
@@ -99,31 +101,38 @@ uint64_t walkFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer, bool fo
         if (slot[0] == kSlotInUse) {
             if (buffer)
                 std::memcpy(buffer, slot + 1, fi.recordLength);
-            return (static_cast<uint64_t>(blockNumber) << fi.blockShift) + static_cast<uint64_t>(offset);
+            return (static_cast<uint64_t>(blockNumber) << fi.blockShift)
+                   + static_cast<uint64_t>(offset);
         }
     }
 }
 
 } // namespace
 
-uint64_t ffNextRecordInFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer) {
+uint64_t ffNextRecordInFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer)
+{
     return walkFileOrder(fi, refNr, buffer, true);
 }
 
-uint64_t ffPriorRecordInFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer) {
+uint64_t ffPriorRecordInFileOrder(TffFileInfo &fi, uint64_t refNr, uint8_t *buffer)
+{
     return walkFileOrder(fi, refNr, buffer, false);
 }
 
-TffTableInfo ffGetTableInfo(TffFileInfo &fi) {
+TffTableInfo ffGetTableInfo(TffFileInfo &fi)
+{
     const TffFileHeader h = ffGetFileHeader(fi);
     return {h.recordLength, h.recordCount, h.deletedRecords, h.recordsPerBlock};
 }
 
-bool ffIsValidDate(int year, int month, int day) {
-    return year >= 1600 && year <= 3999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+bool ffIsValidDate(int year, int month, int day)
+{
+    return year >= 1600 && year <= 3999 && month >= 1 && month <= 12 && day >= 1
+           && day <= daysInMonth(year, month);
 }
 
-int32_t ffDateToDayNumber(int year, int month, int day) {
+int32_t ffDateToDayNumber(int year, int month, int day)
+{
     if (!ffIsValidDate(year, month, day))
         return -1;
     if (year == 1600 && month < 3)
@@ -137,7 +146,8 @@ int32_t ffDateToDayNumber(int year, int month, int day) {
     return (y / 100) * 146097 / 4 + (y % 100) * 1461 / 4 + (153 * m - 457) / 5 + day + 59;
 }
 
-bool ffDayNumberToDate(int32_t n, int &year, int &month, int &day) {
+bool ffDayNumberToDate(int32_t n, int &year, int &month, int &day)
+{
     if (n < 0 || n > ffDateToDayNumber(3999, 12, 31))
         return false;
     // The inverse by search over the forward rule, so both always agree.
@@ -157,11 +167,13 @@ bool ffDayNumberToDate(int32_t n, int &year, int &month, int &day) {
     return true;
 }
 
-int32_t ffTimeToSeconds(int hours, int minutes, int seconds) {
+int32_t ffTimeToSeconds(int hours, int minutes, int seconds)
+{
     return ((hours % 24) * 3600 + minutes * 60 + seconds) % 86400;
 }
 
-void ffSecondsToTime(int32_t seconds, int &hours, int &minutes, int &secs) {
+void ffSecondsToTime(int32_t seconds, int &hours, int &minutes, int &secs)
+{
     if (seconds < 0)
         seconds = 0;
     seconds %= 86400;
@@ -170,7 +182,9 @@ void ffSecondsToTime(int32_t seconds, int &hours, int &minutes, int &secs) {
     secs = seconds % 60;
 }
 
-bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record, QByteArrayView &text) {
+bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record,
+                  QByteArrayView &text)
+{
     if (dict.isFieldNull(field, record))
         return false;
     const TffFieldDescriptor &f = dict.field(field);
@@ -201,7 +215,8 @@ bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *recor
     }
 }
 
-TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint8_t *record) {
+TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint8_t *record)
+{
     TffFieldValue v;
     if (dict.isFieldNull(field, record))
         return v;
@@ -221,20 +236,63 @@ TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint
         v.kind = TffFieldValue::Text16;
         v.text = QString(QChar(getU16(p)));
         break;
-    case fftByte: v.kind = TffFieldValue::Unsigned; v.unsignedValue = p[0]; break;
-    case fftWord16: v.kind = TffFieldValue::Unsigned; v.unsignedValue = getU16(p); break;
-    case fftWord32: v.kind = TffFieldValue::Unsigned; v.unsignedValue = getU32(p); break;
-    case fftInt8: v.kind = TffFieldValue::Signed; v.integer = static_cast<int8_t>(p[0]); break;
-    case fftInt16: v.kind = TffFieldValue::Signed; v.integer = static_cast<int16_t>(getU16(p)); break;
-    case fftInt32: case fftAutoInc: v.kind = TffFieldValue::Signed; v.integer = getI32(p); break;
-    case fftSingle: v.kind = TffFieldValue::Float; v.number = getF32(p); break;
-    case fftDouble: v.kind = TffFieldValue::Float; v.number = getF64(p); break;
-    case fftExtended: v.kind = TffFieldValue::Float; v.number = extendedToDouble(p); break;
-    case fftComp: v.kind = TffFieldValue::Float; v.number = static_cast<double>(getI64(p)); break;
-    case fftCurrency: v.kind = TffFieldValue::Float; v.number = static_cast<double>(getI64(p)) / 10000.0; break;
-    case fftStDate: v.kind = TffFieldValue::Date; v.integer = getI32(p); break;
-    case fftStTime: v.kind = TffFieldValue::Time; v.integer = getI32(p); break;
-    case fftDateTime: v.kind = TffFieldValue::DateTime; v.number = getF64(p) - kDateTimeDelta; break;
+    case fftByte:
+        v.kind = TffFieldValue::Unsigned;
+        v.unsignedValue = p[0];
+        break;
+    case fftWord16:
+        v.kind = TffFieldValue::Unsigned;
+        v.unsignedValue = getU16(p);
+        break;
+    case fftWord32:
+        v.kind = TffFieldValue::Unsigned;
+        v.unsignedValue = getU32(p);
+        break;
+    case fftInt8:
+        v.kind = TffFieldValue::Signed;
+        v.integer = static_cast<int8_t>(p[0]);
+        break;
+    case fftInt16:
+        v.kind = TffFieldValue::Signed;
+        v.integer = static_cast<int16_t>(getU16(p));
+        break;
+    case fftInt32:
+    case fftAutoInc:
+        v.kind = TffFieldValue::Signed;
+        v.integer = getI32(p);
+        break;
+    case fftSingle:
+        v.kind = TffFieldValue::Float;
+        v.number = getF32(p);
+        break;
+    case fftDouble:
+        v.kind = TffFieldValue::Float;
+        v.number = getF64(p);
+        break;
+    case fftExtended:
+        v.kind = TffFieldValue::Float;
+        v.number = extendedToDouble(p);
+        break;
+    case fftComp:
+        v.kind = TffFieldValue::Float;
+        v.number = static_cast<double>(getI64(p));
+        break;
+    case fftCurrency:
+        v.kind = TffFieldValue::Float;
+        v.number = static_cast<double>(getI64(p)) / 10000.0;
+        break;
+    case fftStDate:
+        v.kind = TffFieldValue::Date;
+        v.integer = getI32(p);
+        break;
+    case fftStTime:
+        v.kind = TffFieldValue::Time;
+        v.integer = getI32(p);
+        break;
+    case fftDateTime:
+        v.kind = TffFieldValue::DateTime;
+        v.number = getF64(p) - kDateTimeDelta;
+        break;
     case fftByteArray:
         v.kind = TffFieldValue::Bytes;
         v.bytes = QByteArray(reinterpret_cast<const char *>(p), len);

@@ -46,18 +46,32 @@ void ffSecondsToTime(int32_t seconds, int &hours, int &minutes, int &secs);
 
 // A field's value as stored.
 struct TffFieldValue {
-    enum Kind { Null, Boolean, Signed, Unsigned, Float, Text8, Text16, BlobNumber, Bytes, Date, Time, DateTime };
+    enum Kind {
+        Null,
+        Boolean,
+        Signed,
+        Unsigned,
+        Float,
+        Text8,
+        Text16,
+        BlobNumber,
+        Bytes,
+        Date,
+        Time,
+        DateTime
+    };
     Kind kind = Null;
     bool boolean = false;
-    int64_t integer = 0; // Signed, Date (day number), Time (seconds)
+    int64_t integer = 0;        // Signed, Date (day number), Time (seconds)
     uint64_t unsignedValue = 0; // Unsigned, BlobNumber
-    double number = 0;   // Float, DateTime (days since 30 December 1899)
-    QByteArray bytes;    // Text8 (the table's code page), Bytes
-    QString text;        // Text16
+    double number = 0;          // Float, DateTime (days since 30 December 1899)
+    QByteArray bytes;           // Text8 (the table's code page), Bytes
+    QString text;               // Text16
 };
 
 // The stored characters of an 8-bit text field (char and string types), in
 // place; false for null fields and other types.
-bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record, QByteArrayView &text);
+bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record,
+                  QByteArrayView &text);
 
 TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint8_t *record);

@@ -11,18 +11,21 @@
 
 namespace {
 
-bool isValidTableName(const QString &name) {
+bool isValidTableName(const QString &name)
+{
     if (name.isEmpty())
         return false;
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'))
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+              || u == '_'))
             return false;
     }
     return true;
 }
 
-QString upperAscii(const QString &s) {
+QString upperAscii(const QString &s)
+{
     QString out = s;
     for (QChar &c : out)
         if (c.unicode() >= 'a' && c.unicode() <= 'z')
@@ -30,25 +33,29 @@ QString upperAscii(const QString &s) {
     return out;
 }
 
-QString normalFolder(const QString &folder) {
+QString normalFolder(const QString &folder)
+{
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 } // namespace
 
-QString ffFindFileCaseInsensitive(const QString &folder, const QString &fileName) {
+QString ffFindFileCaseInsensitive(const QString &folder, const QString &fileName)
+{
     const QString found = platform::findPathCaseInsensitive(folder + u'/' + fileName);
     return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
 }
 
-TffSrBaseTable::~TffSrBaseTable() {
+TffSrBaseTable::~TffSrBaseTable()
+{
     // Close in reverse order of opening.
     while (!files_.empty())
         files_.pop_back();
 }
 
 void TffSrTable::OpenFiles(const QString &path, TffBufferManager &manager, TffOpenMode openMode,
-                           TffShareMode shareMode) {
+                           TffShareMode shareMode)
+{
     try {
         auto base = ffAllocFileInfo(path, QStringLiteral("FF2"), &manager);
         base->name = path; // found case-blind already
@@ -62,18 +69,20 @@ void TffSrTable::OpenFiles(const QString &path, TffBufferManager &manager, TffOp
         // every record read relies on both.
         const TffFileHeader h = ffGetFileHeader(fi);
         const auto recLen = static_cast<uint32_t>(dict_.recordLength());
-        if (dict_.file(0).blockSize != fi.blockSize || h.recordLength != recLen || h.slotSize != recLen + 1 ||
-            h.recordsPerBlock != (fi.blockSize - kDataBlockHeaderSize) / (recLen + 1))
+        if (dict_.file(0).blockSize != fi.blockSize || h.recordLength != recLen
+            || h.slotSize != recLen + 1
+            || h.recordsPerBlock != (fi.blockSize - kDataBlockHeaderSize) / (recLen + 1))
             ffRaise(msgNotATableFile, {fi.name});
         for (int i = 1; i < dict_.fileCount(); ++i) {
             const TffFileDescriptor &fd = dict_.file(i);
             const QFileInfo baseInfo(path);
-            QString found = ffFindFileCaseInsensitive(baseInfo.absolutePath(), baseInfo.completeBaseName() + u'.' +
-                                                                                 fd.extension);
+            QString found = ffFindFileCaseInsensitive(
+                baseInfo.absolutePath(), baseInfo.completeBaseName() + u'.' + fd.extension);
             auto extra = ffAllocFileInfo(path, fd.extension, &manager);
             if (!found.isEmpty())
                 extra->name = found;
-            ffOpenFile(*extra, files_.front()->openMode, files_.front()->shareMode, files_.front()->writeThrough);
+            ffOpenFile(*extra, files_.front()->openMode, files_.front()->shareMode,
+                       files_.front()->writeThrough);
             manager.GetHeaderBlock(*extra).release();
             if (extra->blockSize != fd.blockSize)
                 ffRaise(msgNotATableFile, {extra->name});
@@ -86,7 +95,8 @@ void TffSrTable::OpenFiles(const QString &path, TffBufferManager &manager, TffOp
     }
 }
 
-TffSrTable *TffSrTableList::find(const QString &folder, const QString &name) const {
+TffSrTable *TffSrTableList::find(const QString &folder, const QString &name) const
+{
     std::lock_guard guard(lock_);
     const QString f = normalFolder(folder), n = upperAscii(name);
     for (const auto &t : tables_)
@@ -95,18 +105,22 @@ TffSrTable *TffSrTableList::find(const QString &folder, const QString &name) con
     return nullptr;
 }
 
-void TffSrTableList::add(std::unique_ptr<TffSrTable> table) {
+void TffSrTableList::add(std::unique_ptr<TffSrTable> table)
+{
     std::lock_guard guard(lock_);
     tables_.push_back(std::move(table));
 }
 
-void TffSrTableList::removeUnused() {
+void TffSrTableList::removeUnused()
+{
     std::lock_guard guard(lock_);
-    tables_.erase(std::remove_if(tables_.begin(), tables_.end(), [](const auto &t) { return t->userCount() == 0; }),
+    tables_.erase(std::remove_if(tables_.begin(), tables_.end(),
+                                 [](const auto &t) { return t->userCount() == 0; }),
                   tables_.end());
 }
 
-int TffSrTableList::count() const {
+int TffSrTableList::count() const
+{
     std::lock_guard guard(lock_);
     return static_cast<int>(tables_.size());
 }
@@ -115,14 +129,18 @@ TffServerEngine::TffServerEngine(uint32_t memoryLimitMB) : bufferManager_(memory
 
 TffServerEngine::~TffServerEngine() = default;
 
-std::unique_ptr<TffSrCursor> TffServerEngine::OpenCursor(const QString &folder, const QString &tableName,
+std::unique_ptr<TffSrCursor> TffServerEngine::OpenCursor(const QString &folder,
+                                                         const QString &tableName,
                                                          const QString &indexName, int indexNumber,
-                                                         TffOpenMode openMode, TffShareMode shareMode) {
+                                                         TffOpenMode openMode,
+                                                         TffShareMode shareMode)
+{
     if (!isValidTableName(tableName))
         ffRaise(msgInvalidTableName, {tableName});
     TffSrTable *table = tables_.find(folder, tableName);
     if (!table) {
-        const QString path = ffFindFileCaseInsensitive(normalFolder(folder), tableName + QStringLiteral(".FF2"));
+        const QString path = ffFindFileCaseInsensitive(normalFolder(folder),
+                                                       tableName + QStringLiteral(".FF2"));
         if (path.isEmpty())
             ffRaise(msgTableNotFound, {tableName, folder});
         auto fresh = std::make_unique<TffSrTable>();
@@ -145,23 +163,24 @@ std::unique_ptr<TffSrCursor> TffServerEngine::OpenCursor(const QString &folder, 
     return std::unique_ptr<TffSrCursor>(new TffSrCursor(*this, *table, index, openMode));
 }
 
-void TffServerEngine::CloseCursor(std::unique_ptr<TffSrCursor> cursor) {
+void TffServerEngine::CloseCursor(std::unique_ptr<TffSrCursor> cursor)
+{
     cursor.reset();
     tables_.removeUnused();
 }
 
 TffSrCursor::TffSrCursor(TffServerEngine &engine, TffSrTable &table, int index, TffOpenMode mode)
-    : engine_(engine), table_(&table), index_(index), mode_(mode) {
+    : engine_(engine), table_(&table), index_(index), mode_(mode)
+{
     ++table_->users_;
     record_.resize(static_cast<size_t>(table.dictionary().recordLength()));
     SetToBegin();
 }
 
-TffSrCursor::~TffSrCursor() {
-    --table_->users_;
-}
+TffSrCursor::~TffSrCursor() { --table_->users_; }
 
-void TffSrCursor::SetToBegin() {
+void TffSrCursor::SetToBegin()
+{
     std::lock_guard guard(lock_);
     state_ = State::BeforeFirst;
     refNr_ = 0;
@@ -169,7 +188,8 @@ void TffSrCursor::SetToBegin() {
     entered_.clear();
 }
 
-void TffSrCursor::SetToEnd() {
+void TffSrCursor::SetToEnd()
+{
     std::lock_guard guard(lock_);
     state_ = State::AfterLast;
     refNr_ = 0;
@@ -177,22 +197,26 @@ void TffSrCursor::SetToEnd() {
     entered_.clear();
 }
 
-TffFileInfo &TffSrCursor::indexFile() {
+TffFileInfo &TffSrCursor::indexFile()
+{
     return table_->file(table_->dictionary().index(index_).fileNumber);
 }
 
-TffIndexPageView TffSrCursor::page(uint32_t number) {
+TffIndexPageView TffSrCursor::page(uint32_t number)
+{
     TffIndexPageView view = ffGetIndexPage(indexFile(), number);
     if (getU16(view.block.data() + 20) != static_cast<uint16_t>(index_))
         ffRaise(msgNotAnIndexBlock, {indexFile().name, QString::number(number)});
     return view;
 }
 
-uint32_t TffSrCursor::subtreeAfter(const TffIndexPageView &p, int64_t entry) const {
+uint32_t TffSrCursor::subtreeAfter(const TffIndexPageView &p, int64_t entry) const
+{
     return entry < 0 ? p.leftChild() : p.child(static_cast<uint32_t>(entry));
 }
 
-void TffSrCursor::descend(uint32_t start, bool leftmost) {
+void TffSrCursor::descend(uint32_t start, bool leftmost)
+{
     uint32_t number = start;
     for (;;) {
         // In a sound tree a walk enters every page once; a page entered again
@@ -212,7 +236,8 @@ void TffSrCursor::descend(uint32_t start, bool leftmost) {
     }
 }
 
-bool TffSrCursor::nextKey(uint64_t &refNr) {
+bool TffSrCursor::nextKey(uint64_t &refNr)
+{
     if (!forward_) {
         entered_.clear();
         forward_ = true;
@@ -251,7 +276,8 @@ bool TffSrCursor::nextKey(uint64_t &refNr) {
     }
 }
 
-bool TffSrCursor::priorKey(uint64_t &refNr) {
+bool TffSrCursor::priorKey(uint64_t &refNr)
+{
     if (forward_) {
         entered_.clear();
         forward_ = false;
@@ -304,7 +330,8 @@ int TffSrCursor::NextRecord(uint8_t *buffer) { return stepRecord(buffer, true); 
 
 int TffSrCursor::PriorRecord(uint8_t *buffer) { return stepRecord(buffer, false); }
 
-int TffSrCursor::stepRecord(uint8_t *buffer, bool forward) {
+int TffSrCursor::stepRecord(uint8_t *buffer, bool forward)
+{
     std::lock_guard guard(lock_);
     const State edge = forward ? State::AfterLast : State::BeforeFirst;
     const int atEdge = forward ? resultAtEnd : resultAtBeginning;
@@ -325,7 +352,8 @@ int TffSrCursor::stepRecord(uint8_t *buffer, bool forward) {
     return resultOk;
 }
 
-int TffSrCursor::GetRecord(uint8_t *buffer) {
+int TffSrCursor::GetRecord(uint8_t *buffer)
+{
     std::lock_guard guard(lock_);
     if (state_ != State::OnRecord)
         return resultNoCurrentRecord;
@@ -333,15 +361,15 @@ int TffSrCursor::GetRecord(uint8_t *buffer) {
     return resultOk;
 }
 
-uint32_t TffSrCursor::GetRecordCount() {
-    return ffGetFileHeader(table_->baseFile()).recordCount;
-}
+uint32_t TffSrCursor::GetRecordCount() { return ffGetFileHeader(table_->baseFile()).recordCount; }
 
-TffFieldValue TffSrCursor::GetField(int field, const uint8_t *record) const {
+TffFieldValue TffSrCursor::GetField(int field, const uint8_t *record) const
+{
     return ffDecodeField(table_->dictionary(), field, record);
 }
 
-QByteArray TffSrCursor::GetBlobField(int field, const uint8_t *record) {
+QByteArray TffSrCursor::GetBlobField(int field, const uint8_t *record)
+{
     const TffFieldValue v = GetField(field, record);
     if (v.kind != TffFieldValue::BlobNumber)
         return {};

@@ -45,7 +45,8 @@ class TffSrTable : public TffSrBaseTable {
 public:
     // Opens file 0, reads its dictionary and opens the further files; on any
     // failure everything opened is closed again.
-    void OpenFiles(const QString &path, TffBufferManager &manager, TffOpenMode openMode, TffShareMode shareMode);
+    void OpenFiles(const QString &path, TffBufferManager &manager, TffOpenMode openMode,
+                   TffShareMode shareMode);
 };
 
 // The engine's list of open tables, found by folder and name.
@@ -92,7 +93,10 @@ public:
     int indexNumber() const { return index_; }
     State state() const { return state_; }
     uint64_t currentRefNr() const { return refNr_; }
-    uint32_t recordLength() const { return static_cast<uint32_t>(table_->dictionary().recordLength()); }
+    uint32_t recordLength() const
+    {
+        return static_cast<uint32_t>(table_->dictionary().recordLength());
+    }
 
 private:
     friend class TffServerEngine;

@@ -13,18 +13,18 @@
 
 namespace {
 
-void checkRecord(const TffFileInfo &fi, bool mustBeOpen) {
+void checkRecord(const TffFileInfo &fi, bool mustBeOpen)
+{
     if (fi.signature != kFileInfoSignature || fi.name.isEmpty() || ffFileIsOpen(fi) != mustBeOpen)
         ffRaise(msgBadFileRecord);
 }
 
-QString systemText(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 } // namespace
 
-TffFileInfo::~TffFileInfo() {
+TffFileInfo::~TffFileInfo()
+{
     if (bufferManager)
         bufferManager->RemoveFile(*this);
     if (handle >= 0)
@@ -32,7 +32,9 @@ TffFileInfo::~TffFileInfo() {
     signature = 0;
 }
 
-std::unique_ptr<TffFileInfo> ffAllocFileInfo(const QString &path, const QString &extension, TffBufferManager *manager) {
+std::unique_ptr<TffFileInfo> ffAllocFileInfo(const QString &path, const QString &extension,
+                                             TffBufferManager *manager)
+{
     auto fi = std::make_unique<TffFileInfo>();
     const QFileInfo info(path);
     QString name = info.absoluteFilePath();
@@ -45,13 +47,15 @@ std::unique_ptr<TffFileInfo> ffAllocFileInfo(const QString &path, const QString 
     return fi;
 }
 
-void ffOpenFile(TffFileInfo &fi, TffOpenMode openMode, TffShareMode shareMode, bool writeThrough) {
+void ffOpenFile(TffFileInfo &fi, TffOpenMode openMode, TffShareMode shareMode, bool writeThrough)
+{
     checkRecord(fi, false);
     const QByteArray path = QFile::encodeName(fi.name);
     // A file that carries no write permission counts as read-only, whoever
     // opens it.
     struct stat pre {};
-    if (openMode == TffOpenMode::ReadWrite && ::stat(path.constData(), &pre) == 0 && (pre.st_mode & 0222) == 0) {
+    if (openMode == TffOpenMode::ReadWrite && ::stat(path.constData(), &pre) == 0
+        && (pre.st_mode & 0222) == 0) {
         openMode = TffOpenMode::ReadOnly;
         shareMode = TffShareMode::Shared;
     }
@@ -59,7 +63,8 @@ void ffOpenFile(TffFileInfo &fi, TffOpenMode openMode, TffShareMode shareMode, b
     if (writeThrough)
         flags |= O_DSYNC;
     int h = ::open(path.constData(), flags);
-    if (h < 0 && openMode == TffOpenMode::ReadWrite && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    if (h < 0 && openMode == TffOpenMode::ReadWrite
+        && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         openMode = TffOpenMode::ReadOnly;
         shareMode = TffShareMode::Shared;
         h = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -81,7 +86,8 @@ void ffOpenFile(TffFileInfo &fi, TffOpenMode openMode, TffShareMode shareMode, b
     fi.writeThrough = writeThrough;
 }
 
-void ffCloseFile(TffFileInfo &fi) {
+void ffCloseFile(TffFileInfo &fi)
+{
     checkRecord(fi, true);
     if (fi.bufferManager)
         fi.bufferManager->RemoveFile(fi);
@@ -93,15 +99,15 @@ void ffCloseFile(TffFileInfo &fi) {
     }
 }
 
-bool ffFileIsOpen(const TffFileInfo &fi) {
-    return fi.handle >= 0;
-}
+bool ffFileIsOpen(const TffFileInfo &fi) { return fi.handle >= 0; }
 
-void ffReadExact(TffFileInfo &fi, uint64_t position, uint32_t count, uint8_t *dest) {
+void ffReadExact(TffFileInfo &fi, uint64_t position, uint32_t count, uint8_t *dest)
+{
     checkRecord(fi, true);
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(fi.handle, dest + done, count - done, static_cast<off_t>(position + done));
+        const ssize_t n = ::pread(fi.handle, dest + done, count - done,
+                                  static_cast<off_t>(position + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -114,6 +120,7 @@ void ffReadExact(TffFileInfo &fi, uint64_t position, uint32_t count, uint8_t *de
     }
 }
 
-void ffReadBlock(TffFileInfo &fi, uint32_t n, uint8_t *dest) {
+void ffReadBlock(TffFileInfo &fi, uint32_t n, uint8_t *dest)
+{
     ffReadExact(fi, static_cast<uint64_t>(n) << fi.blockShift, fi.blockSize, dest);
 }

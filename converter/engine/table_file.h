@@ -49,7 +49,8 @@ struct TffFileInfo {
 };
 
 // The record for `path` with its extension replaced by `extension`.
-std::unique_ptr<TffFileInfo> ffAllocFileInfo(const QString &path, const QString &extension, TffBufferManager *manager);
+std::unique_ptr<TffFileInfo> ffAllocFileInfo(const QString &path, const QString &extension,
+                                             TffBufferManager *manager);
 
 // Opens the file. A file that cannot be written is opened read-only and
 // shared whatever was asked.

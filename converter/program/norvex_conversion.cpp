@@ -7,22 +7,20 @@ const QString kNorvexPacketName = QStringLiteral("Adresskartei.xml");
 
 NorvexConversion::NorvexConversion() : table_(engine_) {}
 
-NorvexConversion::~NorvexConversion() {
-    table_.Close();
-}
+NorvexConversion::~NorvexConversion() { table_.Close(); }
 
-QString NorvexConversion::packetPath() const {
+QString NorvexConversion::packetPath() const
+{
     QString path = folder_;
     if (!path.endsWith(u'/'))
         path += u'/';
     return path + kNorvexPacketName;
 }
 
-void NorvexConversion::openTable() {
-    table_.Open(folder_, kNorvexTableName);
-}
+void NorvexConversion::openTable() { table_.Open(folder_, kNorvexTableName); }
 
-void NorvexConversion::copyData() {
+void NorvexConversion::copyData()
+{
     tableRows_.clear();
     packetRows_.clear();
     // Each column of the packet takes the table field of the same name; a
@@ -55,19 +53,23 @@ void NorvexConversion::copyData() {
     packetRows_ = std::move(rows);
 }
 
-void NorvexConversion::saveXml() {
+void NorvexConversion::saveXml()
+{
     QString error;
     if (!saveAddressPacket(packetPath(), packetRows_, &error))
-        throw DatabaseError(0, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(packetPath()), error));
+        throw DatabaseError(
+            0, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(packetPath()), error));
 }
 
-void NorvexConversion::close() {
+void NorvexConversion::close()
+{
     table_.Close();
     tableRows_.clear();
     packetRows_.clear();
 }
 
-bool NorvexConversion::convert(const QString &folder, QString *error) {
+bool NorvexConversion::convert(const QString &folder, QString *error)
+{
     close();
     setFolder(folder);
     try {

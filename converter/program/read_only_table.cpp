@@ -8,23 +8,33 @@
 #include <QTime>
 
 DatabaseError::DatabaseError(int code, const QString &text)
-    : std::runtime_error(text.toStdString()), code_(code), text_(text) {}
+    : std::runtime_error(text.toStdString()), code_(code), text_(text)
+{}
 
-QString clientErrorText(const TableEngineError &error) {
+QString clientErrorText(const TableEngineError &error)
+{
     switch (error.code()) {
-    case msgTableNotFound: return QStringLiteral("Table does not exist.");
-    case msgNotATableFile: return QStringLiteral("Cannot open file.");
-    case msgOlderFormat: return QStringLiteral("The file could not be opened because it is a FlashFiler 1.0 file.");
+    case msgTableNotFound:
+        return QStringLiteral("Table does not exist.");
+    case msgNotATableFile:
+        return QStringLiteral("Cannot open file.");
+    case msgOlderFormat:
+        return QStringLiteral("The file could not be opened because it is a FlashFiler 1.0 file.");
     case msgNewerVersion:
-        return QStringLiteral("The table cannot be opened because it was created with a newer version of FlashFiler.");
-    case msgNotADataBlock: return QStringLiteral("FF SERVER ERROR: Block read from file is not a data block");
+        return QStringLiteral("The table cannot be opened because it was created with a newer "
+                              "version of FlashFiler.");
+    case msgNotADataBlock:
+        return QStringLiteral("FF SERVER ERROR: Block read from file is not a data block");
     case msgOpenFailed:
-        return QStringLiteral("FF SERVER ERROR: File could not be opened. File may be in use by another process.");
-    default: return error.message();
+        return QStringLiteral(
+            "FF SERVER ERROR: File could not be opened. File may be in use by another process.");
+    default:
+        return error.message();
     }
 }
 
-template <typename F> auto ReadOnlyTable::guarded(F &&f) -> decltype(f()) {
+template<typename F> auto ReadOnlyTable::guarded(F &&f) -> decltype(f())
+{
     try {
         return f();
     } catch (const TableEngineError &e) {
@@ -34,31 +44,31 @@ template <typename F> auto ReadOnlyTable::guarded(F &&f) -> decltype(f()) {
 
 ReadOnlyTable::ReadOnlyTable(TffServerEngine &engine) : engine_(engine) {}
 
-ReadOnlyTable::~ReadOnlyTable() {
-    Close();
-}
+ReadOnlyTable::~ReadOnlyTable() { Close(); }
 
-void ReadOnlyTable::Open(const QString &folder, const QString &tableName) {
+void ReadOnlyTable::Open(const QString &folder, const QString &tableName)
+{
     Close();
     guarded([&] {
-        cursor_ = engine_.OpenCursor(folder, tableName, {}, 0, TffOpenMode::ReadOnly, TffShareMode::Shared);
+        cursor_ = engine_.OpenCursor(folder, tableName, {}, 0, TffOpenMode::ReadOnly,
+                                     TffShareMode::Shared);
         record_.assign(cursor_->recordLength(), 0);
         First();
     });
 }
 
-void ReadOnlyTable::Close() {
+void ReadOnlyTable::Close()
+{
     if (cursor_)
         engine_.CloseCursor(std::move(cursor_));
     cursor_.reset();
     eof_ = true;
 }
 
-void ReadOnlyTable::fetch(int result) {
-    eof_ = result != resultOk;
-}
+void ReadOnlyTable::fetch(int result) { eof_ = result != resultOk; }
 
-void ReadOnlyTable::First() {
+void ReadOnlyTable::First()
+{
     if (!cursor_)
         return;
     guarded([&] {
@@ -67,13 +77,15 @@ void ReadOnlyTable::First() {
     });
 }
 
-void ReadOnlyTable::Next() {
+void ReadOnlyTable::Next()
+{
     if (!cursor_ || eof_)
         return;
     guarded([&] { fetch(cursor_->NextRecord(record_.data())); });
 }
 
-qsizetype ReadOnlyTable::RecordCountHint() {
+qsizetype ReadOnlyTable::RecordCountHint()
+{
     if (!cursor_)
         return 0;
     return guarded([&]() -> qsizetype {
@@ -83,34 +95,40 @@ qsizetype ReadOnlyTable::RecordCountHint() {
     });
 }
 
-int ReadOnlyTable::FieldCount() const {
-    return cursor_ ? cursor_->dictionary().fieldCount() : 0;
-}
+int ReadOnlyTable::FieldCount() const { return cursor_ ? cursor_->dictionary().fieldCount() : 0; }
 
-QString ReadOnlyTable::FieldName(int i) const {
-    return cursor_->dictionary().field(i).name;
-}
+QString ReadOnlyTable::FieldName(int i) const { return cursor_->dictionary().field(i).name; }
 
-int ReadOnlyTable::FindField(const QString &name) const {
+int ReadOnlyTable::FindField(const QString &name) const
+{
     return cursor_ ? cursor_->dictionary().fieldByName(name) : -1;
 }
 
-std::optional<QString> ReadOnlyTable::AsText(int field) {
+std::optional<QString> ReadOnlyTable::AsText(int field)
+{
     return guarded([&]() -> std::optional<QString> {
         QByteArrayView text8;
         if (ffFieldText8(cursor_->dictionary(), field, record_.data(), text8))
             return ansiToUnicode(text8);
         const TffFieldValue v = cursor_->GetField(field, record_.data());
         switch (v.kind) {
-        case TffFieldValue::Null: return std::nullopt;
-        case TffFieldValue::Boolean: return v.boolean ? QStringLiteral("True") : QStringLiteral("False");
-        case TffFieldValue::Signed: return QString::number(v.integer);
-        case TffFieldValue::Unsigned: return QString::number(v.unsignedValue);
-        case TffFieldValue::Float: return QString::number(v.number, 'g', 15);
+        case TffFieldValue::Null:
+            return std::nullopt;
+        case TffFieldValue::Boolean:
+            return v.boolean ? QStringLiteral("True") : QStringLiteral("False");
+        case TffFieldValue::Signed:
+            return QString::number(v.integer);
+        case TffFieldValue::Unsigned:
+            return QString::number(v.unsignedValue);
+        case TffFieldValue::Float:
+            return QString::number(v.number, 'g', 15);
         case TffFieldValue::Text8:
-        case TffFieldValue::Bytes: return ansiToUnicode(v.bytes);
-        case TffFieldValue::Text16: return v.text;
-        case TffFieldValue::BlobNumber: return ansiToUnicode(cursor_->GetBlobField(field, record_.data()));
+        case TffFieldValue::Bytes:
+            return ansiToUnicode(v.bytes);
+        case TffFieldValue::Text16:
+            return v.text;
+        case TffFieldValue::BlobNumber:
+            return ansiToUnicode(cursor_->GetBlobField(field, record_.data()));
         case TffFieldValue::Date: {
             int y = 0, m = 0, d = 0;
             if (!ffDayNumberToDate(static_cast<int32_t>(v.integer), y, m, d))
@@ -124,21 +142,28 @@ std::optional<QString> ReadOnlyTable::AsText(int field) {
         }
         case TffFieldValue::DateTime: {
             const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-            return base.addMSecs(static_cast<qint64>(v.number * 86400000.0)).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            return base.addMSecs(static_cast<qint64>(v.number * 86400000.0))
+                .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         }
         }
         return std::nullopt;
     });
 }
 
-std::optional<bool> ReadOnlyTable::AsBoolean(int field) {
+std::optional<bool> ReadOnlyTable::AsBoolean(int field)
+{
     const TffFieldValue v = guarded([&] { return cursor_->GetField(field, record_.data()); });
     switch (v.kind) {
-    case TffFieldValue::Null: return std::nullopt;
-    case TffFieldValue::Boolean: return v.boolean;
-    case TffFieldValue::Signed: return v.integer != 0;
-    case TffFieldValue::Unsigned: return v.unsignedValue != 0;
-    default: break;
+    case TffFieldValue::Null:
+        return std::nullopt;
+    case TffFieldValue::Boolean:
+        return v.boolean;
+    case TffFieldValue::Signed:
+        return v.integer != 0;
+    case TffFieldValue::Unsigned:
+        return v.unsignedValue != 0;
+    default:
+        break;
     }
     const std::optional<QString> text = AsText(field);
     if (!text || text->isEmpty())

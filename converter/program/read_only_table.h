@@ -57,7 +57,7 @@ public:
 
 private:
     void fetch(int result);
-    template <typename F> auto guarded(F &&f) -> decltype(f());
+    template<typename F> auto guarded(F &&f) -> decltype(f());
 
     TffServerEngine &engine_;
     std::unique_ptr<TffSrCursor> cursor_;

@@ -1,20 +1,24 @@
 #include "converter/ui/address_grid_model.h"
 
-void AddressGridModel::setRows(const QList<AddressCardRow> &rows) {
+void AddressGridModel::setRows(const QList<AddressCardRow> &rows)
+{
     beginResetModel();
     rows_ = rows;
     endResetModel();
 }
 
-int AddressGridModel::rowCount(const QModelIndex &parent) const {
+int AddressGridModel::rowCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int AddressGridModel::columnCount(const QModelIndex &parent) const {
+int AddressGridModel::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : kAddressColumns;
 }
 
-QVariant AddressGridModel::data(const QModelIndex &index, int role) const {
+QVariant AddressGridModel::data(const QModelIndex &index, int role) const
+{
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size())
         return {};
     const AddressCardRow &row = rows_.at(index.row());
@@ -27,7 +31,8 @@ QVariant AddressGridModel::data(const QModelIndex &index, int role) const {
     return *mark ? QStringLiteral("Ja") : QStringLiteral("Nein");
 }
 
-QVariant AddressGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant AddressGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

@@ -13,7 +13,8 @@
 
 namespace {
 
-QString askForTable(QWidget *parent) {
+QString askForTable(QWidget *parent)
+{
     QFileDialog dialog(parent, QStringLiteral("Adresskartei"));
     dialog.setNameFilter(QStringLiteral("Adresskartei (*.ff2)"));
     dialog.setDefaultSuffix(QStringLiteral("ff2"));
@@ -24,7 +25,9 @@ QString askForTable(QWidget *parent) {
     return dialog.selectedFiles().constFirst();
 }
 
-QTableView *makeGrid(QWidget *parent, const QColor &colour, AddressGridModel *model, bool narrowMarks) {
+QTableView *makeGrid(QWidget *parent, const QColor &colour, AddressGridModel *model,
+                     bool narrowMarks)
+{
     auto *grid = new QTableView(parent);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,7 +43,8 @@ QTableView *makeGrid(QWidget *parent, const QColor &colour, AddressGridModel *mo
 
 } // namespace
 
-TFormNorvex::TFormNorvex(QWidget *parent) : QWidget(parent) {
+TFormNorvex::TFormNorvex(QWidget *parent) : QWidget(parent)
+{
     setObjectName(QStringLiteral("FormNorvex"));
     setWindowTitle(QStringLiteral("FormNorvex"));
     setFont(QFont(QStringLiteral("Tahoma")));
@@ -63,7 +67,7 @@ TFormNorvex::TFormNorvex(QWidget *parent) : QWidget(parent) {
     DataSourceFF = new AddressGridModel(this);
     DBGridXML = makeGrid(this, QColor(192, 220, 192), DataSourceXML, true); // money green
     DBGridXML->setObjectName(QStringLiteral("DBGridXML"));
-    DBGridFF = makeGrid(this, QColor(240, 251, 255), DataSourceFF, false);  // very light blue
+    DBGridFF = makeGrid(this, QColor(240, 251, 255), DataSourceFF, false); // very light blue
     DBGridFF->setObjectName(QStringLiteral("DBGridFF"));
 
     auto *buttons = new QHBoxLayout;
@@ -78,24 +82,20 @@ TFormNorvex::TFormNorvex(QWidget *parent) : QWidget(parent) {
 
 TFormNorvex::~TFormNorvex() = default;
 
-void TFormNorvex::TabelleOeffnen() {
-    conversion_.openTable();
-}
+void TFormNorvex::TabelleOeffnen() { conversion_.openTable(); }
 
-void TFormNorvex::DatenKopieren() {
-    conversion_.copyData();
-}
+void TFormNorvex::DatenKopieren() { conversion_.copyData(); }
 
-void TFormNorvex::XmlSpeichern() {
-    conversion_.saveXml();
-}
+void TFormNorvex::XmlSpeichern() { conversion_.saveXml(); }
 
-void TFormNorvex::showData() {
+void TFormNorvex::showData()
+{
     DataSourceFF->setRows(conversion_.tableRows());
     DataSourceXML->setRows(conversion_.packetRows());
 }
 
-void TFormNorvex::ButtonEinlesenClick() {
+void TFormNorvex::ButtonEinlesenClick()
+{
     const QString chosen = OpenTextFileDialog1 ? OpenTextFileDialog1(this) : QString();
     if (chosen.isEmpty())
         return;

@@ -35,8 +35,8 @@ bool qtDialogZeigen(QWidget *parent, const TDateiDialogAnfrage &a, QString &date
 
 } // namespace
 
-void DateiDialog(int kind, const QString &folder, const QString &fileName, QString &result, int *documentKind,
-                 QWidget *parent)
+void DateiDialog(int kind, const QString &folder, const QString &fileName, QString &result,
+                 int *documentKind, QWidget *parent)
 {
     result.clear();
     const TDateidialogDesc *d = DateidialogDesc(kind);

@@ -173,12 +173,14 @@ QString FarbeZuText(uint32_t colour)
     if ((colour & 0xFF000000u) != 0) {
         // A system colour: the low byte names the palette role.
         static constexpr QPalette::ColorRole rollen[] = {
-            QPalette::Window,     QPalette::Window,     QPalette::Window,     QPalette::Window,
-            QPalette::Button,     QPalette::Base,       QPalette::Shadow,     QPalette::ButtonText,
-            QPalette::WindowText, QPalette::HighlightedText, QPalette::Mid,   QPalette::Mid,
-            QPalette::Window,     QPalette::Highlight,  QPalette::HighlightedText, QPalette::Button,
-            QPalette::Dark,       QPalette::PlaceholderText, QPalette::ButtonText, QPalette::WindowText,
-            QPalette::Light,      QPalette::Shadow,     QPalette::Midlight,   QPalette::ToolTipText,
+            QPalette::Window,          QPalette::Window,     QPalette::Window,
+            QPalette::Window,          QPalette::Button,     QPalette::Base,
+            QPalette::Shadow,          QPalette::ButtonText, QPalette::WindowText,
+            QPalette::HighlightedText, QPalette::Mid,        QPalette::Mid,
+            QPalette::Window,          QPalette::Highlight,  QPalette::HighlightedText,
+            QPalette::Button,          QPalette::Dark,       QPalette::PlaceholderText,
+            QPalette::ButtonText,      QPalette::WindowText, QPalette::Light,
+            QPalette::Shadow,          QPalette::Midlight,   QPalette::ToolTipText,
             QPalette::ToolTipBase,
         };
         const uint32_t i = colour & 0xFF;

@@ -30,7 +30,8 @@ void AktionLokalisieren(QAction *action);
 void AktionenLokalisieren(const QList<QAction *> &actionList);
 // Every action of every action list of the program's action handler; the
 // handler is reached through its walk over its lists (nothing for none).
-using TAktionslistenWalk = std::function<void(const std::function<void(const QList<QAction *> &)> &)>;
+using TAktionslistenWalk =
+    std::function<void(const std::function<void(const QList<QAction *> &)> &)>;
 void ActionhandlerLokalisieren(const TAktionslistenWalk &forEach);
 
 // "r,g,b"; system colours (high byte 0xFF or bit 31 set) are resolved from

@@ -114,7 +114,8 @@ void HervorhebungsAktionenBeschriften(const QList<QAction *> &Liste)
             QAction *a = SucheActionInListe(Liste, QString::asprintf("%s%02d", stamm, i));
             if (!a)
                 continue;
-            const QString caption = holeText(a->property("TextNr").toInt()).mid(3) + QStringLiteral(": ") + name;
+            const QString caption = holeText(a->property("TextNr").toInt()).mid(3)
+                                    + QStringLiteral(": ") + name;
             a->setText(caption);
             QString ohne = caption;
             const qsizetype amp = ohne.indexOf(u'&');

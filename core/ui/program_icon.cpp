@@ -8,8 +8,8 @@
 
 void SetzeProgrammIcon(const QString &Verz)
 {
-    const QString datei =
-        TLang::DateiSprachkomponentePSP(Verz, QString(), QStringLiteral(".ico"), TLang::Sprachkuerzel);
+    const QString datei = TLang::DateiSprachkomponentePSP(Verz, QString(), QStringLiteral(".ico"),
+                                                          TLang::Sprachkuerzel);
     if (!QFileInfo(datei).isFile())
         return;
     QApplication::setWindowIcon(QIcon(datei));

@@ -25,7 +25,8 @@ void ProgrammberichtZeigen(QWidget *parent)
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(ProgrammBericht().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     auto *knoepfe = new QDialogButtonBox(&dlg);
-    QPushButton *zu = knoepfe->addButton(TLang::HoleStringW(kSchliessenNr), QDialogButtonBox::RejectRole);
+    QPushButton *zu = knoepfe->addButton(TLang::HoleStringW(kSchliessenNr),
+                                         QDialogButtonBox::RejectRole);
     zu->setDefault(true);
     QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     auto *l = new QVBoxLayout(&dlg);

@@ -13,19 +13,21 @@ struct KeyPaar {
 
 // Named keys whose codes differ between the two worlds.
 constexpr KeyPaar kPaare[] = {
-    {8, Qt::Key_Backspace}, {9, Qt::Key_Tab}, {13, Qt::Key_Return}, {19, Qt::Key_Pause},
-    {20, Qt::Key_CapsLock}, {27, Qt::Key_Escape}, {32, Qt::Key_Space}, {33, Qt::Key_PageUp},
-    {34, Qt::Key_PageDown}, {35, Qt::Key_End}, {36, Qt::Key_Home}, {37, Qt::Key_Left},
-    {38, Qt::Key_Up}, {39, Qt::Key_Right}, {40, Qt::Key_Down}, {44, Qt::Key_Print},
-    {45, Qt::Key_Insert}, {46, Qt::Key_Delete}, {144, Qt::Key_NumLock}, {145, Qt::Key_ScrollLock},
-    {187, Qt::Key_Plus}, {188, Qt::Key_Comma}, {189, Qt::Key_Minus}, {190, Qt::Key_Period},
+    {8, Qt::Key_Backspace},    {9, Qt::Key_Tab},           {13, Qt::Key_Return},
+    {19, Qt::Key_Pause},       {20, Qt::Key_CapsLock},     {27, Qt::Key_Escape},
+    {32, Qt::Key_Space},       {33, Qt::Key_PageUp},       {34, Qt::Key_PageDown},
+    {35, Qt::Key_End},         {36, Qt::Key_Home},         {37, Qt::Key_Left},
+    {38, Qt::Key_Up},          {39, Qt::Key_Right},        {40, Qt::Key_Down},
+    {44, Qt::Key_Print},       {45, Qt::Key_Insert},       {46, Qt::Key_Delete},
+    {144, Qt::Key_NumLock},    {145, Qt::Key_ScrollLock},  {187, Qt::Key_Plus},
+    {188, Qt::Key_Comma},      {189, Qt::Key_Minus},       {190, Qt::Key_Period},
     {191, Qt::Key_NumberSign}, {220, Qt::Key_AsciiCircum}, {226, Qt::Key_Less},
 };
 
 // The keypad keys: virtual code and the Qt key it sends with the keypad flag.
 constexpr KeyPaar kKeypad[] = {
-    {106, Qt::Key_Asterisk}, {107, Qt::Key_Plus}, {109, Qt::Key_Minus},
-    {110, Qt::Key_Comma}, {111, Qt::Key_Slash},
+    {106, Qt::Key_Asterisk}, {107, Qt::Key_Plus},  {109, Qt::Key_Minus},
+    {110, Qt::Key_Comma},    {111, Qt::Key_Slash},
 };
 
 int qtKey(uint8_t vk, bool &keypad)

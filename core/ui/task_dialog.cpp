@@ -56,7 +56,8 @@ TTavroTaskDialog::TTavroTaskDialog(QWidget *AOwner) : QDialog(AOwner)
     connect(FExpandButton, &QToolButton::toggled, this, [this](bool an) {
         FExpanded->setVisible(an);
         FExpandButton->setArrowType(an ? Qt::UpArrow : Qt::DownArrow);
-        FExpandButton->setText(an ? QStringLiteral("Details ausblenden") : QStringLiteral("Details einblenden"));
+        FExpandButton->setText(an ? QStringLiteral("Details ausblenden")
+                                  : QStringLiteral("Details einblenden"));
     });
 
     auto *unten = new QHBoxLayout;
@@ -77,15 +78,9 @@ TTavroTaskDialog::TTavroTaskDialog(QWidget *AOwner) : QDialog(AOwner)
     haupt->addWidget(FFooter);
 }
 
-void TTavroTaskDialog::SetCaption(const QString &Caption)
-{
-    setWindowTitle(Caption);
-}
+void TTavroTaskDialog::SetCaption(const QString &Caption) { setWindowTitle(Caption); }
 
-void TTavroTaskDialog::SetTitle(const QString &Title)
-{
-    FTitle->setText(Title);
-}
+void TTavroTaskDialog::SetTitle(const QString &Title) { FTitle->setText(Title); }
 
 void TTavroTaskDialog::SetText(const QString &Text)
 {
@@ -139,12 +134,10 @@ void TTavroTaskDialog::SetVerificationText(const QString &Text, bool Checked)
     FVerification->setVisible(!Text.isEmpty());
 }
 
-bool TTavroTaskDialog::VerificationChecked() const
-{
-    return FVerification->isChecked();
-}
+bool TTavroTaskDialog::VerificationChecked() const { return FVerification->isChecked(); }
 
-QAbstractButton *TTavroTaskDialog::CreateButton(const QString &ACaption, const QString &AHint, int AResult)
+QAbstractButton *TTavroTaskDialog::CreateButton(const QString &ACaption, const QString &AHint,
+                                                int AResult)
 {
     QAbstractButton *b;
     if (FCommandLinks) {
@@ -177,25 +170,13 @@ QAbstractButton *TTavroTaskDialog::AddOkButton()
     return b;
 }
 
-QString TTavroTaskDialog::TitleText() const
-{
-    return FTitle->text();
-}
+QString TTavroTaskDialog::TitleText() const { return FTitle->text(); }
 
-QString TTavroTaskDialog::ExpandedText() const
-{
-    return FExpanded->text();
-}
+QString TTavroTaskDialog::ExpandedText() const { return FExpanded->text(); }
 
-QString TTavroTaskDialog::FooterText() const
-{
-    return FFooter->text();
-}
+QString TTavroTaskDialog::FooterText() const { return FFooter->text(); }
 
-int TTavroTaskDialog::Execute()
-{
-    return exec();
-}
+int TTavroTaskDialog::Execute() { return exec(); }
 
 void TTavroTaskDialog::reject()
 {
@@ -231,9 +212,10 @@ QWidget *besitzer(QObject *AOwner)
 
 } // namespace
 
-std::unique_ptr<TTavroTaskDialog> ErzeugeMeldungsDialog(QObject *AOwner, const QString &Msg, int HelpCtx,
-                                                         TMsgDlgButtons Buttons, TMsgDlgType DlgType,
-                                                         const QString &Expanded)
+std::unique_ptr<TTavroTaskDialog> ErzeugeMeldungsDialog(QObject *AOwner, const QString &Msg,
+                                                        int HelpCtx, TMsgDlgButtons Buttons,
+                                                        TMsgDlgType DlgType,
+                                                        const QString &Expanded)
 {
     auto d = std::make_unique<TTavroTaskDialog>(besitzer(AOwner));
     d->SetCaption(DialogTypTitel(DlgType));
@@ -250,8 +232,8 @@ std::unique_ptr<TTavroTaskDialog> ErzeugeMeldungsDialog(QObject *AOwner, const Q
     return d;
 }
 
-std::unique_ptr<TTavroTaskDialog> ErzeugeProgrammUpdateDialog(QObject *AOwner, const QString &ANewVersion,
-                                                               const QString &AExeVersion)
+std::unique_ptr<TTavroTaskDialog>
+ErzeugeProgrammUpdateDialog(QObject *AOwner, const QString &ANewVersion, const QString &AExeVersion)
 {
     auto d = std::make_unique<TTavroTaskDialog>(besitzer(AOwner));
     d->SetCaption(QStringLiteral("Nachfrage"));
@@ -263,7 +245,8 @@ std::unique_ptr<TTavroTaskDialog> ErzeugeProgrammUpdateDialog(QObject *AOwner, c
 }
 
 std::unique_ptr<TTavroTaskDialog> ErzeugeDidYouKnowDialog(QObject *AOwner, const QString &AText1,
-                                                           const QString &AHelpTopic, const QString &AText2)
+                                                          const QString &AHelpTopic,
+                                                          const QString &AText2)
 {
     auto d = std::make_unique<TTavroTaskDialog>(besitzer(AOwner));
     d->SetIcon(mtInformation);
@@ -273,8 +256,8 @@ std::unique_ptr<TTavroTaskDialog> ErzeugeDidYouKnowDialog(QObject *AOwner, const
     d->SetVerificationText(QStringLiteral("Dieses Meldung auch in Zukunft anzeigen"), true);
     d->SetCommandLinks(false);
     d->AddOkButton();
-    d->SetFooterText(QStringLiteral("<a href=\"help\">Weitere Hilfe</a>") + QString(9, u' ') +
-                     QStringLiteral("<a href=\"forum\">Ins Forum</a>"));
+    d->SetFooterText(QStringLiteral("<a href=\"help\">Weitere Hilfe</a>") + QString(9, u' ')
+                     + QStringLiteral("<a href=\"forum\">Ins Forum</a>"));
     d->HelpTopic = AHelpTopic;
     d->SetCancellable(true);
     return d;
@@ -287,7 +270,8 @@ int TTskDlg::TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlg
     return d->Execute();
 }
 
-bool TTskDlg::TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion, const QString &AExeVersion)
+bool TTskDlg::TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion,
+                               const QString &AExeVersion)
 {
     auto d = ErzeugeProgrammUpdateDialog(AOwner, ANewVersion, AExeVersion);
     return d->Execute() == mrYes;
@@ -303,6 +287,7 @@ bool TTskDlg::TDDidYouKnow(QObject *AOwner, const QString &AText1, const QString
 
 void RegistriereTaskDialoge()
 {
-    GlobalDiContainer.RegisterType<ITskDlg>([]() -> std::shared_ptr<ITskDlg> { return std::make_shared<TTskDlg>(); });
+    GlobalDiContainer.RegisterType<ITskDlg>(
+        []() -> std::shared_ptr<ITskDlg> { return std::make_shared<TTskDlg>(); });
     GlobalDiContainer.Build();
 }

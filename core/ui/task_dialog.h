@@ -76,19 +76,23 @@ private:
 };
 
 // Builds the dialog of a message (TDMessage) without showing it.
-std::unique_ptr<TTavroTaskDialog> ErzeugeMeldungsDialog(QObject *AOwner, const QString &Msg, int HelpCtx,
-                                                         TMsgDlgButtons Buttons, TMsgDlgType DlgType,
-                                                         const QString &Expanded);
-std::unique_ptr<TTavroTaskDialog> ErzeugeProgrammUpdateDialog(QObject *AOwner, const QString &ANewVersion,
-                                                               const QString &AExeVersion);
+std::unique_ptr<TTavroTaskDialog> ErzeugeMeldungsDialog(QObject *AOwner, const QString &Msg,
+                                                        int HelpCtx, TMsgDlgButtons Buttons,
+                                                        TMsgDlgType DlgType,
+                                                        const QString &Expanded);
+std::unique_ptr<TTavroTaskDialog> ErzeugeProgrammUpdateDialog(QObject *AOwner,
+                                                              const QString &ANewVersion,
+                                                              const QString &AExeVersion);
 std::unique_ptr<TTavroTaskDialog> ErzeugeDidYouKnowDialog(QObject *AOwner, const QString &AText1,
-                                                           const QString &AHelpTopic, const QString &AText2);
+                                                          const QString &AHelpTopic,
+                                                          const QString &AText2);
 
 class TTskDlg : public ITskDlg {
 public:
-    int TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons, TMsgDlgType DlgType,
-                  const QString &Expanded) override;
-    bool TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion, const QString &AExeVersion) override;
+    int TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons,
+                  TMsgDlgType DlgType, const QString &Expanded) override;
+    bool TDProgrammUpdate(QObject *AOwner, const QString &ANewVersion,
+                          const QString &AExeVersion) override;
     bool TDDidYouKnow(QObject *AOwner, const QString &AText1, const QString &AHelpTopic,
                       const QString &AText2) override;
 };

@@ -6,28 +6,17 @@
 
 ETavroException::ETavroException(const QString &message)
     : std::runtime_error(message.toUtf8().toStdString())
-{
-}
+{}
 
 EIntfException::EIntfException(const QString &message)
     : std::runtime_error(message.toUtf8().toStdString())
-{
-}
+{}
 
-TNonInterfacedObject::~TNonInterfacedObject()
-{
-    ConstructionType = ctDestroy;
-}
+TNonInterfacedObject::~TNonInterfacedObject() { ConstructionType = ctDestroy; }
 
-void TNonInterfacedObject::AfterConstruction()
-{
-    ConstructionType = ctAfterConstruction;
-}
+void TNonInterfacedObject::AfterConstruction() { ConstructionType = ctAfterConstruction; }
 
-void TNonInterfacedObject::BeforeDestruction()
-{
-    ConstructionType = ctBeforeDestruction;
-}
+void TNonInterfacedObject::BeforeDestruction() { ConstructionType = ctBeforeDestruction; }
 
 int32_t TNonInterfacedObject::_AddRef()
 {

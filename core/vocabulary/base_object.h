@@ -59,8 +59,7 @@ class TTavroInterfacedObject : public TNonInterfacedObject {};
 
 // Constructs an owner-freed object and runs its after-construction step, so
 // that overrides of the most-derived class take part.
-template <class T, class... Args>
-std::unique_ptr<T> makeOwned(Args &&...args)
+template<class T, class... Args> std::unique_ptr<T> makeOwned(Args &&...args)
 {
     auto p = std::make_unique<T>(std::forward<Args>(args)...);
     p->AfterConstruction();
@@ -73,8 +72,7 @@ QString demangledClassName(const std::type_info &ti);
 
 // Frees an owned object and clears the variable: the variable is empty before
 // the object's destructor runs.
-template <class T>
-void FreeNNil(std::unique_ptr<T> &obj)
+template<class T> void FreeNNil(std::unique_ptr<T> &obj)
 {
     if (!obj)
         return;
@@ -86,8 +84,7 @@ void FreeNNil(std::unique_ptr<T> &obj)
 
 // A shared (reference-counted) object is not the holder's to free: refuse it
 // and keep the variable.
-template <class T>
-void FreeNNil(std::shared_ptr<T> &obj)
+template<class T> void FreeNNil(std::shared_ptr<T> &obj)
 {
     if (!obj)
         return;

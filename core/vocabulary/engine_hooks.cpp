@@ -17,15 +17,9 @@ void defaultHoleText(int32_t Nr, QString &Text)
 
 } // namespace
 
-void WerkSperreBetreten()
-{
-    werkSperre().lock();
-}
+void WerkSperreBetreten() { werkSperre().lock(); }
 
-void WerkSperreVerlassen()
-{
-    werkSperre().unlock();
-}
+void WerkSperreVerlassen() { werkSperre().unlock(); }
 
 void WerkSperreFreigeben() {}
 

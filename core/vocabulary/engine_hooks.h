@@ -32,8 +32,10 @@ public:
 // --- Engine hooks
 using TLogProcedure = std::function<void(const QString &Line)>;
 using TWarteSchrittProcedure = std::function<void()>;
-using TLadeModulDateiInStream = std::function<bool(const QString &FileName, IWerk *Werk, QByteArray &Stream)>;
-using TLadeModulDateiInListe = std::function<bool(const QString &FileName, IWerk *Werk, QStringList &List)>;
+using TLadeModulDateiInStream =
+    std::function<bool(const QString &FileName, IWerk *Werk, QByteArray &Stream)>;
+using TLadeModulDateiInListe =
+    std::function<bool(const QString &FileName, IWerk *Werk, QStringList &List)>;
 using THoleTextProcedure = std::function<void(int32_t Nr, QString &Text)>;
 using TDateienSchliessenProcedure = std::function<void()>;
 

@@ -10,17 +10,11 @@ const LastErrorHandle &threadHandle()
     return h;
 }
 
-LastErrorState &state()
-{
-    return *threadHandle();
-}
+LastErrorState &state() { return *threadHandle(); }
 
 } // namespace
 
-LastErrorHandle currentLastErrorHandle()
-{
-    return threadHandle();
-}
+LastErrorHandle currentLastErrorHandle() { return threadHandle(); }
 
 void cancelLastError(const LastErrorHandle &handle)
 {
@@ -28,10 +22,7 @@ void cancelLastError(const LastErrorHandle &handle)
         handle->Nr.store(feAbgebrochen);
 }
 
-GlobalFehlerNrAccess::operator int32_t() const
-{
-    return state().Nr.load();
-}
+GlobalFehlerNrAccess::operator int32_t() const { return state().Nr.load(); }
 
 GlobalFehlerNrAccess &GlobalFehlerNrAccess::operator=(int32_t nr)
 {
@@ -39,10 +30,7 @@ GlobalFehlerNrAccess &GlobalFehlerNrAccess::operator=(int32_t nr)
     return *this;
 }
 
-GlobalFehlerIoAccess::operator int32_t() const
-{
-    return state().Io;
-}
+GlobalFehlerIoAccess::operator int32_t() const { return state().Io; }
 
 GlobalFehlerIoAccess &GlobalFehlerIoAccess::operator=(int32_t io)
 {
@@ -50,15 +38,9 @@ GlobalFehlerIoAccess &GlobalFehlerIoAccess::operator=(int32_t io)
     return *this;
 }
 
-GlobalFehlerTextAccess::operator QString() const
-{
-    return state().Text;
-}
+GlobalFehlerTextAccess::operator QString() const { return state().Text; }
 
-QString GlobalFehlerTextAccess::get() const
-{
-    return state().Text;
-}
+QString GlobalFehlerTextAccess::get() const { return state().Text; }
 
 GlobalFehlerTextAccess &GlobalFehlerTextAccess::operator=(const QString &text)
 {
@@ -90,10 +72,7 @@ void SetzeFehlerMitText(int32_t Nr, const QString &Text)
     state().Text = Text;
 }
 
-int32_t HoleFehler()
-{
-    return state().Nr.load();
-}
+int32_t HoleFehler() { return state().Nr.load(); }
 
 void LoescheFehler()
 {
@@ -109,23 +88,18 @@ void FehlerZuruecksetzen()
     SetzeFehler(0);
 }
 
-void FehlerInit()
-{
-    LoescheFehler();
-}
+void FehlerInit() { LoescheFehler(); }
 
-int32_t errorMessageTextNumber(int32_t nr)
-{
-    return nr < 200 ? 2000000 + nr : 12000000 + nr;
-}
+int32_t errorMessageTextNumber(int32_t nr) { return nr < 200 ? 2000000 + nr : 12000000 + nr; }
 
 QString defaultErrorMessage(int32_t nr)
 {
     static const std::map<int32_t, const char *> texts = {
         {1, "Keine Textausgabe verfügbar"},
-        {2, "Die gewählte Textausgabe unterstützt leider keine Begriffsuche.<nl>Sie können die "
-            "Begriffsuche in diesem Text allerdings nachträglich ergänzen,<nl>indem Sie ein Produkt "
-            "hinzuinstallieren,<nl>das die betreffende Textausgabe mit Begriffsuche enthält."},
+        {2,
+         "Die gewählte Textausgabe unterstützt leider keine Begriffsuche.<nl>Sie können die "
+         "Begriffsuche in diesem Text allerdings nachträglich ergänzen,<nl>indem Sie ein Produkt "
+         "hinzuinstallieren,<nl>das die betreffende Textausgabe mit Begriffsuche enthält."},
         {3, "Fehler in Stellenangabe:<nl>'%s'<nl>Buch in dieser Bibelausgabe nicht verfügbar"},
         {4, "Fehler in Stellenangabe:<nl>'%s'<nl>Kapitelangabe zu niedrig"},
         {5, "Fehler in Stellenangabe:<nl>'%s'<nl>Kapitelangabe zu hoch"},
@@ -157,7 +131,8 @@ QString defaultErrorMessage(int32_t nr)
         {61, "Fehler in Stellenangabe:<nl>'%s'<nl>Versangabe fehlt"},
         {62, "Fehler in Stellenangabe:<nl>'%s'<nl>Stellenangabe falsch"},
         {63, "Falsche Zeichen nach Versangabe<nl>'%s'<nl>werden ignoriert!"},
-        {234, "Beim Laden der Notizen trat ein Fehler auf. Deshalb können sie nicht bearbeitet werden."},
+        {234,
+         "Beim Laden der Notizen trat ein Fehler auf. Deshalb können sie nicht bearbeitet werden."},
         {236, "Fehlerhafte Zeile in den Notizen:<nl><%s>"},
     };
     auto it = texts.find(nr);

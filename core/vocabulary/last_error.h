@@ -78,14 +78,14 @@ inline GlobalFehlerNrAccess GlobalFehlerNr;
 inline GlobalFehlerIoAccess GlobalFehlerIo;
 inline GlobalFehlerTextAccess GlobalFehlerText;
 
-void SetzeFehler(int32_t Nr);                           // number only
-void SetzeFehlerNeu(int32_t Nr);                        // clear, then number
+void SetzeFehler(int32_t Nr);                             // number only
+void SetzeFehlerNeu(int32_t Nr);                          // clear, then number
 void SetzeFehlerMitText(int32_t Nr, const QString &Text); // clear, number and text
 int32_t HoleFehler();
-void LoescheFehler();        // number, I/O result and text
-void FehlerZuruecksetzen();  // LoescheFehler, then SetzeFehler(0)
+void LoescheFehler();       // number, I/O result and text
+void FehlerZuruecksetzen(); // LoescheFehler, then SetzeFehler(0)
 void FehlerInit();
-void FehlerHaltepunkt();     // a place for a breakpoint; does nothing
+void FehlerHaltepunkt(); // a place for a breakpoint; does nothing
 
 // Interface text number of the message of error `nr`.
 int32_t errorMessageTextNumber(int32_t nr);

@@ -2,10 +2,7 @@
 
 #include "core/int_parse.h"
 
-void TVerweisInfo::Clear()
-{
-    *this = TVerweisInfo();
-}
+void TVerweisInfo::Clear() { *this = TVerweisInfo(); }
 
 void TVerweisInfo::DeleteFirstFromText()
 {
@@ -73,13 +70,27 @@ bool TVerweisInfo::SetzeFTextMitTyp(const QString &S)
         return true;
     QChar typ;
     switch (S.at(0).unicode()) {
-    case '#': typ = QLatin1Char('W'); break;
-    case '>': typ = QLatin1Char('D'); break;
-    case ']': typ = QLatin1Char('S'); break;
-    case '}': typ = QLatin1Char('B'); break;
-    case 0x00A3: typ = QChar(134); break;
-    case 0x00A5: typ = QChar(165); break;
-    case 0x2460: typ = QChar(9312); break;
+    case '#':
+        typ = QLatin1Char('W');
+        break;
+    case '>':
+        typ = QLatin1Char('D');
+        break;
+    case ']':
+        typ = QLatin1Char('S');
+        break;
+    case '}':
+        typ = QLatin1Char('B');
+        break;
+    case 0x00A3:
+        typ = QChar(134);
+        break;
+    case 0x00A5:
+        typ = QChar(165);
+        break;
+    case 0x2460:
+        typ = QChar(9312);
+        break;
     default:
         FText = S;
         return false;

@@ -35,7 +35,10 @@ struct TStelle {
         K = AK;
         V = AV;
     }
-    constexpr void Assign(const TQuadByte &Value) { Assign(Value[0], Value[1], Value[2], Value[3]); }
+    constexpr void Assign(const TQuadByte &Value)
+    {
+        Assign(Value[0], Value[1], Value[2], Value[3]);
+    }
     // The first four bytes; missing bytes leave their field alone.
     void Assign(const uint8_t *Value, size_t Count);
 

@@ -94,7 +94,8 @@ const FlagName kFlagNamen[] = {
     {"tis3FontAusgabe76", tis3FontAusgabe76},
     {"tis4Adress", tis4Adress},
     {"tis4Termin", tis4Termin},
-    {"tis4Dummy", tis4Dummy},};
+    {"tis4Dummy", tis4Dummy},
+};
 
 constexpr int kDatenModulStart = kBibNrDatenModulStart;
 constexpr int kMaxZeilen = 4096;
@@ -183,7 +184,8 @@ std::unique_ptr<TBibDesc> leseDesc(const QJsonObject &o, const QString &wo, QStr
         kd.Textarten = bits(k, "textarten", wo, p);
         kd.Flags = bits(k, "flags", wo, p);
     }
-    d->BawAnz = uint8_t(o.contains(QLatin1String("bawAnz")) ? zahl(o, "bawAnz", 0, kKonDescAnzahl, wo, p) : n);
+    d->BawAnz = uint8_t(
+        o.contains(QLatin1String("bawAnz")) ? zahl(o, "bawAnz", 0, kKonDescAnzahl, wo, p) : n);
     return d;
 }
 
@@ -217,7 +219,8 @@ TBibDescTabelle LadeBibDescTabelle(const QByteArray &Json, QStringList *Probleme
         const QJsonObject o = rows[i].toObject();
         const QString wo = QStringLiteral("row %1").arg(i);
         if (o.contains(QLatin1String("shared"))) {
-            if (o.value(QLatin1String("shared")).toString() != QLatin1String("datenModul") || !t.DatenModulDesc) {
+            if (o.value(QLatin1String("shared")).toString() != QLatin1String("datenModul")
+                || !t.DatenModulDesc) {
                 problem(Probleme, wo + QStringLiteral(": unknown shared descriptor"));
                 continue;
             }
@@ -339,10 +342,7 @@ TDescHandler *GlobalDescHandlerAccess::get() const
 
 // --- helpers ----------------------------------------------------------------
 
-bool BibDescIst(const TBibDesc *Desc, int FlagNr)
-{
-    return Desc && Desc->Ist.Enthaelt(FlagNr);
-}
+bool BibDescIst(const TBibDesc *Desc, int FlagNr) { return Desc && Desc->Ist.Enthaelt(FlagNr); }
 
 int KomponentenTyp(const QString &Name)
 {
@@ -355,10 +355,7 @@ int KomponentenTyp(const QString &Name)
     return 0;
 }
 
-bool BibNrGueltig(int32_t BibNr)
-{
-    return BibNr >= 1 && BibNr <= 9999;
-}
+bool BibNrGueltig(int32_t BibNr) { return BibNr >= 1 && BibNr <= 9999; }
 
 int32_t DreiByteZuInt(uint8_t B0, uint8_t B1, uint8_t B2)
 {

@@ -67,10 +67,7 @@ inline GlobalDescHandlerAccess GlobalDescHandler;
 // Flag test on a descriptor's own flags; false for numbers above 79 and for
 // no descriptor.
 bool BibDescIst(const TBibDesc *Desc, int FlagNr);
-inline bool DescIst(const TBibDesc *Desc, int FlagNr)
-{
-    return BibDescIst(Desc, FlagNr);
-}
+inline bool DescIst(const TBibDesc *Desc, int FlagNr) { return BibDescIst(Desc, FlagNr); }
 
 // 1 language component ("XLg..."), 2 program component ("XPg..."), 3 module
 // ("Y..." or "_Modul"), else 0; the comparison is case-sensitive.

@@ -121,7 +121,8 @@ struct TTextausgabenIstSet {
             s.Einschliessen(f);
         return s;
     }
-    friend constexpr bool operator==(const TTextausgabenIstSet &, const TTextausgabenIstSet &) = default;
+    friend constexpr bool operator==(const TTextausgabenIstSet &,
+                                     const TTextausgabenIstSet &) = default;
 };
 static_assert(sizeof(TTextausgabenIstSet) == 10);
 
@@ -161,7 +162,7 @@ struct TBibDesc {
     uint8_t Urheber = 0; // rights holder
     uint32_t Textarten = 0;
     uint8_t BawAnz = 0; // number of word indexes
-    QString Kompname;    // file stem of the work's files, key of its class
+    QString Kompname;   // file stem of the work's files, key of its class
     QString Textkuerzel;
     QString LName;
     std::array<TKonDesc, kKonDescAnzahl> KonDesc{};
@@ -204,7 +205,7 @@ using enum TBigTvzInfo;
 
 class TLowLang {
 public:
-    static QString Sprachkuerzel;        // current interface language code
-    static const TBibDesc *SprachDesc;   // current language descriptor
+    static QString Sprachkuerzel;      // current interface language code
+    static const TBibDesc *SprachDesc; // current language descriptor
     static QString KuerzelAnhandSprachkomponenteDesc(const TBibDesc &Desc);
 };

@@ -78,8 +78,8 @@ struct Aufbau {
             const qsizetype ende = plain.indexOf('\0', pos);
             if (ende < 0)
                 return;
-            pass += QByteArray::number(v.b) + ' ' + QByteArray::number(v.k) + ' ' + QByteArray::number(v.v) + ' '
-                    + QByteArray::number(pos) + "\r\n";
+            pass += QByteArray::number(v.b) + ' ' + QByteArray::number(v.k) + ' '
+                    + QByteArray::number(v.v) + ' ' + QByteArray::number(pos) + "\r\n";
             pos = ende + 1;
         }
         if (!schreiben(base + QStringLiteral(".ps2"), pass))
@@ -132,7 +132,4 @@ inline TBibHandler *fuzzHandler()
     return h && h->AnzBib() == 1 ? h : nullptr;
 }
 
-inline QString fuzzOrdner()
-{
-    return fuzzwerk::aufbau().dir.path();
-}
+inline QString fuzzOrdner() { return fuzzwerk::aufbau().dir.path(); }

@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FehlerZuruecksetzen();
     TNotizTestWerkMgr mgr;
     TNotizen store(&mgr);
-    store.ImportBytes(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)),
-                      QStringLiteral("vesk.anm"));
+    store.ImportBytes(
+        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)),
+        QStringLiteral("vesk.anm"));
     if (store.Ungueltig) {
         FehlerZuruecksetzen();
         return 0;

@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     LoescheFehler();
     uint8_t von[3], bis[3];
     bool bereich = false;
-    StellenlisteHexZeile(QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size)), von, bis, bereich);
+    StellenlisteHexZeile(QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size)), von,
+                         bis, bereich);
     return 0;
 }

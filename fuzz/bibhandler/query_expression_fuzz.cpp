@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     TBibHandler *h = fuzzHandler();
     if (!h || Size > 2048)
         return 0;
-    const QString term = ansiToUnicode(QByteArrayView(reinterpret_cast<const char *>(Data), qsizetype(Size)));
+    const QString term = ansiToUnicode(
+        QByteArrayView(reinterpret_cast<const char *>(Data), qsizetype(Size)));
     TDateiOperandFreigabe frei(TDateiOperand::NurOrdner);
     std::shared_ptr<IErgebnis> erg = NeuesErgebnisStd();
     LoescheFehler();

@@ -13,12 +13,14 @@
 
 namespace {
 
-QTemporaryDir &folder() {
+QTemporaryDir &folder()
+{
     static QTemporaryDir dir;
     return dir;
 }
 
-void walkEverything(TffServerEngine &engine, const QString &path) {
+void walkEverything(TffServerEngine &engine, const QString &path)
+{
     auto cursor = engine.OpenCursor(path, QStringLiteral("Adresskartei"));
     const TffServerDataDict &dict = cursor->dictionary();
     std::vector<uint8_t> rec(cursor->recordLength());
@@ -39,13 +41,15 @@ void walkEverything(TffServerEngine &engine, const QString &path) {
     }
     TffFileInfo &fi = cursor->table().baseFile();
     int steps = 0;
-    for (uint64_t r = ffNextRecordInFileOrder(fi, 0); r && steps < 100000; r = ffNextRecordInFileOrder(fi, r))
+    for (uint64_t r = ffNextRecordInFileOrder(fi, 0); r && steps < 100000;
+         r = ffNextRecordInFileOrder(fi, r))
         ++steps;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const QString path = folder().path();
     {
         QFile f(path + QStringLiteral("/Adresskartei.ff2"));

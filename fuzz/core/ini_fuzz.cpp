@@ -4,7 +4,8 @@
 
 // Any bytes must parse without harm, and the written form must read back to
 // itself: a second parse of the text form gives the same text form.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     TStringIni ini(decodeText(bytes, TextEncoding::Ansi));
     QStringList first;

@@ -8,7 +8,8 @@
 // Escaping must round-trip, unescaping either fails cleanly or gives text
 // that escapes back to an equivalent form, the tokenizer must move forward
 // on every read, and the numbered text table must take any text.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     if (UnescapeStrA(EscapeStrA(bytes)) != bytes)
         std::abort();

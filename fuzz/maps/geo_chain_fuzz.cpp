@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     TGChainStore cs;
-    TGMemoryStream in(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    TGMemoryStream in(
+        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     try {
         cs.ReadFromStream(&in);
     } catch (const EGException &) {

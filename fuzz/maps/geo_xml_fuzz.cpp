@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     TGXML_Document doc;
     doc.SetAsString(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     const QByteArray once = doc.AsString();

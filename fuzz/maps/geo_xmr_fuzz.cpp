@@ -14,7 +14,8 @@ namespace {
 
 class NullGlobe : public TGGlobe {
 public:
-    bool Project(const TGPointLL &, QPoint &device) override {
+    bool Project(const TGPointLL &, QPoint &device) override
+    {
         device = QPoint();
         return true;
     }
@@ -22,12 +23,16 @@ public:
     void DrawEllipse(const QRect &) override {}
     void DrawChainStore(TGChainStore *, bool) override {}
     void DrawTextureTriangle(const QPoint *, const TGPointLL *, TGBitmap *, bool) override {}
-    bool TriangleVisible(const TGPointLL &, const TGPointLL &, const TGPointLL &) override { return true; }
+    bool TriangleVisible(const TGPointLL &, const TGPointLL &, const TGPointLL &) override
+    {
+        return true;
+    }
 };
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     static QTemporaryDir dir;
     if (!dir.isValid() || size < 36)
         return 0;

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 0 && (data[0] & 1) && !base.isEmpty()) {
         file = base;
         for (size_t i = 1; i + 5 <= size; i += 5) {
-            const uint32_t at = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 3]) << 24;
+            const uint32_t at = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8
+                                | uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 3]) << 24;
             file[qsizetype(at % uint32_t(file.size()))] = char(data[i + 4]);
         }
     } else {
@@ -102,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 link.ReadDataStream(&stream);
             }
             std::vector<uint32_t> found;
-            layer->SpatialIndex()->Search(TGMER{-972000000, -486000000, 1944000000, 972000000}, 0, found);
+            layer->SpatialIndex()->Search(TGMER{-972000000, -486000000, 1944000000, 972000000}, 0,
+                                          found);
             layer->SpatialIndex()->Search(TGMER{0, 0, 5000000, 5000000}, 1000, found);
             for (const auto &[name, row] : layer->BlobIndex())
                 (void)layer->BlobTable()->RowLength(row);

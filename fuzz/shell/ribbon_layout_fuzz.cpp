@@ -15,7 +15,8 @@ platform::Ribbon *ribbon()
         auto *rb = new platform::Ribbon;
         rb->addContext(0, QStringLiteral("Textanzeige"), Qt::green);
         for (const char *name : {"Datei", "Start", "Fenster", "Notizen"}) {
-            const int t = rb->addTab(QString::fromLatin1(name), QString::fromLatin1(name), QStringLiteral("D"),
+            const int t = rb->addTab(QString::fromLatin1(name), QString::fromLatin1(name),
+                                     QStringLiteral("D"),
                                      QLatin1String(name) == QLatin1String("Notizen") ? 0 : -1);
             const int g = rb->addGroup(t, QStringLiteral("Gruppe"));
             rb->addAction(t, g, new QAction(QStringLiteral("&Neu"), rb), QStringLiteral("N"));

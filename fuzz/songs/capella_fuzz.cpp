@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<std::unique_ptr<TNotenStream>> noten;
     for (int i = 1; i <= 11; ++i)
         noten.push_back(TCapNotenStream::CreateStream(uint8_t(i), score));
-    liedVerarbeiten(TCapSteuerStream::CreateStream(score), std::move(noten), TMusicTyp{mtCap, mtxNone, mtxfNone},
-                    int(size % 25) - 12);
+    liedVerarbeiten(TCapSteuerStream::CreateStream(score), std::move(noten),
+                    TMusicTyp{mtCap, mtxNone, mtxfNone}, int(size % 25) - 12);
     return 0;
 }

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             noten.push_back(TXmlNotenStream::CreateStream(uint8_t(i), score, prev));
             prev = noten.back().get();
         }
-        liedVerarbeiten(TXmlSteuerStream::CreateStream(score), std::move(noten), mt, size % 25 - 12);
+        liedVerarbeiten(TXmlSteuerStream::CreateStream(score), std::move(noten), mt,
+                        size % 25 - 12);
     }
     return 0;
 }

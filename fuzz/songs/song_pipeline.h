@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-inline void liedVerarbeiten(std::unique_ptr<TSteuerStream> steuer, std::vector<std::unique_ptr<TNotenStream>> noten,
-                            const TMusicTyp &mt, int transponierung)
+inline void liedVerarbeiten(std::unique_ptr<TSteuerStream> steuer,
+                            std::vector<std::unique_ptr<TNotenStream>> noten, const TMusicTyp &mt,
+                            int transponierung)
 {
     TLiedImFertigFormatTransp lied;
     lied.MusicTyp = mt;
@@ -20,7 +21,8 @@ inline void liedVerarbeiten(std::unique_ptr<TSteuerStream> steuer, std::vector<s
             break;
         lied.Streams[std::size_t(slot++)] = std::move(n);
     }
-    lied.Streams[std::size_t(slot)] = TTextstream::CreatePChar("1. Lob \xA7<Gott>\xA7 $ sin/ gen a_b ~ %");
+    lied.Streams[std::size_t(slot)] = TTextstream::CreatePChar(
+        "1. Lob \xA7<Gott>\xA7 $ sin/ gen a_b ~ %");
     lied.SetzeSpezialstreams();
     lied.StrophenziffernHozizontal();
     lied.Mischer();

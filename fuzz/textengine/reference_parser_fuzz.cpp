@@ -29,11 +29,12 @@ struct Umgebung {
         for (int b : {1, 2, 3})
             for (int k = 1; k <= 3; ++k)
                 for (int v = 1; v <= 4; ++v, pos += 10)
-                    pass += QByteArray::number(b) + ' ' + QByteArray::number(k) + ' ' + QByteArray::number(v) + ' '
-                            + QByteArray::number(pos) + "\r\n";
+                    pass += QByteArray::number(b) + ' ' + QByteArray::number(k) + ' '
+                            + QByteArray::number(v) + ' ' + QByteArray::number(pos) + "\r\n";
         for (int b : {4})
             for (int v = 1; v <= 5; ++v, pos += 10)
-                pass += QByteArray::number(b) + " 1 " + QByteArray::number(v) + ' ' + QByteArray::number(pos) + "\r\n";
+                pass += QByteArray::number(b) + " 1 " + QByteArray::number(v) + ' '
+                        + QByteArray::number(pos) + "\r\n";
         QFile f(dir.path() + QStringLiteral("/Fz.ps2"));
         if (f.open(QIODevice::WriteOnly))
             f.write(pass);

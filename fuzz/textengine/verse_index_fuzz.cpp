@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     LoescheFehler();
     TBax bax;
-    bax.ReadData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), QStringLiteral("fuzz.bax"));
+    bax.ReadData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
+                 QStringLiteral("fuzz.bax"));
     if (HoleFehler() != 0)
         return 0;
     for (int b = bax.DU.BMin; b <= bax.DU.BMax; ++b) {

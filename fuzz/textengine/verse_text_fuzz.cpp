@@ -22,9 +22,15 @@ public:
     void Get_vers_buf(TTextAnsi &Daten) override
     {
         switch (art) {
-        case 0: LiesVersKodiert(Daten); break;
-        case 1: LiesVersKodiertOhne29(Daten); break;
-        default: LiesVersAltKodiert(Daten); break;
+        case 0:
+            LiesVersKodiert(Daten);
+            break;
+        case 1:
+            LiesVersKodiertOhne29(Daten);
+            break;
+        default:
+            LiesVersAltKodiert(Daten);
+            break;
         }
     }
 };

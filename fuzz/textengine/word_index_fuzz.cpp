@@ -27,16 +27,20 @@ namespace {
 class FuzzWerk : public HandMadeWork {
 public:
     FuzzWerk()
-        : HandMadeWork({TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}, TBDaten{2, 4, 0, 5}}, {10, 20, 5, 31, 7, 255, 1, 100})
-    {
-    }
+        : HandMadeWork({TBDaten{1, 3, 0, 0}, TBDaten{1, 2, 0, 3}, TBDaten{2, 4, 0, 5}},
+                       {10, 20, 5, 31, 7, 255, 1, 100})
+    {}
 };
 
 QString dateiname()
 {
     static const QString n = [] {
-        const QString name = QDir::tempPath() + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid());
-        std::atexit([] { QFile::remove(QDir::tempPath() + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid())); });
+        const QString name = QDir::tempPath()
+                             + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid());
+        std::atexit([] {
+            QFile::remove(QDir::tempPath()
+                          + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid()));
+        });
         return name;
     }();
     return n;

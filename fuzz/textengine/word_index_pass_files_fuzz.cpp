@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString a = dir.path() + QStringLiteral("/a.ps1");
     const QString b = dir.path() + QStringLiteral("/b.ps1");
     const QString z = dir.path() + QStringLiteral("/z.ps9");
-    for (const auto &[name, teil] : {std::pair{a, alles.left(mitte)}, std::pair{b, alles.mid(mitte)}}) {
+    for (const auto &[name, teil] :
+         {std::pair{a, alles.left(mitte)}, std::pair{b, alles.mid(mitte)}}) {
         QFile f(name);
         if (!f.open(QIODevice::WriteOnly))
             return 0;

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const QByteArrayView in(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QList<AddressCardRow> rows;
     if (!readAddressPacket(in, rows))

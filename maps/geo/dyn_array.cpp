@@ -15,17 +15,20 @@ char *items(TGDynArray arr) { return reinterpret_cast<char *>(arr) + headerSize;
 
 int32_t blocksFor(int32_t count) { return count / DynArrayBlockItems + 1; }
 
-int64_t blockBytes(int32_t itemSize, int32_t blocks) {
+int64_t blockBytes(int32_t itemSize, int32_t blocks)
+{
     return headerSize + static_cast<int64_t>(blocks) * DynArrayBlockItems * itemSize;
 }
 
 } // namespace
 
-TGDynArray DynArrayCreate(int32_t itemSize, int32_t count) {
+TGDynArray DynArrayCreate(int32_t itemSize, int32_t count)
+{
     if (itemSize <= 0 || count < 0 || blocksFor(count) > maxBlocks)
         throw EGException(QStringLiteral("DynArrayCreate: Invalid Parameter"));
     const int32_t blocks = blocksFor(count);
-    auto *arr = static_cast<TGDynArray>(std::calloc(1, static_cast<size_t>(blockBytes(itemSize, blocks))));
+    auto *arr = static_cast<TGDynArray>(
+        std::calloc(1, static_cast<size_t>(blockBytes(itemSize, blocks))));
     if (!arr)
         throw EGException(QStringLiteral("DynArrayCreate: Out of memory"));
     arr->Count = count;
@@ -35,11 +38,13 @@ TGDynArray DynArrayCreate(int32_t itemSize, int32_t count) {
     return arr;
 }
 
-void *DynArrayPtr(TGDynArray arr, int32_t index) {
+void *DynArrayPtr(TGDynArray arr, int32_t index)
+{
     return items(arr) + static_cast<int64_t>(index) * arr->Itemsize;
 }
 
-void DynArraySetLength(TGDynArray &arr, int32_t count) {
+void DynArraySetLength(TGDynArray &arr, int32_t count)
+{
     // A count beyond what the block field can describe would make the block
     // smaller than its items: refuse it like a missing array.
     if (!arr || count < 0 || blocksFor(count) > maxBlocks)
@@ -55,7 +60,8 @@ void DynArraySetLength(TGDynArray &arr, int32_t count) {
             throw EGException(QStringLiteral("DynArraySetLength: Out of memory"));
         arr = grown;
         if (newBytes > oldBytes)
-            std::memset(reinterpret_cast<char *>(arr) + oldBytes, 0, static_cast<size_t>(newBytes - oldBytes));
+            std::memset(reinterpret_cast<char *>(arr) + oldBytes, 0,
+                        static_cast<size_t>(newBytes - oldBytes));
         arr->Capacity = static_cast<uint16_t>(blocks);
     }
     if (count > arr->Count)
@@ -68,7 +74,8 @@ void DynArraySetLength(TGDynArray &arr, int32_t count) {
     arr->Count = count;
 }
 
-void DynArrayInsert(TGDynArray &arr, int32_t index) {
+void DynArrayInsert(TGDynArray &arr, int32_t index)
+{
     if (!arr)
         throw EGException(QStringLiteral("DynArraySetLength: Invalid Parameter"));
     const int32_t old = arr->Count;
@@ -78,20 +85,24 @@ void DynArrayInsert(TGDynArray &arr, int32_t index) {
         index = old;
     DynArraySetLength(arr, old + 1);
     const int32_t sz = arr->Itemsize;
-    std::memmove(items(arr) + static_cast<int64_t>(index + 1) * sz, items(arr) + static_cast<int64_t>(index) * sz,
+    std::memmove(items(arr) + static_cast<int64_t>(index + 1) * sz,
+                 items(arr) + static_cast<int64_t>(index) * sz,
                  static_cast<size_t>(static_cast<int64_t>(old - index) * sz));
 }
 
-void DynArrayDelete(TGDynArray &arr, int32_t index) {
+void DynArrayDelete(TGDynArray &arr, int32_t index)
+{
     if (!arr || index < 0 || index >= arr->Count)
         return;
     const int32_t sz = arr->Itemsize;
-    std::memmove(items(arr) + static_cast<int64_t>(index) * sz, items(arr) + static_cast<int64_t>(index + 1) * sz,
+    std::memmove(items(arr) + static_cast<int64_t>(index) * sz,
+                 items(arr) + static_cast<int64_t>(index + 1) * sz,
                  static_cast<size_t>(static_cast<int64_t>(arr->Count - index - 1) * sz));
     DynArraySetLength(arr, arr->Count - 1);
 }
 
-void DynArrayMove(TGDynArray arr, int32_t from, int32_t to) {
+void DynArrayMove(TGDynArray arr, int32_t from, int32_t to)
+{
     if (!arr)
         throw EGException(QStringLiteral("DynArrayMove: Invalid Parameter"));
     if (from == to || from < 0 || from >= arr->Count || to < 0 || to >= arr->Count)
@@ -99,11 +110,14 @@ void DynArrayMove(TGDynArray arr, int32_t from, int32_t to) {
     const int32_t sz = arr->Itemsize;
     char *base = items(arr);
     char tmp[64];
-    char *aside = sz <= static_cast<int32_t>(sizeof tmp) ? tmp : static_cast<char *>(std::malloc(static_cast<size_t>(sz)));
+    char *aside = sz <= static_cast<int32_t>(sizeof tmp)
+                      ? tmp
+                      : static_cast<char *>(std::malloc(static_cast<size_t>(sz)));
     std::memcpy(aside, base + static_cast<int64_t>(from) * sz, static_cast<size_t>(sz));
     // Delete then insert in place: the count and block stay the same.
     if (from < to)
-        std::memmove(base + static_cast<int64_t>(from) * sz, base + static_cast<int64_t>(from + 1) * sz,
+        std::memmove(base + static_cast<int64_t>(from) * sz,
+                     base + static_cast<int64_t>(from + 1) * sz,
                      static_cast<size_t>(static_cast<int64_t>(to - from) * sz));
     else
         std::memmove(base + static_cast<int64_t>(to + 1) * sz, base + static_cast<int64_t>(to) * sz,
@@ -113,7 +127,8 @@ void DynArrayMove(TGDynArray arr, int32_t from, int32_t to) {
         std::free(aside);
 }
 
-TGDynArray DynArrayCopy(TGDynArray arr) {
+TGDynArray DynArrayCopy(TGDynArray arr)
+{
     if (!arr)
         return nullptr;
     const int64_t bytes = blockBytes(arr->Itemsize, arr->Capacity);
@@ -125,7 +140,8 @@ TGDynArray DynArrayCopy(TGDynArray arr) {
     return copy;
 }
 
-void DynArrayRelease(TGDynArray &arr) {
+void DynArrayRelease(TGDynArray &arr)
+{
     if (!arr)
         return;
     if (arr->RefCount > 0) {
@@ -136,7 +152,8 @@ void DynArrayRelease(TGDynArray &arr) {
     arr = nullptr;
 }
 
-int32_t DynArraySize(TGDynArray arr) {
+int32_t DynArraySize(TGDynArray arr)
+{
     if (!arr)
         return 0;
     return static_cast<int32_t>(static_cast<int64_t>(arr->Count) * arr->Itemsize + headerSize);

@@ -14,7 +14,8 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
-void onJpegError(j_common_ptr cinfo) {
+void onJpegError(j_common_ptr cinfo)
+{
     auto *err = reinterpret_cast<JpegError *>(cinfo->err);
     std::longjmp(err->jump, 1);
 }
@@ -23,7 +24,8 @@ void quietMessage(j_common_ptr) {}
 
 } // namespace
 
-void TGBitmap::SetSize(int width, int height) {
+void TGBitmap::SetSize(int width, int height)
+{
     if (width < 0 || height < 0 || width > MaxEdge || height > MaxEdge)
         width = height = 0;
     FWidth = width;
@@ -31,25 +33,30 @@ void TGBitmap::SetSize(int width, int height) {
     FPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
 }
 
-uint32_t TGBitmap::Pixel(int x, int y) const {
+uint32_t TGBitmap::Pixel(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
         return 0;
     return FPixels[static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x)];
 }
 
-void TGBitmap::SetPixel(int x, int y, uint32_t argb) {
+void TGBitmap::SetPixel(int x, int y, uint32_t argb)
+{
     if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
         return;
     FPixels[static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x)] = argb;
 }
 
-void TGBitmap::Fill(uint32_t color) {
-    const uint32_t argb = 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+void TGBitmap::Fill(uint32_t color)
+{
+    const uint32_t argb = 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00)
+                          | ((color >> 16) & 0xFF);
     std::fill(FPixels.begin(), FPixels.end(), argb);
     FTexts.clear();
 }
 
-bool TGBitmap::LoadFromJPEG(const QByteArray &data) {
+bool TGBitmap::LoadFromJPEG(const QByteArray &data)
+{
     if (data.isEmpty())
         return false;
     // libjpeg reports errors by a long jump: everything that changes after
@@ -72,9 +79,11 @@ bool TGBitmap::LoadFromJPEG(const QByteArray &data) {
         jpeg_destroy_decompress(&k->cinfo);
         return false;
     }
-    jpeg_mem_src(&k->cinfo, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
-    if (jpeg_read_header(&k->cinfo, TRUE) != JPEG_HEADER_OK ||
-        k->cinfo.image_width > static_cast<JDIMENSION>(MaxEdge) || k->cinfo.image_height > static_cast<JDIMENSION>(MaxEdge)) {
+    jpeg_mem_src(&k->cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&k->cinfo, TRUE) != JPEG_HEADER_OK
+        || k->cinfo.image_width > static_cast<JDIMENSION>(MaxEdge)
+        || k->cinfo.image_height > static_cast<JDIMENSION>(MaxEdge)) {
         jpeg_destroy_decompress(&k->cinfo);
         return false;
     }
@@ -93,7 +102,8 @@ bool TGBitmap::LoadFromJPEG(const QByteArray &data) {
         uint32_t *out = k->pixels.data() + y * static_cast<size_t>(k->w);
         const unsigned char *in = k->row.data();
         for (int x = 0; x < k->w; ++x, in += 3)
-            out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[2]);
+            out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8)
+                     | uint32_t(in[2]);
     }
     jpeg_finish_decompress(&k->cinfo);
     jpeg_destroy_decompress(&k->cinfo);
@@ -104,14 +114,16 @@ bool TGBitmap::LoadFromJPEG(const QByteArray &data) {
     return true;
 }
 
-bool TGBitmap::LoadFromFile(const QString &fileName) {
+bool TGBitmap::LoadFromFile(const QString &fileName)
+{
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return LoadFromJPEG(f.readAll());
 }
 
-void TGBitmap::Draw(int x, int y, const TGBitmap &source) {
+void TGBitmap::Draw(int x, int y, const TGBitmap &source)
+{
     for (int sy = 0; sy < source.FHeight; ++sy) {
         const int ty = y + sy;
         if (ty < 0 || ty >= FHeight)
@@ -119,14 +131,16 @@ void TGBitmap::Draw(int x, int y, const TGBitmap &source) {
         for (int sx = 0; sx < source.FWidth; ++sx) {
             const int tx = x + sx;
             if (tx >= 0 && tx < FWidth)
-                FPixels[size_t(ty) * size_t(FWidth) + size_t(tx)] = source.FPixels[size_t(sy) * size_t(source.FWidth) + size_t(sx)];
+                FPixels[size_t(ty) * size_t(FWidth) + size_t(tx)] =
+                    source.FPixels[size_t(sy) * size_t(source.FWidth) + size_t(sx)];
         }
     }
     for (const TextMark &t : source.FTexts)
         FTexts.append({t.X + x, t.Y + y, t.Text});
 }
 
-QByteArray EncodeJPEG(const TGBitmap &bitmap, int quality) {
+QByteArray EncodeJPEG(const TGBitmap &bitmap, int quality)
+{
     if (bitmap.Empty())
         return {};
     struct Work {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-int64_t TGStream::Size() {
+int64_t TGStream::Size()
+{
     const int64_t pos = Position();
     const int64_t end = Seek(0, TGSeekOrigin::End);
     Seek(pos, TGSeekOrigin::Beginning);
@@ -14,17 +15,20 @@ int64_t TGStream::Size() {
 
 int64_t TGStream::Remaining() { return std::max<int64_t>(0, Size() - Position()); }
 
-void TGStream::ReadBuffer(void *Buffer, int64_t Count) {
+void TGStream::ReadBuffer(void *Buffer, int64_t Count)
+{
     if (Count != 0 && Read(Buffer, Count) != Count)
         throw EGException(QStringLiteral("Stream read error"));
 }
 
-void TGStream::WriteBuffer(const void *Buffer, int64_t Count) {
+void TGStream::WriteBuffer(const void *Buffer, int64_t Count)
+{
     if (Count != 0 && Write(Buffer, Count) != Count)
         throw EGException(QStringLiteral("Stream write error"));
 }
 
-int64_t TGStream::CopyFrom(TGStream &Source, int64_t Count) {
+int64_t TGStream::CopyFrom(TGStream &Source, int64_t Count)
+{
     if (Count == 0) {
         Source.SetPosition(0);
         Count = Source.Size();
@@ -40,7 +44,8 @@ int64_t TGStream::CopyFrom(TGStream &Source, int64_t Count) {
     return total;
 }
 
-int64_t TGCustomMemoryStream::Read(void *Buffer, int64_t Count) {
+int64_t TGCustomMemoryStream::Read(void *Buffer, int64_t Count)
+{
     if (FPosition < 0 || Count <= 0)
         return 0;
     const int64_t n = std::min(Count, FSize - FPosition);
@@ -51,7 +56,8 @@ int64_t TGCustomMemoryStream::Read(void *Buffer, int64_t Count) {
     return n;
 }
 
-int64_t TGCustomMemoryStream::Seek(int64_t Offset, TGSeekOrigin Origin) {
+int64_t TGCustomMemoryStream::Seek(int64_t Offset, TGSeekOrigin Origin)
+{
     switch (Origin) {
     case TGSeekOrigin::Beginning:
         FPosition = Offset;
@@ -66,12 +72,14 @@ int64_t TGCustomMemoryStream::Seek(int64_t Offset, TGSeekOrigin Origin) {
     return FPosition;
 }
 
-TGMemoryStream::TGMemoryStream(const QByteArray &bytes) : FData(bytes) {
+TGMemoryStream::TGMemoryStream(const QByteArray &bytes) : FData(bytes)
+{
     FData.detach();
     SetPointer(FData.data(), FData.size());
 }
 
-int64_t TGMemoryStream::Write(const void *Buffer, int64_t Count) {
+int64_t TGMemoryStream::Write(const void *Buffer, int64_t Count)
+{
     if (FPosition < 0 || Count <= 0)
         return 0;
     const int64_t end = FPosition + Count;
@@ -82,7 +90,8 @@ int64_t TGMemoryStream::Write(const void *Buffer, int64_t Count) {
     return Count;
 }
 
-void TGMemoryStream::SetSize(int64_t NewSize) {
+void TGMemoryStream::SetSize(int64_t NewSize)
+{
     if (NewSize < 0 || NewSize > 0x7FFFFFFF)
         throw EGException(QStringLiteral("Out of memory while expanding memory stream"));
     const int64_t old = FSize;
@@ -94,13 +103,15 @@ void TGMemoryStream::SetSize(int64_t NewSize) {
         FPosition = NewSize;
 }
 
-void TGMemoryStream::Clear() {
+void TGMemoryStream::Clear()
+{
     FData.clear();
     SetPointer(nullptr, 0);
     FPosition = 0;
 }
 
-void TGMemoryStream::LoadFromStream(TGStream &Stream) {
+void TGMemoryStream::LoadFromStream(TGStream &Stream)
+{
     Stream.SetPosition(0);
     const int64_t n = Stream.Size();
     SetSize(n);
@@ -108,7 +119,8 @@ void TGMemoryStream::LoadFromStream(TGStream &Stream) {
     FPosition = 0;
 }
 
-bool TGMemoryStream::LoadFromFile(const QString &FileName) {
+bool TGMemoryStream::LoadFromFile(const QString &FileName)
+{
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -118,9 +130,13 @@ bool TGMemoryStream::LoadFromFile(const QString &FileName) {
     return true;
 }
 
-TGBufferStream::TGBufferStream(void *Buffer, int64_t Len) { SetPointer(static_cast<char *>(Buffer), Len); }
+TGBufferStream::TGBufferStream(void *Buffer, int64_t Len)
+{
+    SetPointer(static_cast<char *>(Buffer), Len);
+}
 
-int64_t TGBufferStream::Write(const void *Buffer, int64_t Count) {
+int64_t TGBufferStream::Write(const void *Buffer, int64_t Count)
+{
     if (FPosition < 0 || Count < 0 || FPosition + Count <= 0)
         return 0;
     if (FPosition + Count > FSize)
@@ -130,12 +146,14 @@ int64_t TGBufferStream::Write(const void *Buffer, int64_t Count) {
     return Count;
 }
 
-void TGBufferStream::SetSize(int64_t NewSize) {
+void TGBufferStream::SetSize(int64_t NewSize)
+{
     if (NewSize != FSize)
         throw EGException(QStringLiteral("TGBufferStream.Write: Buffer overflow"));
 }
 
-bool TGFileStream::Open(const QString &FileName, TGFileMode Mode) {
+bool TGFileStream::Open(const QString &FileName, TGFileMode Mode)
+{
     FFile.close();
     FFile.setFileName(FileName);
     switch (Mode) {
@@ -149,21 +167,24 @@ bool TGFileStream::Open(const QString &FileName, TGFileMode Mode) {
     return false;
 }
 
-int64_t TGFileStream::Read(void *Buffer, int64_t Count) {
+int64_t TGFileStream::Read(void *Buffer, int64_t Count)
+{
     if (Count <= 0)
         return 0;
     const qint64 n = FFile.read(static_cast<char *>(Buffer), Count);
     return n < 0 ? 0 : n;
 }
 
-int64_t TGFileStream::Write(const void *Buffer, int64_t Count) {
+int64_t TGFileStream::Write(const void *Buffer, int64_t Count)
+{
     if (Count <= 0)
         return 0;
     const qint64 n = FFile.write(static_cast<const char *>(Buffer), Count);
     return n < 0 ? 0 : n;
 }
 
-int64_t TGFileStream::Seek(int64_t Offset, TGSeekOrigin Origin) {
+int64_t TGFileStream::Seek(int64_t Offset, TGSeekOrigin Origin)
+{
     int64_t target = Offset;
     if (Origin == TGSeekOrigin::Current)
         target = FFile.pos() + Offset;
@@ -176,7 +197,8 @@ int64_t TGFileStream::Seek(int64_t Offset, TGSeekOrigin Origin) {
 
 int64_t TGFileStream::Size() { return FFile.size(); }
 
-void TGFileStream::SetSize(int64_t NewSize) {
+void TGFileStream::SetSize(int64_t NewSize)
+{
     if (!FFile.resize(NewSize))
         throw EGException(QStringLiteral("Stream write error"));
 }

@@ -41,7 +41,8 @@ public:
     const char *Memory() const { return FMemory; }
 
 protected:
-    void SetPointer(char *Ptr, int64_t Size) {
+    void SetPointer(char *Ptr, int64_t Size)
+    {
         FMemory = Ptr;
         FSize = Size;
     }

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
-int64_t GRound(double v) {
+int64_t GRound(double v)
+{
     if (std::isnan(v))
         return 0;
     const double r = std::nearbyint(v);
@@ -19,7 +20,8 @@ int64_t GRound(double v) {
     return static_cast<int64_t>(r);
 }
 
-int32_t GClamp32(int64_t v) {
+int32_t GClamp32(int64_t v)
+{
     if (v > std::numeric_limits<int32_t>::max())
         return std::numeric_limits<int32_t>::max();
     if (v < std::numeric_limits<int32_t>::min())
@@ -29,7 +31,8 @@ int32_t GClamp32(int64_t v) {
 
 int32_t GRound32(double v) { return GClamp32(GRound(v)); }
 
-int32_t GTrunc32(double v) {
+int32_t GTrunc32(double v)
+{
     if (std::isnan(v))
         return 0;
     if (v >= 2147483647.0)
@@ -39,7 +42,8 @@ int32_t GTrunc32(double v) {
     return static_cast<int32_t>(v);
 }
 
-int32_t GWrapLong(int64_t iLong) {
+int32_t GWrapLong(int64_t iLong)
+{
     // One step brings any longitude of the valid range back; values from
     // damaged data may need more.
     while (iLong > GU_180_DEGREE)
@@ -49,22 +53,32 @@ int32_t GWrapLong(int64_t iLong) {
     return static_cast<int32_t>(iLong);
 }
 
-TGPointLL PointLL(int64_t iLong, int32_t iLat, int32_t iHeight) { return {GWrapLong(iLong), iLat, iHeight}; }
-
-TGPointLL PointLLFromDD(double dLong, double dLat) {
-    auto limit = [](int64_t v, int32_t m) { return static_cast<int32_t>(v > m ? m : (v < -m ? -m : v)); };
-    return {limit(GRound(dLong * GU_DEGREE), GU_180_DEGREE - 1), limit(GRound(dLat * GU_DEGREE), GU_90_DEGREE - 1), 0};
+TGPointLL PointLL(int64_t iLong, int32_t iLat, int32_t iHeight)
+{
+    return {GWrapLong(iLong), iLat, iHeight};
 }
 
-TGPoint3D PointLLToFloat(const TGPointLL &pt) {
-    return {static_cast<double>(pt.iLongX), static_cast<double>(pt.iLatY), static_cast<double>(pt.iHeightZ)};
+TGPointLL PointLLFromDD(double dLong, double dLat)
+{
+    auto limit = [](int64_t v, int32_t m) {
+        return static_cast<int32_t>(v > m ? m : (v < -m ? -m : v));
+    };
+    return {limit(GRound(dLong * GU_DEGREE), GU_180_DEGREE - 1),
+            limit(GRound(dLat * GU_DEGREE), GU_90_DEGREE - 1), 0};
+}
+
+TGPoint3D PointLLToFloat(const TGPointLL &pt)
+{
+    return {static_cast<double>(pt.iLongX), static_cast<double>(pt.iLatY),
+            static_cast<double>(pt.iHeightZ)};
 }
 
 int32_t DegToGU(double deg) { return GRound32(deg * GU_DEGREE); }
 
 double GUToDeg(double units) { return units * (1.0 / GU_DEGREE); }
 
-int32_t LongDiff(int32_t a, int32_t b) {
+int32_t LongDiff(int32_t a, int32_t b)
+{
     int64_t d = static_cast<int64_t>(b) - a;
     if (d > GU_180_DEGREE)
         d -= GU_360_DEGREE;
@@ -106,7 +120,8 @@ static_assert(std::size(unitTable) == guPixel + 1);
 
 } // namespace
 
-TGUnitTypes StrToUnits(const QByteArray &text) {
+TGUnitTypes StrToUnits(const QByteArray &text)
+{
     for (size_t i = 0; i < std::size(unitTable); ++i)
         if (text.compare(unitTable[i].text, Qt::CaseInsensitive) == 0)
             return static_cast<TGUnitTypes>(i);
@@ -117,35 +132,48 @@ QByteArray UnitsToStr(TGUnitTypes unit) { return unitTable[unit].text; }
 
 double UnitFactor(TGUnitTypes unit) { return unitTable[unit].factor; }
 
-double GUToUnits(double globeUnits, TGUnitTypes unit) {
+double GUToUnits(double globeUnits, TGUnitTypes unit)
+{
     const double f = unitTable[unit].factor;
     return f == 0.0 ? globeUnits : globeUnits / f;
 }
 
-int32_t UnitsToGU(double value, TGUnitTypes unit) {
+int32_t UnitsToGU(double value, TGUnitTypes unit)
+{
     const double f = unitTable[unit].factor;
     return GRound32(f == 0.0 ? value : value * f);
 }
 
-TGMER MER(int32_t iLongX, int32_t iLatY, int32_t iWidthX, int32_t iHeightY) { return {iLongX, iLatY, iWidthX, iHeightY}; }
+TGMER MER(int32_t iLongX, int32_t iLatY, int32_t iWidthX, int32_t iHeightY)
+{
+    return {iLongX, iLatY, iWidthX, iHeightY};
+}
 
 bool MER_IsEmpty(const TGMER &m) { return m.iWidthX == 0 && m.iHeightY == 0; }
 
 bool MER_Equal(const TGMER &a, const TGMER &b) { return a == b; }
 
-TGPointLL MER_Centre(const TGMER &m) {
-    return {GClamp32(static_cast<int64_t>(m.iLongX) + m.iWidthX / 2), GClamp32(static_cast<int64_t>(m.iLatY) + m.iHeightY / 2), 0};
+TGPointLL MER_Centre(const TGMER &m)
+{
+    return {GClamp32(static_cast<int64_t>(m.iLongX) + m.iWidthX / 2),
+            GClamp32(static_cast<int64_t>(m.iLatY) + m.iHeightY / 2), 0};
 }
 
-TGMER MER_Grow(const TGMER &m, int32_t dx, int32_t dy) {
-    return {GClamp32(static_cast<int64_t>(m.iLongX) - dx), GClamp32(static_cast<int64_t>(m.iLatY) - dy),
+TGMER MER_Grow(const TGMER &m, int32_t dx, int32_t dy)
+{
+    return {GClamp32(static_cast<int64_t>(m.iLongX) - dx),
+            GClamp32(static_cast<int64_t>(m.iLatY) - dy),
             GClamp32(static_cast<int64_t>(m.iWidthX) + 2 * static_cast<int64_t>(dx)),
             GClamp32(static_cast<int64_t>(m.iHeightY) + 2 * static_cast<int64_t>(dy))};
 }
 
-TGMER MER_World() { return {-GU_180_DEGREE, -GU_90_DEGREE, static_cast<int32_t>(GU_360_DEGREE), 2 * GU_90_DEGREE}; }
+TGMER MER_World()
+{
+    return {-GU_180_DEGREE, -GU_90_DEGREE, static_cast<int32_t>(GU_360_DEGREE), 2 * GU_90_DEGREE};
+}
 
-TGMERHitZone MER_HitZone(const TGMER &m, int32_t iLong, int32_t iLat) {
+TGMERHitZone MER_HitZone(const TGMER &m, int32_t iLong, int32_t iLat)
+{
     if (iLat < m.iLatY || static_cast<int64_t>(iLat) > static_cast<int64_t>(m.iLatY) + m.iHeightY)
         return hzNone;
     const int64_t e = static_cast<int64_t>(m.iLongX) + m.iWidthX;
@@ -159,13 +187,20 @@ TGMERHitZone MER_HitZone(const TGMER &m, int32_t iLong, int32_t iLat) {
     return (iLong >= m.iLongX && iLong <= e) ? hzHit : hzNone;
 }
 
-TGMERHitZone MER_HitZone(const TGMER &m, const TGPointLL &pt) { return MER_HitZone(m, pt.iLongX, pt.iLatY); }
+TGMERHitZone MER_HitZone(const TGMER &m, const TGPointLL &pt)
+{
+    return MER_HitZone(m, pt.iLongX, pt.iLatY);
+}
 
 namespace {
 
-bool crosses180(const TGMER &m) { return static_cast<int64_t>(m.iLongX) + m.iWidthX > GU_180_DEGREE; }
+bool crosses180(const TGMER &m)
+{
+    return static_cast<int64_t>(m.iLongX) + m.iWidthX > GU_180_DEGREE;
+}
 
-void split180(const TGMER &m, TGMER &east, TGMER &west) {
+void split180(const TGMER &m, TGMER &east, TGMER &west)
+{
     const int32_t first = GU_180_DEGREE - m.iLongX;
     east = {m.iLongX, m.iLatY, first, m.iHeightY};
     west = {-GU_180_DEGREE, m.iLatY, GClamp32(static_cast<int64_t>(m.iWidthX) - first), m.iHeightY};
@@ -173,7 +208,8 @@ void split180(const TGMER &m, TGMER &east, TGMER &west) {
 
 } // namespace
 
-bool MER_Intersect(const TGMER &a, const TGMER &b) {
+bool MER_Intersect(const TGMER &a, const TGMER &b)
+{
     const int64_t aTop = static_cast<int64_t>(a.iLatY) + a.iHeightY;
     const int64_t bTop = static_cast<int64_t>(b.iLatY) + b.iHeightY;
     if (aTop < b.iLatY || bTop < a.iLatY)
@@ -187,17 +223,20 @@ bool MER_Intersect(const TGMER &a, const TGMER &b) {
         split180(b, p1, p2);
         return MER_Intersect(a, p1) || MER_Intersect(a, p2);
     }
-    return static_cast<int64_t>(b.iLongX) + b.iWidthX >= a.iLongX && static_cast<int64_t>(a.iLongX) + a.iWidthX >= b.iLongX;
+    return static_cast<int64_t>(b.iLongX) + b.iWidthX >= a.iLongX
+           && static_cast<int64_t>(a.iLongX) + a.iWidthX >= b.iLongX;
 }
 
-TGMER MER_Union(const TGMER &a, const TGMER &b) {
+TGMER MER_Union(const TGMER &a, const TGMER &b)
+{
     if (MER_IsEmpty(a))
         return b;
     if (MER_IsEmpty(b))
         return a;
     TGMER r;
     r.iLatY = std::min(a.iLatY, b.iLatY);
-    const int64_t top = std::max(static_cast<int64_t>(a.iLatY) + a.iHeightY, static_cast<int64_t>(b.iLatY) + b.iHeightY);
+    const int64_t top = std::max(static_cast<int64_t>(a.iLatY) + a.iHeightY,
+                                 static_cast<int64_t>(b.iLatY) + b.iHeightY);
     r.iHeightY = GClamp32(top - r.iLatY);
 
     const int64_t aEast = static_cast<int64_t>(a.iLongX) + a.iWidthX;
@@ -229,12 +268,14 @@ TGMER MER_Union(const TGMER &a, const TGMER &b) {
     return r;
 }
 
-QByteArray MERToStr(const TGMER &m) {
-    return QByteArray::number(m.iLongX) + ',' + QByteArray::number(m.iLatY) + ',' + QByteArray::number(m.iWidthX) + ',' +
-           QByteArray::number(m.iHeightY);
+QByteArray MERToStr(const TGMER &m)
+{
+    return QByteArray::number(m.iLongX) + ',' + QByteArray::number(m.iLatY) + ','
+           + QByteArray::number(m.iWidthX) + ',' + QByteArray::number(m.iHeightY);
 }
 
-bool PointOnSegment(const TGVec &P, const TGVec &A, const TGVec &B, double tolerance) {
+bool PointOnSegment(const TGVec &P, const TGVec &A, const TGVec &B, double tolerance)
+{
     const double bx = B.X - A.X;
     const double by = B.Y - A.Y;
     const double l2 = bx * bx + by * by;
@@ -247,30 +288,40 @@ bool PointOnSegment(const TGVec &P, const TGVec &A, const TGVec &B, double toler
     return std::fabs(cross) / std::sqrt(l2) <= tolerance;
 }
 
-QByteArray PointLLToStr(const TGPointLL &pt) {
+QByteArray PointLLToStr(const TGPointLL &pt)
+{
     QByteArray s = QByteArray::number(pt.iLongX) + ',' + QByteArray::number(pt.iLatY);
     if (pt.iHeightZ != 0)
         s += ',' + QByteArray::number(pt.iHeightZ);
     return s;
 }
 
-int32_t StrToIntDefG(const QByteArray &text, int32_t def) { return parseDelphiIntDef(QByteArrayView(text), def); }
+int32_t StrToIntDefG(const QByteArray &text, int32_t def)
+{
+    return parseDelphiIntDef(QByteArrayView(text), def);
+}
 
-TGPointLL StrToPointLL(const QByteArray &text) {
+TGPointLL StrToPointLL(const QByteArray &text)
+{
     const QList<QByteArray> f = CSLSplit(text);
     auto field = [&](int i) { return i < f.size() ? StrToIntDefG(f[i], 0) : 0; };
     return {field(0), field(1), field(2)};
 }
 
-QByteArray PointToStr(const QPoint &pt) { return QByteArray::number(pt.x()) + ',' + QByteArray::number(pt.y()); }
+QByteArray PointToStr(const QPoint &pt)
+{
+    return QByteArray::number(pt.x()) + ',' + QByteArray::number(pt.y());
+}
 
-QPoint StrToPoint(const QByteArray &text) {
+QPoint StrToPoint(const QByteArray &text)
+{
     const QList<QByteArray> f = CSLSplit(text);
     auto field = [&](int i) { return i < f.size() ? StrToIntDefG(f[i], 0) : 0; };
     return {field(0), field(1)};
 }
 
-QByteArray FloatToStrG(double v) {
+QByteArray FloatToStrG(double v)
+{
     if (std::isnan(v))
         return "NAN";
     if (std::isinf(v))
@@ -294,7 +345,8 @@ QByteArray FloatToStrG(double v) {
     return mant + 'E' + (neg ? "-" : "") + exp;
 }
 
-double StrToFloatDef(const QByteArray &text, double def) {
+double StrToFloatDef(const QByteArray &text, double def)
+{
     QByteArray t = text.trimmed();
     if (t.startsWith('+'))
         t.remove(0, 1);
@@ -310,7 +362,8 @@ double StrToFloatDef(const QByteArray &text, double def) {
     return v;
 }
 
-QRect NormalizeRect(const QRect &r) {
+QRect NormalizeRect(const QRect &r)
+{
     int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
     if (l > rt)
         std::swap(l, rt);
@@ -319,7 +372,8 @@ QRect NormalizeRect(const QRect &r) {
     return QRect(QPoint(l, t), QPoint(rt, b));
 }
 
-QList<QByteArray> CSLSplit(const QByteArray &csl) {
+QList<QByteArray> CSLSplit(const QByteArray &csl)
+{
     QList<QByteArray> out;
     const char *p = csl.constData();
     const char *end = p + csl.size();
@@ -363,7 +417,8 @@ QList<QByteArray> CSLSplit(const QByteArray &csl) {
     return out;
 }
 
-QByteArray CSLJoin(const QList<QByteArray> &fields) {
+QByteArray CSLJoin(const QList<QByteArray> &fields)
+{
     if (fields.size() == 1 && fields[0].isEmpty())
         return "\"\"";
     QByteArray out;
@@ -392,7 +447,8 @@ QByteArray CSLJoin(const QList<QByteArray> &fields) {
     return out;
 }
 
-QByteArray GetCSLItem(const QByteArray &csl, int index) {
+QByteArray GetCSLItem(const QByteArray &csl, int index)
+{
     if (index < 0)
         return {};
     const QList<QByteArray> f = CSLSplit(csl);
@@ -401,7 +457,8 @@ QByteArray GetCSLItem(const QByteArray &csl, int index) {
     return f[index].left(255);
 }
 
-QByteArray SetCSLItem(const QByteArray &csl, const QByteArray &value, int index) {
+QByteArray SetCSLItem(const QByteArray &csl, const QByteArray &value, int index)
+{
     if (index < 0)
         return csl;
     QList<QByteArray> f = CSLSplit(csl);
@@ -411,7 +468,8 @@ QByteArray SetCSLItem(const QByteArray &csl, const QByteArray &value, int index)
     return CSLJoin(f);
 }
 
-QByteArray GTrim(const QByteArray &s) {
+QByteArray GTrim(const QByteArray &s)
+{
     qsizetype b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
         ++b;
@@ -420,4 +478,7 @@ QByteArray GTrim(const QByteArray &s) {
     return s.mid(b, e - b);
 }
 
-bool GSameText(const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool GSameText(const QByteArray &a, const QByteArray &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}

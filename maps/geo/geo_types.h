@@ -70,7 +70,8 @@ enum TGProgressType : uint8_t {
     pProgress
 };
 class TGRoot;
-using TGProgressEvent = std::function<void(TGRoot *Sender, TGProgressType progressType, int32_t count, double percentage)>;
+using TGProgressEvent = std::function<void(TGRoot *Sender, TGProgressType progressType,
+                                           int32_t count, double percentage)>;
 using TGSearchCallback = std::function<void(TGPrimaryKey rowID, bool &bAbort)>;
 
 enum TGMapObjectState : uint8_t { osClosed = 0, osHidden = 1 };

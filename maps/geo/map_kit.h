@@ -103,6 +103,7 @@ public:
     virtual void DrawEllipse(const QRect &deviceRect) = 0;
     virtual void DrawChainStore(TGChainStore *chains, bool closed) = 0;
     // A triangle of the bitmap (texture pixels) laid onto three globe points.
-    virtual void DrawTextureTriangle(const QPoint texture[3], const TGPointLL world[3], TGBitmap *bitmap, bool selected) = 0;
+    virtual void DrawTextureTriangle(const QPoint texture[3], const TGPointLL world[3],
+                                     TGBitmap *bitmap, bool selected) = 0;
     virtual bool TriangleVisible(const TGPointLL &a, const TGPointLL &b, const TGPointLL &c) = 0;
 };

@@ -9,12 +9,14 @@
 
 TGRef<IGMapPoint> TGObjectSource::ByPrimaryKey(TGPrimaryKey) { return {}; }
 
-TGRef<IGMapPoint> TGObjectIterator::First() {
+TGRef<IGMapPoint> TGObjectIterator::First()
+{
     FIndex = 0;
     return Next();
 }
 
-TGRef<IGMapPoint> TGObjectIterator::Next() {
+TGRef<IGMapPoint> TGObjectIterator::Next()
+{
     while (FSource && FIndex < Keys.size()) {
         TGRef<IGMapPoint> obj = FSource->ByPrimaryKey(Keys[FIndex++]);
         if (obj)
@@ -25,11 +27,14 @@ TGRef<IGMapPoint> TGObjectIterator::Next() {
 
 // --- point ---
 
-TGMapPoint::TGMapPoint() : FObjectDataCSL(GObjectDataNotFetched), FCentroid{0, 0, GCentroidNotComputed} {}
+TGMapPoint::TGMapPoint()
+    : FObjectDataCSL(GObjectDataNotFetched), FCentroid{0, 0, GCentroidNotComputed}
+{}
 
 TGMapPoint::~TGMapPoint() = default;
 
-void TGMapPoint::setState(TGMapObjectState s, bool on) {
+void TGMapPoint::setState(TGMapObjectState s, bool on)
+{
     const uint8_t bit = static_cast<uint8_t>(1u << s);
     const uint8_t next = on ? (FObjectState | bit) : (FObjectState & static_cast<uint8_t>(~bit));
     if (next != FObjectState) {
@@ -38,13 +43,15 @@ void TGMapPoint::setState(TGMapObjectState s, bool on) {
     }
 }
 
-TGPointLL TGMapPoint::GetCentroid() {
+TGPointLL TGMapPoint::GetCentroid()
+{
     if (!centroidComputed())
         FCentroid.iHeightZ = 0;
     return FCentroid;
 }
 
-void TGMapPoint::SetCentroid(const TGPointLL &Value) {
+void TGMapPoint::SetCentroid(const TGPointLL &Value)
+{
     FCentroid = Value;
     if (FCentroid.iHeightZ == GCentroidNotComputed)
         FCentroid.iHeightZ = 0;
@@ -54,37 +61,43 @@ void TGMapPoint::SetCentroid(const TGPointLL &Value) {
 
 void TGMapPoint::SetHidden(bool Value) { setState(osHidden, Value); }
 
-void TGMapPoint::SetObjectDataCSL(const QByteArray &Value) {
+void TGMapPoint::SetObjectDataCSL(const QByteArray &Value)
+{
     if (Value == FObjectDataCSL)
         return;
     FObjectDataCSL = Value;
     FModified = true;
 }
 
-QByteArray TGMapPoint::GetObjectDataCSL() {
+QByteArray TGMapPoint::GetObjectDataCSL()
+{
     if (FObjectDataCSL == GObjectDataNotFetched)
         FObjectDataCSL = FDataLink ? FDataLink->GetObjectDataCSL() : QByteArray();
     return FObjectDataCSL;
 }
 
-void TGMapPoint::SetPresenterID(int32_t Value) {
+void TGMapPoint::SetPresenterID(int32_t Value)
+{
     if (Value == FPresenterID)
         return;
     FPresenterID = Value;
     FModified = true;
 }
 
-void TGMapPoint::SetSelected(bool Value) {
+void TGMapPoint::SetSelected(bool Value)
+{
     if (TGLayer *l = Layer())
         l->SetSelected(FPrimaryKey, Value);
 }
 
-bool TGMapPoint::GetSelected() {
+bool TGMapPoint::GetSelected()
+{
     TGLayer *l = Layer();
     return l && l->IsSelected(FPrimaryKey);
 }
 
-TGMER TGMapPoint::GetObjectMER() {
+TGMER TGMapPoint::GetObjectMER()
+{
     if (MER_IsEmpty(FObjectMER)) {
         const TGPointLL c = GetCentroid();
         FObjectMER = {c.iLongX, c.iLatY, 1, 1};
@@ -92,53 +105,64 @@ TGMER TGMapPoint::GetObjectMER() {
     return FObjectMER;
 }
 
-void TGMapPoint::SetObjectMER(const TGMER &Value) {
+void TGMapPoint::SetObjectMER(const TGMER &Value)
+{
     FObjectMER = Value;
     FModified = true;
 }
 
 QByteArray TGMapPoint::GetAttribute(int iIndex) { return GetCSLItem(GetObjectDataCSL(), iIndex); }
 
-void TGMapPoint::SetAttribute(int iIndex, const QByteArray &Value) {
+void TGMapPoint::SetAttribute(int iIndex, const QByteArray &Value)
+{
     FObjectDataCSL = SetCSLItem(GetObjectDataCSL(), Value, iIndex);
     FModified = true;
 }
 
-double TGMapPoint::GetValue(int iIndex) { return StrToFloatDef(GetAttribute(iIndex), std::nan("")); }
+double TGMapPoint::GetValue(int iIndex)
+{
+    return StrToFloatDef(GetAttribute(iIndex), std::nan(""));
+}
 
 void TGMapPoint::SetValue(int iIndex, double Value) { SetAttribute(iIndex, FloatToStrG(Value)); }
 
-void TGMapPoint::SetUserID(const QByteArray &Value) {
+void TGMapPoint::SetUserID(const QByteArray &Value)
+{
     if (Value == FUserID)
         return;
     FUserID = Value;
     FModified = true;
 }
 
-void TGMapPoint::SetDataLink(TGDataLink *Value) {
+void TGMapPoint::SetDataLink(TGDataLink *Value)
+{
     if (Value == FDataLink.get())
         return;
     FDataLink.reset(Value);
 }
 
-void TGMapPoint::takeLink(TGDataLink *aDataLink) {
+void TGMapPoint::takeLink(TGDataLink *aDataLink)
+{
     if (aDataLink)
         SetDataLink(aDataLink);
 }
 
-QByteArray TGMapPoint::GetXML() {
+QByteArray TGMapPoint::GetXML()
+{
     TGXML_Document doc("MapObject");
     SaveToXML(doc.Document());
     return doc.AsString();
 }
 
-void TGMapPoint::SetXML(const QByteArray &Value) {
+void TGMapPoint::SetXML(const QByteArray &Value)
+{
     TGXML_Document doc("MapObject");
     doc.SetAsString(Value);
     LoadFromXML(doc.Document());
 }
 
-void TGMapPoint::Assign(IGMapPoint *Source) {
+void TGMapPoint::Assign(IGMapPoint *Source)
+{
     if (!Source || Source == static_cast<IGMapPoint *>(this))
         return;
     FObjectMER = Source->GetObjectMER();
@@ -150,7 +174,8 @@ void TGMapPoint::Assign(IGMapPoint *Source) {
     Invalidate();
 }
 
-void TGMapPoint::Assign(const TGRoot *Source) {
+void TGMapPoint::Assign(const TGRoot *Source)
+{
     if (auto *src = dynamic_cast<IGMapPoint *>(const_cast<TGRoot *>(Source))) {
         Assign(src);
         return;
@@ -158,7 +183,8 @@ void TGMapPoint::Assign(const TGRoot *Source) {
     TGRoot::Assign(Source);
 }
 
-TGRef<IGMapPoint> TGMapPoint::Clone() {
+TGRef<IGMapPoint> TGMapPoint::Clone()
+{
     TGRootClass cls = ClassType();
     TGRef<IGMapPoint> copy = Supports<IGMapPoint>(cls ? cls->Create() : nullptr);
     if (copy)
@@ -168,7 +194,8 @@ TGRef<IGMapPoint> TGMapPoint::Clone() {
 
 TGLayer *TGMapPoint::Layer() { return FObjectSource ? FObjectSource->Layer() : nullptr; }
 
-void TGMapPoint::Delete() {
+void TGMapPoint::Delete()
+{
     // The object source may drop the last reference to this object.
     TGRef<IGMapPoint> keep(this);
     SetSelected(false);
@@ -180,7 +207,8 @@ void TGMapPoint::Delete() {
 
 int64_t TGMapPoint::ObjectSize() { return static_cast<int64_t>(sizeof(*this)); }
 
-void TGMapPoint::ReadFromDataLink(TGDataLink *aDataLink) {
+void TGMapPoint::ReadFromDataLink(TGDataLink *aDataLink)
+{
     takeLink(aDataLink);
     if (!FDataLink)
         return;
@@ -195,7 +223,8 @@ void TGMapPoint::ReadFromDataLink(TGDataLink *aDataLink) {
     FObjectDataCSL = GObjectDataNotFetched;
 }
 
-void TGMapPoint::WriteToDataLink(TGDataLink *aDataLink) {
+void TGMapPoint::WriteToDataLink(TGDataLink *aDataLink)
+{
     // Everything still to be fetched comes from the old link first.
     const QByteArray data = GetObjectDataCSL();
     takeLink(aDataLink);
@@ -211,7 +240,8 @@ void TGMapPoint::WriteToDataLink(TGDataLink *aDataLink) {
     l->SetKind(tgokPoint);
 }
 
-void TGMapPoint::LoadFromXML(TGXML_Element *Element) {
+void TGMapPoint::LoadFromXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     SetCentroid(StrToPointLL(Element->Attribute("Centroid")));
@@ -221,7 +251,8 @@ void TGMapPoint::LoadFromXML(TGXML_Element *Element) {
     SetUserID(Element->Attribute("UserID"));
 }
 
-void TGMapPoint::SaveToXML(TGXML_Element *Element) {
+void TGMapPoint::SaveToXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     Element->AddAttribute("Class", ClassName().toLatin1());
@@ -232,7 +263,8 @@ void TGMapPoint::SaveToXML(TGXML_Element *Element) {
     Element->AddAttribute("UserID", FUserID);
 }
 
-void TGMapPoint::Post() {
+void TGMapPoint::Post()
+{
     if (FModified && FDataLink) {
         Invalidate();
         WriteToDataLink(FDataLink.get());
@@ -243,19 +275,22 @@ void TGMapPoint::Post() {
     FModified = false;
 }
 
-void TGMapPoint::Edit() {
+void TGMapPoint::Edit()
+{
     if (FObjectSource)
         FObjectSource->EditObject(this);
     FModified = true;
 }
 
-void TGMapPoint::CancelEdit() {
+void TGMapPoint::CancelEdit()
+{
     FModified = false;
     if (FObjectSource)
         FObjectSource->EndEditObject(this);
 }
 
-void TGMapPoint::renderAsPoint(TGGlobe *Globe) {
+void TGMapPoint::renderAsPoint(TGGlobe *Globe)
+{
     QPoint p;
     if (Globe && Globe->Project(GetCentroid(), p))
         Globe->DrawEllipse(QRect(QPoint(p.x() - 2, p.y() - 2), QPoint(p.x() + 2, p.y() + 2)));
@@ -263,17 +298,25 @@ void TGMapPoint::renderAsPoint(TGGlobe *Globe) {
 
 void TGMapPoint::Render(TGGlobe *Globe) { renderAsPoint(Globe); }
 
-TGMERHitZone TGMapPoint::LLInObjectMER(const TGPointLL &ptLL, int32_t iTolerance) {
+TGMERHitZone TGMapPoint::LLInObjectMER(const TGPointLL &ptLL, int32_t iTolerance)
+{
     if (GetHidden())
         return hzNone;
     return MER_HitZone(MER_Grow(GetObjectMER(), iTolerance, iTolerance), ptLL);
 }
 
-bool TGMapPoint::LLInObject(const TGPointLL &ptLL, int32_t iTolerance) { return LLInObjectMER(ptLL, iTolerance) != hzNone; }
+bool TGMapPoint::LLInObject(const TGPointLL &ptLL, int32_t iTolerance)
+{
+    return LLInObjectMER(ptLL, iTolerance) != hzNone;
+}
 
-bool TGMapPoint::IntersectMER(const TGMER &aMER) { return MER_HitZone(aMER, GetCentroid()) != hzNone; }
+bool TGMapPoint::IntersectMER(const TGMER &aMER)
+{
+    return MER_HitZone(aMER, GetCentroid()) != hzNone;
+}
 
-void TGMapPoint::Invalidate() {
+void TGMapPoint::Invalidate()
+{
     FCentroid.iHeightZ = GCentroidNotComputed;
     FObjectMER = {};
     FModified = true;
@@ -285,7 +328,8 @@ TGMapPoly::TGMapPoly() = default;
 
 TGMapPoly::~TGMapPoly() = default;
 
-TGChainStore *TGMapPoly::GetChains() {
+TGChainStore *TGMapPoly::GetChains()
+{
     if (!FChains) {
         FChains = std::make_unique<TGChainStore>();
         if (FDataLink) {
@@ -298,14 +342,16 @@ TGChainStore *TGMapPoly::GetChains() {
     return FChains.get();
 }
 
-void TGMapPoly::SetChains(TGChainStore *Value) {
+void TGMapPoly::SetChains(TGChainStore *Value)
+{
     if (Value != FChains.get())
         FChains.reset(Value);
 }
 
 void TGMapPoly::SetClosed(bool Value) { setState(osClosed, Value); }
 
-TGPointLL TGMapPoly::GetCentroid() {
+TGPointLL TGMapPoly::GetCentroid()
+{
     if (!centroidComputed()) {
         TGChainStore *cs = GetChains();
         if (cs->Count() > 0)
@@ -315,7 +361,8 @@ TGPointLL TGMapPoly::GetCentroid() {
     return FCentroid;
 }
 
-void TGMapPoly::SetCentroid(const TGPointLL &Value) {
+void TGMapPoly::SetCentroid(const TGPointLL &Value)
+{
     const TGPointLL old = GetCentroid();
     GetChains()->Translate(GClamp32(static_cast<int64_t>(Value.iLongX) - old.iLongX),
                            GClamp32(static_cast<int64_t>(Value.iLatY) - old.iLatY),
@@ -323,7 +370,8 @@ void TGMapPoly::SetCentroid(const TGPointLL &Value) {
     TGMapPoint::SetCentroid(Value);
 }
 
-TGMER TGMapPoly::GetObjectMER() {
+TGMER TGMapPoly::GetObjectMER()
+{
     if (MER_IsEmpty(FObjectMER)) {
         TGChainStore *cs = GetChains();
         if (cs->Count() == 0 || cs->Chain(0)->Count() == 0) {
@@ -336,7 +384,8 @@ TGMER TGMapPoly::GetObjectMER() {
     return FObjectMER;
 }
 
-void TGMapPoly::Assign(IGMapPoint *Source) {
+void TGMapPoly::Assign(IGMapPoint *Source)
+{
     if (!Source || Source == static_cast<IGMapPoint *>(this))
         return;
     TGMapPoint::Assign(Source);
@@ -347,16 +396,21 @@ void TGMapPoly::Assign(IGMapPoint *Source) {
     }
 }
 
-int64_t TGMapPoly::ObjectSize() { return static_cast<int64_t>(sizeof(*this)) + (FChains ? FChains->ObjectSize() : 0); }
+int64_t TGMapPoly::ObjectSize()
+{
+    return static_cast<int64_t>(sizeof(*this)) + (FChains ? FChains->ObjectSize() : 0);
+}
 
-void TGMapPoly::ReadFromDataLink(TGDataLink *aDataLink) {
+void TGMapPoly::ReadFromDataLink(TGDataLink *aDataLink)
+{
     TGMapPoint::ReadFromDataLink(aDataLink);
     // The chains of the new record are read when first asked for.
     if (FDataLink)
         FChains.reset();
 }
 
-void TGMapPoly::WriteToDataLink(TGDataLink *aDataLink) {
+void TGMapPoly::WriteToDataLink(TGDataLink *aDataLink)
+{
     // The chains come from the old link, before the new one is taken.
     TGChainStore *cs = GetChains();
     TGMapPoint::WriteToDataLink(aDataLink);
@@ -371,7 +425,8 @@ void TGMapPoly::WriteToDataLink(TGDataLink *aDataLink) {
     }
 }
 
-void TGMapPoly::LoadFromXML(TGXML_Element *Element) {
+void TGMapPoly::LoadFromXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     TGMapPoint::LoadFromXML(Element);
@@ -379,7 +434,8 @@ void TGMapPoly::LoadFromXML(TGXML_Element *Element) {
     GetChains()->LoadFromXML(Element->Element("Chains"));
 }
 
-void TGMapPoly::SaveToXML(TGXML_Element *Element) {
+void TGMapPoly::SaveToXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     TGMapPoint::SaveToXML(Element);
@@ -387,7 +443,8 @@ void TGMapPoly::SaveToXML(TGXML_Element *Element) {
     GetChains()->SaveToXML(Element->AddElement("Chains"));
 }
 
-void TGMapPoly::Render(TGGlobe *Globe) {
+void TGMapPoly::Render(TGGlobe *Globe)
+{
     if (!Globe)
         return;
     TGChainStore *cs = GetChains();
@@ -397,11 +454,13 @@ void TGMapPoly::Render(TGGlobe *Globe) {
         renderAsPoint(Globe);
 }
 
-bool TGMapPoly::LLInObject(const TGPointLL &ptLL, int32_t iTolerance) {
+bool TGMapPoly::LLInObject(const TGPointLL &ptLL, int32_t iTolerance)
+{
     return GetClosed() ? LLInPolygon(ptLL, iTolerance) : LLOnEdge(ptLL, iTolerance, false);
 }
 
-bool TGMapPoly::LLInPolygon(const TGPointLL &ptLL, int32_t iTolerance) {
+bool TGMapPoly::LLInPolygon(const TGPointLL &ptLL, int32_t iTolerance)
+{
     const TGMERHitZone zone = LLInObjectMER(ptLL, iTolerance);
     TGChainStore *cs = GetChains();
     if (zone == hzNone || cs->Count() == 0)
@@ -414,7 +473,8 @@ bool TGMapPoly::LLInPolygon(const TGPointLL &ptLL, int32_t iTolerance) {
     return false;
 }
 
-bool TGMapPoly::LLOnEdge(const TGPointLL &ptLL, int32_t iTolerance, bool bClosed) {
+bool TGMapPoly::LLOnEdge(const TGPointLL &ptLL, int32_t iTolerance, bool bClosed)
+{
     const TGMERHitZone zone = LLInObjectMER(ptLL, iTolerance);
     TGChainStore *cs = GetChains();
     if (zone == hzNone || cs->Count() == 0)
@@ -427,7 +487,8 @@ bool TGMapPoly::LLOnEdge(const TGPointLL &ptLL, int32_t iTolerance, bool bClosed
     return false;
 }
 
-bool TGMapPoly::IntersectMER(const TGMER &aMER) {
+bool TGMapPoly::IntersectMER(const TGMER &aMER)
+{
     if (GetClosed()) {
         const TGPointLL centre{GClamp32(static_cast<int64_t>(aMER.iLongX) + aMER.iWidthX / 2),
                                GClamp32(static_cast<int64_t>(aMER.iLatY) + aMER.iHeightY / 2), 0};
@@ -442,7 +503,8 @@ bool TGMapPoly::IntersectMER(const TGMER &aMER) {
 
 // --- creation from XML ---
 
-TGRef<IGMapPoint> MapObjectFromXML(TGXML_Element *Element) {
+TGRef<IGMapPoint> MapObjectFromXML(TGXML_Element *Element)
+{
     if (!Element)
         return {};
     TGRoot *made = CreateMapClassInstance(QString::fromLatin1(Element->Attribute("Class")));
@@ -460,7 +522,8 @@ TGRef<IGMapPoint> MapObjectFromXML(TGXML_Element *Element) {
     return obj;
 }
 
-TGRef<IGMapPoint> MapObjectFromXML(const QByteArray &Text) {
+TGRef<IGMapPoint> MapObjectFromXML(const QByteArray &Text)
+{
     TGXML_Document doc("MapObject");
     doc.SetAsString(Text);
     return MapObjectFromXML(doc.Document());

@@ -92,7 +92,9 @@ public:
     virtual bool LLInPolygon(const TGPointLL &ptLL, int32_t iTolerance) = 0;
 };
 
-class TGMapPoint : public TGInterfacedPersistent, public virtual IGUnderlyingObject, public virtual IGMapPoint {
+class TGMapPoint : public TGInterfacedPersistent,
+                   public virtual IGUnderlyingObject,
+                   public virtual IGMapPoint {
     G_CREATABLE_CLASS(TGMapPoint)
 public:
     TGMapPoint();

@@ -10,12 +10,14 @@
 
 TGMapRaster::TGMapRaster() = default;
 
-TGMapRaster::~TGMapRaster() {
+TGMapRaster::~TGMapRaster()
+{
     // The raster data refer back to this raster; free them first.
     FRasterData.reset();
 }
 
-TGBeierNeelyMorph *TGMapRaster::GetMorph() {
+TGBeierNeelyMorph *TGMapRaster::GetMorph()
+{
     if (!FMorph) {
         FMorph = std::make_unique<TGBeierNeelyMorph>();
         FMorph->FOnChanged = [this](TGMorph *) { Invalidate(); };
@@ -23,7 +25,8 @@ TGBeierNeelyMorph *TGMapRaster::GetMorph() {
     return FMorph.get();
 }
 
-TGPointLL TGMapRaster::GetCentroid() {
+TGPointLL TGMapRaster::GetCentroid()
+{
     if (!centroidComputed()) {
         TGBeierNeelyMorph *m = GetMorph();
         FCentroid = PointLL(m->OffsetX(), m->OffsetY(), 0);
@@ -31,7 +34,8 @@ TGPointLL TGMapRaster::GetCentroid() {
     return FCentroid;
 }
 
-void TGMapRaster::SetCentroid(const TGPointLL &Value) {
+void TGMapRaster::SetCentroid(const TGPointLL &Value)
+{
     TGMapPoint::SetCentroid(Value);
     // Moves the picture; the morph's notification invalidates the raster.
     GetMorph()->SetXYOffsets(Value.iLongX, Value.iLatY);
@@ -41,7 +45,8 @@ void TGMapRaster::SetCentroid(const TGPointLL &Value) {
 
 QString TGMapRaster::GetImageName() { return FRasterData ? FRasterData->ImageName() : QString(); }
 
-void TGMapRaster::SetImageName(const QString &Value) {
+void TGMapRaster::SetImageName(const QString &Value)
+{
     if (FRasterData && FRasterData->ImageName() == Value)
         return;
     if (FImageFilename.isEmpty())
@@ -55,7 +60,8 @@ void TGMapRaster::SetImageName(const QString &Value) {
     FRasterData->LoadRasterImage();
 }
 
-void TGMapRaster::SetImageFilename(const QString &Value) {
+void TGMapRaster::SetImageFilename(const QString &Value)
+{
     FImageFilename = Value;
     SetImageName(Value);
 }
@@ -64,14 +70,19 @@ int TGMapRaster::ImageWidth() { return FRasterData ? FRasterData->ImageWidth() :
 
 int TGMapRaster::ImageHeight() { return FRasterData ? FRasterData->ImageHeight() : 0; }
 
-bool TGMapRaster::ImageEmpty() { return !FRasterData || (FRasterData->ImageWidth() == 0 && FRasterData->ImageHeight() == 0); }
+bool TGMapRaster::ImageEmpty()
+{
+    return !FRasterData || (FRasterData->ImageWidth() == 0 && FRasterData->ImageHeight() == 0);
+}
 
-void TGMapRaster::Render(TGGlobe *Globe) {
+void TGMapRaster::Render(TGGlobe *Globe)
+{
     if (FRasterData)
         FRasterData->Render(Globe);
 }
 
-void TGMapRaster::Assign(IGMapPoint *Source) {
+void TGMapRaster::Assign(IGMapPoint *Source)
+{
     if (!Source || Source == static_cast<IGMapPoint *>(this))
         return;
     TGMapPoint::Assign(Source);
@@ -85,13 +96,15 @@ void TGMapRaster::Assign(IGMapPoint *Source) {
 
 int64_t TGMapRaster::ObjectSize() { return static_cast<int64_t>(sizeof(*this)); }
 
-void TGMapRaster::WriteToDataLink(TGDataLink *aDataLink) {
+void TGMapRaster::WriteToDataLink(TGDataLink *aDataLink)
+{
     TGMapPoint::WriteToDataLink(aDataLink);
     if (!FDataLink)
         return;
     FDataLink->SetKind(tgokRaster);
     const QString name = GetImageName();
-    const QString stored = FObjectSource ? FObjectSource->ImportImage(name) : QFileInfo(name).fileName();
+    const QString stored = FObjectSource ? FObjectSource->ImportImage(name)
+                                         : QFileInfo(name).fileName();
     TGMemoryStream ms;
     GetMorph()->WriteToStream(&ms);
     TGStreamWriter w(&ms);
@@ -103,7 +116,8 @@ void TGMapRaster::WriteToDataLink(TGDataLink *aDataLink) {
     FDataLink->WriteDataStream(&ms);
 }
 
-void TGMapRaster::ReadFromDataLink(TGDataLink *aDataLink) {
+void TGMapRaster::ReadFromDataLink(TGDataLink *aDataLink)
+{
     TGMapPoint::ReadFromDataLink(aDataLink);
     if (!FDataLink)
         return;
@@ -121,27 +135,32 @@ void TGMapRaster::ReadFromDataLink(TGDataLink *aDataLink) {
     FModified = false;
 }
 
-void TGMapRaster::LoadFromXML(TGXML_Element *Element) {
+void TGMapRaster::LoadFromXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     TGMapPoint::LoadFromXML(Element);
-    SetTransparentColor(static_cast<uint32_t>(Element->IntAttribute("TransparentColor", static_cast<int32_t>(GClNone))));
+    SetTransparentColor(static_cast<uint32_t>(
+        Element->IntAttribute("TransparentColor", static_cast<int32_t>(GClNone))));
     SetAlphaBlend(static_cast<uint8_t>(Element->IntAttribute("Alpha", 255)));
     GetMorph()->LoadFromXML(Element->Element("Morph"));
     SetImageName(ansiToUnicode(Element->Attribute("ImageName")));
 }
 
-void TGMapRaster::SaveToXML(TGXML_Element *Element) {
+void TGMapRaster::SaveToXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     TGMapPoint::SaveToXML(Element);
     Element->AddAttribute("ImageName", unicodeToAnsi(GetImageName()));
-    Element->AddIntAttribute("TransparentColor", static_cast<int32_t>(FTransparentColor), static_cast<int32_t>(GClNone));
+    Element->AddIntAttribute("TransparentColor", static_cast<int32_t>(FTransparentColor),
+                             static_cast<int32_t>(GClNone));
     Element->AddIntAttribute("Alpha", FAlphaBlend, 255);
     GetMorph()->SaveToXML(Element->AddElement("Morph"));
 }
 
-TGMER TGMapRaster::GetObjectMER() {
+TGMER TGMapRaster::GetObjectMER()
+{
     if (MER_IsEmpty(FObjectMER) && !ImageEmpty()) {
         const double W = ImageWidth(), H = ImageHeight();
         TGBeierNeelyMorph *m = GetMorph();
@@ -161,7 +180,8 @@ TGMER TGMapRaster::GetObjectMER() {
     return FObjectMER;
 }
 
-bool TGMapRaster::LLInObject(const TGPointLL &ptLL, int32_t iTolerance) {
+bool TGMapRaster::LLInObject(const TGPointLL &ptLL, int32_t iTolerance)
+{
     const double W = ImageWidth(), H = ImageHeight();
     TGBeierNeelyMorph *m = GetMorph();
     TGPointStore outline;
@@ -179,12 +199,15 @@ bool TGMapRaster::LLInObject(const TGPointLL &ptLL, int32_t iTolerance) {
 
 bool TGMapRaster::IntersectMER(const TGMER &aMER) { return MER_Intersect(GetObjectMER(), aMER); }
 
-void TGMapRaster::RenderImageRect(TGGlobe *Globe, TGBitmap *Bitmap, const TGRectF &PictureRect, const QRect &TextureRect) {
+void TGMapRaster::RenderImageRect(TGGlobe *Globe, TGBitmap *Bitmap, const TGRectF &PictureRect,
+                                  const QRect &TextureRect)
+{
     if (!Globe || !Bitmap)
         return;
     TGLayer *layer = Layer();
     const int layerAlpha = layer ? layer->AdjustedAlpha() : 255;
-    Bitmap->Alpha = static_cast<uint8_t>(std::clamp<int64_t>(GRound(layerAlpha * FAlphaBlend / 255.0), 0, 255));
+    Bitmap->Alpha = static_cast<uint8_t>(
+        std::clamp<int64_t>(GRound(layerAlpha * FAlphaBlend / 255.0), 0, 255));
     Bitmap->TransparentColor = FTransparentColor;
 
     TGBeierNeelyMorph *m = GetMorph();
@@ -193,21 +216,29 @@ void TGMapRaster::RenderImageRect(TGGlobe *Globe, TGBitmap *Bitmap, const TGRect
     const int texW = TextureRect.right() - TextureRect.left();
     const int texH = TextureRect.bottom() - TextureRect.top();
     const int nx = std::min<int64_t>(texW, std::llabs(LongDiff(a.iLongX, c.iLongX)) / CellSpan + 1);
-    const int ny = std::min<int64_t>(texH, std::llabs(static_cast<int64_t>(c.iLatY) - a.iLatY) / CellSpan + 1);
+    const int ny = std::min<int64_t>(
+        texH, std::llabs(static_cast<int64_t>(c.iLatY) - a.iLatY) / CellSpan + 1);
     if (nx <= 0 || ny <= 0)
         return;
     const double tx = (texW + 0.5) / nx, ty = (texH + 0.5) / ny;
-    const double px = (PictureRect.Right - PictureRect.Left) / nx, py = (PictureRect.Bottom - PictureRect.Top) / ny;
+    const double px = (PictureRect.Right - PictureRect.Left) / nx,
+                 py = (PictureRect.Bottom - PictureRect.Top) / ny;
     const bool selected = GetSelected();
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < ny; ++j) {
             const double tX = TextureRect.left() + i * tx, tY = TextureRect.top() + j * ty;
             const double pX = PictureRect.Left + i * px, pY = PictureRect.Top + j * py;
-            const QPoint t1[3] = {{GTrunc32(tX), GTrunc32(tY)}, {GTrunc32(tX + tx), GTrunc32(tY)}, {GTrunc32(tX), GTrunc32(tY + ty)}};
-            const TGPointLL w1[3] = {m->XYToWorld(pX, pY), m->XYToWorld(pX + px, pY), m->XYToWorld(pX, pY + py)};
+            const QPoint t1[3] = {{GTrunc32(tX), GTrunc32(tY)},
+                                  {GTrunc32(tX + tx), GTrunc32(tY)},
+                                  {GTrunc32(tX), GTrunc32(tY + ty)}};
+            const TGPointLL w1[3] = {m->XYToWorld(pX, pY), m->XYToWorld(pX + px, pY),
+                                     m->XYToWorld(pX, pY + py)};
             Globe->DrawTextureTriangle(t1, w1, Bitmap, selected);
-            const QPoint t2[3] = {{GTrunc32(tX + tx), GTrunc32(tY + ty)}, {GTrunc32(tX + tx), GTrunc32(tY)}, {GTrunc32(tX), GTrunc32(tY + ty)}};
-            const TGPointLL w2[3] = {m->XYToWorld(pX + px, pY + py), m->XYToWorld(pX + px, pY), m->XYToWorld(pX, pY + py)};
+            const QPoint t2[3] = {{GTrunc32(tX + tx), GTrunc32(tY + ty)},
+                                  {GTrunc32(tX + tx), GTrunc32(tY)},
+                                  {GTrunc32(tX), GTrunc32(tY + ty)}};
+            const TGPointLL w2[3] = {m->XYToWorld(pX + px, pY + py), m->XYToWorld(pX + px, pY),
+                                     m->XYToWorld(pX, pY + py)};
             Globe->DrawTextureTriangle(t2, w2, Bitmap, selected);
         }
 }

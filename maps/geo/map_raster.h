@@ -63,7 +63,8 @@ public:
     void SetTransparentColor(uint32_t Value) override { FTransparentColor = Value; }
     // Draws a picture rectangle (morph pixels) of the bitmap's texture
     // rectangle (bitmap pixels) as textured cells.
-    virtual void RenderImageRect(TGGlobe *Globe, TGBitmap *Bitmap, const TGRectF &PictureRect, const QRect &TextureRect);
+    virtual void RenderImageRect(TGGlobe *Globe, TGBitmap *Bitmap, const TGRectF &PictureRect,
+                                 const QRect &TextureRect);
     int ImageWidth() override;
     int ImageHeight() override;
     virtual bool ImageEmpty();

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 
-double GPower(double base, double exponent) {
+double GPower(double base, double exponent)
+{
     if (exponent == 0.0)
         return 1.0;
     if (base == 0.0 && exponent > 0.0)
         return 0.0;
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= std::numeric_limits<int32_t>::max()) {
+    if (std::trunc(exponent) == exponent
+        && std::fabs(exponent) <= std::numeric_limits<int32_t>::max()) {
         int64_t n = static_cast<int64_t>(std::fabs(exponent));
         double result = 1.0, b = base;
         while (n > 0) {
@@ -27,32 +29,39 @@ double GPower(double base, double exponent) {
 
 // --- linear ---
 
-TGPointLL TGLinearMorph::XYToWorld(double X, double Y) {
+TGPointLL TGLinearMorph::XYToWorld(double X, double Y)
+{
     return {GClamp32(GRound(X * FScaleX) + FOffsetX), GClamp32(GRound(Y * FScaleY) + FOffsetY), 0};
 }
 
-QPoint TGLinearMorph::WorldToXY(const TGPointLL &ptLL) {
+QPoint TGLinearMorph::WorldToXY(const TGPointLL &ptLL)
+{
     return {GRound32((static_cast<double>(ptLL.iLongX) - FOffsetX) / FScaleX),
             GRound32((static_cast<double>(ptLL.iLatY) - FOffsetY) / FScaleY)};
 }
 
-void TGLinearMorph::SetXYOffsets(int32_t X, int32_t Y) {
+void TGLinearMorph::SetXYOffsets(int32_t X, int32_t Y)
+{
     FOffsetX = X;
     FOffsetY = Y;
     Changed();
 }
 
-void TGLinearMorph::SetXYScaleFactor(double sfX, double sfY) {
+void TGLinearMorph::SetXYScaleFactor(double sfX, double sfY)
+{
     FScaleX = sfX;
     FScaleY = sfY;
     Changed();
 }
 
-void TGLinearMorph::Translate(int32_t dX, int32_t dY) {
-    SetXYOffsets(GClamp32(static_cast<int64_t>(FOffsetX) + dX), GClamp32(static_cast<int64_t>(FOffsetY) + dY));
+void TGLinearMorph::Translate(int32_t dX, int32_t dY)
+{
+    SetXYOffsets(GClamp32(static_cast<int64_t>(FOffsetX) + dX),
+                 GClamp32(static_cast<int64_t>(FOffsetY) + dY));
 }
 
-void TGLinearMorph::ScaleAbout(double sfX, double sfY, int32_t X, int32_t Y) {
+void TGLinearMorph::ScaleAbout(double sfX, double sfY, int32_t X, int32_t Y)
+{
     if (!(sfX >= 0.01 && sfX <= 1000))
         return;
     FOffsetX = GRound32(X + sfX * (static_cast<double>(FOffsetX) - X) / FScaleX);
@@ -62,7 +71,8 @@ void TGLinearMorph::ScaleAbout(double sfX, double sfY, int32_t X, int32_t Y) {
     Changed();
 }
 
-void TGLinearMorph::WriteToStream(TGStream *aStream) {
+void TGLinearMorph::WriteToStream(TGStream *aStream)
+{
     TGStreamWriter w(aStream);
     w.WriteInteger(FOffsetX);
     w.WriteInteger(FOffsetY);
@@ -70,7 +80,8 @@ void TGLinearMorph::WriteToStream(TGStream *aStream) {
     w.WriteDouble(FScaleY);
 }
 
-void TGLinearMorph::ReadFromStream(TGStream *aStream) {
+void TGLinearMorph::ReadFromStream(TGStream *aStream)
+{
     TGStreamReader r(aStream);
     const int32_t ox = r.ReadInteger();
     const int32_t oy = r.ReadInteger();
@@ -82,7 +93,8 @@ void TGLinearMorph::ReadFromStream(TGStream *aStream) {
     SetScaleY(sy);
 }
 
-void TGLinearMorph::LoadFromXML(TGXML_Element *Element) {
+void TGLinearMorph::LoadFromXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     SetOffsetX(Element->IntAttribute("OffsetX", 0));
@@ -91,7 +103,8 @@ void TGLinearMorph::LoadFromXML(TGXML_Element *Element) {
     SetScaleY(Element->FloatAttribute("ScaleY", 1.0));
 }
 
-void TGLinearMorph::SaveToXML(TGXML_Element *Element) {
+void TGLinearMorph::SaveToXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     Element->AddIntAttribute("OffsetX", FOffsetX, 0);
@@ -102,23 +115,27 @@ void TGLinearMorph::SaveToXML(TGXML_Element *Element) {
 
 // --- Beier-Neely ---
 
-int TGBeierNeelyMorph::Add() {
+int TGBeierNeelyMorph::Add()
+{
     FControlPairs.push_back({});
     return Count() - 1;
 }
 
-void TGBeierNeelyMorph::Delete(int index) {
+void TGBeierNeelyMorph::Delete(int index)
+{
     if (index < 0 || index >= Count())
         return;
     FControlPairs.erase(FControlPairs.begin() + index);
 }
 
-void TGBeierNeelyMorph::Clear() {
+void TGBeierNeelyMorph::Clear()
+{
     FControlPairs.clear();
     Changed();
 }
 
-void TGBeierNeelyMorph::SetXYOffsets(int32_t X, int32_t Y) {
+void TGBeierNeelyMorph::SetXYOffsets(int32_t X, int32_t Y)
+{
     const int64_t dX = static_cast<int64_t>(X) - FOffsetX;
     const int64_t dY = static_cast<int64_t>(Y) - FOffsetY;
     if (dX == 0 && dY == 0)
@@ -134,7 +151,8 @@ void TGBeierNeelyMorph::SetXYOffsets(int32_t X, int32_t Y) {
     Changed();
 }
 
-TGPointLL TGBeierNeelyMorph::XYToWorld(double X, double Y) {
+TGPointLL TGBeierNeelyMorph::XYToWorld(double X, double Y)
+{
     using LD = long double;
     LD bx = X * static_cast<LD>(FScaleX) + FOffsetX;
     LD by = Y * static_cast<LD>(FScaleY) + FOffsetY;
@@ -166,7 +184,8 @@ TGPointLL TGBeierNeelyMorph::XYToWorld(double X, double Y) {
             dist = std::fabs(v);
         else
             dist = std::hypot(p.WorldEnd.iLongX - px, p.WorldEnd.iLatY - py);
-        const double weight = GPower(GPower(static_cast<double>(wLen), 0.5) / (DistanceOffset + static_cast<double>(dist)),
+        const double weight = GPower(GPower(static_cast<double>(wLen), 0.5)
+                                         / (DistanceOffset + static_cast<double>(dist)),
                                      WeightExponent);
         sumX += (px - bx) * weight;
         sumY += (py - by) * weight;
@@ -179,7 +198,8 @@ TGPointLL TGBeierNeelyMorph::XYToWorld(double X, double Y) {
     return {GTrunc32(static_cast<double>(bx)), GTrunc32(static_cast<double>(by)), 0};
 }
 
-void TGBeierNeelyMorph::WriteToStream(TGStream *aStream) {
+void TGBeierNeelyMorph::WriteToStream(TGStream *aStream)
+{
     TGLinearMorph::WriteToStream(aStream);
     TGStreamWriter w(aStream);
     w.WriteInteger(Count());
@@ -195,13 +215,15 @@ void TGBeierNeelyMorph::WriteToStream(TGStream *aStream) {
     }
 }
 
-void TGBeierNeelyMorph::ReadFromStream(TGStream *aStream) {
+void TGBeierNeelyMorph::ReadFromStream(TGStream *aStream)
+{
     TGLinearMorph::ReadFromStream(aStream);
     TGStreamReader r(aStream);
     const int32_t n = r.ReadInteger();
     // 32 bytes a pair: a count the data cannot hold is damage.
     if (n < 0 || static_cast<int64_t>(n) * 32 > aStream->Remaining())
-        throw EGException(QStringLiteral("TGBeierNeelyMorph.ReadFromStream: Damaged control pairs"));
+        throw EGException(
+            QStringLiteral("TGBeierNeelyMorph.ReadFromStream: Damaged control pairs"));
     FControlPairs.assign(static_cast<size_t>(n), {});
     for (TGControlPair &p : FControlPairs) {
         const int32_t a = r.ReadInteger(), b = r.ReadInteger();
@@ -215,7 +237,8 @@ void TGBeierNeelyMorph::ReadFromStream(TGStream *aStream) {
     }
 }
 
-void TGBeierNeelyMorph::LoadFromXML(TGXML_Element *Element) {
+void TGBeierNeelyMorph::LoadFromXML(TGXML_Element *Element)
+{
     TGLinearMorph::LoadFromXML(Element);
     FControlPairs.clear();
     if (Element) {
@@ -231,7 +254,8 @@ void TGBeierNeelyMorph::LoadFromXML(TGXML_Element *Element) {
     Changed();
 }
 
-void TGBeierNeelyMorph::SaveToXML(TGXML_Element *Element) {
+void TGBeierNeelyMorph::SaveToXML(TGXML_Element *Element)
+{
     if (!Element)
         return;
     TGLinearMorph::SaveToXML(Element);
@@ -244,7 +268,8 @@ void TGBeierNeelyMorph::SaveToXML(TGXML_Element *Element) {
     }
 }
 
-void TGBeierNeelyMorph::Assign(const TGRoot *Source) {
+void TGBeierNeelyMorph::Assign(const TGRoot *Source)
+{
     auto *src = dynamic_cast<TGBeierNeelyMorph *>(const_cast<TGRoot *>(Source));
     if (!src) {
         TGLinearMorph::Assign(Source);

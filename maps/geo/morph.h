@@ -24,10 +24,14 @@ public:
     virtual void SaveToXML(TGXML_Element *Element) {}
     virtual QPoint WorldToXY(const TGPointLL &ptLL) { return {}; }
     virtual TGPointLL XYToWorld(double X, double Y) { return {}; }
-    virtual TGPointLL XYToWorld(const QPoint &pt) { return XYToWorld(static_cast<double>(pt.x()), static_cast<double>(pt.y())); }
+    virtual TGPointLL XYToWorld(const QPoint &pt)
+    {
+        return XYToWorld(static_cast<double>(pt.x()), static_cast<double>(pt.y()));
+    }
 
 protected:
-    void Changed() {
+    void Changed()
+    {
         if (FOnChanged)
             FOnChanged(this);
     }

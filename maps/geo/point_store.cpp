@@ -18,7 +18,8 @@ constexpr long double RAD_PER_GU = PI_L / (180.0L * GU_DEGREE);
 
 TGPointStore::~TGPointStore() { DynArrayRelease(FPointArray); }
 
-void TGPointStore::SetCount(int iCount) {
+void TGPointStore::SetCount(int iCount)
+{
     if (iCount < 0)
         iCount = 0;
     if (!FPointArray)
@@ -28,7 +29,8 @@ void TGPointStore::SetCount(int iCount) {
     changed();
 }
 
-int TGPointStore::Add(const TGPointLL &ptLL) {
+int TGPointStore::Add(const TGPointLL &ptLL)
+{
     const int i = Count();
     SetCount(i + 1);
     PutLL(i, ptLL);
@@ -37,7 +39,8 @@ int TGPointStore::Add(const TGPointLL &ptLL) {
 
 int TGPointStore::AddDD(double dLong, double dLat) { return Add(PointLLFromDD(dLong, dLat)); }
 
-void TGPointStore::Insert(int iIndex, const TGPointLL &ptLL) {
+void TGPointStore::Insert(int iIndex, const TGPointLL &ptLL)
+{
     if (Count() == 0 || iIndex >= Count()) {
         Add(ptLL);
         return;
@@ -48,14 +51,16 @@ void TGPointStore::Insert(int iIndex, const TGPointLL &ptLL) {
     PutLL(iIndex, ptLL);
 }
 
-void TGPointStore::Delete(int iIndex) {
+void TGPointStore::Delete(int iIndex)
+{
     if (iIndex < 0 || iIndex >= Count())
         return;
     DynArrayDelete(FPointArray, iIndex);
     changed();
 }
 
-TGPointLL TGPointStore::GetLL(int iIndex) const {
+TGPointLL TGPointStore::GetLL(int iIndex) const
+{
     if (iIndex < 0 || iIndex >= Count())
         return {};
     int32_t v[3] = {0, 0, 0};
@@ -63,7 +68,8 @@ TGPointLL TGPointStore::GetLL(int iIndex) const {
     return {v[0], v[1], StoreHeight() ? v[2] : 0};
 }
 
-void TGPointStore::PutLL(int iIndex, const TGPointLL &ptLL) {
+void TGPointStore::PutLL(int iIndex, const TGPointLL &ptLL)
+{
     if (iIndex < 0 || iIndex >= Count())
         return;
     const int32_t v[3] = {ptLL.iLongX, ptLL.iLatY, ptLL.iHeightZ};
@@ -71,24 +77,29 @@ void TGPointStore::PutLL(int iIndex, const TGPointLL &ptLL) {
     changed();
 }
 
-TGPointDD TGPointStore::GetDD(int iIndex) const {
+TGPointDD TGPointStore::GetDD(int iIndex) const
+{
     const TGPointLL p = GetLL(iIndex);
     constexpr double k = 1.0 / GU_DEGREE;
     return {p.iLongX * k, p.iLatY * k, p.iHeightZ * k};
 }
 
-void TGPointStore::PutDD(int iIndex, const TGPointDD &ptDD) {
-    PutLL(iIndex, PointLL(GRound(ptDD.LongX * GU_DEGREE), GRound32(ptDD.LatY * GU_DEGREE), GRound32(ptDD.HeightZ * GU_DEGREE)));
+void TGPointStore::PutDD(int iIndex, const TGPointDD &ptDD)
+{
+    PutLL(iIndex, PointLL(GRound(ptDD.LongX * GU_DEGREE), GRound32(ptDD.LatY * GU_DEGREE),
+                          GRound32(ptDD.HeightZ * GU_DEGREE)));
 }
 
-void TGPointStore::SetHidden(bool Value) {
+void TGPointStore::SetHidden(bool Value)
+{
     if (Value)
         Flags |= psHidden;
     else
         Flags &= static_cast<uint8_t>(~psHidden);
 }
 
-void TGPointStore::SetStoreHeight(bool Value) {
+void TGPointStore::SetStoreHeight(bool Value)
+{
     if (Value == StoreHeight())
         return;
     std::unique_ptr<TGPointStore> copy = Clone();
@@ -106,7 +117,8 @@ void TGPointStore::SetStoreHeight(bool Value) {
     changed();
 }
 
-void TGPointStore::Assign(const TGRoot *Source) {
+void TGPointStore::Assign(const TGRoot *Source)
+{
     const auto *src = dynamic_cast<const TGPointStore *>(Source);
     if (!src) {
         TGRoot::Assign(Source);
@@ -120,13 +132,15 @@ void TGPointStore::Assign(const TGRoot *Source) {
     changed();
 }
 
-std::unique_ptr<TGPointStore> TGPointStore::Clone() const {
+std::unique_ptr<TGPointStore> TGPointStore::Clone() const
+{
     auto c = std::make_unique<TGPointStore>();
     c->Assign(this);
     return c;
 }
 
-void TGPointStore::Translate(int32_t dx, int32_t dy, int32_t dz) {
+void TGPointStore::Translate(int32_t dx, int32_t dy, int32_t dz)
+{
     const bool h = StoreHeight();
     for (int i = 0; i < Count(); ++i) {
         TGPointLL p = GetLL(i);
@@ -139,13 +153,15 @@ void TGPointStore::Translate(int32_t dx, int32_t dy, int32_t dz) {
     changed();
 }
 
-TGMER TGPointStore::PointStoreMER() const {
+TGMER TGPointStore::PointStoreMER() const
+{
     const int n = Count();
     if (n == 0)
         return {};
     bool anyNeg = false, anyNonNeg = false;
     int64_t maxNeg = 0, minNonNeg = 0;
-    int64_t minLon = std::numeric_limits<int64_t>::max(), maxLon = std::numeric_limits<int64_t>::min();
+    int64_t minLon = std::numeric_limits<int64_t>::max(),
+            maxLon = std::numeric_limits<int64_t>::min();
     int64_t minLat = minLon, maxLat = maxLon;
     for (int i = 0; i < n; ++i) {
         const TGPointLL p = GetLL(i);
@@ -180,14 +196,16 @@ TGMER TGPointStore::PointStoreMER() const {
     return m;
 }
 
-bool TGPointStore::IntersectMER(const TGMER &aMER) const {
+bool TGPointStore::IntersectMER(const TGMER &aMER) const
+{
     for (int i = 0; i < Count(); ++i)
         if (MER_HitZone(aMER, GetLL(i)) != hzNone)
             return true;
     return false;
 }
 
-TGPointLL TGPointStore::Centroid(double &area) const {
+TGPointLL TGPointStore::Centroid(double &area) const
+{
     area = 0;
     const int n = Count();
     if (n == 0)
@@ -226,10 +244,12 @@ TGPointLL TGPointStore::Centroid(double &area) const {
             x -= 2 * PI_L;
         y = Sy / (3 * S);
     }
-    return {GRound32(static_cast<double>(x * GU_PER_RADIAN)), GRound32(static_cast<double>(y * GU_PER_RADIAN)), 0};
+    return {GRound32(static_cast<double>(x * GU_PER_RADIAN)),
+            GRound32(static_cast<double>(y * GU_PER_RADIAN)), 0};
 }
 
-bool TGPointStore::PointInPolygon(int32_t iLong, int32_t iLat, TGMERHitZone hitZone) const {
+bool TGPointStore::PointInPolygon(int32_t iLong, int32_t iLat, TGMERHitZone hitZone) const
+{
     const int n = Count();
     if (hitZone == hzNone || n == 0)
         return false;
@@ -255,7 +275,9 @@ bool TGPointStore::PointInPolygon(int32_t iLong, int32_t iLat, TGMERHitZone hitZ
             continue;
         const int64_t e = p.iLongX, d = p.iLatY, c = prev.iLongX, b = prev.iLatY;
         if ((iLat >= d && iLat < b) || (iLat >= b && iLat < d)) {
-            const long double frac = static_cast<long double>((c - e) * (static_cast<int64_t>(iLat) - d)) / (b - d);
+            const long double frac = static_cast<long double>((c - e)
+                                                              * (static_cast<int64_t>(iLat) - d))
+                                     / (b - d);
             if (iLong < e + GRound(static_cast<double>(frac)))
                 inside = !inside;
         }
@@ -264,12 +286,15 @@ bool TGPointStore::PointInPolygon(int32_t iLong, int32_t iLat, TGMERHitZone hitZ
     return inside;
 }
 
-int TGPointStore::PointOnEdge(int32_t iLong, int32_t iLat, bool bClosed, int32_t iTolerance) const {
+int TGPointStore::PointOnEdge(int32_t iLong, int32_t iLat, bool bClosed, int32_t iTolerance) const
+{
     const int n = Count();
     if (n == 0)
         return -1;
     const TGVec P{static_cast<double>(iLong), static_cast<double>(iLat)};
-    auto vec = [](const TGPointLL &p) { return TGVec{static_cast<double>(p.iLongX), static_cast<double>(p.iLatY)}; };
+    auto vec = [](const TGPointLL &p) {
+        return TGVec{static_cast<double>(p.iLongX), static_cast<double>(p.iLatY)};
+    };
     const double tol = iTolerance;
     for (int i = 1; i < n; ++i) {
         const TGPointLL p = GetLL(i - 1), q = GetLL(i);
@@ -277,10 +302,13 @@ int TGPointStore::PointOnEdge(int32_t iLong, int32_t iLat, bool bClosed, int32_t
         if ((sp < 0 && sq > 0) || (sp > 0 && sq < 0)) {
             const int32_t B = p.iLongX >= 0 ? GU_180_DEGREE - 1 : -(GU_180_DEGREE - 1);
             const double delta = LongDiff(p.iLongX, q.iLongX);
-            const int32_t crossLat = GClamp32(
-                p.iLatY + GRound((static_cast<double>(B) - p.iLongX) / delta * (static_cast<double>(q.iLatY) - p.iLatY)));
-            if (PointOnSegment(P, TGVec{static_cast<double>(B), static_cast<double>(crossLat)}, vec(p), tol) ||
-                PointOnSegment(P, TGVec{static_cast<double>(-B), static_cast<double>(crossLat)}, vec(q), tol))
+            const int32_t crossLat = GClamp32(p.iLatY
+                                              + GRound((static_cast<double>(B) - p.iLongX) / delta
+                                                       * (static_cast<double>(q.iLatY) - p.iLatY)));
+            if (PointOnSegment(P, TGVec{static_cast<double>(B), static_cast<double>(crossLat)},
+                               vec(p), tol)
+                || PointOnSegment(P, TGVec{static_cast<double>(-B), static_cast<double>(crossLat)},
+                                  vec(q), tol))
                 return i;
         } else if (PointOnSegment(P, vec(p), vec(q), tol)) {
             return i;
@@ -291,7 +319,8 @@ int TGPointStore::PointOnEdge(int32_t iLong, int32_t iLat, bool bClosed, int32_t
     return -1;
 }
 
-const std::vector<TGPoint3D> &TGPointStore::Point3DArray() {
+const std::vector<TGPoint3D> &TGPointStore::Point3DArray()
+{
     const int n = Count();
     if (FRefreshPending || static_cast<int>(FPoint3DArray.size()) != n) {
         FRefreshPending = false;
@@ -310,7 +339,8 @@ const std::vector<TGPoint3D> &TGPointStore::Point3DArray() {
     return FPoint3DArray;
 }
 
-void TGPointStore::WritePoints(TGStreamWriter &writer) {
+void TGPointStore::WritePoints(TGStreamWriter &writer)
+{
     const int n = Count();
     if (n > 65535)
         Flags |= psLongCount;
@@ -353,25 +383,31 @@ void TGPointStore::WritePoints(TGStreamWriter &writer) {
     }
 }
 
-void TGPointStore::ReadPoints(TGStreamReader &reader) {
+void TGPointStore::ReadPoints(TGStreamReader &reader)
+{
     FPoint3DArray.clear();
     DynArrayRelease(FPointArray);
     FPointArray = nullptr;
     Flags = reader.ReadByte();
-    int64_t n = (Flags & psLongCount) ? static_cast<int64_t>(reader.ReadInteger()) : reader.ReadWord();
+    int64_t n = (Flags & psLongCount) ? static_cast<int64_t>(reader.ReadInteger())
+                                      : reader.ReadWord();
     const bool b16 = (Flags & ps16Bit) != 0;
     const bool h = StoreHeight();
     // Every point takes at least one delta pair, so a count the remaining
     // bytes cannot hold is damage; refuse it before allocating.
     const int64_t minStep = b16 ? 2 : 4;
-    if (n < 0 || (n > 0 && reader.DataStream() && (n - 1) * minStep + minStep * (b16 ? 1 : 2) > reader.DataStream()->Remaining()))
+    if (n < 0
+        || (n > 0 && reader.DataStream()
+            && (n - 1) * minStep + minStep * (b16 ? 1 : 2) > reader.DataStream()->Remaining()))
         throw EGException(QStringLiteral("TGPointStore.ReadPoints: Damaged point data"));
     SetCount(static_cast<int>(n));
     if (n == 0)
         return;
     const int64_t unit = b16 ? GU_MINUTE : 1;
     const int32_t esc = b16 ? 127 : 32767;
-    auto readDelta = [&]() -> int32_t { return b16 ? reader.ReadShortInt() : reader.ReadSmallInt(); };
+    auto readDelta = [&]() -> int32_t {
+        return b16 ? reader.ReadShortInt() : reader.ReadSmallInt();
+    };
     int64_t rx, ry, rz;
     auto setRunning = [&](const TGPointLL &p) {
         rx = p.iLongX / unit;
@@ -397,7 +433,8 @@ void TGPointStore::ReadPoints(TGStreamReader &reader) {
     changed();
 }
 
-void TGPointStore::LoadFromXML(TGXML_Element *element) {
+void TGPointStore::LoadFromXML(TGXML_Element *element)
+{
     if (!element) {
         SetCount(0);
         return;
@@ -408,34 +445,39 @@ void TGPointStore::LoadFromXML(TGXML_Element *element) {
         PutLL(static_cast<int>(i), StrToPointLL(lls[i]->BodyText()));
 }
 
-void TGPointStore::SaveToXML(TGXML_Element *element) const {
+void TGPointStore::SaveToXML(TGXML_Element *element) const
+{
     if (!element)
         return;
     for (int i = 0; i < Count(); ++i)
         element->AddElement("LL")->SetBodyText(PointLLToStr(GetLL(i)));
 }
 
-int64_t TGPointStore::ObjectSize() const {
-    return static_cast<int64_t>(sizeof(*this)) + 12 + static_cast<int64_t>(Count()) * itemSize() +
-           30 * static_cast<int64_t>(FPoint3DArray.size());
+int64_t TGPointStore::ObjectSize() const
+{
+    return static_cast<int64_t>(sizeof(*this)) + 12 + static_cast<int64_t>(Count()) * itemSize()
+           + 30 * static_cast<int64_t>(FPoint3DArray.size());
 }
 
 // --- chain store ---
 
 TGChainStore::~TGChainStore() = default;
 
-void TGChainStore::SetCount(int iCount) {
+void TGChainStore::SetCount(int iCount)
+{
     if (iCount < 0)
         iCount = 0;
     FChains.resize(static_cast<size_t>(iCount));
 }
 
-int TGChainStore::Add(TGPointStore *PointStore) {
+int TGChainStore::Add(TGPointStore *PointStore)
+{
     FChains.emplace_back(PointStore);
     return Count() - 1;
 }
 
-void TGChainStore::Insert(int iIndex, TGPointStore *PointStore) {
+void TGChainStore::Insert(int iIndex, TGPointStore *PointStore)
+{
     if (iIndex < 0)
         iIndex = 0;
     if (iIndex > Count())
@@ -443,13 +485,15 @@ void TGChainStore::Insert(int iIndex, TGPointStore *PointStore) {
     FChains.emplace(FChains.begin() + iIndex, PointStore);
 }
 
-void TGChainStore::Delete(int iIndex) {
+void TGChainStore::Delete(int iIndex)
+{
     if (iIndex < 0 || iIndex >= Count())
         return;
     FChains.erase(FChains.begin() + iIndex);
 }
 
-void TGChainStore::Move(int iFrom, int iTo) {
+void TGChainStore::Move(int iFrom, int iTo)
+{
     if (iFrom == iTo || iFrom < 0 || iFrom >= Count() || iTo < 0 || iTo >= Count())
         return;
     std::unique_ptr<TGPointStore> p = std::move(FChains[static_cast<size_t>(iFrom)]);
@@ -457,7 +501,8 @@ void TGChainStore::Move(int iFrom, int iTo) {
     FChains.insert(FChains.begin() + iTo, std::move(p));
 }
 
-TGPointStore *TGChainStore::Chain(int iIndex) {
+TGPointStore *TGChainStore::Chain(int iIndex)
+{
     if (iIndex < 0)
         iIndex = 0;
     if (iIndex >= Count())
@@ -470,7 +515,8 @@ TGPointStore *TGChainStore::Chain(int iIndex) {
     return slot.get();
 }
 
-void TGChainStore::SetChain(int iIndex, TGPointStore *PointStore) {
+void TGChainStore::SetChain(int iIndex, TGPointStore *PointStore)
+{
     if (iIndex < 0)
         return;
     if (iIndex >= Count())
@@ -480,7 +526,8 @@ void TGChainStore::SetChain(int iIndex, TGPointStore *PointStore) {
 
 TGPointStore *TGChainStore::Last() { return Chain(Count() > 0 ? Count() - 1 : 0); }
 
-void TGChainStore::SetStoreHeight(bool Value) {
+void TGChainStore::SetStoreHeight(bool Value)
+{
     if (Value == FStoreHeight)
         return;
     FStoreHeight = Value;
@@ -489,7 +536,8 @@ void TGChainStore::SetStoreHeight(bool Value) {
             c->SetStoreHeight(Value);
 }
 
-void TGChainStore::Assign(const TGRoot *Source) {
+void TGChainStore::Assign(const TGRoot *Source)
+{
     const auto *src = dynamic_cast<const TGChainStore *>(Source);
     if (!src) {
         TGRoot::Assign(Source);
@@ -503,19 +551,22 @@ void TGChainStore::Assign(const TGRoot *Source) {
         FChains.push_back(c ? c->Clone() : nullptr);
 }
 
-std::unique_ptr<TGChainStore> TGChainStore::Clone() const {
+std::unique_ptr<TGChainStore> TGChainStore::Clone() const
+{
     auto c = std::make_unique<TGChainStore>();
     c->Assign(this);
     return c;
 }
 
-void TGChainStore::Translate(int32_t dx, int32_t dy, int32_t dz) {
+void TGChainStore::Translate(int32_t dx, int32_t dy, int32_t dz)
+{
     for (auto &c : FChains)
         if (c)
             c->Translate(dx, dy, dz);
 }
 
-TGMER TGChainStore::ChainStoreMER() {
+TGMER TGChainStore::ChainStoreMER()
+{
     if (FChains.empty())
         return {};
     TGMER m = Chain(0)->PointStoreMER();
@@ -527,7 +578,8 @@ TGMER TGChainStore::ChainStoreMER() {
     return m;
 }
 
-TGPointLL TGChainStore::Centroid() {
+TGPointLL TGChainStore::Centroid()
+{
     if (FChains.empty())
         return {};
     try {
@@ -547,20 +599,23 @@ TGPointLL TGChainStore::Centroid() {
         }
         if (sumA == 0)
             return last;
-        return {GRound32(static_cast<double>(sumX / sumA)), GRound32(static_cast<double>(sumY / sumA)), 0};
+        return {GRound32(static_cast<double>(sumX / sumA)),
+                GRound32(static_cast<double>(sumY / sumA)), 0};
     } catch (const std::exception &) {
         return Chain(0)->GetLL(0);
     }
 }
 
-bool TGChainStore::IntersectMER(const TGMER &aMER) {
+bool TGChainStore::IntersectMER(const TGMER &aMER)
+{
     for (auto &c : FChains)
         if (c && c->IntersectMER(aMER))
             return true;
     return false;
 }
 
-void TGChainStore::ReadChains(TGStreamReader &reader, uint8_t chainFlags) {
+void TGChainStore::ReadChains(TGStreamReader &reader, uint8_t chainFlags)
+{
     SetStoreHeight((chainFlags & cfHeight) != 0);
     int count = 1;
     if (chainFlags & cfMultiRing) {
@@ -576,7 +631,8 @@ void TGChainStore::ReadChains(TGStreamReader &reader, uint8_t chainFlags) {
         Chain(i)->ReadPoints(reader);
 }
 
-void TGChainStore::WriteChains(TGStreamWriter &writer) {
+void TGChainStore::WriteChains(TGStreamWriter &writer)
+{
     if (Count() > MaxChains)
         throw EGException(QStringLiteral("TGChainStore.WriteChains: Too many chains"));
     if (Count() > 1)
@@ -585,7 +641,8 @@ void TGChainStore::WriteChains(TGStreamWriter &writer) {
         Chain(i)->WritePoints(writer);
 }
 
-void TGChainStore::ReadFromStream(TGStream *aStream) {
+void TGChainStore::ReadFromStream(TGStream *aStream)
+{
     if (!aStream || aStream->Remaining() == 0)
         return;
     TGStreamReader reader(aStream);
@@ -593,7 +650,8 @@ void TGChainStore::ReadFromStream(TGStream *aStream) {
     ReadChains(reader, flags);
 }
 
-void TGChainStore::WriteToStream(TGStream *aStream) {
+void TGChainStore::WriteToStream(TGStream *aStream)
+{
     TGStreamWriter writer(aStream);
     uint8_t flags = 0;
     if (Count() > 1)
@@ -606,7 +664,8 @@ void TGChainStore::WriteToStream(TGStream *aStream) {
     WriteChains(writer);
 }
 
-void TGChainStore::LoadFromXML(TGXML_Element *element) {
+void TGChainStore::LoadFromXML(TGXML_Element *element)
+{
     if (!element)
         return;
     SetStoreHeight(element->BoolAttribute("StoreHeight", false));
@@ -616,7 +675,8 @@ void TGChainStore::LoadFromXML(TGXML_Element *element) {
         Chain(static_cast<int>(i))->LoadFromXML(chains[i]);
 }
 
-void TGChainStore::SaveToXML(TGXML_Element *element) {
+void TGChainStore::SaveToXML(TGXML_Element *element)
+{
     if (!element)
         return;
     element->AddBoolAttribute("StoreHeight", FStoreHeight, false);
@@ -624,7 +684,8 @@ void TGChainStore::SaveToXML(TGXML_Element *element) {
         Chain(i)->SaveToXML(element->AddElement("Chain"));
 }
 
-int64_t TGChainStore::ObjectSize() const {
+int64_t TGChainStore::ObjectSize() const
+{
     int64_t s = static_cast<int64_t>(sizeof(*this));
     for (const auto &c : FChains)
         if (c)

@@ -16,7 +16,8 @@ struct TileCache {
     int64_t bytes = 0;
 };
 
-TileCache &tileCache() {
+TileCache &tileCache()
+{
     // Lives until program end, owning its bitmaps.
     static TileCache cache;
     return cache;
@@ -28,7 +29,8 @@ bool isFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isF
 
 // The tile file beside a description: same name, extension ".dmr" in any
 // letter case, since the installed data come from a case-blind file system.
-QString tileFileFor(const QString &description) {
+QString tileFileFor(const QString &description)
+{
     const QFileInfo fi(description);
     const QString wanted = fi.completeBaseName() + QStringLiteral(".dmr");
     const QString exact = fi.dir().filePath(wanted);
@@ -45,14 +47,16 @@ QString tileFileFor(const QString &description) {
 
 int GTileCacheCount() { return static_cast<int>(tileCache().entries.size()); }
 
-bool GTileCacheContains(const QByteArray &key) {
+bool GTileCacheContains(const QByteArray &key)
+{
     for (const auto &e : tileCache().entries)
         if (e.first == key)
             return true;
     return false;
 }
 
-QByteArray GTileCacheKeyAt(int index) {
+QByteArray GTileCacheKeyAt(int index)
+{
     int i = 0;
     for (const auto &e : tileCache().entries)
         if (i++ == index)
@@ -60,14 +64,16 @@ QByteArray GTileCacheKeyAt(int index) {
     return {};
 }
 
-void GTileCacheClear() {
+void GTileCacheClear()
+{
     tileCache().entries.clear();
     tileCache().bytes = 0;
 }
 
 // --- plain picture ---
 
-void TGRasterBitmapData::LoadRasterImage() {
+void TGRasterBitmapData::LoadRasterImage()
+{
     if (isFile(FImageName)) {
         FImage.LoadFromFile(FImageName);
         return;
@@ -76,11 +82,13 @@ void TGRasterBitmapData::LoadRasterImage() {
         FMapRaster->GetObjectSource()->ImageByName(FImage, FImageName);
 }
 
-void TGRasterBitmapData::Render(TGGlobe *Globe) {
+void TGRasterBitmapData::Render(TGGlobe *Globe)
+{
     if (!FMapRaster)
         return;
     const int w = FImage.Width(), h = FImage.Height();
-    FMapRaster->RenderImageRect(Globe, &FImage, TGRectF{0, static_cast<double>(h), static_cast<double>(w), 0},
+    FMapRaster->RenderImageRect(Globe, &FImage,
+                                TGRectF{0, static_cast<double>(h), static_cast<double>(w), 0},
                                 QRect(QPoint(0, 0), QPoint(w, h)));
 }
 
@@ -90,7 +98,8 @@ TGRasterXMRData::TGRasterXMRData(TGMapRaster *raster) : TGRasterData(raster) {}
 
 TGRasterXMRData::~TGRasterXMRData() = default;
 
-void TGRasterXMRData::LoadRasterImage() {
+void TGRasterXMRData::LoadRasterImage()
+{
     QString path;
     if (isFile(FImageName))
         path = FImageName;
@@ -113,7 +122,8 @@ void TGRasterXMRData::LoadRasterImage() {
         FImageDataType = idtJPG;
     else
         FImageDataType = idtUnknown;
-    if (FImageTileSize <= 0 || FImageTileSize > MaxTileSize || FImageWidth < 0 || FImageHeight < 0) {
+    if (FImageTileSize <= 0 || FImageTileSize > MaxTileSize || FImageWidth < 0
+        || FImageHeight < 0) {
         // Nothing sensible can be drawn from such a description.
         FImageLevels = 0;
         FImageWidth = FImageHeight = 0;
@@ -127,20 +137,25 @@ void TGRasterXMRData::LoadRasterImage() {
     }
 }
 
-double TGRasterXMRData::LevelSpan(int level) const {
-    return static_cast<double>(FImageTileSize) * std::pow(static_cast<double>(FImageScalePower), level);
+double TGRasterXMRData::LevelSpan(int level) const
+{
+    return static_cast<double>(FImageTileSize)
+           * std::pow(static_cast<double>(FImageScalePower), level);
 }
 
-int TGRasterXMRData::SelectLevel(double scale) {
+int TGRasterXMRData::SelectLevel(double scale)
+{
     const double morphScale = FMapRaster ? FMapRaster->GetMorph()->ScaleX() : 1.0;
     const double bound = FImageScalePower / 4.0 + 1;
     int level = 0;
-    while (level < FImageLevels - 1 && FImageTileSize / (LevelSpan(level) * scale * morphScale) > bound)
+    while (level < FImageLevels - 1
+           && FImageTileSize / (LevelSpan(level) * scale * morphScale) > bound)
         ++level;
     return level;
 }
 
-std::unique_ptr<TGMemoryStream> TGRasterXMRData::TileStream(const QByteArray &key) {
+std::unique_ptr<TGMemoryStream> TGRasterXMRData::TileStream(const QByteArray &key)
+{
     if (!FDatFile)
         return nullptr;
     const qsizetype cut = std::max(key.lastIndexOf('\\'), key.lastIndexOf(':'));
@@ -172,7 +187,8 @@ std::unique_ptr<TGMemoryStream> TGRasterXMRData::TileStream(const QByteArray &ke
     }
 }
 
-TGBitmap *TGRasterXMRData::CachedTile(TGXML_Element *mosaic, TGXML_Element *tile) {
+TGBitmap *TGRasterXMRData::CachedTile(TGXML_Element *mosaic, TGXML_Element *tile)
+{
     const QByteArray key = mosaic->Attribute("Source") + '\\' + tile->BodyText();
     TileCache &cache = tileCache();
     for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it)
@@ -197,15 +213,16 @@ TGBitmap *TGRasterXMRData::CachedTile(TGXML_Element *mosaic, TGXML_Element *tile
     }
     cache.bytes += bitmapBytes(*bmp);
     cache.entries.emplace_front(key, std::move(bmp));
-    while (static_cast<int>(cache.entries.size()) > GTileCacheMaxTiles ||
-           (cache.bytes > GTileCacheMaxBytes && cache.entries.size() > 1)) {
+    while (static_cast<int>(cache.entries.size()) > GTileCacheMaxTiles
+           || (cache.bytes > GTileCacheMaxBytes && cache.entries.size() > 1)) {
         cache.bytes -= bitmapBytes(*cache.entries.back().second);
         cache.entries.pop_back();
     }
     return cache.entries.front().second.get();
 }
 
-void TGRasterXMRData::Render(TGGlobe *Globe) {
+void TGRasterXMRData::Render(TGGlobe *Globe)
+{
     if (!Globe || !FMapRaster || FImageLevels <= 0)
         return;
     const int level = SelectLevel(Globe->ScaleFactor());
@@ -235,7 +252,8 @@ void TGRasterXMRData::Render(TGGlobe *Globe) {
             const TGPointLL p3 = morph->XYToWorld(colX, H - y2);
             if (Globe->TriangleVisible(p0, p1, p3) || Globe->TriangleVisible(p2, p1, p3)) {
                 TGBitmap *bmp = CachedTile(mosaic, tiles[j]);
-                FMapRaster->RenderImageRect(Globe, bmp, TGRectF{colX, H - rowY, x2, H - y2}, QRect(QPoint(0, 0), QPoint(tw, th)));
+                FMapRaster->RenderImageRect(Globe, bmp, TGRectF{colX, H - rowY, x2, H - y2},
+                                            QRect(QPoint(0, 0), QPoint(tw, th)));
             }
         }
     }
@@ -245,8 +263,10 @@ void TGRasterXMRData::Render(TGGlobe *Globe) {
 
 namespace {
 
-QList<TGPictureFormat> &pictureFormats() {
-    static QList<TGPictureFormat> formats{{QStringLiteral("XMR"), QStringLiteral("Multi-Resolution Images")}};
+QList<TGPictureFormat> &pictureFormats()
+{
+    static QList<TGPictureFormat> formats{
+        {QStringLiteral("XMR"), QStringLiteral("Multi-Resolution Images")}};
     return formats;
 }
 
@@ -254,6 +274,9 @@ QList<TGPictureFormat> &pictureFormats() {
 
 QList<TGPictureFormat> GPictureFormats() { return pictureFormats(); }
 
-void GUnregisterPictureFormat(const QString &extension) {
-    pictureFormats().removeIf([&](const TGPictureFormat &f) { return f.Extension.compare(extension, Qt::CaseInsensitive) == 0; });
+void GUnregisterPictureFormat(const QString &extension)
+{
+    pictureFormats().removeIf([&](const TGPictureFormat &f) {
+        return f.Extension.compare(extension, Qt::CaseInsensitive) == 0;
+    });
 }

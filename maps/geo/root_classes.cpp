@@ -7,7 +7,8 @@ void RegisterGeoObjectClasses();
 
 TGRoot::~TGRoot() = default;
 
-void TGRoot::Assign(const TGRoot *Source) {
+void TGRoot::Assign(const TGRoot *Source)
+{
     if (Source) {
         Source->AssignTo(this);
         return;
@@ -17,18 +18,21 @@ void TGRoot::Assign(const TGRoot *Source) {
 
 void TGRoot::AssignTo(TGRoot *Dest) const { Dest->AssignError(this); }
 
-void TGRoot::AssignError(const TGRoot *Source) const {
+void TGRoot::AssignError(const TGRoot *Source) const
+{
     const QString src = Source ? Source->ClassName() : QStringLiteral("nil");
     throw EGException(QStringLiteral("Cannot assign a %1 to a %2").arg(src, ClassName()));
 }
 
-void TGInterfacedPersistent::Free() {
+void TGInterfacedPersistent::Free()
+{
     if (FRefCount.load() != 0)
         throw EGException(QStringLiteral("TGInterfacedPersistent: Invalid Pointer"));
     delete this;
 }
 
-int TGlobeClassList::IndexOf(const QString &displayName) const {
+int TGlobeClassList::IndexOf(const QString &displayName) const
+{
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].first.compare(displayName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -42,7 +46,8 @@ struct Registry {
     std::vector<TGRootClass> byName;
 };
 
-Registry &registry() {
+Registry &registry()
+{
     // Created on first use, freed at program end.
     static std::unique_ptr<Registry> reg;
     static bool builtInsDone = false;
@@ -57,7 +62,8 @@ Registry &registry() {
 
 } // namespace
 
-void RegisterMapClass(TGRootClass cls, const QString &displayName) {
+void RegisterMapClass(TGRootClass cls, const QString &displayName)
+{
     if (!cls)
         return;
     Registry &reg = registry();
@@ -70,14 +76,16 @@ void RegisterMapClass(TGRootClass cls, const QString &displayName) {
 
 const TGlobeClassList &GlobeClassList() { return registry().list; }
 
-TGRootClass FindMapClass(const QString &className) {
+TGRootClass FindMapClass(const QString &className)
+{
     for (TGRootClass c : registry().byName)
         if (className.compare(QLatin1String(c->Name), Qt::CaseInsensitive) == 0)
             return c;
     return nullptr;
 }
 
-TGRoot *CreateMapClassInstance(const QString &className) {
+TGRoot *CreateMapClassInstance(const QString &className)
+{
     TGRootClass c = FindMapClass(className);
     return c ? c->Create() : nullptr;
 }

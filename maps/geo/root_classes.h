@@ -33,7 +33,8 @@ public:                                                                         
 
 #define G_CREATABLE_CLASS(Cls)                                                                     \
     G_CLASS_NAME(Cls)                                                                              \
-    static TGRootClass StaticClass() {                                                             \
+    static TGRootClass StaticClass()                                                               \
+    {                                                                                              \
         static const TGClassInfo info{#Cls, []() -> TGRoot * { return TGCreateInstance<Cls>(); }}; \
         return &info;                                                                              \
     }                                                                                              \
@@ -51,33 +52,38 @@ protected:
 
 // A counted reference to an interface or object, as an interface variable
 // of the original holds one.
-template <class T>
-class TGRef {
+template<class T> class TGRef {
 public:
     TGRef() = default;
     TGRef(std::nullptr_t) {}
-    TGRef(T *p) : FPtr(p) {
+    TGRef(T *p) : FPtr(p)
+    {
         if (FPtr)
             FPtr->_AddRef();
     }
     TGRef(const TGRef &o) : TGRef(o.FPtr) {}
     TGRef(TGRef &&o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U *, T *>>>
-    TGRef(const TGRef<U> &o) : TGRef(o.get()) {}
+    template<class U, class = std::enable_if_t<std::is_convertible_v<U *, T *>>>
+    TGRef(const TGRef<U> &o) : TGRef(o.get())
+    {}
     ~TGRef() { reset(); }
-    TGRef &operator=(const TGRef &o) {
+    TGRef &operator=(const TGRef &o)
+    {
         TGRef(o).swap(*this);
         return *this;
     }
-    TGRef &operator=(TGRef &&o) noexcept {
+    TGRef &operator=(TGRef &&o) noexcept
+    {
         TGRef(std::move(o)).swap(*this);
         return *this;
     }
-    TGRef &operator=(T *p) {
+    TGRef &operator=(T *p)
+    {
         TGRef(p).swap(*this);
         return *this;
     }
-    void reset() {
+    void reset()
+    {
         if (T *p = std::exchange(FPtr, nullptr))
             p->_Release();
     }
@@ -95,19 +101,19 @@ private:
 
 // Asks an object for an interface: 0 and the reference when it has it,
 // else GE_NOINTERFACE and no reference.
-template <class I, class Src>
-int32_t QueryInterface(Src *obj, TGRef<I> &out) {
+template<class I, class Src> int32_t QueryInterface(Src *obj, TGRef<I> &out)
+{
     out = obj ? dynamic_cast<I *>(obj) : nullptr;
     return out ? 0 : GE_NOINTERFACE;
 }
-template <class I, class Src>
-TGRef<I> Supports(Src *obj) {
+template<class I, class Src> TGRef<I> Supports(Src *obj)
+{
     TGRef<I> r;
     QueryInterface(obj, r);
     return r;
 }
-template <class I, class Src>
-TGRef<I> Supports(const TGRef<Src> &obj) {
+template<class I, class Src> TGRef<I> Supports(const TGRef<Src> &obj)
+{
     return Supports<I>(obj.get());
 }
 
@@ -145,7 +151,8 @@ public:
     TGInterfacedPersistent &operator=(const TGInterfacedPersistent &) = delete;
 
     int32_t _AddRef() override { return FRefCount.fetch_add(1) + 1; }
-    int32_t _Release() override {
+    int32_t _Release() override
+    {
         const int32_t r = FRefCount.fetch_sub(1) - 1;
         if (r == 0)
             delete this;
@@ -170,16 +177,16 @@ public:
 
 // An instance ready for use: reference-counted classes leave their
 // construction guard behind (count 0), others are plain.
-template <class T, class... A>
-T *TGCreateInstance(A &&...args) {
+template<class T, class... A> T *TGCreateInstance(A &&...args)
+{
     T *p = new T(std::forward<A>(args)...);
     if constexpr (std::is_base_of_v<TGInterfacedPersistent, T>)
         p->AfterConstruction();
     return p;
 }
 
-template <class T, class... A>
-TGRef<T> TGNew(A &&...args) {
+template<class T, class... A> TGRef<T> TGNew(A &&...args)
+{
     return TGRef<T>(TGCreateInstance<T>(std::forward<A>(args)...));
 }
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-template <class T>
-T fromLE(const unsigned char *b) {
+template<class T> T fromLE(const unsigned char *b)
+{
     using U = std::make_unsigned_t<T>;
     U v = 0;
     for (size_t i = 0; i < sizeof(T); ++i)
@@ -13,8 +13,8 @@ T fromLE(const unsigned char *b) {
     return static_cast<T>(v);
 }
 
-template <class T>
-void toLE(T v, unsigned char *b) {
+template<class T> void toLE(T v, unsigned char *b)
+{
     using U = std::make_unsigned_t<T>;
     const U u = static_cast<U>(v);
     for (size_t i = 0; i < sizeof(T); ++i)
@@ -23,7 +23,8 @@ void toLE(T v, unsigned char *b) {
 
 } // namespace
 
-void TGStreamReader::ReadBuffer(void *Buffer, int64_t iSize) {
+void TGStreamReader::ReadBuffer(void *Buffer, int64_t iSize)
+{
     if (iSize <= 0)
         return;
     if (!FDataStream || FDataStream->Read(Buffer, iSize) != iSize)
@@ -32,7 +33,8 @@ void TGStreamReader::ReadBuffer(void *Buffer, int64_t iSize) {
 
 bool TGStreamReader::ReadBoolean() { return ReadByte() == 'T'; }
 
-uint8_t TGStreamReader::ReadByte() {
+uint8_t TGStreamReader::ReadByte()
+{
     unsigned char b;
     ReadBuffer(&b, 1);
     return b;
@@ -40,7 +42,8 @@ uint8_t TGStreamReader::ReadByte() {
 
 int8_t TGStreamReader::ReadShortInt() { return static_cast<int8_t>(ReadByte()); }
 
-uint16_t TGStreamReader::ReadWord() {
+uint16_t TGStreamReader::ReadWord()
+{
     unsigned char b[2];
     ReadBuffer(b, 2);
     return fromLE<uint16_t>(b);
@@ -48,13 +51,15 @@ uint16_t TGStreamReader::ReadWord() {
 
 int16_t TGStreamReader::ReadSmallInt() { return static_cast<int16_t>(ReadWord()); }
 
-int32_t TGStreamReader::ReadInteger() {
+int32_t TGStreamReader::ReadInteger()
+{
     unsigned char b[4];
     ReadBuffer(b, 4);
     return fromLE<int32_t>(b);
 }
 
-double TGStreamReader::ReadDouble() {
+double TGStreamReader::ReadDouble()
+{
     unsigned char b[8];
     ReadBuffer(b, 8);
     const uint64_t bits = fromLE<uint64_t>(b);
@@ -63,7 +68,8 @@ double TGStreamReader::ReadDouble() {
     return d;
 }
 
-QByteArray TGStreamReader::readText(int64_t n) {
+QByteArray TGStreamReader::readText(int64_t n)
+{
     if (n <= 0)
         return {};
     // A stored length beyond the data is damage; check before allocating.
@@ -80,13 +86,15 @@ QByteArray TGStreamReader::ReadLongString() { return readText(ReadInteger()); }
 
 QByteArray TGStreamReader::ReadShortString() { return readText(ReadByte()); }
 
-QPoint TGStreamReader::ReadPoint() {
+QPoint TGStreamReader::ReadPoint()
+{
     const int32_t x = ReadInteger();
     const int32_t y = ReadInteger();
     return {x, y};
 }
 
-TGPointLL TGStreamReader::ReadPointLL(bool bHeight, bool b16Bit) {
+TGPointLL TGStreamReader::ReadPointLL(bool bHeight, bool b16Bit)
+{
     int64_t lon, lat, h = 0;
     if (b16Bit) {
         lon = static_cast<int64_t>(ReadSmallInt()) * GU_MINUTE;
@@ -102,7 +110,8 @@ TGPointLL TGStreamReader::ReadPointLL(bool bHeight, bool b16Bit) {
     return PointLL(lon, GClamp32(lat), GClamp32(h));
 }
 
-QRect TGStreamReader::ReadRect() {
+QRect TGStreamReader::ReadRect()
+{
     const int32_t l = ReadInteger();
     const int32_t t = ReadInteger();
     const int32_t r = ReadInteger();
@@ -110,7 +119,8 @@ QRect TGStreamReader::ReadRect() {
     return QRect(QPoint(l, t), QPoint(r, b));
 }
 
-TGMER TGStreamReader::ReadMER() {
+TGMER TGStreamReader::ReadMER()
+{
     TGMER m;
     m.iLongX = ReadInteger();
     m.iLatY = ReadInteger();
@@ -119,7 +129,8 @@ TGMER TGStreamReader::ReadMER() {
     return m;
 }
 
-void TGStreamWriter::WriteBuffer(const void *Buffer, int64_t iSize) {
+void TGStreamWriter::WriteBuffer(const void *Buffer, int64_t iSize)
+{
     if (iSize <= 0)
         return;
     if (!FDataStream || FDataStream->Write(Buffer, iSize) != iSize)
@@ -132,7 +143,8 @@ void TGStreamWriter::WriteByte(uint8_t v) { WriteBuffer(&v, 1); }
 
 void TGStreamWriter::WriteShortInt(int8_t v) { WriteByte(static_cast<uint8_t>(v)); }
 
-void TGStreamWriter::WriteWord(uint16_t v) {
+void TGStreamWriter::WriteWord(uint16_t v)
+{
     unsigned char b[2];
     toLE(v, b);
     WriteBuffer(b, 2);
@@ -140,13 +152,15 @@ void TGStreamWriter::WriteWord(uint16_t v) {
 
 void TGStreamWriter::WriteSmallInt(int16_t v) { WriteWord(static_cast<uint16_t>(v)); }
 
-void TGStreamWriter::WriteInteger(int32_t v) {
+void TGStreamWriter::WriteInteger(int32_t v)
+{
     unsigned char b[4];
     toLE(v, b);
     WriteBuffer(b, 4);
 }
 
-void TGStreamWriter::WriteDouble(double v) {
+void TGStreamWriter::WriteDouble(double v)
+{
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     unsigned char b[8];
@@ -154,31 +168,36 @@ void TGStreamWriter::WriteDouble(double v) {
     WriteBuffer(b, 8);
 }
 
-void TGStreamWriter::WriteString(const QByteArray &s) {
+void TGStreamWriter::WriteString(const QByteArray &s)
+{
     if (s.size() > 0xFFFF)
         throw EGException(QStringLiteral("TGStreamWriter.WriteString: Text too long"));
     WriteWord(static_cast<uint16_t>(s.size()));
     WriteBuffer(s.constData(), s.size());
 }
 
-void TGStreamWriter::WriteLongString(const QByteArray &s) {
+void TGStreamWriter::WriteLongString(const QByteArray &s)
+{
     WriteInteger(static_cast<int32_t>(s.size()));
     WriteBuffer(s.constData(), s.size());
 }
 
-void TGStreamWriter::WriteShortString(const QByteArray &s) {
+void TGStreamWriter::WriteShortString(const QByteArray &s)
+{
     if (s.size() > 0xFF)
         throw EGException(QStringLiteral("TGStreamWriter.WriteShortString: Text too long"));
     WriteByte(static_cast<uint8_t>(s.size()));
     WriteBuffer(s.constData(), s.size());
 }
 
-void TGStreamWriter::WritePoint(const QPoint &pt) {
+void TGStreamWriter::WritePoint(const QPoint &pt)
+{
     WriteInteger(pt.x());
     WriteInteger(pt.y());
 }
 
-void TGStreamWriter::WritePointLL(const TGPointLL &ptLL, bool bHeight, bool b16Bit) {
+void TGStreamWriter::WritePointLL(const TGPointLL &ptLL, bool bHeight, bool b16Bit)
+{
     if (b16Bit) {
         WriteSmallInt(static_cast<int16_t>(ptLL.iLongX / GU_MINUTE));
         WriteSmallInt(static_cast<int16_t>(ptLL.iLatY / GU_MINUTE));
@@ -192,14 +211,16 @@ void TGStreamWriter::WritePointLL(const TGPointLL &ptLL, bool bHeight, bool b16B
     }
 }
 
-void TGStreamWriter::WriteRect(const QRect &r) {
+void TGStreamWriter::WriteRect(const QRect &r)
+{
     WriteInteger(r.left());
     WriteInteger(r.top());
     WriteInteger(r.right());
     WriteInteger(r.bottom());
 }
 
-void TGStreamWriter::WriteMER(const TGMER &m) {
+void TGStreamWriter::WriteMER(const TGMER &m)
+{
     WriteInteger(m.iLongX);
     WriteInteger(m.iLatY);
     WriteInteger(m.iWidthX);

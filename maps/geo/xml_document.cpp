@@ -8,43 +8,69 @@
 #include <QSaveFile>
 #include <algorithm>
 
-QByteArray XMLEscapeText(const QByteArray &s) {
+QByteArray XMLEscapeText(const QByteArray &s)
+{
     QByteArray out;
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-        case '&': out += "&#38;"; break;
-        case '<': out += "&#60;"; break;
-        case '>': out += "&#62;"; break;
-        default: out += c;
+        case '&':
+            out += "&#38;";
+            break;
+        case '<':
+            out += "&#60;";
+            break;
+        case '>':
+            out += "&#62;";
+            break;
+        default:
+            out += c;
         }
     }
     return GTrim(out);
 }
 
-QByteArray XMLEscapeAttribute(const QByteArray &s) {
+QByteArray XMLEscapeAttribute(const QByteArray &s)
+{
     QByteArray out;
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-        case '&': out += "&#38;"; break;
-        case '<': out += "&#60;"; break;
-        case '>': out += "&#62;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '"': out += "&#34;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&#38;";
+            break;
+        case '<':
+            out += "&#60;";
+            break;
+        case '>':
+            out += "&#62;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '"':
+            out += "&#34;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return GTrim(out);
 }
 
-QByteArray XMLUnescape(const QByteArray &s) {
+QByteArray XMLUnescape(const QByteArray &s)
+{
     // Each replacement runs once over the whole text, in this order.
     static const std::pair<const char *, const char *> steps[] = {
-        {"&lt;", "<"},    {"&gt;", ">"},    {"&apos;", "'"},  {"&quot;", "\""}, {"&#10;", "\n"}, {"&#13;", "\r"},
-        {"&#39;", "'"},   {"&#34;", "\""},  {"&#60;", "<"},   {"&#62;", ">"},   {"&#38;", "&amp;"}, {"&amp;", "&"},
+        {"&lt;", "<"},   {"&gt;", ">"},   {"&apos;", "'"},    {"&quot;", "\""},
+        {"&#10;", "\n"}, {"&#13;", "\r"}, {"&#39;", "'"},     {"&#34;", "\""},
+        {"&#60;", "<"},  {"&#62;", ">"},  {"&#38;", "&amp;"}, {"&amp;", "&"},
     };
     QByteArray t = GTrim(s);
     if (!t.contains('&'))
@@ -60,7 +86,8 @@ TGXML_Element::TGXML_Element(const QByteArray &sTag) : FElementTag(sTag) {}
 
 TGXML_Element::~TGXML_Element() = default;
 
-int TGXML_Element::attributeEntry(const QByteArray &trimmedTag) const {
+int TGXML_Element::attributeEntry(const QByteArray &trimmedTag) const
+{
     for (size_t i = 0; i < FItems.size(); ++i) {
         const Entry &e = FItems[i];
         if (e.kind != Kind::Attribute)
@@ -72,7 +99,8 @@ int TGXML_Element::attributeEntry(const QByteArray &trimmedTag) const {
     return -1;
 }
 
-int TGXML_Element::nthAttributeEntry(int n) const {
+int TGXML_Element::nthAttributeEntry(int n) const
+{
     int seen = 0;
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].kind == Kind::Attribute && seen++ == n)
@@ -80,8 +108,9 @@ int TGXML_Element::nthAttributeEntry(int n) const {
     return -1;
 }
 
-void TGXML_Element::AddAttribute(const QByteArray &Tag, const QByteArray &Value, bool SaveBlankValue,
-                                 const QByteArray &defaultValue) {
+void TGXML_Element::AddAttribute(const QByteArray &Tag, const QByteArray &Value,
+                                 bool SaveBlankValue, const QByteArray &defaultValue)
+{
     if (Value == defaultValue)
         return;
     if (Tag.contains('='))
@@ -95,19 +124,23 @@ void TGXML_Element::AddAttribute(const QByteArray &Tag, const QByteArray &Value,
     FItems.push_back({Kind::Attribute, name + '=' + Value, nullptr});
 }
 
-void TGXML_Element::AddIntAttribute(const QByteArray &Tag, int32_t Value, int32_t defaultValue) {
+void TGXML_Element::AddIntAttribute(const QByteArray &Tag, int32_t Value, int32_t defaultValue)
+{
     AddAttribute(Tag, QByteArray::number(Value), false, QByteArray::number(defaultValue));
 }
 
-void TGXML_Element::AddFloatAttribute(const QByteArray &Tag, double Value, double defaultValue) {
+void TGXML_Element::AddFloatAttribute(const QByteArray &Tag, double Value, double defaultValue)
+{
     AddAttribute(Tag, FloatToStrG(Value), false, FloatToStrG(defaultValue));
 }
 
-void TGXML_Element::AddBoolAttribute(const QByteArray &Tag, bool Value, bool defaultValue) {
+void TGXML_Element::AddBoolAttribute(const QByteArray &Tag, bool Value, bool defaultValue)
+{
     AddAttribute(Tag, Value ? "T" : "F", false, defaultValue ? "T" : "F");
 }
 
-QByteArray TGXML_Element::Attribute(const QByteArray &Tag, const QByteArray &DefaultValue) const {
+QByteArray TGXML_Element::Attribute(const QByteArray &Tag, const QByteArray &DefaultValue) const
+{
     const int i = attributeEntry(GTrim(Tag));
     if (i < 0)
         return DefaultValue;
@@ -115,21 +148,27 @@ QByteArray TGXML_Element::Attribute(const QByteArray &Tag, const QByteArray &Def
     return t.mid(t.indexOf('=') + 1);
 }
 
-bool TGXML_Element::HasAttribute(const QByteArray &Tag) const { return attributeEntry(GTrim(Tag)) >= 0; }
+bool TGXML_Element::HasAttribute(const QByteArray &Tag) const
+{
+    return attributeEntry(GTrim(Tag)) >= 0;
+}
 
-int32_t TGXML_Element::IntAttribute(const QByteArray &Tag, int32_t DefaultValue) const {
+int32_t TGXML_Element::IntAttribute(const QByteArray &Tag, int32_t DefaultValue) const
+{
     if (!HasAttribute(Tag))
         return DefaultValue;
     return StrToIntDefG(Attribute(Tag), DefaultValue);
 }
 
-double TGXML_Element::FloatAttribute(const QByteArray &Tag, double DefaultValue) const {
+double TGXML_Element::FloatAttribute(const QByteArray &Tag, double DefaultValue) const
+{
     if (!HasAttribute(Tag))
         return DefaultValue;
     return StrToFloatDef(Attribute(Tag), DefaultValue);
 }
 
-bool TGXML_Element::BoolAttribute(const QByteArray &Tag, bool DefaultValue) const {
+bool TGXML_Element::BoolAttribute(const QByteArray &Tag, bool DefaultValue) const
+{
     if (!HasAttribute(Tag))
         return DefaultValue;
     const QByteArray v = GTrim(Attribute(Tag)).toUpper();
@@ -140,22 +179,28 @@ bool TGXML_Element::BoolAttribute(const QByteArray &Tag, bool DefaultValue) cons
     return DefaultValue;
 }
 
-void TGXML_Element::DeleteAttribute(const QByteArray &Tag) {
+void TGXML_Element::DeleteAttribute(const QByteArray &Tag)
+{
     const int i = attributeEntry(GTrim(Tag));
     if (i >= 0)
         FItems.erase(FItems.begin() + i);
 }
 
-int TGXML_Element::AttributeCount() const {
-    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Attribute; }));
+int TGXML_Element::AttributeCount() const
+{
+    return static_cast<int>(std::count_if(
+        FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Attribute; }));
 }
 
-void TGXML_Element::ClearAttributes() {
-    FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Attribute; }),
+void TGXML_Element::ClearAttributes()
+{
+    FItems.erase(std::remove_if(FItems.begin(), FItems.end(),
+                                [](const Entry &e) { return e.kind == Kind::Attribute; }),
                  FItems.end());
 }
 
-QByteArray TGXML_Element::AttributeName(int iInstance) const {
+QByteArray TGXML_Element::AttributeName(int iInstance) const
+{
     const int i = nthAttributeEntry(iInstance);
     if (i < 0)
         throw EGAssertion(QStringLiteral("No Attribute at Index %1").arg(iInstance));
@@ -163,7 +208,8 @@ QByteArray TGXML_Element::AttributeName(int iInstance) const {
     return t.left(t.indexOf('='));
 }
 
-QByteArray TGXML_Element::Attribute(int iInstance) const {
+QByteArray TGXML_Element::Attribute(int iInstance) const
+{
     const int i = nthAttributeEntry(iInstance);
     if (i < 0)
         throw EGAssertion(QStringLiteral("No Attribute at Index %1").arg(iInstance));
@@ -171,7 +217,8 @@ QByteArray TGXML_Element::Attribute(int iInstance) const {
     return t.mid(t.indexOf('=') + 1);
 }
 
-TGXML_Element *TGXML_Element::AddElement(const QByteArray &Tag) {
+TGXML_Element *TGXML_Element::AddElement(const QByteArray &Tag)
+{
     const QByteArray tag = GTrim(Tag);
     auto child = std::make_unique<TGXML_Element>(tag);
     TGXML_Element *p = child.get();
@@ -179,11 +226,14 @@ TGXML_Element *TGXML_Element::AddElement(const QByteArray &Tag) {
     return p;
 }
 
-int TGXML_Element::ElementCount() const {
-    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Element; }));
+int TGXML_Element::ElementCount() const
+{
+    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
+                                          [](const Entry &e) { return e.kind == Kind::Element; }));
 }
 
-std::vector<TGXML_Element *> TGXML_Element::Elements(const QByteArray &Tag) const {
+std::vector<TGXML_Element *> TGXML_Element::Elements(const QByteArray &Tag) const
+{
     const QByteArray tag = GTrim(Tag);
     std::vector<TGXML_Element *> out;
     for (const Entry &e : FItems)
@@ -192,7 +242,8 @@ std::vector<TGXML_Element *> TGXML_Element::Elements(const QByteArray &Tag) cons
     return out;
 }
 
-int TGXML_Element::ElementCount(const QByteArray &Tag) const {
+int TGXML_Element::ElementCount(const QByteArray &Tag) const
+{
     const QByteArray tag = GTrim(Tag);
     int n = 0;
     for (const Entry &e : FItems)
@@ -201,7 +252,8 @@ int TGXML_Element::ElementCount(const QByteArray &Tag) const {
     return n;
 }
 
-TGXML_Element *TGXML_Element::Element(int iInstance) {
+TGXML_Element *TGXML_Element::Element(int iInstance)
+{
     if (iInstance < 0)
         return nullptr;
     int seen = 0;
@@ -211,11 +263,13 @@ TGXML_Element *TGXML_Element::Element(int iInstance) {
     return nullptr;
 }
 
-TGXML_Element *TGXML_Element::Element(const QByteArray &Tag, int iInstance, bool autoCreate) {
+TGXML_Element *TGXML_Element::Element(const QByteArray &Tag, int iInstance, bool autoCreate)
+{
     const QByteArray tag = GTrim(Tag);
     int seen = 0;
     for (const Entry &e : FItems)
-        if (e.kind == Kind::Element && GSameText(e.element->FElementTag, tag) && seen++ == iInstance)
+        if (e.kind == Kind::Element && GSameText(e.element->FElementTag, tag)
+            && seen++ == iInstance)
             return e.element.get();
     if (!autoCreate || iInstance < 0)
         return nullptr;
@@ -225,20 +279,24 @@ TGXML_Element *TGXML_Element::Element(const QByteArray &Tag, int iInstance, bool
     return last;
 }
 
-bool TGXML_Element::ElementExists(const QByteArray &Tag, int iInstance) const {
+bool TGXML_Element::ElementExists(const QByteArray &Tag, int iInstance) const
+{
     return const_cast<TGXML_Element *>(this)->Element(Tag, iInstance, false) != nullptr;
 }
 
-TGXML_Element *TGXML_Element::ElementByID(const QByteArray &Tag, const QByteArray &IDValue, const QByteArray &IDTag) const {
+TGXML_Element *TGXML_Element::ElementByID(const QByteArray &Tag, const QByteArray &IDValue,
+                                          const QByteArray &IDTag) const
+{
     const QByteArray tag = GTrim(Tag);
     for (const Entry &e : FItems)
-        if (e.kind == Kind::Element && GSameText(e.element->FElementTag, tag) &&
-            GSameText(e.element->Attribute(IDTag), IDValue))
+        if (e.kind == Kind::Element && GSameText(e.element->FElementTag, tag)
+            && GSameText(e.element->Attribute(IDTag), IDValue))
             return e.element.get();
     return nullptr;
 }
 
-TGXML_Element *TGXML_Element::ElementByKey(const QByteArray &sKey) const {
+TGXML_Element *TGXML_Element::ElementByKey(const QByteArray &sKey) const
+{
     TGXML_Element *cur = const_cast<TGXML_Element *>(this);
     for (const QByteArray &step : sKey.split('.')) {
         cur = cur->Element(step, 0, false);
@@ -248,7 +306,8 @@ TGXML_Element *TGXML_Element::ElementByKey(const QByteArray &sKey) const {
     return cur;
 }
 
-void TGXML_Element::DeleteElement(int iInstance) {
+void TGXML_Element::DeleteElement(int iInstance)
+{
     int seen = 0;
     for (auto it = FItems.begin(); it != FItems.end(); ++it)
         if (it->kind == Kind::Element && seen++ == iInstance) {
@@ -257,7 +316,8 @@ void TGXML_Element::DeleteElement(int iInstance) {
         }
 }
 
-void TGXML_Element::DeleteElement(TGXML_Element *element) {
+void TGXML_Element::DeleteElement(TGXML_Element *element)
+{
     for (auto it = FItems.begin(); it != FItems.end(); ++it)
         if (it->kind == Kind::Element && it->element.get() == element) {
             FItems.erase(it);
@@ -265,7 +325,8 @@ void TGXML_Element::DeleteElement(TGXML_Element *element) {
         }
 }
 
-void TGXML_Element::MoveElement(TGXML_Element *element, TGXML_Element *from, TGXML_Element *to) {
+void TGXML_Element::MoveElement(TGXML_Element *element, TGXML_Element *from, TGXML_Element *to)
+{
     if (!element || !from || !to)
         return;
     for (auto it = from->FItems.begin(); it != from->FItems.end(); ++it)
@@ -277,7 +338,8 @@ void TGXML_Element::MoveElement(TGXML_Element *element, TGXML_Element *from, TGX
         }
 }
 
-QByteArray TGXML_Element::BodyText() const {
+QByteArray TGXML_Element::BodyText() const
+{
     QByteArray out;
     for (const Entry &e : FItems)
         if (e.kind == Kind::Text)
@@ -285,22 +347,30 @@ QByteArray TGXML_Element::BodyText() const {
     return out;
 }
 
-void TGXML_Element::SetBodyText(const QByteArray &Value) {
-    FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Text; }),
+void TGXML_Element::SetBodyText(const QByteArray &Value)
+{
+    FItems.erase(std::remove_if(FItems.begin(), FItems.end(),
+                                [](const Entry &e) { return e.kind == Kind::Text; }),
                  FItems.end());
     AddText(Value);
 }
 
-void TGXML_Element::AddText(const QByteArray &Value) { FItems.push_back({Kind::Text, Value, nullptr}); }
+void TGXML_Element::AddText(const QByteArray &Value)
+{
+    FItems.push_back({Kind::Text, Value, nullptr});
+}
 
 void TGXML_Element::Clear() { FItems.clear(); }
 
-void TGXML_Element::ClearElements() {
-    FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const Entry &e) { return e.kind == Kind::Element; }),
+void TGXML_Element::ClearElements()
+{
+    FItems.erase(std::remove_if(FItems.begin(), FItems.end(),
+                                [](const Entry &e) { return e.kind == Kind::Element; }),
                  FItems.end());
 }
 
-void TGXML_Element::Assign(const TGRoot *Source) {
+void TGXML_Element::Assign(const TGRoot *Source)
+{
     const auto *src = dynamic_cast<const TGXML_Element *>(Source);
     if (!src) {
         TGRoot::Assign(Source);
@@ -321,7 +391,8 @@ void TGXML_Element::Assign(const TGRoot *Source) {
     }
 }
 
-QByteArray TGXML_Element::XMLString(const TGXML_Document *doc, int iLevel) const {
+QByteArray TGXML_Element::XMLString(const TGXML_Document *doc, int iLevel) const
+{
     if (FItems.empty())
         return {};
     const bool formatted = doc && doc->Formatted();
@@ -337,7 +408,8 @@ QByteArray TGXML_Element::XMLString(const TGXML_Document *doc, int iLevel) const
         for (const Entry &e : FItems) {
             if (e.kind == Kind::Attribute) {
                 const qsizetype eq = e.text.indexOf('=');
-                head += out_name(e.text.left(eq)) + "=\"" + XMLEscapeAttribute(e.text.mid(eq + 1)) + "\" ";
+                head += out_name(e.text.left(eq)) + "=\"" + XMLEscapeAttribute(e.text.mid(eq + 1))
+                        + "\" ";
             } else if (e.kind == Kind::Text || !e.element->FItems.empty()) {
                 onlyAttributes = false;
             }
@@ -367,7 +439,8 @@ QByteArray TGXML_Element::XMLString(const TGXML_Document *doc, int iLevel) const
     return out;
 }
 
-void TGXML_Element::collectNames(std::vector<std::pair<QByteArray, int>> &counts) const {
+void TGXML_Element::collectNames(std::vector<std::pair<QByteArray, int>> &counts) const
+{
     auto count = [&](const QByteArray &name) {
         for (auto &c : counts)
             if (GSameText(c.first, name)) {
@@ -392,38 +465,44 @@ TGXML_Document::TGXML_Document(const QByteArray &documentTag) : FDocumentTag(doc
 
 TGXML_Document::~TGXML_Document() = default;
 
-TGXML_Element *TGXML_Document::Document() {
+TGXML_Element *TGXML_Document::Document()
+{
     if (!FDocument)
         FDocument = std::make_unique<TGXML_Element>(FDocumentTag);
     return FDocument.get();
 }
 
-void TGXML_Document::SetDocument(TGXML_Element *Value) {
+void TGXML_Document::SetDocument(TGXML_Element *Value)
+{
     if (Value == FDocument.get())
         return;
     FDocument.reset(Value);
 }
 
-void TGXML_Document::Clear() {
+void TGXML_Document::Clear()
+{
     FDocument.reset();
     FTagTable.clear();
 }
 
-QByteArray TGXML_Document::TagOut(const QByteArray &name) const {
+QByteArray TGXML_Document::TagOut(const QByteArray &name) const
+{
     for (qsizetype i = 0; i < FTagTable.size(); ++i)
         if (GSameText(FTagTable[i], name))
             return QByteArray::number(i);
     return name;
 }
 
-QByteArray TGXML_Document::AsString() {
+QByteArray TGXML_Document::AsString()
+{
     if (!FDocument)
         return {};
     if (!FCompressed)
         return FDocument->XMLString(this, 0);
     std::vector<std::pair<QByteArray, int>> counts;
     FDocument->collectNames(counts);
-    std::stable_sort(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
     FTagTable.clear();
     for (const auto &c : counts)
         FTagTable.append(c.first);
@@ -432,7 +511,8 @@ QByteArray TGXML_Document::AsString() {
     return out;
 }
 
-QByteArray TGXML_Document::mapName(const QByteArray &name) const {
+QByteArray TGXML_Document::mapName(const QByteArray &name) const
+{
     if (FTagTable.isEmpty() || name.isEmpty())
         return name;
     for (char c : name)
@@ -445,7 +525,8 @@ QByteArray TGXML_Document::mapName(const QByteArray &name) const {
     return FTagTable[static_cast<qsizetype>(i)];
 }
 
-void TGXML_Document::parseAttributes(TGXML_Element *target, const QByteArray &text) const {
+void TGXML_Document::parseAttributes(TGXML_Element *target, const QByteArray &text) const
+{
     qsizetype pos = 0;
     const qsizetype n = text.size();
     while (pos < n) {
@@ -469,7 +550,8 @@ void TGXML_Document::parseAttributes(TGXML_Element *target, const QByteArray &te
     }
 }
 
-void TGXML_Document::SetAsString(const QByteArray &Value) {
+void TGXML_Document::SetAsString(const QByteArray &Value)
+{
     Clear();
     const QByteArray &t = Value;
     const qsizetype n = t.size();
@@ -487,7 +569,8 @@ void TGXML_Document::SetAsString(const QByteArray &Value) {
         if (closing)
             ++pos;
         qsizetype nameEnd = pos;
-        while (nameEnd < n && static_cast<unsigned char>(t[nameEnd]) > ' ' && t[nameEnd] != '/' && t[nameEnd] != '>')
+        while (nameEnd<n &&static_cast<unsigned char>(t[nameEnd])> ' ' && t[nameEnd] != '/'
+               && t[nameEnd] != '>')
             ++nameEnd;
         QByteArray name = t.mid(pos, nameEnd - pos);
         pos = nameEnd;
@@ -526,12 +609,14 @@ void TGXML_Document::SetAsString(const QByteArray &Value) {
     FTagTable.clear();
 }
 
-void TGXML_Document::SaveToStream(TGStream *Stream) {
+void TGXML_Document::SaveToStream(TGStream *Stream)
+{
     const QByteArray s = AsString();
     Stream->WriteBuffer(s.constData(), s.size());
 }
 
-bool TGXML_Document::SaveToFile(const QString &sFilename) {
+bool TGXML_Document::SaveToFile(const QString &sFilename)
+{
     QSaveFile f(sFilename);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -541,7 +626,8 @@ bool TGXML_Document::SaveToFile(const QString &sFilename) {
     return f.commit();
 }
 
-void TGXML_Document::LoadFromStream(TGStream *Stream) {
+void TGXML_Document::LoadFromStream(TGStream *Stream)
+{
     Stream->SetPosition(0);
     const int64_t size = Stream->Size();
     QByteArray s(static_cast<qsizetype>(size), '\0');
@@ -549,7 +635,8 @@ void TGXML_Document::LoadFromStream(TGStream *Stream) {
     SetAsString(s);
 }
 
-bool TGXML_Document::LoadFromFile(const QString &sFilename) {
+bool TGXML_Document::LoadFromFile(const QString &sFilename)
+{
     if (!QFileInfo(sFilename).isFile())
         return false;
     QFile f(sFilename);

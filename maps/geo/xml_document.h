@@ -50,7 +50,8 @@ public:
     TGXML_Element *Element(int iInstance);
     TGXML_Element *Element(const QByteArray &Tag, int iInstance = 0, bool autoCreate = false);
     bool ElementExists(const QByteArray &Tag, int iInstance = 0) const;
-    TGXML_Element *ElementByID(const QByteArray &Tag, const QByteArray &IDValue, const QByteArray &IDTag) const;
+    TGXML_Element *ElementByID(const QByteArray &Tag, const QByteArray &IDValue,
+                               const QByteArray &IDTag) const;
     TGXML_Element *ElementByKey(const QByteArray &sKey) const;
     void DeleteElement(int iInstance);
     void DeleteElement(TGXML_Element *element);

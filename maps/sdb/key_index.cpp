@@ -11,7 +11,9 @@
 
 // ---------------------------------------------------------------- key index
 
-TGSDBKeyIndex::TGSDBKeyIndex(TGSDBSysRoot *sysRoot, const std::string &name) : TGSDBTable(sysRoot, name) {}
+TGSDBKeyIndex::TGSDBKeyIndex(TGSDBSysRoot *sysRoot, const std::string &name)
+    : TGSDBTable(sysRoot, name)
+{}
 
 void TGSDBKeyIndex::BuildCache()
 {
@@ -27,7 +29,8 @@ void TGSDBKeyIndex::BuildCache()
         entries.push_back({sdbLower(row.substr(0, nul)), r});
     }
     // Equal keys: the first in table order is used.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.Folded < b.Folded; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.Folded < b.Folded; });
     FCache = std::move(entries);
 }
 
@@ -36,7 +39,8 @@ const TGSDBKeyIndex::Entry *TGSDBKeyIndex::Lookup(const std::string &key)
     if (!FCache)
         BuildCache();
     const std::string folded = sdbLower(key);
-    auto it = std::lower_bound(FCache->begin(), FCache->end(), folded, [](const Entry &e, const std::string &k) { return e.Folded < k; });
+    auto it = std::lower_bound(FCache->begin(), FCache->end(), folded,
+                               [](const Entry &e, const std::string &k) { return e.Folded < k; });
     if (it == FCache->end() || it->Folded != folded)
         return nullptr;
     return &*it;
@@ -96,12 +100,11 @@ namespace {
 constexpr int kMaxDepth = 64;
 }
 
-TGBTreeIndex::TGBTreeIndex(TGSDBSysRoot *sysRoot, const std::string &name) : TGSDBObject(sysRoot, name) {}
+TGBTreeIndex::TGBTreeIndex(TGSDBSysRoot *sysRoot, const std::string &name)
+    : TGSDBObject(sysRoot, name)
+{}
 
-TGBTreeIndex::~TGBTreeIndex()
-{
-    FlushQuietly();
-}
+TGBTreeIndex::~TGBTreeIndex() { FlushQuietly(); }
 
 void TGBTreeIndex::ReadHeader(const std::string &bytes)
 {
@@ -144,7 +147,8 @@ TGBTreeIndex::PageView TGBTreeIndex::ReadPage(uint32_t pageID)
     PageView v;
     const int32_t count = getI32(page.Data());
     if (count < 0 || count > PageCache().BTreeCapacity())
-        sdbCorrupt("B-tree page " + std::to_string(page.PageID()) + " holds " + std::to_string(count) + " items");
+        sdbCorrupt("B-tree page " + std::to_string(page.PageID()) + " holds "
+                   + std::to_string(count) + " items");
     v.LeftID = getU32(page.Data() + 4);
     v.Items.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -171,8 +175,9 @@ void TGBTreeIndex::WritePage(uint32_t pageID, const PageView &v)
 namespace {
 size_t positionOf(const std::vector<TBTreeItem> &items, uint32_t key)
 {
-    return size_t(std::lower_bound(items.begin(), items.end(), key, [](const TBTreeItem &i, uint32_t k) { return i.KeyID < k; }) -
-                  items.begin());
+    return size_t(std::lower_bound(items.begin(), items.end(), key,
+                                   [](const TBTreeItem &i, uint32_t k) { return i.KeyID < k; })
+                  - items.begin());
 }
 } // namespace
 
@@ -199,7 +204,8 @@ uint32_t TGBTreeIndex::Find(uint32_t key)
     return FindKey(key, item) ? item.DataRowID : 0;
 }
 
-std::optional<TBTreeItem> TGBTreeIndex::InsertInto(uint32_t pageID, const TBTreeItem &newItem, int depth, bool &present)
+std::optional<TBTreeItem> TGBTreeIndex::InsertInto(uint32_t pageID, const TBTreeItem &newItem,
+                                                   int depth, bool &present)
 {
     if (depth > kMaxDepth)
         sdbCorrupt("B-tree " + FName + " is too deep");
@@ -330,7 +336,8 @@ void TGBTreeIndex::Repair(PageView &parent, size_t childPos, uint32_t parentID)
         const size_t k = (donor - H + 1) / 2 - 1;
         if (fromRight) {
             left.Items.push_back(separator);
-            left.Items.insert(left.Items.end(), right.Items.begin(), right.Items.begin() + std::ptrdiff_t(k));
+            left.Items.insert(left.Items.end(), right.Items.begin(),
+                              right.Items.begin() + std::ptrdiff_t(k));
             TBTreeItem next = right.Items[k];
             right.LeftID = next.RightID;
             right.Items.erase(right.Items.begin(), right.Items.begin() + std::ptrdiff_t(k) + 1);
@@ -339,7 +346,8 @@ void TGBTreeIndex::Repair(PageView &parent, size_t childPos, uint32_t parentID)
         } else {
             // Move the last k + 1 items of the left neighbour over.
             right.Items.insert(right.Items.begin(), separator);
-            right.Items.insert(right.Items.begin(), left.Items.end() - std::ptrdiff_t(k), left.Items.end());
+            right.Items.insert(right.Items.begin(), left.Items.end() - std::ptrdiff_t(k),
+                               left.Items.end());
             left.Items.erase(left.Items.end() - std::ptrdiff_t(k), left.Items.end());
             TBTreeItem next = left.Items.back();
             left.Items.pop_back();

@@ -7,8 +7,7 @@
 #include <optional>
 #include <vector>
 
-class TGSDBKeyIndex : public TGSDBTable
-{
+class TGSDBKeyIndex : public TGSDBTable {
     G_CLASS_NAME(TGSDBKeyIndex)
 public:
     TGSDBKeyIndex(TGSDBSysRoot *sysRoot, const std::string &name);
@@ -23,8 +22,7 @@ public:
     void Clear() override;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         std::string Folded;
         TGRowID Row;
     };
@@ -33,15 +31,13 @@ private:
     std::optional<std::vector<Entry>> FCache;
 };
 
-struct TBTreeItem
-{
+struct TBTreeItem {
     uint32_t RightID = 0;
     uint32_t DataRowID = 0;
     uint32_t KeyID = 0;
 };
 
-class TGBTreeIndex : public TGSDBObject
-{
+class TGBTreeIndex : public TGSDBObject {
     G_CLASS_NAME(TGBTreeIndex)
 public:
     static constexpr uint32_t kMagic = 0x42540000u;
@@ -64,8 +60,7 @@ public:
     int32_t TotalItems() const { return FTotalItems; }
 
     // The items of one page, for inspection.
-    struct PageView
-    {
+    struct PageView {
         uint32_t LeftID = 0;
         std::vector<TBTreeItem> Items;
     };
@@ -77,11 +72,15 @@ private:
     void FreeSubtree(uint32_t pageID, int depth);
     // Inserts into the subtree; returns an item to insert above when the
     // page split.
-    std::optional<TBTreeItem> InsertInto(uint32_t pageID, const TBTreeItem &item, int depth, bool &present);
+    std::optional<TBTreeItem> InsertInto(uint32_t pageID, const TBTreeItem &item, int depth,
+                                         bool &present);
     bool DeleteFrom(uint32_t pageID, uint32_t key, int depth);
     TBTreeItem RemoveGreatest(uint32_t pageID, int depth);
     void Repair(PageView &parent, size_t childPos, uint32_t parentID);
-    uint32_t ChildAt(const PageView &v, size_t pos) const { return pos == 0 ? v.LeftID : v.Items[pos - 1].RightID; }
+    uint32_t ChildAt(const PageView &v, size_t pos) const
+    {
+        return pos == 0 ? v.LeftID : v.Items[pos - 1].RightID;
+    }
 
     uint32_t FRootNodeID = 0;
     int32_t FTreeDepth = 0;

@@ -11,15 +11,13 @@
 
 QString sdbBareFileName(const QString &fileName)
 {
-    const qsizetype cut = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut = std::max(fileName.lastIndexOf(QLatin1Char('/')),
+                                   fileName.lastIndexOf(QLatin1Char('\\')));
     return cut < 0 ? fileName : fileName.mid(cut + 1);
 }
 
 namespace {
-std::string toStd(const QString &s)
-{
-    return s.toStdString();
-}
+std::string toStd(const QString &s) { return s.toStdString(); }
 } // namespace
 
 void TGSDBObjectSource::RequireLayer() const
@@ -84,10 +82,7 @@ void TGSDBObjectSource::SetUniqueID(const QUuid &id)
     SetSDBLayer(layer);
 }
 
-int TGSDBObjectSource::ObjectCount()
-{
-    return FSDBLayer ? FSDBLayer->ObjectCount() : 0;
-}
+int TGSDBObjectSource::ObjectCount() { return FSDBLayer ? FSDBLayer->ObjectCount() : 0; }
 
 TGPrimaryKey TGSDBObjectSource::First()
 {

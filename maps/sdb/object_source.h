@@ -11,8 +11,7 @@
 #include <QString>
 #include <memory>
 
-class TGSDBObjectSource : public TGObjectSource
-{
+class TGSDBObjectSource : public TGObjectSource {
     G_CLASS_NAME(TGSDBObjectSource)
 public:
     explicit TGSDBObjectSource(TGSpatialDatabase *sdb = nullptr) : FSDB(sdb) {}

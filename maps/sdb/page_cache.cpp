@@ -32,15 +32,9 @@ uint32_t defaultTicks()
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-QString qs(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
+QString qs(const std::string &s) { return QString::fromStdString(s); }
 
-bool pageSizeSupported(uint32_t size)
-{
-    return size >= 2048 && size <= 8192 && size % 256 == 0;
-}
+bool pageSizeSupported(uint32_t size) { return size >= 2048 && size <= 8192 && size % 256 == 0; }
 
 int64_t fileSizeOf(int fd)
 {
@@ -89,10 +83,7 @@ bool pwriteFull(int fd, const uint8_t *buf, size_t size, int64_t offset)
 
 bool gDurable = true;
 
-bool syncData(int fd)
-{
-    return !gDurable || ::fdatasync(fd) == 0;
-}
+bool syncData(int fd) { return !gDurable || ::fdatasync(fd) == 0; }
 
 void syncFolderOf(const std::string &path)
 {
@@ -109,15 +100,14 @@ void syncFolderOf(const std::string &path)
 [[noreturn]] void ioFailure(const char *what, const std::string &path)
 {
     const int err = errno;
-    throw EGException(QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(what), qs(path), QString::fromLocal8Bit(strerror(err))));
+    throw EGException(
+        QStringLiteral("%1 (%2): %3")
+            .arg(QString::fromLatin1(what), qs(path), QString::fromLocal8Bit(strerror(err))));
 }
 
 } // namespace
 
-void sdbSetDurableWrites(bool durable)
-{
-    gDurable = durable;
-}
+void sdbSetDurableWrites(bool durable) { gDurable = durable; }
 
 // ---------------------------------------------------------------- header
 
@@ -155,13 +145,11 @@ void TGPageCacheHeader::writeTo(uint8_t *b) const
 
 TGPage::TGPage(TGPageCache &cache, uint32_t pageID)
     : FCache(&cache), FPage(cache.AcquirePage(cache.CheckedPageNumber(pageID)))
-{
-}
+{}
 
 TGPage::TGPage(TGPageCache &cache, uint32_t pageNumber, Unchecked)
     : FCache(&cache), FPage(cache.AcquirePage(pageNumber))
-{
-}
+{}
 
 TGPage::~TGPage()
 {
@@ -169,10 +157,7 @@ TGPage::~TGPage()
         --FPage->FLockCount;
 }
 
-uint32_t TGPage::PageSize() const
-{
-    return FCache->PageSize();
-}
+uint32_t TGPage::PageSize() const { return FCache->PageSize(); }
 
 // ---------------------------------------------------------------- base cache
 
@@ -228,13 +213,15 @@ void TGPageCache::Notify(int code)
 
 void TGPageCache::Subscribe(IGPageCacheObserver *observer)
 {
-    if (observer && std::find(FSubscribers.begin(), FSubscribers.end(), observer) == FSubscribers.end())
+    if (observer
+        && std::find(FSubscribers.begin(), FSubscribers.end(), observer) == FSubscribers.end())
         FSubscribers.push_back(observer);
 }
 
 void TGPageCache::UnSubscribe(IGPageCacheObserver *observer)
 {
-    FSubscribers.erase(std::remove(FSubscribers.begin(), FSubscribers.end(), observer), FSubscribers.end());
+    FSubscribers.erase(std::remove(FSubscribers.begin(), FSubscribers.end(), observer),
+                       FSubscribers.end());
 }
 
 void TGPageCache::SetActive(bool value)
@@ -349,8 +336,8 @@ void TGPageCache::MakeCacheSpace()
     // file's bytes.
     const bool keepChanged = ReadOnly();
     for (const auto &slot : FCache)
-        if (slot->FPageID != -1 && slot->FLockCount == 0 && (bits == 1 || slot->FPageID % bits != 0) &&
-            !(keepChanged && slot->FModified))
+        if (slot->FPageID != -1 && slot->FLockCount == 0 && (bits == 1 || slot->FPageID % bits != 0)
+            && !(keepChanged && slot->FModified))
             candidates.push_back(slot.get());
     if (candidates.empty())
         throw EGException(QStringLiteral("MakeCacheSpace: Out of Cache Table Space"));
@@ -446,14 +433,9 @@ int TGPageCache::LockedPageCount() const
     return n;
 }
 
-uint32_t TGPageCache::AllocatePage()
-{
-    return FNextPageID++;
-}
+uint32_t TGPageCache::AllocatePage() { return FNextPageID++; }
 
-void TGPageCache::FreePage(uint32_t)
-{
-}
+void TGPageCache::FreePage(uint32_t) {}
 
 uint32_t TGPageCache::NewPage()
 {
@@ -574,7 +556,8 @@ void TGPageCache::SetEncryptionKey(const std::string &key)
     while (e > b && static_cast<unsigned char>(prefix[e - 1]) <= 32)
         --e;
     prefix = prefix.substr(b, e - b);
-    std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+    std::transform(prefix.begin(), prefix.end(), prefix.begin(),
+                   [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
     if (prefix == "TEA:")
         FCrypt = std::make_unique<TGSDBTeaCrypt>(key.substr(colon + 1));
 }
@@ -594,10 +577,7 @@ void TGFilePageCache::SaveToXML(TGXML_Element *element)
     element->AddAttribute("Filename", QByteArray::fromStdString(FDataFileAndPath), true);
 }
 
-TGFilePageCache::TGFilePageCache()
-{
-    FPageBufferIDs.fill(-1);
-}
+TGFilePageCache::TGFilePageCache() { FPageBufferIDs.fill(-1); }
 
 TGFilePageCache::~TGFilePageCache()
 {
@@ -611,7 +591,9 @@ TGFilePageCache::~TGFilePageCache()
 
 int64_t TGFilePageCache::PageWalkLimit() const
 {
-    const int64_t filePages = FHeader.PageSize ? (FDataFileSize - int64_t(kBlock)) / FHeader.PageSize + 1 : 1;
+    const int64_t filePages = FHeader.PageSize
+                                  ? (FDataFileSize - int64_t(kBlock)) / FHeader.PageSize + 1
+                                  : 1;
     return std::min<int64_t>(FHeader.AllocatedPageCount, filePages + CacheSize()) + 2;
 }
 
@@ -623,7 +605,8 @@ void TGFilePageCache::SetDataFile(const std::string &name)
     if (name.empty())
         FDataFileAndPath.clear();
     else
-        FDataFileAndPath = std::filesystem::absolute(std::filesystem::path(name)).lexically_normal().string();
+        FDataFileAndPath =
+            std::filesystem::absolute(std::filesystem::path(name)).lexically_normal().string();
     if (was)
         SetActive(true);
 }
@@ -646,7 +629,8 @@ void TGFilePageCache::WriteRaw(int64_t offset, const uint8_t *data, size_t size,
     if (FWriteHook)
         FWriteHook(what);
     if (!pwriteFull(FDataFileHandle, data, size, offset))
-        ioFailure(what == 1 ? "TGFilePageCache.WriteHeader: Failed" : "SDB page write failed", FDataFileAndPath);
+        ioFailure(what == 1 ? "TGFilePageCache.WriteHeader: Failed" : "SDB page write failed",
+                  FDataFileAndPath);
 }
 
 void TGFilePageCache::BuildHeaderBlock(uint8_t *block)
@@ -703,7 +687,8 @@ void TGFilePageCache::OpenDataFile()
         const bool exists = ::stat(FDataFileAndPath.c_str(), &st) == 0;
         if (!exists) {
             if (FReadOnly)
-                throw EGException(QStringLiteral("SDB file not found: %1").arg(qs(FDataFileAndPath)));
+                throw EGException(
+                    QStringLiteral("SDB file not found: %1").arg(qs(FDataFileAndPath)));
             CreateDataFile();
             FCreated = true;
         }
@@ -847,10 +832,7 @@ void TGFilePageCache::StartJournal()
     FTransactionPages.insert(kHeaderID);
 }
 
-void TGFilePageCache::WriteTransactionPage(int64_t pageID)
-{
-    JournalPages({pageID});
-}
+void TGFilePageCache::WriteTransactionPage(int64_t pageID) { JournalPages({pageID}); }
 
 void TGFilePageCache::JournalPages(const std::vector<int64_t> &pageIDs)
 {
@@ -880,8 +862,9 @@ void TGFilePageCache::JournalPages(const std::vector<int64_t> &pageIDs)
         const int64_t id = todo[i];
         put32(record.data(), uint32_t(id));
         std::fill(record.begin() + 4, record.end(), 0);
-        ok = preadFull(FDataFileHandle, record.data() + 4, ps, int64_t(kBlock) + id * int64_t(ps)) >= 0 &&
-             pwriteFull(fd, record.data(), record.size(), at);
+        ok = preadFull(FDataFileHandle, record.data() + 4, ps, int64_t(kBlock) + id * int64_t(ps))
+                 >= 0
+             && pwriteFull(fd, record.data(), record.size(), at);
         at += int64_t(record.size());
     }
     ok = ok && syncData(fd);
@@ -930,7 +913,8 @@ void TGFilePageCache::RecoverJournal()
     TGPageCacheHeader h;
     h.readFrom(block.data());
     auto refuse = [&](const char *why) {
-        throw EGException(QStringLiteral("SDB journal damaged, not applied (%1): %2").arg(QString::fromLatin1(why), qs(journal)));
+        throw EGException(QStringLiteral("SDB journal damaged, not applied (%1): %2")
+                              .arg(QString::fromLatin1(why), qs(journal)));
     };
     if (h.Version != 4 || !pageSizeSupported(h.PageSize))
         refuse("header");
@@ -942,7 +926,8 @@ void TGFilePageCache::RecoverJournal()
             refuse("page size");
     }
     const int64_t recordSize = 4 + int64_t(h.PageSize);
-    const int64_t records = (size - int64_t(kBlock)) / recordSize; // a torn last record was never applied
+    const int64_t records = (size - int64_t(kBlock))
+                            / recordSize; // a torn last record was never applied
     std::vector<uint8_t> record(static_cast<size_t>(recordSize));
     for (int64_t r = 0; r < records; ++r) {
         if (preadFull(jfd, record.data(), 4, int64_t(kBlock) + r * recordSize) != 4)
@@ -951,8 +936,9 @@ void TGFilePageCache::RecoverJournal()
             refuse("page number");
     }
     const bool ours = std::memcmp(block.data() + kJournalMarkerAt, kJournalMarker, 4) == 0;
-    const int64_t sizeAtStart = int64_t(uint64_t(getU32(block.data() + kJournalMarkerAt + 4)) |
-                                        uint64_t(getU32(block.data() + kJournalMarkerAt + 8)) << 32);
+    const int64_t sizeAtStart = int64_t(uint64_t(getU32(block.data() + kJournalMarkerAt + 4))
+                                        | uint64_t(getU32(block.data() + kJournalMarkerAt + 8))
+                                              << 32);
     std::memset(block.data() + kJournalMarkerAt, 0, kBlock - kJournalMarkerAt);
 
     ClearCache(false);
@@ -961,10 +947,12 @@ void TGFilePageCache::RecoverJournal()
     if (!pwriteFull(FDataFileHandle, block.data(), kBlock, 0))
         ioFailure("SDB journal apply failed", FDataFileAndPath);
     for (int64_t r = 0; r < records; ++r) {
-        if (preadFull(jfd, record.data(), size_t(recordSize), int64_t(kBlock) + r * recordSize) != recordSize)
+        if (preadFull(jfd, record.data(), size_t(recordSize), int64_t(kBlock) + r * recordSize)
+            != recordSize)
             ioFailure("SDB journal read failed", journal);
         const int64_t page = getU32(record.data());
-        if (!pwriteFull(FDataFileHandle, record.data() + 4, h.PageSize, int64_t(kBlock) + page * int64_t(h.PageSize)))
+        if (!pwriteFull(FDataFileHandle, record.data() + 4, h.PageSize,
+                        int64_t(kBlock) + page * int64_t(h.PageSize)))
             ioFailure("SDB journal apply failed", FDataFileAndPath);
     }
     if (ours && sizeAtStart >= int64_t(kBlock) && sizeAtStart < fileSizeOf(FDataFileHandle))
@@ -1063,10 +1051,7 @@ void TGFilePageCache::WriteSlot(TGCachedPage *page, uint32_t pageNumber)
     FReadAheadPageID = 0;
 }
 
-void TGFilePageCache::BeginBatchWrite()
-{
-    ++FBatchWriteCounter;
-}
+void TGFilePageCache::BeginBatchWrite() { ++FBatchWriteCounter; }
 
 void TGFilePageCache::EndBatchWrite()
 {
@@ -1124,10 +1109,7 @@ void TGFilePageCache::Clear()
         SetActive(true);
 }
 
-void TGFilePageCache::SetReadOnly(bool value)
-{
-    TGPageCache::SetReadOnly(value);
-}
+void TGFilePageCache::SetReadOnly(bool value) { TGPageCache::SetReadOnly(value); }
 
 void TGFilePageCache::BeginTransaction()
 {
@@ -1177,7 +1159,8 @@ uint32_t TGFilePageCache::AllocatePage()
         map = AcquirePage(uint32_t(mapPage));
         SetBit(map, 0);
         FMapPageSpace.push_back(CountFree(map));
-        FHeader.AllocatedPageCount = std::max<uint32_t>(FHeader.AllocatedPageCount + 1, uint32_t(mapPage) + 1);
+        FHeader.AllocatedPageCount = std::max<uint32_t>(FHeader.AllocatedPageCount + 1,
+                                                        uint32_t(mapPage) + 1);
     } else {
         map = AcquirePage(uint32_t(int64_t(g) * bits));
     }

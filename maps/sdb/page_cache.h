@@ -33,8 +33,7 @@
 void sdbSetDurableWrites(bool durable);
 
 // The 39 packed bytes at the start of the header block.
-struct TGPageCacheHeader
-{
+struct TGPageCacheHeader {
     int16_t Version = 0;
     uint32_t PageSize = 0;
     uint32_t AllocatedPageCount = 0;
@@ -56,16 +55,14 @@ struct TGPageCacheHeader
 class TGPageCache;
 class TGXML_Element;
 
-class IGPageCacheObserver
-{
+class IGPageCacheObserver {
 public:
     virtual ~IGPageCacheObserver() = default;
     // 0 created, 1 opened, 3 then 2 about to close, 4 rolled back.
     virtual void PageCacheNotify(TGPageCache *cache, int code) = 0;
 };
 
-struct TGCachedPage
-{
+struct TGCachedPage {
     TGPageCache *FPageCache = nullptr;
     int64_t FPageID = -1;
     int64_t FBatchWritePageID = -1;
@@ -77,8 +74,7 @@ struct TGCachedPage
 };
 
 // A short-lived handle that pins one page while it lives.
-class TGPage
-{
+class TGPage {
 public:
     // Pins a page that a structure of the file refers to: the ID is masked to
     // its low 24 bits; 0 is an assertion failure; a page outside the
@@ -101,13 +97,11 @@ public:
     TGPage(TGPageCache &cache, uint32_t pageNumber, Unchecked);
 
 protected:
-
     TGPageCache *FCache;
     TGCachedPage *FPage;
 };
 
-class TGPageCache
-{
+class TGPageCache {
 public:
     TGPageCache();
     virtual ~TGPageCache();
@@ -230,8 +224,7 @@ protected:
     friend class TGPage;
 };
 
-class TGFilePageCache : public TGPageCache
-{
+class TGFilePageCache : public TGPageCache {
 public:
     TGFilePageCache();
     ~TGFilePageCache() override;

@@ -14,10 +14,7 @@ namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9u;
 
-inline uint32_t mix(uint32_t z)
-{
-    return ((z << 4) ^ (z >> 5)) + z;
-}
+inline uint32_t mix(uint32_t z) { return ((z << 4) ^ (z >> 5)) + z; }
 
 } // namespace
 
@@ -27,7 +24,8 @@ TGSDBTeaCrypt::TGSDBTeaCrypt(const std::string &keyText)
     if (items.size() < 4)
         throw EGException(QStringLiteral("TGSDBTeaCrypt: Passed invalid Key"));
     for (int i = 0; i < 4; ++i) {
-        const auto v = parseDelphiInt(QByteArrayView(items[size_t(i)].data(), qsizetype(items[size_t(i)].size())));
+        const auto v = parseDelphiInt(
+            QByteArrayView(items[size_t(i)].data(), qsizetype(items[size_t(i)].size())));
         if (!v)
             throw EGException(QStringLiteral("TGSDBTeaCrypt: Passed invalid Key"));
         FKey[size_t(i)] = uint32_t(*v);

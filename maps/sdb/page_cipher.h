@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class TGSDBCrypt
-{
+class TGSDBCrypt {
 public:
     virtual ~TGSDBCrypt() = default;
     virtual uint32_t CheckSum(const uint8_t *block, size_t size) const = 0;
@@ -16,8 +15,7 @@ public:
     virtual void Encrypt(uint8_t *block, size_t size) const = 0;
 };
 
-class TGSDBTeaCrypt : public TGSDBCrypt
-{
+class TGSDBTeaCrypt : public TGSDBCrypt {
 public:
     // The key text is a comma text of four integers; anything else raises
     // EGException "TGSDBTeaCrypt: Passed invalid Key".

@@ -16,13 +16,13 @@ constexpr size_t kTupleAt = 7;
 constexpr size_t kTupleSize = 20;
 
 // A pinned node page with checked access to its tuples.
-class Node : public TGPage
-{
+class Node : public TGPage {
 public:
     Node(TGPageCache &cache, uint32_t id) : TGPage(cache, id), M(cache.RTreeCapacity())
     {
         if (Count() > M)
-            sdbCorrupt("R-tree node " + std::to_string(PageID()) + " holds " + std::to_string(Count()) + " tuples");
+            sdbCorrupt("R-tree node " + std::to_string(PageID()) + " holds "
+                       + std::to_string(Count()) + " tuples");
     }
     uint32_t Parent() const { return getU32(Data()); }
     void SetParent(uint32_t id)
@@ -91,7 +91,8 @@ public:
     {
         const int n = Count();
         uint8_t *base = Data() + kTupleAt;
-        std::memmove(base + kTupleSize * size_t(i), base + kTupleSize * size_t(i + 1), kTupleSize * size_t(n - i - 1));
+        std::memmove(base + kTupleSize * size_t(i), base + kTupleSize * size_t(i + 1),
+                     kTupleSize * size_t(n - i - 1));
         SetCount(n - 1);
     }
     void DeleteTuple(uint32_t ref)
@@ -124,8 +125,8 @@ inline bool meets(const TGMER &a, const TGMER &b)
     const int64_t aRight = int64_t(a.iLongX) + a.iWidthX, bRight = int64_t(b.iLongX) + b.iWidthX;
     if (aRight > 972000000 || bRight > 972000000)
         return MER_Intersect(a, b);
-    return int64_t(a.iLatY) + a.iHeightY >= b.iLatY && int64_t(b.iLatY) + b.iHeightY >= a.iLatY && bRight >= a.iLongX &&
-           aRight >= b.iLongX;
+    return int64_t(a.iLatY) + a.iHeightY >= b.iLatY && int64_t(b.iLatY) + b.iHeightY >= a.iLatY
+           && bRight >= a.iLongX && aRight >= b.iLongX;
 }
 
 bool passesSize(const TGMER &m, int32_t minSize)
@@ -135,12 +136,11 @@ bool passesSize(const TGMER &m, int32_t minSize)
 
 } // namespace
 
-TGRTreeIndex::TGRTreeIndex(TGSDBSysRoot *sysRoot, const std::string &name) : TGSpatialIndex(sysRoot, name) {}
+TGRTreeIndex::TGRTreeIndex(TGSDBSysRoot *sysRoot, const std::string &name)
+    : TGSpatialIndex(sysRoot, name)
+{}
 
-TGRTreeIndex::~TGRTreeIndex()
-{
-    FlushQuietly();
-}
+TGRTreeIndex::~TGRTreeIndex() { FlushQuietly(); }
 
 void TGRTreeIndex::ReadHeader(const std::string &bytes)
 {
@@ -428,7 +428,8 @@ void TGRTreeIndex::Insert(const TGMER &mer, uint32_t key)
     FModified = true;
 }
 
-bool TGRTreeIndex::FindLeaf(uint32_t nodeID, const TGMER &mer, uint32_t key, int depth, int64_t &budget, uint32_t &leafID, int &index)
+bool TGRTreeIndex::FindLeaf(uint32_t nodeID, const TGMER &mer, uint32_t key, int depth,
+                            int64_t &budget, uint32_t &leafID, int &index)
 {
     if (depth > kMaxDepth || --budget < 0)
         sdbCorrupt("R-tree " + FName + " is damaged");
@@ -443,12 +444,14 @@ bool TGRTreeIndex::FindLeaf(uint32_t nodeID, const TGMER &mer, uint32_t key, int
         return false;
     }
     for (int i = 0; i < n.Count(); ++i)
-        if (MER_Intersect(n.MER(i), mer) && FindLeaf(n.Ref(i), mer, key, depth + 1, budget, leafID, index))
+        if (MER_Intersect(n.MER(i), mer)
+            && FindLeaf(n.Ref(i), mer, key, depth + 1, budget, leafID, index))
             return true;
     return false;
 }
 
-void TGRTreeIndex::CollectSubtree(uint32_t nodeID, int depth, int64_t &budget, std::vector<TGRTreeTuple> &leafTuples,
+void TGRTreeIndex::CollectSubtree(uint32_t nodeID, int depth, int64_t &budget,
+                                  std::vector<TGRTreeTuple> &leafTuples,
                                   std::vector<uint32_t> &pages)
 {
     if (depth > kMaxDepth || --budget < 0)
@@ -543,8 +546,9 @@ void TGRTreeIndex::Delete(const TGMER &mer, uint32_t key)
     FIndexMERValid = false;
 }
 
-template <class Report>
-void TGRTreeIndex::Walk(uint32_t nodeID, const TGMER &mer, int32_t minSize, int depth, int64_t &budget, Report &report, bool &abort)
+template<class Report>
+void TGRTreeIndex::Walk(uint32_t nodeID, const TGMER &mer, int32_t minSize, int depth,
+                        int64_t &budget, Report &report, bool &abort)
 {
     if (depth > kMaxDepth || --budget < 0)
         sdbCorrupt("R-tree " + FName + " is damaged");
@@ -580,7 +584,8 @@ void TGRTreeIndex::Search(const TGMER &mer, int32_t minSize, std::vector<uint32_
     result.clear();
     auto report = [&](uint32_t key, bool &) { result.push_back(key); };
     const TGMER im = IndexMER();
-    if (FRootNodeID == 0 || (im.iWidthX != 1 && im.iHeightY != 1 && minSize >= im.iWidthX && minSize >= im.iHeightY))
+    if (FRootNodeID == 0
+        || (im.iWidthX != 1 && im.iHeightY != 1 && minSize >= im.iWidthX && minSize >= im.iHeightY))
         return;
     if (!MER_Intersect(im, mer))
         return;
@@ -593,7 +598,8 @@ void TGRTreeIndex::Search(const TGMER &mer, int32_t minSize, const TGSearchCallb
 {
     auto report = [&](uint32_t key, bool &abort) { callback(key, abort); };
     const TGMER im = IndexMER();
-    if (FRootNodeID == 0 || (im.iWidthX != 1 && im.iHeightY != 1 && minSize >= im.iWidthX && minSize >= im.iHeightY))
+    if (FRootNodeID == 0
+        || (im.iWidthX != 1 && im.iHeightY != 1 && minSize >= im.iWidthX && minSize >= im.iHeightY))
         return;
     if (!MER_Intersect(im, mer))
         return;

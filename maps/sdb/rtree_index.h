@@ -7,15 +7,13 @@
 
 #include <vector>
 
-struct TGRTreeTuple
-{
+struct TGRTreeTuple {
     TGMER MER;
     uint32_t RefID = 0;
 };
 
 // The abstract spatial index.
-class TGSpatialIndex : public TGSDBObject
-{
+class TGSpatialIndex : public TGSDBObject {
 public:
     using TGSDBObject::TGSDBObject;
     virtual int64_t Count() = 0;
@@ -26,8 +24,7 @@ public:
     virtual void Search(const TGMER &mer, int32_t minSize, const TGSearchCallback &callback) = 0;
 };
 
-class TGRTreeIndex : public TGSpatialIndex
-{
+class TGRTreeIndex : public TGSpatialIndex {
     G_CLASS_NAME(TGRTreeIndex)
 public:
     static constexpr uint32_t kMagic = 0x52540001u;
@@ -54,8 +51,7 @@ public:
     int32_t PageCount() const { return FPageCount; }
 
     // One node, for inspection.
-    struct NodeView
-    {
+    struct NodeView {
         uint32_t ParentID = 0;
         bool Leaf = true;
         std::vector<TGRTreeTuple> Tuples;
@@ -69,10 +65,13 @@ private:
     uint32_t SplitNode(uint32_t nodeID, const TGMER &mer, uint32_t ref);
     void AdjustTree(uint32_t nodeID, uint32_t splitID);
     TGMER NodeMER(uint32_t nodeID);
-    bool FindLeaf(uint32_t nodeID, const TGMER &mer, uint32_t key, int depth, int64_t &budget, uint32_t &leafID, int &index);
-    void CollectSubtree(uint32_t nodeID, int depth, int64_t &budget, std::vector<TGRTreeTuple> &leafTuples, std::vector<uint32_t> &pages);
-    template <class Report>
-    void Walk(uint32_t nodeID, const TGMER &mer, int32_t minSize, int depth, int64_t &budget, Report &report, bool &abort);
+    bool FindLeaf(uint32_t nodeID, const TGMER &mer, uint32_t key, int depth, int64_t &budget,
+                  uint32_t &leafID, int &index);
+    void CollectSubtree(uint32_t nodeID, int depth, int64_t &budget,
+                        std::vector<TGRTreeTuple> &leafTuples, std::vector<uint32_t> &pages);
+    template<class Report>
+    void Walk(uint32_t nodeID, const TGMER &mer, int32_t minSize, int depth, int64_t &budget,
+              Report &report, bool &abort);
     int64_t CountWalk(uint32_t nodeID, int depth, int64_t &budget);
 
     uint32_t FRootNodeID = 0;

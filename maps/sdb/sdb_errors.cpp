@@ -2,10 +2,7 @@
 
 #include <QString>
 
-void sdbAssertFail(const std::string &text)
-{
-    throw EGSDBAssertion(text);
-}
+void sdbAssertFail(const std::string &text) { throw EGSDBAssertion(text); }
 
 void sdbCorrupt(const std::string &what)
 {

@@ -13,14 +13,12 @@
 #include <stdexcept>
 #include <string>
 
-class EGCryptException : public EGException
-{
+class EGCryptException : public EGException {
 public:
     using EGException::EGException;
 };
 
-class EGSDBAssertion : public std::logic_error
-{
+class EGSDBAssertion : public std::logic_error {
 public:
     explicit EGSDBAssertion(const std::string &text) : std::logic_error(text) {}
 };

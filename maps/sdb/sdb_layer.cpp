@@ -37,14 +37,15 @@ TGUID sdbNewGUID()
 std::string GUIDToString(const TGUID &g)
 {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2, g.D3, g.D4[0], g.D4[1],
-                  g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2,
+                  g.D3, g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
     return buf;
 }
 
 std::optional<TGUID> StringToGUID(const std::string &t)
 {
-    if (t.size() != 38 || t[0] != '{' || t[37] != '}' || t[9] != '-' || t[14] != '-' || t[19] != '-' || t[24] != '-')
+    if (t.size() != 38 || t[0] != '{' || t[37] != '}' || t[9] != '-' || t[14] != '-' || t[19] != '-'
+        || t[24] != '-')
         return std::nullopt;
     auto hex = [&](size_t at, size_t n, uint64_t &out) {
         out = 0;
@@ -155,10 +156,7 @@ void TGSDBMetaData::SetLines(std::vector<std::string> lines)
     FModified = true;
 }
 
-std::string TGSDBMetaData::CommaText() const
-{
-    return sdbJoinCommaText(FLines);
-}
+std::string TGSDBMetaData::CommaText() const { return sdbJoinCommaText(FLines); }
 
 void TGSDBMetaData::SetCommaText(const std::string &text)
 {
@@ -168,7 +166,8 @@ void TGSDBMetaData::SetCommaText(const std::string &text)
 
 // ---------------------------------------------------------------- layer
 
-TGSDBLayer::TGSDBLayer(TGSDBSysRoot *sysRoot, const std::string &name) : TGSDBObject(sysRoot, name) {}
+TGSDBLayer::TGSDBLayer(TGSDBSysRoot *sysRoot, const std::string &name) : TGSDBObject(sysRoot, name)
+{}
 
 TGSDBLayer::~TGSDBLayer()
 {
@@ -212,8 +211,9 @@ void TGSDBLayer::SetLayerID(const TGUID &id)
     }
 }
 
-template <class T>
-T *TGSDBLayer::SubObject(std::unique_ptr<T> &slot, const std::string &className, const std::string &suffix)
+template<class T>
+T *TGSDBLayer::SubObject(std::unique_ptr<T> &slot, const std::string &className,
+                         const std::string &suffix)
 {
     if (!slot) {
         const std::string name = GUIDText() + suffix;
@@ -228,10 +228,16 @@ T *TGSDBLayer::SubObject(std::unique_ptr<T> &slot, const std::string &className,
 }
 
 TGSDBTable *TGSDBLayer::ObjectTable() { return SubObject(FObjectTable, "TGSDBTable", ".Objects"); }
-TGSDBTable *TGSDBLayer::AttributeTable() { return SubObject(FAttributeTable, "TGSDBTable", ".Data"); }
+TGSDBTable *TGSDBLayer::AttributeTable()
+{
+    return SubObject(FAttributeTable, "TGSDBTable", ".Data");
+}
 TGSDBTable *TGSDBLayer::DataTable() { return SubObject(FDataTable, "TGSDBTable", ".Chains"); }
 TGSDBTable *TGSDBLayer::BlobTable() { return SubObject(FBlobTable, "TGSDBTable", ".Blob"); }
-TGRTreeIndex *TGSDBLayer::SpatialIndex() { return SubObject(FSpatialIndex, "TGRTreeIndex", ".RTree"); }
+TGRTreeIndex *TGSDBLayer::SpatialIndex()
+{
+    return SubObject(FSpatialIndex, "TGRTreeIndex", ".RTree");
+}
 TGBTreeIndex *TGSDBLayer::BTreeIndex() { return SubObject(FBTreeIndex, "TGBTreeIndex", ".BTree"); }
 
 TGSDBMetaData &TGSDBLayer::MetaData()
@@ -325,7 +331,8 @@ void TGSDBLayer::RebuildSpatialIndex()
         entries.push_back({hilbertIndex(m), TGRTreeTuple{m, r}});
     }
     // Inserting neighbours one after the other keeps the nodes small.
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &e : entries)
         index->Insert(e.second.MER, e.second.RefID);
     index->Flush();
@@ -342,8 +349,9 @@ void TGSDBLayer::Flush()
         index->UpdateKey(key, row);
         FMetaData->SetModified(false);
     }
-    for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{FAttributeTable.get(), FBlobTable.get(), FDataTable.get(),
-                                                                 FObjectTable.get(), FSpatialIndex.get(), FBTreeIndex.get()})
+    for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{
+             FAttributeTable.get(), FBlobTable.get(), FDataTable.get(), FObjectTable.get(),
+             FSpatialIndex.get(), FBTreeIndex.get()})
         if (sub)
             sub->Flush();
     TGSDBObject::Flush();
@@ -359,8 +367,9 @@ void TGSDBLayer::Clear()
     ObjectTable();
     BTreeIndex();
     SpatialIndex();
-    for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{FAttributeTable.get(), FBlobTable.get(), FDataTable.get(),
-                                                                 FObjectTable.get(), FBTreeIndex.get(), FSpatialIndex.get()})
+    for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{
+             FAttributeTable.get(), FBlobTable.get(), FDataTable.get(), FObjectTable.get(),
+             FBTreeIndex.get(), FSpatialIndex.get()})
         FSysRoot->DeleteObject(sub);
     FAttributeTable.reset();
     FBlobTable.reset();
@@ -381,7 +390,8 @@ void TGSDBLayer::SaveToXML(TGXML_Element *element)
         const size_t eq = line.find('=');
         TGXML_Element *data = meta->AddElement("Data");
         data->AddAttribute("Name", QByteArray::fromStdString(line.substr(0, eq)), true);
-        data->SetBodyText(QByteArray::fromStdString(eq == std::string::npos ? std::string() : line.substr(eq + 1)));
+        data->SetBodyText(QByteArray::fromStdString(eq == std::string::npos ? std::string()
+                                                                            : line.substr(eq + 1)));
     }
     TGSDBTable *objects = ObjectTable();
     int64_t steps = PageCache().PageWalkLimit() * 256;
@@ -395,8 +405,9 @@ void TGSDBLayer::SaveToXML(TGXML_Element *element)
 
 void TGSDBLayer::Discard()
 {
-    for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{FAttributeTable.get(), FBlobTable.get(), FDataTable.get(),
-                                                                 FObjectTable.get(), FSpatialIndex.get(), FBTreeIndex.get()})
+    for (TGSDBObject *sub : std::initializer_list<TGSDBObject *>{
+             FAttributeTable.get(), FBlobTable.get(), FDataTable.get(), FObjectTable.get(),
+             FSpatialIndex.get(), FBTreeIndex.get()})
         if (sub)
             sub->SetModified(false);
     if (FMetaData)
@@ -429,10 +440,7 @@ TGSDBLayerList::~TGSDBLayerList()
     FSysRoot->PageCache().UnSubscribe(this);
 }
 
-bool TGSDBLayerList::ReadOnly() const
-{
-    return FSysRoot->PageCache().ReadOnly();
-}
+bool TGSDBLayerList::ReadOnly() const { return FSysRoot->PageCache().ReadOnly(); }
 
 TGSDBLayer *TGSDBLayerList::SDBLayer(int index)
 {
@@ -462,7 +470,8 @@ TGSDBLayer *TGSDBLayerList::LayerByName(const std::string &name)
 TGSDBKeyIndex *TGSDBLayerList::LayerPropertyIndex()
 {
     if (!FLayerPropertyIndex) {
-        FLayerPropertyIndex = FSysRoot->CreateTyped<TGSDBKeyIndex>("TGSDBKeyIndex", "LayerPropIndex");
+        FLayerPropertyIndex = FSysRoot->CreateTyped<TGSDBKeyIndex>("TGSDBKeyIndex",
+                                                                   "LayerPropIndex");
         if (!FLayerPropertyIndex) {
             FLayerPropertyIndex = std::make_unique<TGSDBKeyIndex>(FSysRoot, "LayerPropIndex");
             FSysRoot->SaveObject(FLayerPropertyIndex.get());
@@ -544,7 +553,8 @@ void TGSDBLayerList::DeleteLayer(TGSDBLayer *layer)
         return;
     if (layer->SysRoot() != FSysRoot)
         throw EGException(QStringLiteral("Cannot delete layer. Layer does not belong to this SDB"));
-    auto it = std::find_if(FSDBLayers.begin(), FSDBLayers.end(), [&](const auto &l) { return l.get() == layer; });
+    auto it = std::find_if(FSDBLayers.begin(), FSDBLayers.end(),
+                           [&](const auto &l) { return l.get() == layer; });
     if (it == FSDBLayers.end())
         throw EGException(QStringLiteral("Cannot delete layer. Layer does not belong to this SDB"));
     layer->SetLayerList(this);
@@ -596,13 +606,15 @@ void TGSDBLayerList::EndUpdate()
 
 void TGSDBLayerList::Subscribe(IGLayersObserver *observer)
 {
-    if (observer && std::find(FSubscribers.begin(), FSubscribers.end(), observer) == FSubscribers.end())
+    if (observer
+        && std::find(FSubscribers.begin(), FSubscribers.end(), observer) == FSubscribers.end())
         FSubscribers.push_back(observer);
 }
 
 void TGSDBLayerList::UnSubscribe(IGLayersObserver *observer)
 {
-    FSubscribers.erase(std::remove(FSubscribers.begin(), FSubscribers.end(), observer), FSubscribers.end());
+    FSubscribers.erase(std::remove(FSubscribers.begin(), FSubscribers.end(), observer),
+                       FSubscribers.end());
 }
 
 void TGSDBLayerList::Notify()
@@ -679,10 +691,7 @@ void TGSDBLayerList::PageCacheNotify(TGPageCache *, int code)
 // ---------------------------------------------------------------- record link
 
 namespace {
-QByteArray toQ(const std::string &s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
+QByteArray toQ(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
 std::string trimmed(const QByteArray &v)
 {
     qsizetype b = 0, e = v.size();
@@ -694,7 +703,8 @@ std::string trimmed(const QByteArray &v)
 }
 } // namespace
 
-TGSDBDataLink::TGSDBDataLink(TGSDBLayer *layer, TGPrimaryKey key) : FDBLayer(layer), FPrimaryKey(key)
+TGSDBDataLink::TGSDBDataLink(TGSDBLayer *layer, TGPrimaryKey key)
+    : FDBLayer(layer), FPrimaryKey(key)
 {
     if (key != 0) {
         try {
@@ -707,7 +717,8 @@ TGSDBDataLink::TGSDBDataLink(TGSDBLayer *layer, TGPrimaryKey key) : FDBLayer(lay
 
 void TGSDBDataLink::ReadRecord()
 {
-    const std::string bytes = FDBLayer->ObjectTable()->ReadBuffer(FPrimaryKey, TGDBObjectRec::kSize);
+    const std::string bytes = FDBLayer->ObjectTable()->ReadBuffer(FPrimaryKey,
+                                                                  TGDBObjectRec::kSize);
     if (bytes.size() < TGDBObjectRec::kSize)
         sdbCorrupt("object record " + sdbRowIDText(FPrimaryKey) + " is short");
     FDBObjectRec.readFrom(reinterpret_cast<const uint8_t *>(bytes.data()));

@@ -19,8 +19,7 @@
 class TGSDBSysRoot;
 class TGSDBLayerList;
 
-struct TGUID
-{
+struct TGUID {
     uint32_t D1 = 0;
     uint16_t D2 = 0;
     uint16_t D3 = 0;
@@ -34,8 +33,7 @@ std::string GUIDToString(const TGUID &g);
 std::optional<TGUID> StringToGUID(const std::string &text);
 
 // The 56-byte object record.
-struct TGDBObjectRec
-{
+struct TGDBObjectRec {
     static constexpr size_t kSize = 56;
     uint8_t Kind = 0;
     uint8_t State = 0;
@@ -52,8 +50,7 @@ struct TGDBObjectRec
 };
 
 // Name=value pairs in order.
-class TGSDBMetaData
-{
+class TGSDBMetaData {
 public:
     std::string Value(const std::string &name) const;
     void SetValue(const std::string &name, const std::string &value);
@@ -69,8 +66,7 @@ private:
     bool FModified = false;
 };
 
-class TGSDBLayer : public TGSDBObject
-{
+class TGSDBLayer : public TGSDBObject {
     G_CLASS_NAME(TGSDBLayer)
 public:
     static constexpr uint32_t kMagic = 0x4C520000u;
@@ -108,7 +104,7 @@ public:
     void SetLayerList(TGSDBLayerList *list) { FLayerList = list; }
 
 private:
-    template <class T>
+    template<class T>
     T *SubObject(std::unique_ptr<T> &slot, const std::string &className, const std::string &suffix);
 
     TGUID FLayerID;
@@ -121,15 +117,13 @@ private:
     bool FBulkLoad = false;
 };
 
-class IGLayersObserver
-{
+class IGLayersObserver {
 public:
     virtual ~IGLayersObserver() = default;
     virtual void LayersChanged(TGSDBLayerList *list) = 0;
 };
 
-class TGSDBLayerList : public IGPageCacheObserver
-{
+class TGSDBLayerList : public IGPageCacheObserver {
 public:
     explicit TGSDBLayerList(TGSDBSysRoot *sysRoot);
     ~TGSDBLayerList() override;
@@ -170,8 +164,7 @@ private:
     int FUpdateCount = 0;
 };
 
-class TGSDBDataLink : public TGDataLink
-{
+class TGSDBDataLink : public TGDataLink {
     G_CLASS_NAME(TGSDBDataLink)
 public:
     TGSDBDataLink(TGSDBLayer *layer, TGPrimaryKey key);

@@ -35,16 +35,14 @@ uint32_t usedParagraphs(TGPage &p)
         put16(p.Data() + 8, u);
     }
     if (u > 256)
-        sdbCorrupt("data page " + std::to_string(p.PageID()) + " says it uses " + std::to_string(u) + " paragraphs");
+        sdbCorrupt("data page " + std::to_string(p.PageID()) + " says it uses " + std::to_string(u)
+                   + " paragraphs");
     return u;
 }
 void setUsedParagraphs(TGPage &p, uint32_t u) { put16(p.Data() + 8, uint16_t(u)); }
 
 // An upper bound for page walks, so that a damaged chain that loops ends.
-int64_t walkLimit(TGPageCache &cache)
-{
-    return cache.PageWalkLimit();
-}
+int64_t walkLimit(TGPageCache &cache) { return cache.PageWalkLimit(); }
 
 } // namespace
 
@@ -55,7 +53,8 @@ std::string sdbRowIDText(TGRowID r)
 
 // ---------------------------------------------------------------- objects
 
-TGSDBObject::TGSDBObject(TGSDBSysRoot *sysRoot, const std::string &name) : FSysRoot(sysRoot), FName(name)
+TGSDBObject::TGSDBObject(TGSDBSysRoot *sysRoot, const std::string &name)
+    : FSysRoot(sysRoot), FName(name)
 {
     if (!sysRoot)
         sdbAssertFail("TGSDBObject passed nil SysRoot");
@@ -63,15 +62,9 @@ TGSDBObject::TGSDBObject(TGSDBSysRoot *sysRoot, const std::string &name) : FSysR
 
 TGSDBObject::~TGSDBObject() = default;
 
-TGPageCache &TGSDBObject::PageCache() const
-{
-    return FSysRoot->PageCache();
-}
+TGPageCache &TGSDBObject::PageCache() const { return FSysRoot->PageCache(); }
 
-bool TGSDBObject::ReadOnly() const
-{
-    return FSysRoot->PageCache().ReadOnly();
-}
+bool TGSDBObject::ReadOnly() const { return FSysRoot->PageCache().ReadOnly(); }
 
 void TGSDBObject::SetName(const std::string &name)
 {
@@ -128,16 +121,14 @@ void TGSDBObject::FlushQuietly()
 
 // ---------------------------------------------------------------- tables
 
-TGSDBTable::TGSDBTable(TGSDBSysRoot *sysRoot, const std::string &name, const std::string &objectClass)
+TGSDBTable::TGSDBTable(TGSDBSysRoot *sysRoot, const std::string &name,
+                       const std::string &objectClass)
     : TGSDBObject(sysRoot, name)
 {
     FHeader.ObjectClass = objectClass.substr(0, 32);
 }
 
-TGSDBTable::~TGSDBTable()
-{
-    FlushQuietly();
-}
+TGSDBTable::~TGSDBTable() { FlushQuietly(); }
 
 void TGSDBTable::SetObjectClass(const std::string &cls)
 {
@@ -306,8 +297,7 @@ namespace {
 // Walks the pieces of a row: calls f(bytePointer, count) for each stretch
 // of row bytes in order, up to `limit` bytes, and returns the total length
 // stored in the row item.
-template <class F>
-uint32_t walkRow(TGPageCache &cache, TGRowID r, int64_t limit, F &&f)
+template<class F> uint32_t walkRow(TGPageCache &cache, TGRowID r, int64_t limit, F &&f)
 {
     const uint32_t P = cache.ParagraphSize();
     const uint32_t para = paraOf(r);
@@ -336,7 +326,9 @@ uint32_t walkRow(TGPageCache &cache, TGRowID r, int64_t limit, F &&f)
         const uint32_t a = piece[1];
         if ((piece[0] != kEnds && piece[0] != kContinues && piece[0] != 0) || a == 0 || 1 + a > 256)
             sdbCorrupt("row " + sdbRowIDText(r) + " has a broken continuation");
-        const int64_t take = std::min<int64_t>(std::min<int64_t>(255 * int64_t(P), want - got + 2), int64_t(a) * P) - 2;
+        const int64_t take = std::min<int64_t>(std::min<int64_t>(255 * int64_t(P), want - got + 2),
+                                               int64_t(a) * P)
+                             - 2;
         if (take > 0)
             f(cont, piece + 2, size_t(take));
         got += take;
@@ -350,7 +342,9 @@ uint32_t walkRow(TGPageCache &cache, TGRowID r, int64_t limit, F &&f)
 std::string TGSDBTable::ReadBuffer(TGRowID r, int64_t count)
 {
     std::string out;
-    walkRow(PageCache(), r, count, [&](TGPage &, const uint8_t *p, size_t n) { out.append(reinterpret_cast<const char *>(p), n); });
+    walkRow(PageCache(), r, count, [&](TGPage &, const uint8_t *p, size_t n) {
+        out.append(reinterpret_cast<const char *>(p), n);
+    });
     return out;
 }
 

@@ -24,8 +24,7 @@ using TGRowID = uint32_t;
 std::string sdbRowIDText(TGRowID rowID);
 
 // The base of every object stored in the database: tables, indexes, layers.
-class TGSDBObject : public TGRoot
-{
+class TGSDBObject : public TGRoot {
 public:
     TGSDBObject(TGSDBSysRoot *sysRoot, const std::string &name);
     ~TGSDBObject() override;
@@ -62,8 +61,7 @@ protected:
     bool FModified = false;
 };
 
-struct TGSDBTableHeader
-{
+struct TGSDBTableHeader {
     static constexpr uint32_t kMagic = 0x54420000u;
     static constexpr size_t kSize = 57;
     uint32_t Magic = kMagic;
@@ -75,11 +73,11 @@ struct TGSDBTableHeader
     std::string ObjectClass; // at most 32 characters
 };
 
-class TGSDBTable : public TGSDBObject
-{
+class TGSDBTable : public TGSDBObject {
     G_CLASS_NAME(TGSDBTable)
 public:
-    TGSDBTable(TGSDBSysRoot *sysRoot, const std::string &name, const std::string &objectClass = std::string());
+    TGSDBTable(TGSDBSysRoot *sysRoot, const std::string &name,
+               const std::string &objectClass = std::string());
     ~TGSDBTable() override;
 
     std::string SDBClassName() const override { return "TGSDBTable"; }
@@ -89,7 +87,10 @@ public:
     void SaveToXML(TGXML_Element *element) override;
 
     TGRowID AppendBuffer(const void *data, size_t length, bool asObject = false);
-    TGRowID AppendString(const std::string &text) { return AppendBuffer(text.data(), text.size(), false); }
+    TGRowID AppendString(const std::string &text)
+    {
+        return AppendBuffer(text.data(), text.size(), false);
+    }
     TGRowID AppendStream(TGStream &stream, bool asObject = false);
     // The first count bytes of the row (count < 0: the whole row).
     std::string ReadBuffer(TGRowID rowID, int64_t count = -1);

@@ -59,7 +59,9 @@ void TGMapObjectCache::MakeRoom()
     for (auto &bucket : FBuckets) {
         if (bucket.empty())
             continue;
-        const int lru = *std::min_element(bucket.begin(), bucket.end(), [&](int a, int b) { return FCache[size_t(a)].MRU < FCache[size_t(b)].MRU; });
+        const int lru = *std::min_element(bucket.begin(), bucket.end(), [&](int a, int b) {
+            return FCache[size_t(a)].MRU < FCache[size_t(b)].MRU;
+        });
         Evict(lru);
     }
 }
@@ -119,7 +121,8 @@ QUuid sourceID(IGMapPoint *obj)
 
 QUuid sdbToUuid(const TGUID &g)
 {
-    return QUuid(g.D1, g.D2, g.D3, g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+    return QUuid(g.D1, g.D2, g.D3, g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6],
+                 g.D4[7]);
 }
 
 TGUID sdbFromUuid(const QUuid &u)
@@ -153,7 +156,8 @@ TGMER TGMapObjectCache::DataMER(TGObjectSource *source)
     return m;
 }
 
-void TGMapObjectCache::FilterIterator(TGObjectSource *source, const TGMER &mer, std::vector<TGPrimaryKey> &keys)
+void TGMapObjectCache::FilterIterator(TGObjectSource *source, const TGMER &mer,
+                                      std::vector<TGPrimaryKey> &keys)
 {
     for (auto &bucket : FBuckets)
         for (int slot : bucket) {
@@ -169,7 +173,8 @@ void TGMapObjectCache::FilterIterator(TGObjectSource *source, const TGMER &mer, 
         }
 }
 
-void TGMapObjectCache::ForEach(TGObjectSource *source, const TGMER &mer, const TGSearchCallback &callback)
+void TGMapObjectCache::ForEach(TGObjectSource *source, const TGMER &mer,
+                               const TGSearchCallback &callback)
 {
     bool abort = false;
     const QUuid id = source ? source->UniqueID() : QUuid();
@@ -189,8 +194,7 @@ void TGMapObjectCache::ForEach(TGObjectSource *source, const TGMER &mer, const T
 
 // ---------------------------------------------------------------- component
 
-TGSpatialDatabase::TGSpatialDatabase()
-    : FPageCache(std::make_unique<TGFilePageCache>())
+TGSpatialDatabase::TGSpatialDatabase() : FPageCache(std::make_unique<TGFilePageCache>())
 {
     FSysRoot = std::make_unique<TGSDBSysRoot>(FPageCache.get());
     FLayers = std::make_unique<TGSDBLayerList>(FSysRoot.get());
@@ -230,19 +234,18 @@ void TGSpatialDatabase::SaveToXML(TGXML_Element *element)
 
 void TGSpatialDatabase::Subscribe(IGSDBObserver *observer)
 {
-    if (observer && std::find(FSubscribers.begin(), FSubscribers.end(), observer) == FSubscribers.end())
+    if (observer
+        && std::find(FSubscribers.begin(), FSubscribers.end(), observer) == FSubscribers.end())
         FSubscribers.push_back(observer);
 }
 
 void TGSpatialDatabase::UnSubscribe(IGSDBObserver *observer)
 {
-    FSubscribers.erase(std::remove(FSubscribers.begin(), FSubscribers.end(), observer), FSubscribers.end());
+    FSubscribers.erase(std::remove(FSubscribers.begin(), FSubscribers.end(), observer),
+                       FSubscribers.end());
 }
 
-void TGSpatialDatabase::LayersChanged(TGSDBLayerList *)
-{
-    NotifyChanged();
-}
+void TGSpatialDatabase::LayersChanged(TGSDBLayerList *) { NotifyChanged(); }
 
 void TGSpatialDatabase::SetActive(bool value)
 {
@@ -410,7 +413,8 @@ TGUID TGSpatialDatabase::ImportLayer(TGSDBDataReader *reader)
             for (const QByteArray &item : reader->MetaData()) {
                 const qsizetype eq = item.indexOf('=');
                 if (eq > 0)
-                    layer->MetaData().SetValue(item.left(eq).toStdString(), item.mid(eq + 1).toStdString());
+                    layer->MetaData().SetValue(item.left(eq).toStdString(),
+                                               item.mid(eq + 1).toStdString());
             }
             layer->MetaData().SetValue("PresenterXML", reader->PresenterXML().toStdString());
             result = layer->LayerID();
@@ -430,7 +434,8 @@ int64_t TGSpatialDatabase::DatabaseSize()
 {
     FPageCache->Flush();
     struct stat st {};
-    if (FPageCache->DataFileAndPath().empty() || ::stat(FPageCache->DataFileAndPath().c_str(), &st) != 0)
+    if (FPageCache->DataFileAndPath().empty()
+        || ::stat(FPageCache->DataFileAndPath().c_str(), &st) != 0)
         return 0;
     return int64_t(st.st_size);
 }
@@ -473,7 +478,8 @@ int64_t TGSpatialDatabase::Compact()
         if (std::rename(tmp.c_str(), dataFile.c_str()) != 0) {
             ::unlink(tmp.c_str());
             SetActive(true);
-            throw EGException(QStringLiteral("Compact: cannot replace %1").arg(QString::fromStdString(dataFile)));
+            throw EGException(
+                QStringLiteral("Compact: cannot replace %1").arg(QString::fromStdString(dataFile)));
         }
     } else {
         ::unlink(tmp.c_str());

@@ -20,8 +20,7 @@ class TGSpatialDatabase;
 QUuid sdbToUuid(const TGUID &g);
 TGUID sdbFromUuid(const QUuid &u);
 
-class IGSDBObserver
-{
+class IGSDBObserver {
 public:
     virtual ~IGSDBObserver() = default;
     // 0 before opening, 1 after opening, 2 before closing, 3 after closing,
@@ -29,8 +28,7 @@ public:
     virtual void SDBNotify(TGSpatialDatabase *sdb, int code) = 0;
 };
 
-class TGMapObjectCache
-{
+class TGMapObjectCache {
 public:
     TGMapObjectCache();
     int CacheSize() const { return int(FCache.size()); }
@@ -52,8 +50,7 @@ public:
     int64_t AllocatedMemory() const { return FAllocatedMemory; }
 
 private:
-    struct Slot
-    {
+    struct Slot {
         uint32_t RowID = 0; // the key, or for a free slot the next free slot
         TGRef<IGMapPoint> obj;
         uint32_t MRU = 0;
@@ -72,8 +69,7 @@ private:
 
 // What ImportLayer reads from: a reader of the map display that yields map
 // objects, a name, metadata and the presenters as XML text.
-class TGSDBDataReader
-{
+class TGSDBDataReader {
 public:
     virtual ~TGSDBDataReader() = default;
     virtual QString Name() = 0;
@@ -83,8 +79,7 @@ public:
     virtual TGRef<IGMapPoint> NextObject() = 0;
 };
 
-class TGSpatialDatabase : public IGLayersObserver
-{
+class TGSpatialDatabase : public IGLayersObserver {
 public:
     TGSpatialDatabase();
     ~TGSpatialDatabase() override;

@@ -139,7 +139,8 @@ std::unique_ptr<TGSDBObject> TGSDBSysRoot::CreateObject(const std::string &class
     return object;
 }
 
-std::unique_ptr<TGSDBObject> TGSDBSysRoot::CreateObjectByName(const std::string &className, const std::string &name)
+std::unique_ptr<TGSDBObject> TGSDBSysRoot::CreateObjectByName(const std::string &className,
+                                                              const std::string &name)
 {
     TGSDBTable *table = ObjectTable(className);
     int64_t steps = FPageCache->PageWalkLimit() * 256;
@@ -147,7 +148,8 @@ std::unique_ptr<TGSDBObject> TGSDBSysRoot::CreateObjectByName(const std::string 
         if (--steps < 0)
             sdbCorrupt("object table " + className + " loops");
         const std::string row = table->ReadBuffer(r, int64_t(name.size()) + 1);
-        if (row.size() == name.size() + 1 && row.back() == '\0' && sdbSameText(row.substr(0, name.size()), name))
+        if (row.size() == name.size() + 1 && row.back() == '\0'
+            && sdbSameText(row.substr(0, name.size()), name))
             return CreateObject(className, r);
     }
     return nullptr;

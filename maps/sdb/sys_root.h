@@ -16,9 +16,9 @@ class TGSDBSysRoot;
 
 // The registry of persistent classes, in the order a new file gets their
 // object tables.
-using TGSDBObjectFactory = std::function<std::unique_ptr<TGSDBObject>(TGSDBSysRoot *, const std::string &)>;
-struct TGSDBClassEntry
-{
+using TGSDBObjectFactory =
+    std::function<std::unique_ptr<TGSDBObject>(TGSDBSysRoot *, const std::string &)>;
+struct TGSDBClassEntry {
     std::string Name;
     TGSDBObjectFactory Create;
 };
@@ -30,8 +30,7 @@ const TGSDBObjectFactory *FindSDBClass(const std::string &name);
 std::string sdbLower(const std::string &s);
 bool sdbSameText(const std::string &a, const std::string &b);
 
-class TGSDBSysRoot : public IGPageCacheObserver
-{
+class TGSDBSysRoot : public IGPageCacheObserver {
 public:
     explicit TGSDBSysRoot(TGPageCache *pageCache);
     ~TGSDBSysRoot() override;
@@ -46,8 +45,9 @@ public:
     TGSDBTable *ObjectTable(const std::string &name);
     void SaveObject(TGSDBObject *object);
     std::unique_ptr<TGSDBObject> CreateObject(const std::string &className, TGRowID rowID);
-    std::unique_ptr<TGSDBObject> CreateObjectByName(const std::string &className, const std::string &name);
-    template <class T>
+    std::unique_ptr<TGSDBObject> CreateObjectByName(const std::string &className,
+                                                    const std::string &name);
+    template<class T>
     std::unique_ptr<T> CreateTyped(const std::string &className, const std::string &name)
     {
         std::unique_ptr<TGSDBObject> o = CreateObjectByName(className, name);

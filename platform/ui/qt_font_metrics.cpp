@@ -18,7 +18,8 @@ int32_t toPixels(qreal v) { return int32_t(std::lround(v)); }
 
 } // namespace
 
-QFont toQFont(const TFont &Font) {
+QFont toQFont(const TFont &Font)
+{
     QFont f;
     if (!Font.Name.isEmpty())
         f.setFamily(Font.Name);
@@ -37,7 +38,8 @@ QFont toQFont(const TFont &Font) {
 
 QtFontCanvas::QtFontCanvas(QPaintDevice *Device) : FDevice(Device) {}
 
-const QFontMetricsF &QtFontCanvas::metrics() const {
+const QFontMetricsF &QtFontCanvas::metrics() const
+{
     if (!FMetrics) {
         const QFont f = FFont ? toQFont(*FFont) : QFont();
         if (FDevice)
@@ -48,7 +50,8 @@ const QFontMetricsF &QtFontCanvas::metrics() const {
     return *FMetrics;
 }
 
-void QtFontCanvas::SetFont(const TFont &Font) {
+void QtFontCanvas::SetFont(const TFont &Font)
+{
     // Layout selects the same font again and again; keep its metrics.
     if (FFont && *FFont == Font)
         return;
@@ -56,25 +59,33 @@ void QtFontCanvas::SetFont(const TFont &Font) {
     FMetrics.reset();
 }
 
-TTextMetrics QtFontCanvas::GetTextMetrics() {
+TTextMetrics QtFontCanvas::GetTextMetrics()
+{
     const QFontMetricsF &m = metrics();
     return {toPixels(m.height()), toPixels(m.ascent()), toPixels(m.averageCharWidth())};
 }
 
-int32_t QtFontCanvas::CharWidth(char16_t Code) { return toPixels(metrics().horizontalAdvance(QChar(Code))); }
+int32_t QtFontCanvas::CharWidth(char16_t Code)
+{
+    return toPixels(metrics().horizontalAdvance(QChar(Code)));
+}
 
-int32_t QtFontCanvas::TextWidth(const QString &Text) { return toPixels(metrics().horizontalAdvance(Text)); }
+int32_t QtFontCanvas::TextWidth(const QString &Text)
+{
+    return toPixels(metrics().horizontalAdvance(Text));
+}
 
-QStringList registerApplicationFonts(const QStringList &Folders) {
+QStringList registerApplicationFonts(const QStringList &Folders)
+{
     static QSet<QString> registered;
     QStringList families;
     for (const QString &folder : Folders) {
         if (folder.isEmpty())
             continue;
         const QDir dir(folder);
-        const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
-                                                       QStringLiteral("*.ttc")},
-                                                      QDir::Files | QDir::Readable, QDir::Name);
+        const QFileInfoList files = dir.entryInfoList(
+            {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+            QDir::Files | QDir::Readable, QDir::Name);
         for (const QFileInfo &fi : files) {
             const QString path = fi.canonicalFilePath();
             if (path.isEmpty() || registered.contains(path))

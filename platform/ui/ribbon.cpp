@@ -15,7 +15,8 @@
 
 namespace platform {
 
-Ribbon::Ribbon(QWidget *parent) : QWidget(parent), bar(new QTabBar(this)), pages(new QStackedWidget(this))
+Ribbon::Ribbon(QWidget *parent)
+    : QWidget(parent), bar(new QTabBar(this)), pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("dxRibbon"));
     auto *layout = new QVBoxLayout(this);
@@ -51,10 +52,7 @@ void Ribbon::setContextVisible(int context, bool visible)
     refreshTabBar();
 }
 
-bool Ribbon::isContextVisible(int context) const
-{
-    return contexts.value(context).visible;
-}
+bool Ribbon::isContextVisible(int context) const { return contexts.value(context).visible; }
 
 int Ribbon::addTab(const QString &name, const QString &caption, const QString &keyTip, int context)
 {
@@ -112,7 +110,8 @@ QToolButton *Ribbon::addAction(int tab, int group, QAction *action, const QStrin
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setIconSize(QSize(24, 24));
-    static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(t.groupFrames.at(group)->layout())->itemAt(0)->layout())
+    static_cast<QHBoxLayout *>(
+        static_cast<QVBoxLayout *>(t.groupFrames.at(group)->layout())->itemAt(0)->layout())
         ->addWidget(button);
     t.buttons.append(button);
     if (!keyTip.isEmpty())
@@ -124,7 +123,8 @@ void Ribbon::addWidget(int tab, int group, QWidget *widget)
 {
     QWidget *frame = tabs[tab].groupFrames.at(group);
     widget->setParent(frame);
-    static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(frame->layout())->itemAt(0)->layout())->addWidget(widget);
+    static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(frame->layout())->itemAt(0)->layout())
+        ->addWidget(widget);
 }
 
 int Ribbon::tabCount() const { return int(tabs.size()); }
@@ -133,10 +133,7 @@ QString Ribbon::tabCaption(int tab) const { return tabs.at(tab).caption; }
 QString Ribbon::tabKeyTip(int tab) const { return tabs.at(tab).keyTip; }
 int Ribbon::tabContext(int tab) const { return tabs.at(tab).context; }
 
-bool Ribbon::isTabShown(int tab) const
-{
-    return barIndexOf(tab) >= 0;
-}
+bool Ribbon::isTabShown(int tab) const { return barIndexOf(tab) >= 0; }
 
 void Ribbon::setTabHidden(int tab, bool hidden)
 {
@@ -243,7 +240,8 @@ void Ribbon::setKeyTipsShown(bool shown)
     auto label = [this](QWidget *over, const QPoint &pos, const QString &text) {
         auto *l = new QLabel(text, over);
         l->setObjectName(QStringLiteral("KeyTip"));
-        l->setStyleSheet(QStringLiteral("background:#fffbe0;border:1px solid #707070;padding:0 2px;"));
+        l->setStyleSheet(
+            QStringLiteral("background:#fffbe0;border:1px solid #707070;padding:0 2px;"));
         l->adjustSize();
         l->move(pos);
         l->show();
@@ -258,7 +256,8 @@ void Ribbon::setKeyTipsShown(bool shown)
     if (cur >= 0 && !minimized)
         for (QToolButton *button : tabs.at(cur).buttons)
             if (tips.contains(button) && button->isVisible())
-                label(button, QPoint(button->width() / 2 - 6, button->height() - 16), tips.value(button));
+                label(button, QPoint(button->width() / 2 - 6, button->height() - 16),
+                      tips.value(button));
 }
 
 bool Ribbon::handleKeyTip(const QString &text)

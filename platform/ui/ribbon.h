@@ -29,7 +29,8 @@ public:
     bool isContextVisible(int context) const;
 
     // Returns the tab's index; context -1 means an always present tab.
-    int addTab(const QString &name, const QString &caption, const QString &keyTip, int context = -1);
+    int addTab(const QString &name, const QString &caption, const QString &keyTip,
+               int context = -1);
     int addGroup(int tab, const QString &caption);
     QToolButton *addAction(int tab, int group, QAction *action, const QString &keyTip = QString());
     void addWidget(int tab, int group, QWidget *widget);

@@ -34,7 +34,8 @@ void BarsAnhandActions(platform::Ribbon &Ribbon)
             b->setEnabled(a->isEnabled());
             b->setChecked(a->isChecked());
             const QString eigene = b->property("ExplicitCaption").toString();
-            QString caption = (a->XMainPlace().ExplicitCaption || !eigene.isEmpty()) && !eigene.isEmpty()
+            QString caption = (a->XMainPlace().ExplicitCaption || !eigene.isEmpty())
+                                      && !eigene.isEmpty()
                                   ? eigene
                                   : a->text();
             QString tip = Ribbon.keyTip(b);

@@ -23,7 +23,8 @@ void TLanguageForm::EnableAll(bool State)
             w->setEnabled(State);
 }
 
-TDialogForm::TDialogForm(QWidget *parent) : QDialog(parent), Actionhandler(new TActionhandler(this)) {}
+TDialogForm::TDialogForm(QWidget *parent) : QDialog(parent), Actionhandler(new TActionhandler(this))
+{}
 
 int TDialogForm::IndexFromName(const QString &S)
 {

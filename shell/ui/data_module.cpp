@@ -66,9 +66,10 @@ QIcon CommandIcon(const QString &ThemeName, const QString &Caption)
 QKeySequence ShortcutAusText(const QString &Text)
 {
     static const std::pair<const char *, const char *> namen[] = {
-        {"Strg+", "Ctrl+"}, {"Umsch+", "Shift+"}, {"Entf", "Del"}, {"Einfg", "Ins"}, {"Pos1", "Home"},
-        {"Ende", "End"}, {"BildAuf", "PgUp"}, {"BildAb", "PgDown"}, {"Leertaste", "Space"}, {"Rück", "Backspace"},
-        {"Links", "Left"}, {"Rechts", "Right"}, {"Oben", "Up"}, {"Unten", "Down"}, {"Eingabe", "Return"},
+        {"Strg+", "Ctrl+"},     {"Umsch+", "Shift+"},  {"Entf", "Del"},       {"Einfg", "Ins"},
+        {"Pos1", "Home"},       {"Ende", "End"},       {"BildAuf", "PgUp"},   {"BildAb", "PgDown"},
+        {"Leertaste", "Space"}, {"Rück", "Backspace"}, {"Links", "Left"},     {"Rechts", "Right"},
+        {"Oben", "Up"},         {"Unten", "Down"},     {"Eingabe", "Return"},
     };
     QString s = Text.trimmed();
     for (const auto &[de, en] : namen)
@@ -135,10 +136,7 @@ void TDM::SetzeSymbolSatz(int Nummer)
     AktuelleSymbolSatzNummer = Nummer;
 }
 
-void TDM::HoleActionsAusSprachmodulAlle()
-{
-    ActionhandlerLokalisieren(Actionhandler);
-}
+void TDM::HoleActionsAusSprachmodulAlle() { ActionhandlerLokalisieren(Actionhandler); }
 
 TDmDialog::TDmDialog(QObject *AOwner) : QObject(AOwner)
 {
@@ -147,7 +145,4 @@ TDmDialog::TDmDialog(QObject *AOwner) : QObject(AOwner)
     aclDialoge->Tag = TActionList::kDialogListTag;
 }
 
-void TDmDialog::HoleActionsAusSprachmodulAlle()
-{
-    AktionenLokalisieren(aclDialoge);
-}
+void TDmDialog::HoleActionsAusSprachmodulAlle() { AktionenLokalisieren(aclDialoge); }

@@ -40,10 +40,7 @@ const QString kHistoryName = QStringLiteral("HistoryComboEingabezeile");
 QPointer<QComboBox> inputLine;
 TMainForm *boundForm = nullptr;
 
-bool worksLoaded()
-{
-    return GlobalBibHandler && GlobalBibHandler->AnzBibeln > 0;
-}
+bool worksLoaded() { return GlobalBibHandler && GlobalBibHandler->AnzBibeln > 0; }
 
 // Enter, Ctrl+V and F2 in the input line's edit.
 class InputLineKeys : public QObject {
@@ -123,15 +120,9 @@ IWidgetTextanzeige *firstTextDisplay(TMainForm &MF)
 
 } // namespace
 
-QComboBox *Eingabezeile()
-{
-    return inputLine.data();
-}
+QComboBox *Eingabezeile() { return inputLine.data(); }
 
-QLineEdit *EingabeEditHolen()
-{
-    return inputLine ? inputLine->lineEdit() : nullptr;
-}
+QLineEdit *EingabeEditHolen() { return inputLine ? inputLine->lineEdit() : nullptr; }
 
 void EingabezeileTrennen(TMainForm &MF)
 {
@@ -153,7 +144,8 @@ void EingabezeileEinrichten(TMainForm &MF)
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMinimumWidth(220);
-        c->setToolTip(QStringLiteral("Stelle, Stichwort oder Begriff eingeben und mit Eingabe anzeigen"));
+        c->setToolTip(
+            QStringLiteral("Stelle, Stichwort oder Begriff eingeben und mit Eingabe anzeigen"));
         // The combo box gets the keys first and hands them to its edit
         // without event filters, so the keys are watched on both.
         auto *tasten = new InputLineKeys(c);
@@ -164,7 +156,9 @@ void EingabezeileEinrichten(TMainForm &MF)
         inputLine = c;
         if (platform::Ribbon *r = M->dxRibbon) {
             const int tab = r->tabIndex(QStringLiteral("Start"));
-            const int gruppe = tab >= 0 ? int(r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche"))) : -1;
+            const int gruppe = tab >= 0 ? int(
+                                   r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche")))
+                                        : -1;
             if (gruppe >= 0)
                 r->addWidget(tab, gruppe, c);
         }
@@ -175,12 +169,14 @@ void EingabezeileEinrichten(TMainForm &MF)
     };
     befehl("AcZEingabezeileOk", [&MF] { EingabeOk(MF, true); });
     static const std::pair<const char *, int> einmal[] = {
-        {"AcZZielAktAnz", zielAktAnzeige}, {"AcZZielNeuAnz", zielNeueAnzeige}, {"AcZZielAktTxt", zielAktTextv},
-        {"AcZZielNeuTxt", zielNeueTextv},  {"AcZZielExt", zielExtern},         {"AcZZielListe", zielNeueAnzeigeListe},
+        {"AcZZielAktAnz", zielAktAnzeige}, {"AcZZielNeuAnz", zielNeueAnzeige},
+        {"AcZZielAktTxt", zielAktTextv},   {"AcZZielNeuTxt", zielNeueTextv},
+        {"AcZZielExt", zielExtern},        {"AcZZielListe", zielNeueAnzeigeListe},
         {"AcZZielNeben", zielNebenanzeige}};
     static const std::pair<const char *, int> immer[] = {
-        {"AcZZielDefAktAnz", zielAktAnzeige}, {"AcZZielDefNeuAnz", zielNeueAnzeige}, {"AcZZielDefAktTxt", zielAktTextv},
-        {"AcZZielDefNeuTxt", zielNeueTextv},  {"AcZZielDefExt", zielExtern},         {"AcZZielDefListe", zielNeueAnzeigeListe},
+        {"AcZZielDefAktAnz", zielAktAnzeige}, {"AcZZielDefNeuAnz", zielNeueAnzeige},
+        {"AcZZielDefAktTxt", zielAktTextv},   {"AcZZielDefNeuTxt", zielNeueTextv},
+        {"AcZZielDefExt", zielExtern},        {"AcZZielDefListe", zielNeueAnzeigeListe},
         {"AcZZielDefNeben", zielNebenanzeige}};
     for (const auto &[name, ziel] : einmal)
         befehl(name, [&MF, ziel = ziel] {
@@ -190,11 +186,13 @@ void EingabezeileEinrichten(TMainForm &MF)
     for (const auto &[name, ziel] : immer)
         befehl(name, [&MF, ziel = ziel] { ZielSetzen(MF, ziel); });
 
-    if (TVeskAction *a = M->aclMain ? M->aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe")) : nullptr)
+    if (TVeskAction *a = M->aclMain ? M->aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe"))
+                                    : nullptr)
         if (!a->menu()) {
             auto *liste = new QMenu(M);
             liste->setObjectName(QStringLiteral("dxBarListItemWZurueckVorEintrag"));
-            QObject::connect(liste, &QMenu::aboutToShow, liste, [&MF, liste] { ZurueckVorListeFuellen(MF, *liste); });
+            QObject::connect(liste, &QMenu::aboutToShow, liste,
+                             [&MF, liste] { ZurueckVorListeFuellen(MF, *liste); });
             a->setMenu(liste);
         }
     // The stand-in widget of the input line as active container.
@@ -261,13 +259,14 @@ void EingabezeileAuswerten(TMainForm &MF, int Ziel)
         std::reverse(text.begin(), text.end());
     IErgebnisPtr erg = NeuesErgebnisStd();
     const int kv = settings() ? settings()->GetInt(kiKonvention) : 0;
-    const TEingabeTyp typ =
-        EingabeAuswerten(*GlobalBibHandler, text, u, kv, MF.MFD->EingabehilfeFont == efGalatia, *erg);
+    const TEingabeTyp typ = EingabeAuswerten(*GlobalBibHandler, text, u, kv,
+                                             MF.MFD->EingabehilfeFont == efGalatia, *erg);
     if (ZeigeUndLoescheFehler(MF.M))
         return;
     if (typ == TEingabeTyp::Nichts)
         return;
-    BereinigeListeNachEinstellung(*erg->GetListe(), settings() && settings()->GetBool(kbSortStLstEingabe));
+    BereinigeListeNachEinstellung(*erg->GetListe(),
+                                  settings() && settings()->GetBool(kbSortStLstEingabe));
     MF.PutErgebnis(int(typ), Ziel, false, 0, erg, QString());
     MF.FkAddVerlauf(erg);
 }
@@ -307,7 +306,8 @@ void ZurueckVorListeFuellen(TMainForm &MF, QMenu &Liste)
         QAction *a = Liste.addAction(l.at(i));
         a->setCheckable(true);
         a->setChecked(i == pos);
-        QObject::connect(a, &QAction::triggered, &Liste, [&MF, i] { ZurueckVorEintragExecute(MF, i); });
+        QObject::connect(a, &QAction::triggered, &Liste,
+                         [&MF, i] { ZurueckVorEintragExecute(MF, i); });
     }
 }
 
@@ -335,7 +335,8 @@ bool AnfrageAnAktiveAnzeige(TMainForm &MF, int Art, bool &Weiter)
     QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
     auto *t = s ? dynamic_cast<IWidgetTextanzeige *>(s->widget()) : nullptr;
     const Qt::WindowStates z = s ? s->windowState() : Qt::WindowNoState;
-    const bool zustandOk = Art == 2 ? !(z & (Qt::WindowMinimized | Qt::WindowMaximized)) : !(z & Qt::WindowMinimized);
+    const bool zustandOk = Art == 2 ? !(z & (Qt::WindowMinimized | Qt::WindowMaximized))
+                                    : !(z & Qt::WindowMinimized);
     if (erlaubt && t && zustandOk) {
         if (Art == 1)
             t->AcTStellenangabeExecute(nullptr);
@@ -354,7 +355,9 @@ TStil VorlageFuer(int typ, uint8_t U)
     TKnfData *k = settings();
     if (!k)
         return TStil();
-    const int32_t bibNr = GlobalBibHandler && GlobalBibHandler->UebersDa(U) ? GlobalBibHandler->BibNrAnhandUebers(U) : 0;
+    const int32_t bibNr = GlobalBibHandler && GlobalBibHandler->UebersDa(U)
+                              ? GlobalBibHandler->BibNrAnhandUebers(U)
+                              : 0;
     int n = 1;
     if (k->VorlagenZuordnung && typ >= 1 && typ <= 9)
         n = k->VorlagenZuordnung->VorlagenummerAnhand(typ, bibNr);
@@ -387,9 +390,10 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
         u = von.U;
     }
     TKnfData *k = settings();
-    const bool rtf = GlobalVerfuegbar[vfgRtf] ? (k && k->GetBool(kbTransferRtf))
-                                               : (u != 0 && GlobalBibHandler && GlobalBibHandler->UebersDa(u) &&
-                                                  GlobalBibHandler->IstTis(u, tisErlaubtRtfKompakt));
+    const bool rtf = GlobalVerfuegbar[vfgRtf]
+                         ? (k && k->GetBool(kbTransferRtf))
+                         : (u != 0 && GlobalBibHandler && GlobalBibHandler->UebersDa(u)
+                            && GlobalBibHandler->IstTis(u, tisErlaubtRtfKompakt));
     TStil stil = VorlageFuer(typ, u);
     QObject *owner = MF.M;
 

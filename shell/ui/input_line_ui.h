@@ -13,7 +13,6 @@ class QLineEdit;
 class QMenu;
 class TMainForm;
 
-
 // Result targets of the input line and the input dialog.
 enum TErgebnisZiel : int {
     zielAktAnzeige = 1,
@@ -27,7 +26,6 @@ enum TErgebnisZiel : int {
 
 // From this many passages on, a hand-over to a word processor asks first.
 inline constexpr int kFrageAbStellen = 100;
-
 
 // Puts the input line (a history combo) into the ribbon's quick-search
 // group, binds Enter, the OK command and the target commands, creates the

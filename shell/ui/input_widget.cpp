@@ -32,7 +32,7 @@ TStelle TWidgetEingabe::WgAktStelle() const
 void RegistriereTextfensterWidgets()
 {
     WidgetFactorySicherstellen();
-    GlobalWidgetFactory->RegisterWidgetClass(wtEingabe,
-                                             [](QWidget *o) -> TFrameWidgetBase * { return new TWidgetEingabe(o); });
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtEingabe, [](QWidget *o) -> TFrameWidgetBase * { return new TWidgetEingabe(o); });
     RegistriereTextanzeigeWidget();
 }

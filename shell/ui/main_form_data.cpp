@@ -25,8 +25,9 @@ void TMainFormData::WidgetEntfernt(const IWidget *Widget)
 {
     if (!Widget)
         return;
-    for (IWidget **w : {&NebenfensterInhalt, &NebenfensterFavoriten, &NebenfensterVerlauf, &NebenfensterAnzeige,
-                        &NebenfensterKarte, &NebenfensterInfoI, &AktWidgetTextInfo})
+    for (IWidget **w :
+         {&NebenfensterInhalt, &NebenfensterFavoriten, &NebenfensterVerlauf, &NebenfensterAnzeige,
+          &NebenfensterKarte, &NebenfensterInfoI, &AktWidgetTextInfo})
         if (*w == Widget)
             *w = nullptr;
 }
@@ -45,17 +46,16 @@ namespace {
 
 bool leavesContainerAsIs(TActiveContainerTyp k)
 {
-    return k == actNone || k == actEingabe || k == actRibbon || k == actDialog || k == actHilfe || k == actUndefined;
+    return k == actNone || k == actEingabe || k == actRibbon || k == actDialog || k == actHilfe
+           || k == actUndefined;
 }
 
-bool available(TVerfuegbar v)
-{
-    return GlobalVerfuegbar[v];
-}
+bool available(TVerfuegbar v) { return GlobalVerfuegbar[v]; }
 
 } // namespace
 
-void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TActControlInfo &NewInfo)
+void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo,
+                                       const TActControlInfo &NewInfo)
 {
     const TActiveContainerTyp n = NewInfo.Act;
     const TActiveContainerTyp o = OldInfo.Act;
@@ -68,11 +68,20 @@ void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TAc
                 LastTextanzTab = dxRibbon->currentTab();
             QString tab;
             switch (n) {
-            case actTextver: tab = QStringLiteral("Textverarbeitung"); break;
-            case actGrafik: tab = QStringLiteral("Ansicht"); break;
-            case actLied: tab = QStringLiteral("Liedbearbeitung"); break;
-            case actKarte: tab = QStringLiteral("Karte"); break;
-            default: break;
+            case actTextver:
+                tab = QStringLiteral("Textverarbeitung");
+                break;
+            case actGrafik:
+                tab = QStringLiteral("Ansicht");
+                break;
+            case actLied:
+                tab = QStringLiteral("Liedbearbeitung");
+                break;
+            case actKarte:
+                tab = QStringLiteral("Karte");
+                break;
+            default:
+                break;
             }
             // A context tab must be shown before it can become the active one.
             if (n == actTextver)
@@ -98,14 +107,16 @@ void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TAc
         if (BarSichtbar)
             BarSichtbar(QString::fromLatin1(name), sichtbar);
     };
-    bar("dxBarDateiDokumente", available(vfgIntTextv) || available(vfgKarte) || available(vfgStListe) || available(vfgDSpeich) ||
-                                   available(vfgDSpeichU) || available(vfgGrafDrck));
+    bar("dxBarDateiDokumente", available(vfgIntTextv) || available(vfgKarte)
+                                   || available(vfgStListe) || available(vfgDSpeich)
+                                   || available(vfgDSpeichU) || available(vfgGrafDrck));
     bar("dxBarAnsichtSonstiges", n == actTextver);
     bar("dxBarAnsichtDarstellung", n == actMain || n == actTextanz);
     bar("dxBarAnsichtZoom", available(vfgKfg) && n != actMain && n != actTextanz);
     bar("dxBarFensterArbeitsfenster", available(vfgDskSaveL));
     bar("dxBarFensterExtern", available(vfgStartExt));
-    bar("dxBarFormulare", available(vfgTxAgende) || available(vfgTxEkkwB) || available(vfgTxZIv) || available(vfgTxRuR) || available(vfgTermin));
+    bar("dxBarFormulare", available(vfgTxAgende) || available(vfgTxEkkwB) || available(vfgTxZIv)
+                              || available(vfgTxRuR) || available(vfgTermin));
     const bool export_ = available(vfgRtf) || available(vfgExtTextv) || available(vfgIntTextv);
     bar("dxBarExportFormat", export_);
     bar("dxBarExportIntern", export_);
@@ -122,15 +133,52 @@ void TMainFormHelperDX::HandleContexts(const TActControlInfo &OldInfo, const TAc
 
 QStringList TMainFormHelperDX::FillGallery()
 {
-    static const char *const skins[] = {
-        "Seven", "SevenClassic", "Sharp", "SharpPlus", "HighContrast", "DevExpressDarkStyle", "DevExpressStyle",
-        "Metropolis", "MetropolisDark", "Blueprint", "VisualStudio2013Blue", "VisualStudio2013Dark",
-        "VisualStudio2013Light", "VS2010", "Whiteprint", "Springtime", "Valentine", "Summer2008", "Xmas2008Blue",
-        "Darkroom", "Caramel", "Coffee", "DarkSide", "Foggy", "GlassOceans", "McSkin", "MoneyTwins", "Stardust",
-        "TheAsphaltWorld", "iMaginary", "Lilian", "LiquidSky", "LondonLiquidSky", "Office2007Black",
-        "Office2007Silver", "Office2007Blue", "Office2007Green", "Office2007Pink", "Office2010Black",
-        "Office2010Silver", "Office2010Blue", "Office2013White", "Office2013LightGray", "Office2013DarkGray",
-        "Office2016Dark", "Office2016Colorful"};
+    static const char *const skins[] = {"Seven",
+                                        "SevenClassic",
+                                        "Sharp",
+                                        "SharpPlus",
+                                        "HighContrast",
+                                        "DevExpressDarkStyle",
+                                        "DevExpressStyle",
+                                        "Metropolis",
+                                        "MetropolisDark",
+                                        "Blueprint",
+                                        "VisualStudio2013Blue",
+                                        "VisualStudio2013Dark",
+                                        "VisualStudio2013Light",
+                                        "VS2010",
+                                        "Whiteprint",
+                                        "Springtime",
+                                        "Valentine",
+                                        "Summer2008",
+                                        "Xmas2008Blue",
+                                        "Darkroom",
+                                        "Caramel",
+                                        "Coffee",
+                                        "DarkSide",
+                                        "Foggy",
+                                        "GlassOceans",
+                                        "McSkin",
+                                        "MoneyTwins",
+                                        "Stardust",
+                                        "TheAsphaltWorld",
+                                        "iMaginary",
+                                        "Lilian",
+                                        "LiquidSky",
+                                        "LondonLiquidSky",
+                                        "Office2007Black",
+                                        "Office2007Silver",
+                                        "Office2007Blue",
+                                        "Office2007Green",
+                                        "Office2007Pink",
+                                        "Office2010Black",
+                                        "Office2010Silver",
+                                        "Office2010Blue",
+                                        "Office2013White",
+                                        "Office2013LightGray",
+                                        "Office2013DarkGray",
+                                        "Office2016Dark",
+                                        "Office2016Colorful"};
     QStringList r;
     for (const char *s : skins)
         r << QString::fromLatin1(s);
@@ -140,27 +188,59 @@ QStringList TMainFormHelperDX::FillGallery()
 QString TMainFormHelperDX::TranslateGalleryCaption(const QString &Caption)
 {
     static const char *const tabelle[][2] = {
-        {"Standard Skins", "Standard Designs"}, {"Built-In Look & Feel Styles", "Eingebaute Designs"},
-        {"Office Skins", "Office Designs"}, {"Black", "Schwarz"}, {"Blue", "Blau"}, {"Blueprint", "Blaupause"},
-        {"Caramel", "Karamel"}, {"Coffee", "Kaffee"}, {"Darkroom", "Darkroom"}, {"DarkSide", "DarkSide"},
-        {"DevExpressDarkStyle", "DevExpressDunkel"}, {"DevExpressStyle", "DevExpress"}, {"Foggy", "Neblig"},
-        {"Glass Oceans", "Gläserner Ozean"}, {"High Contrast", "Hoher Kontrast"}, {"iMaginary", "iMaginary"},
-        {"Lilian", "Lilian"}, {"Liquid Sky", "Flüssiger Himmel"}, {"London Liquid Sky", "London Himmel"},
-        {"McSkin", "McDesign"}, {"Metropolis", "Metropolis"}, {"Metropolis Dark", "Metropolis Dunkel"},
-        {"Money Twins", "Money Twins"}, {"Office 2007 Black", "Office 2007 Schwarz"},
-        {"Office 2007 Blue", "Office 2007 Blau"}, {"Office 2007 Green", "Office 2007 Grün"},
-        {"Office 2007 Pink", "Office 2007 Pink"}, {"Office 2007 Silver", "Office 2007 Silber"},
-        {"Office 2010 Black", "Office 2010 Schwarz"}, {"Office 2010 Blue", "Office 2010 Blau"},
-        {"Office 2010 Silver", "Office 2010 Silber"}, {"Office 2013 Dark Gray", "Office 2013 Dunkelgrau"},
-        {"Office 2013 Light Gray", "Office 2013 Hellgrau"}, {"Office 2013 White", "Office 2013 Weiß"},
-        {"Office 2016 Colorful", "Office 2016 farbig"}, {"Office 2016 Dark", "Office 2016 Dunkel"},
-        {"Pumpkin", "Pumpkin"}, {"Seven", "Seven"}, {"SevenClassic", "SevenClassic"}, {"Sharp", "Sharp"},
-        {"SharpPlus", "SharpPlus"}, {"Silver", "Silver"}, {"Springtime", "Frühling"},
-        {"Stardust", "Meteoritenstaub"}, {"Summer 2008", "Sommer 2008"}, {"The Asphalt World", "Asphalt"},
-        {"Valentine", "Valentin"}, {"Visual Studio 2013 Blue", "Visual Studio 2013 Blau"},
+        {"Standard Skins", "Standard Designs"},
+        {"Built-In Look & Feel Styles", "Eingebaute Designs"},
+        {"Office Skins", "Office Designs"},
+        {"Black", "Schwarz"},
+        {"Blue", "Blau"},
+        {"Blueprint", "Blaupause"},
+        {"Caramel", "Karamel"},
+        {"Coffee", "Kaffee"},
+        {"Darkroom", "Darkroom"},
+        {"DarkSide", "DarkSide"},
+        {"DevExpressDarkStyle", "DevExpressDunkel"},
+        {"DevExpressStyle", "DevExpress"},
+        {"Foggy", "Neblig"},
+        {"Glass Oceans", "Gläserner Ozean"},
+        {"High Contrast", "Hoher Kontrast"},
+        {"iMaginary", "iMaginary"},
+        {"Lilian", "Lilian"},
+        {"Liquid Sky", "Flüssiger Himmel"},
+        {"London Liquid Sky", "London Himmel"},
+        {"McSkin", "McDesign"},
+        {"Metropolis", "Metropolis"},
+        {"Metropolis Dark", "Metropolis Dunkel"},
+        {"Money Twins", "Money Twins"},
+        {"Office 2007 Black", "Office 2007 Schwarz"},
+        {"Office 2007 Blue", "Office 2007 Blau"},
+        {"Office 2007 Green", "Office 2007 Grün"},
+        {"Office 2007 Pink", "Office 2007 Pink"},
+        {"Office 2007 Silver", "Office 2007 Silber"},
+        {"Office 2010 Black", "Office 2010 Schwarz"},
+        {"Office 2010 Blue", "Office 2010 Blau"},
+        {"Office 2010 Silver", "Office 2010 Silber"},
+        {"Office 2013 Dark Gray", "Office 2013 Dunkelgrau"},
+        {"Office 2013 Light Gray", "Office 2013 Hellgrau"},
+        {"Office 2013 White", "Office 2013 Weiß"},
+        {"Office 2016 Colorful", "Office 2016 farbig"},
+        {"Office 2016 Dark", "Office 2016 Dunkel"},
+        {"Pumpkin", "Pumpkin"},
+        {"Seven", "Seven"},
+        {"SevenClassic", "SevenClassic"},
+        {"Sharp", "Sharp"},
+        {"SharpPlus", "SharpPlus"},
+        {"Silver", "Silver"},
+        {"Springtime", "Frühling"},
+        {"Stardust", "Meteoritenstaub"},
+        {"Summer 2008", "Sommer 2008"},
+        {"The Asphalt World", "Asphalt"},
+        {"Valentine", "Valentin"},
+        {"Visual Studio 2013 Blue", "Visual Studio 2013 Blau"},
         {"Visual Studio 2013 Dark", "Visual Studio 2013 Schwarz"},
-        {"Visual Studio 2013 Light", "Visual Studio 2013 Hell"}, {"VS2010", "Visual Studio 2010"},
-        {"Whiteprint", "Lichtpause"}, {"Xmas 2008 Blue", "Winter"}};
+        {"Visual Studio 2013 Light", "Visual Studio 2013 Hell"},
+        {"VS2010", "Visual Studio 2010"},
+        {"Whiteprint", "Lichtpause"},
+        {"Xmas 2008 Blue", "Winter"}};
     for (const auto &z : tabelle)
         if (Caption.compare(QString::fromUtf8(z[0]), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(z[1]);
@@ -170,7 +250,8 @@ QString TMainFormHelperDX::TranslateGalleryCaption(const QString &Caption)
 QString TMainFormHelperDX::SetzeSkin(const QString &Skin)
 {
     QString name = Skin;
-    if (name.isEmpty() || name == QLatin1String("Default") || name == QLatin1String("Standard - Verbessert"))
+    if (name.isEmpty() || name == QLatin1String("Default")
+        || name == QLatin1String("Standard - Verbessert"))
         name = QStringLiteral("Office2016Colorful");
     SkinsVerwendet = true;
     // A name our palettes do not know is applied as the default look.
@@ -198,8 +279,9 @@ TWidgetType TMainFormHelperDX::FormnameToTyp(const QString &Formname)
     static const struct {
         const char *name;
         TWidgetType typ;
-    } tabelle[] = {{"TBibWinForm", wtTextanz}, {"TTextverForm", wtTextver}, {"TDiagrammForm", wtDiagramm},
-                   {"TGrafikForm", wtGrafik},  {"TLiedForm", wtLied},       {"THtmlForm", wtHtml},
+    } tabelle[] = {{"TBibWinForm", wtTextanz},    {"TTextverForm", wtTextver},
+                   {"TDiagrammForm", wtDiagramm}, {"TGrafikForm", wtGrafik},
+                   {"TLiedForm", wtLied},         {"THtmlForm", wtHtml},
                    {"TKarteForm", wtKarte}};
     for (const auto &z : tabelle)
         if (Formname == QLatin1String(z.name))

@@ -10,10 +10,7 @@
 
 namespace main_form {
 
-inline TKnfData *settings()
-{
-    return GlobalKfgObjekt.get();
-}
+inline TKnfData *settings() { return GlobalKfgObjekt.get(); }
 
 inline IVeskIni *settingsFile()
 {

@@ -50,8 +50,9 @@ using main_form::widgetOf;
 std::shared_ptr<IFensterKomm> GlobalFensterKomm;
 bool GlobalAnzeigeBereit = false;
 
-TMainFormFactory GlobalMainFormFactory = [](TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
-                                            TMainFormHelperDX *AMFhDX) -> std::shared_ptr<IMainForm> {
+TMainFormFactory GlobalMainFormFactory =
+    [](TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
+       TMainFormHelperDX *AMFhDX) -> std::shared_ptr<IMainForm> {
     auto mf = std::make_shared<TMainForm>(AM, AMFD, AMFhMC, AMFhDX);
     GlobalFensterKomm = mf;
     return mf;
@@ -69,7 +70,10 @@ public:
     QWidget *Eingabeframe() const override { return mf.M->findChild<TWidgetEingabe *>(); }
     void FensterleisteAktualisieren() override { mf.FensterleisteAktualisieren(); }
     void FkSetFunktionenVoll() override { mf.FkSetFunktionenVoll(); }
-    bool MdiChildDa() const override { return mf.M->MdiArea && !mf.M->MdiArea->subWindowList().isEmpty(); }
+    bool MdiChildDa() const override
+    {
+        return mf.M->MdiArea && !mf.M->MdiArea->subWindowList().isEmpty();
+    }
     std::vector<IWidget *> MdiWidgets() const override
     {
         std::vector<IWidget *> r;
@@ -89,22 +93,32 @@ public:
     std::vector<IWidget *> SeitenWidgets() const override
     {
         std::vector<IWidget *> r;
-        for (IWidget *w : {mf.MFD->NebenfensterInhalt, mf.MFD->NebenfensterFavoriten, mf.MFD->NebenfensterVerlauf,
-                           mf.MFD->NebenfensterAnzeige, mf.MFD->NebenfensterKarte, mf.MFD->NebenfensterInfoI})
+        for (IWidget *w : {mf.MFD->NebenfensterInhalt, mf.MFD->NebenfensterFavoriten,
+                           mf.MFD->NebenfensterVerlauf, mf.MFD->NebenfensterAnzeige,
+                           mf.MFD->NebenfensterKarte, mf.MFD->NebenfensterInfoI})
             if (w)
                 r.push_back(w);
         return r;
     }
-    TVeskAction *MainFormAction(const QString &Name) const override { return mf.M->aclMain->Find(Name); }
+    TVeskAction *MainFormAction(const QString &Name) const override
+    {
+        return mf.M->aclMain->Find(Name);
+    }
     void FkDoComponentsTB() override { mf.FkDoComponentsTB(); }
     void BarsAnhandActions() override { ::BarsAnhandActions(*mf.M->dxRibbon); }
-    void BarSichtbar(const QString &Name, bool Visible) override { mf.M->BarSichtbar(Name, Visible); }
+    void BarSichtbar(const QString &Name, bool Visible) override
+    {
+        mf.M->BarSichtbar(Name, Visible);
+    }
     bool NebenfensterTextSichtbar() const override
     {
         QDockWidget *d = mf.M->DockPanel(QStringLiteral("dxDockPanelText"));
         return d && d->isVisible();
     }
-    void FkSetzeVorlagenSchaltflaechen(const TStil *Stil) override { mf.FkSetzeVorlagenSchaltflaechen(Stil); }
+    void FkSetzeVorlagenSchaltflaechen(const TStil *Stil) override
+    {
+        mf.FkSetzeVorlagenSchaltflaechen(Stil);
+    }
     void HandleContexts(const TActControlInfo &OldInfo, const TActControlInfo &NewInfo) override
     {
         mf.MFhDX->HandleContexts(OldInfo, NewInfo);
@@ -116,27 +130,34 @@ private:
 
 } // namespace
 
-TMainForm::TMainForm(TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC, TMainFormHelperDX *AMFhDX)
-    : M(AM), MFhDX(AMFhDX), MFhMC(AMFhMC), MFD(AMFD), SymbolHost(std::make_unique<TMainFormSymbolHost>(*this))
+TMainForm::TMainForm(TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
+                     TMainFormHelperDX *AMFhDX)
+    : M(AM), MFhDX(AMFhDX), MFhMC(AMFhMC), MFD(AMFD),
+      SymbolHost(std::make_unique<TMainFormSymbolHost>(*this))
 {
     // The command line reaches the works and the main window through these.
     GlobalProgParDienste.WindowsNTLoeschen = [] { GlobalVerfuegbar[vfgWindowsNT] = false; };
     GlobalProgParDienste.GrundVerfuegbar = [] { return GlobalVerfuegbar[vfgGrund]; };
-    GlobalProgParDienste.ErsteUebersIstTis = [](uint8_t Reihenfolge, TTextausgabenIst tisNr, bool State) -> uint8_t {
-        return GlobalBibHandler ? GlobalBibHandler->ErsteUebersIstTis(Reihenfolge, tisNr, State) : 0;
+    GlobalProgParDienste.ErsteUebersIstTis = [](uint8_t Reihenfolge, TTextausgabenIst tisNr,
+                                                bool State) -> uint8_t {
+        return GlobalBibHandler ? GlobalBibHandler->ErsteUebersIstTis(Reihenfolge, tisNr, State)
+                                : 0;
     };
     GlobalProgParDienste.FkSendAppInfo = [](TVerweisInfo &Info) {
         if (GlobalFensterKomm)
             GlobalFensterKomm->FkSendAppInfo(Info);
     };
-    GlobalProgrammParameterRun = [](const QString &Par) { TProgPar::ProgrammParameter(Par, pptRun); };
+    GlobalProgrammParameterRun = [](const QString &Par) {
+        TProgPar::ProgrammParameter(Par, pptRun);
+    };
 }
 
 TMainForm::~TMainForm()
 {
     EingabezeileTrennen(*this);
     // The handler must not outlive the clipboard it was given.
-    if (GlobalTransferHandler && FTransferAblage && GlobalTransferHandler->Ablage == FTransferAblage.get())
+    if (GlobalTransferHandler && FTransferAblage
+        && GlobalTransferHandler->Ablage == FTransferAblage.get())
         GlobalTransferHandler.reset();
     GlobalIntTextvVerfuegbar = nullptr;
     GlobalTextdarstellungUmfeld = nullptr;
@@ -146,15 +167,9 @@ TMainForm::~TMainForm()
     };
 }
 
-void TMainForm::EingabeHistorieLaden()
-{
-    ::EingabeHistorieLaden();
-}
+void TMainForm::EingabeHistorieLaden() { ::EingabeHistorieLaden(); }
 
-void TMainForm::EingabeHistorieSpeichern()
-{
-    ::EingabeHistorieSpeichern();
-}
+void TMainForm::EingabeHistorieSpeichern() { ::EingabeHistorieSpeichern(); }
 
 void TMainForm::Hinweis(const QString &Text)
 {
@@ -177,12 +192,14 @@ void TMainForm::LoadedBefore()
     // The program never resolves a relative name against the current folder,
     // so the current folder is left alone.
     if (GlobalState.F) {
-        GlobalState.F->SetFolder(vt3KompProg, appendName(folder(vt1Exe), QStringLiteral("KompProg")));
+        GlobalState.F->SetFolder(vt3KompProg,
+                                 appendName(folder(vt1Exe), QStringLiteral("KompProg")));
         LoescheFehler();
         const QString temp = folder(vt2Temp);
         if (!temp.isEmpty())
             QDir().mkpath(temp);
-        GlobalState.F->SetFolder(vt3OnlineI, appendName(appendName(temp, QStringLiteral("Online")), QString()));
+        GlobalState.F->SetFolder(vt3OnlineI,
+                                 appendName(appendName(temp, QStringLiteral("Online")), QString()));
     }
     SprachkomponenteErmitteln();
     SpracheLaden(GlobalLang ? GlobalLang->Sprachkuerzel : QStringLiteral("OvDeu"));
@@ -207,10 +224,7 @@ void TMainForm::LoadedAfter()
         a->HoleDatenVonParentAction();
 }
 
-void TMainForm::ReadKfgFromIni()
-{
-    ::ReadKfgFromIni();
-}
+void TMainForm::ReadKfgFromIni() { ::ReadKfgFromIni(); }
 
 void TMainForm::transferHandlerErzeugen()
 {
@@ -229,7 +243,8 @@ void TMainForm::tippsAnbinden(bool Zeigen)
     IVeskIni *i = settingsFile();
     if (!i)
         return;
-    const std::shared_ptr<IDidYouKnowManager> tipps = GlobalDiContainer.Resolve<IDidYouKnowManager>();
+    const std::shared_ptr<IDidYouKnowManager> tipps =
+        GlobalDiContainer.Resolve<IDidYouKnowManager>();
     if (!tipps)
         return;
     try {
@@ -251,7 +266,8 @@ void TMainForm::fensterlageSetzen()
         M->setWindowState(M->windowState() | Qt::WindowMaximized);
     if (!k->GetBool(kbLageSpeichern))
         return;
-    QRect r(k->GetInt(kiLageLeft), k->GetInt(kiLageTop), k->GetInt(kiLageWidth), k->GetInt(kiLageHeight));
+    QRect r(k->GetInt(kiLageLeft), k->GetInt(kiLageTop), k->GetInt(kiLageWidth),
+            k->GetInt(kiLageHeight));
     if (r.width() <= 0 || r.height() <= 0)
         return;
     const QScreen *s = QGuiApplication::primaryScreen();
@@ -274,7 +290,9 @@ void TMainForm::FormCreate()
 {
     StartSchritt(QStringLiteral("FormCreate"));
     MFhDX->Init(MFD, M->dxRibbon, M);
-    MFhDX->BarSichtbar = [this](const QString &Name, bool Visible) { M->BarSichtbar(Name, Visible); };
+    MFhDX->BarSichtbar = [this](const QString &Name, bool Visible) {
+        M->BarSichtbar(Name, Visible);
+    };
     M->dxRibbon->setCurrentTab(M->dxRibbon->tabIndex(QStringLiteral("Start")));
 
     GlobalWidgetRueckrufe.FkWidgetDestroying = [this](IWidget *w) {
@@ -317,8 +335,9 @@ void TMainForm::FormCreate()
     if (GlobalState.F)
         GlobalState.F->SetFolder(vt8ZielData, GlobalState.GetDataVerz());
     const QString exe = folder(vt1Exe);
-    GlobalVerfuegbar[vfgTx4Ole] = QFileInfo::exists(appendName(exe, QStringLiteral("tx4ole.ocx"))) ||
-                                  QFileInfo::exists(appendName(exe, QStringLiteral("tx4ole14.ocx")));
+    GlobalVerfuegbar[vfgTx4Ole] = QFileInfo::exists(appendName(exe, QStringLiteral("tx4ole.ocx")))
+                                  || QFileInfo::exists(
+                                      appendName(exe, QStringLiteral("tx4ole14.ocx")));
     StartSchritt(QStringLiteral("ProgrammParameters(pptFormCreate)"));
     TProgPar::ProgrammParameters(pptFormCreate);
 
@@ -368,14 +387,16 @@ void TMainForm::FormCreate()
             a->UseCounter = i->ReadInteger(a->objectName(), 0);
         i->SetCurSubKey(QStringLiteral("Verschiedenes"));
         Trigger.SetupSofortPruefen = i->ReadTrigger(QStringLiteral("SetupSofortPruefen"));
-        Trigger.SetupEinbindungVerlangen = i->ReadTrigger(QStringLiteral("SetupEinbindungVerlangen"));
+        Trigger.SetupEinbindungVerlangen = i->ReadTrigger(
+            QStringLiteral("SetupEinbindungVerlangen"));
         Trigger.SetupUpdate = i->ReadTrigger(QStringLiteral("SetupUpdate"));
         Trigger.SetupEinbindungAuswahl = i->ReadTrigger(QStringLiteral("SetupEinbindungAuswahl"));
         if (Trigger.SetupUpdate)
             Trigger.SetupSofortPruefen = false;
         // A one-shot trigger stays reset even when the program ends early.
-        if (!i->WriteDisabled() && (Trigger.SetupSofortPruefen || Trigger.SetupEinbindungVerlangen ||
-                                    Trigger.SetupUpdate || Trigger.SetupEinbindungAuswahl)) {
+        if (!i->WriteDisabled()
+            && (Trigger.SetupSofortPruefen || Trigger.SetupEinbindungVerlangen
+                || Trigger.SetupUpdate || Trigger.SetupEinbindungAuswahl)) {
             try {
                 i->FlushFile();
             } catch (const std::exception &e) {
@@ -418,7 +439,8 @@ void TMainForm::FormCreate()
             *s.ziel = w;
         }
     }
-    if (GlobalState.F && !folder(vt5Stellenlisten).isEmpty() && !QDir().mkpath(folder(vt5Stellenlisten)))
+    if (GlobalState.F && !folder(vt5Stellenlisten).isEmpty()
+        && !QDir().mkpath(folder(vt5Stellenlisten)))
         GlobalState.F->SetFolder(vt5Stellenlisten, folder(vt2Ini));
 
     ::SetTB();
@@ -452,7 +474,8 @@ void TMainForm::InitBibMitPruefenObAlleDatenDa(bool Quiet, bool CheckeReihenfolg
 {
     FkInitBib(CheckeReihenfolge);
     if (settings() && settings()->GetBool(kbPruefen) && !MFD->Datenkomplett && !Quiet)
-        Hinweis(QStringLiteral("Nicht alle Dateien der eingebundenen Textausgaben wurden gefunden."));
+        Hinweis(
+            QStringLiteral("Nicht alle Dateien der eingebundenen Textausgaben wurden gefunden."));
 }
 
 void TMainForm::AfterInit()
@@ -478,21 +501,24 @@ void TMainForm::AfterInit()
     if (MFD->todoNebenfensterAnordnen)
         NebenfensterRuecksetzen();
     if (GlobalState.FunktionenX)
-        Hinweis(QStringLiteral("Die Textausgaben der Zuveri Riroz lassen sich in dieser Programmversion noch nicht "
-                               "einbinden."));
+        Hinweis(QStringLiteral(
+            "Die Textausgaben der Zuveri Riroz lassen sich in dieser Programmversion noch nicht "
+            "einbinden."));
     FkUnbedingtUpdateSymbole(false);
     if (settings() && settings()->GetBool(kbAgendeDialog)) {
-        const bool agende = GlobalBibHandler && settings()->KfgData.Reihenfolgen[1] &&
-                            settings()->KfgData.Reihenfolgen[1]->Count() > 0 &&
-                            settings()->KfgData.Reihenfolgen[1]->GetItems(0) == 81;
-        if (TVeskAction *a = M->aclMain->Find(agende ? QStringLiteral("AcTTermin_Ekkw") : QStringLiteral("AcTStellenangabe")))
+        const bool agende = GlobalBibHandler && settings()->KfgData.Reihenfolgen[1]
+                            && settings()->KfgData.Reihenfolgen[1]->Count() > 0
+                            && settings()->KfgData.Reihenfolgen[1]->GetItems(0) == 81;
+        if (TVeskAction *a = M->aclMain->Find(agende ? QStringLiteral("AcTTermin_Ekkw")
+                                                     : QStringLiteral("AcTStellenangabe")))
             a->Execute();
     }
     Trigger = TSetupTrigger();
     EingabeHistorieLaden();
     // The settings assistant comes with the settings dialogs; until then the
     // start only notes that it would have opened.
-    if (settings() && !settings()->GetBool(kbKfgAssistentFertig) && GlobalVerfuegbar[vfgIniWrite] && !GlobalVerfuegbar[vfgFree])
+    if (settings() && !settings()->GetBool(kbKfgAssistentFertig) && GlobalVerfuegbar[vfgIniWrite]
+        && !GlobalVerfuegbar[vfgFree])
         LogText(QStringLiteral("#Einstellungsassistent nicht verfügbar"));
     if (!GlobalVerfuegbar[vfgIniWrite])
         NebenfensterRuecksetzen();
@@ -558,7 +584,8 @@ void TMainForm::LayoutLaden()
                     ok = M->restoreState(QByteArray::fromBase64(z.mid(8).trimmed()));
         }
         if (!ok)
-            LogText(QStringLiteral("#DockingManager: ") + dock.fileName() + QStringLiteral(" nicht lesbar"));
+            LogText(QStringLiteral("#DockingManager: ") + dock.fileName()
+                    + QStringLiteral(" nicht lesbar"));
     }
     M->BarSichtbar(QStringLiteral("dxBarSpezialEingabehilfe"), false);
     M->BarSichtbar(QStringLiteral("dxBarStatusZoom"), true);
@@ -596,7 +623,8 @@ bool TMainForm::lageUndEinstellungenSichern()
     bool gespeichert = true;
     if (IVeskIni *i = settingsFile(); i && !i->WriteDisabled()) {
         i->SetCurSubKey(QStringLiteral("Verschiedenes"));
-        i->WriteString(QStringLiteral("Language"), GlobalLang ? GlobalLang->Sprachkuerzel : QStringLiteral("OvDeu"));
+        i->WriteString(QStringLiteral("Language"),
+                       GlobalLang ? GlobalLang->Sprachkuerzel : QStringLiteral("OvDeu"));
         gespeichert = FkEinstellungenSpeichern();
     }
     (void)gespeichert;
@@ -639,7 +667,7 @@ void TMainForm::StartanzeigeOeffnen()
     TKnfData *k = settings();
     if (!k || !k->GetBool(kbStartAnzeige) || !GlobalBibHandler || GlobalBibHandler->AnzBibeln <= 0)
         return;
-    if (!GlobalWidgetFactory) 
+    if (!GlobalWidgetFactory)
         return;
     TWidgetFactory::TWidgetClass c;
     // The start display needs the text window; without one the start stays quiet.

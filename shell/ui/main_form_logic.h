@@ -47,7 +47,8 @@ public:
     virtual void AktionenSetzenAcDmMainFmAction() = 0;
     virtual void StartanzeigeOeffnen() = 0;
     // Posts a message to every MDI child of a kind, last child first.
-    virtual void AnFensterArtSenden(TWidgetType Art, const std::function<void(IWidget *)> &Nachricht) = 0;
+    virtual void AnFensterArtSenden(TWidgetType Art,
+                                    const std::function<void(IWidget *)> &Nachricht) = 0;
     virtual void ErzeugeMenueUndSymbole() = 0;
     virtual void FontInstall() = 0;
     virtual void FontDeinstall() = 0;
@@ -55,12 +56,13 @@ public:
     virtual void InitBibMitPruefenObAlleDatenDa(bool Quiet, bool CheckeReihenfolge) = 0;
     virtual void HilfeGruppeUebernehmen() = 0;
     // Places a result (kind, target, quiet, second work, result, source text).
-    virtual void PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg, const QString &SI) = 0;
+    virtual void PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg,
+                             const QString &SI) = 0;
     virtual bool SaveBars() = 0;
     virtual class TMainForm *HoleObjekt() = 0;
     virtual void SetzeVfgnVerlage() = 0;
-    virtual IWidget *CreateTextvI(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname, const TStil &AStil,
-                                  bool ANurAnzeige) = 0;
+    virtual IWidget *CreateTextvI(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
+                                  const TStil &AStil, bool ANurAnzeige) = 0;
     virtual void DateiVerweisOeffnen(TVerweisInfo &Info) = 0;
     virtual void UpdatePaketeAusDateien(const QStringList &Dateien) = 0;
     virtual bool BegriffVerweisSuchen(TVerweisInfo &Info, int Typ, int Art) = 0;
@@ -109,7 +111,8 @@ public:
 class TMainForm : public IMainForm {
 public:
     // Stores the fields; the caller publishes the object in GlobalFensterKomm.
-    TMainForm(TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC, TMainFormHelperDX *AMFhDX);
+    TMainForm(TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
+              TMainFormHelperDX *AMFhDX);
     ~TMainForm() override;
 
     TVollMainForm *M;
@@ -121,9 +124,10 @@ public:
     std::unique_ptr<ISymbolHost> SymbolHost;
 
     // --- IFensterKomm
-    IWidget *FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname, const TStil &AStil,
-                                 bool ANurAnzeige) override;
-    void FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, uint8_t AltU, QWidget *ATextAnzeige) override;
+    IWidget *FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
+                                 const TStil &AStil, bool ANurAnzeige) override;
+    void FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, uint8_t AltU,
+                               QWidget *ATextAnzeige) override;
     void FkMdiChildCreate(IWidget *WidgetI) override;
     void FkMdiChildDestroy(IWidget *WidgetI) override;
     void FkWidgetDestroying(QWidget *WidgetT) override;
@@ -142,12 +146,13 @@ public:
     void FkKonfigurationsDialog(TKonfigurationsDlgTyp Typ) override;
     void FkDarstellungsdialog() override { FkKonfigurationsDialog(kdtDarst); }
     void FkStellenlisteAnzeige(const QString &Dateiname, int Ziel) override;
-    void FkStellenlisteAnzeigeOperationDatei(const QString &Dateiname, int typ, bool gruen) override;
+    void FkStellenlisteAnzeigeOperationDatei(const QString &Dateiname, int typ,
+                                             bool gruen) override;
     void FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &AErg, int typ, bool gruen) override;
     void FkErgebnisAnzeige(IErgebnisPtr &Erg, int Ziel, int typ) override;
     void FkVerweisSynopse(QObject *Container, const TStelle &AktSt, TOperatorenStellenListe *SL1,
-                          TOperatorenStellenListe *SL2, TOperatorenStellenListe *SL3, TOperatorenStellenListe *SL4,
-                          TOperatorenStellenListe *SL5) override;
+                          TOperatorenStellenListe *SL2, TOperatorenStellenListe *SL3,
+                          TOperatorenStellenListe *SL4, TOperatorenStellenListe *SL5) override;
     void FkAddVerlauf(const IErgebnisPtr &Erg) override;
     void FkInitBib(bool CheckeReihenfolge) override;
     bool FkParallel(TVerweisInfo Info) override;
@@ -173,7 +178,8 @@ public:
     void FkGeaendertMdiTitel(QWidget *Control, const QString &S) override;
     QString FkSynopseToHtml(const TVerweisInfo &Info) override;
     std::vector<uint8_t> FkParallelanzeige(TOperatorenStellenListe &AListe) override;
-    void FkZeigeHtml(const QString &HtmlDaten, const QString &ABeschreibung, const QString &AZusatz) override;
+    void FkZeigeHtml(const QString &HtmlDaten, const QString &ABeschreibung,
+                     const QString &AZusatz) override;
     void FkNachVorneBringen(IWidget *AWidget) override;
     void FkMainCursor(const QCursor &ACursor) override;
     void FkKategorieDlg(const QString &S, const QString &SI, TKategorieDlgAktion Aktion) override;
@@ -194,19 +200,21 @@ public:
     void HilfeRegisterNachLayout() override;
     void AktionenSetzenAcDmMainFmAction() override;
     void StartanzeigeOeffnen() override;
-    void AnFensterArtSenden(TWidgetType Art, const std::function<void(IWidget *)> &Nachricht) override;
+    void AnFensterArtSenden(TWidgetType Art,
+                            const std::function<void(IWidget *)> &Nachricht) override;
     void ErzeugeMenueUndSymbole() override;
     void FontInstall() override;
     void FontDeinstall() override;
     void HilfeZuTexten() override;
     void InitBibMitPruefenObAlleDatenDa(bool Quiet, bool CheckeReihenfolge) override;
     void HilfeGruppeUebernehmen() override;
-    void PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg, const QString &SI) override;
+    void PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg,
+                     const QString &SI) override;
     bool SaveBars() override;
     TMainForm *HoleObjekt() override { return this; }
     void SetzeVfgnVerlage() override;
-    IWidget *CreateTextvI(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname, const TStil &AStil,
-                          bool ANurAnzeige) override;
+    IWidget *CreateTextvI(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
+                          const TStil &AStil, bool ANurAnzeige) override;
     void DateiVerweisOeffnen(TVerweisInfo &Info) override;
     void UpdatePaketeAusDateien(const QStringList &Dateien) override;
     bool BegriffVerweisSuchen(TVerweisInfo &Info, int Typ, int Art) override;
@@ -270,7 +278,7 @@ private:
 
 // The factory routine through which the main form obtains its logic; the
 // logic publishes itself in GlobalFensterKomm.
-using TMainFormFactory = std::function<std::shared_ptr<IMainForm>(TVollMainForm *AM, TMainFormData *AMFD,
-                                                                  TMainFormHelperMisc *AMFhMC,
-                                                                  TMainFormHelperDX *AMFhDX)>;
+using TMainFormFactory = std::function<std::shared_ptr<IMainForm>(
+    TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
+    TMainFormHelperDX *AMFhDX)>;
 extern TMainFormFactory GlobalMainFormFactory;

@@ -20,11 +20,13 @@ using main_form::folder;
 using main_form::settings;
 
 namespace {
-const QString kNotYetAvailable = QStringLiteral(" ist in dieser Programmversion noch nicht verfügbar.");
+const QString kNotYetAvailable = QStringLiteral(
+    " ist in dieser Programmversion noch nicht verfügbar.");
 } // namespace
 
-IWidget *TMainForm::FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
-                                        const TStil &AStil, bool ANurAnzeige)
+IWidget *TMainForm::FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat,
+                                        const QString &ADateiname, const TStil &AStil,
+                                        bool ANurAnzeige)
 {
     return CreateTextvI(ABibNr, Fileformat, ADateiname, AStil, ANurAnzeige);
 }
@@ -33,8 +35,9 @@ IWidget *TMainForm::CreateTextvI(int32_t, uint16_t, const QString &ADateiname, c
 {
     if (IWidget *w = mdiCreate(wtTextver))
         return w;
-    Hinweis(QStringLiteral("Die Textverarbeitung") + kNotYetAvailable +
-            (ADateiname.isEmpty() ? QString() : QStringLiteral(" (") + ADateiname + QLatin1Char(')')));
+    Hinweis(QStringLiteral("Die Textverarbeitung") + kNotYetAvailable
+            + (ADateiname.isEmpty() ? QString()
+                                    : QStringLiteral(" (") + ADateiname + QLatin1Char(')')));
     return nullptr;
 }
 
@@ -57,18 +60,13 @@ void TMainForm::FkMapdateiOeffnen(const QString &Dateiname)
 void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info)
 {
     if (!mdiCreate(wtKarte))
-        Hinweis(QStringLiteral("Die Kartenanzeige") + kNotYetAvailable + QStringLiteral(" (") + Info.FText + QLatin1Char(')'));
+        Hinweis(QStringLiteral("Die Kartenanzeige") + kNotYetAvailable + QStringLiteral(" (")
+                + Info.FText + QLatin1Char(')'));
 }
 
-void TMainForm::FkHtmlInIntTextv(const QString &)
-{
-    CreateTextvI(0, 4, QString(), TStil(), false);
-}
+void TMainForm::FkHtmlInIntTextv(const QString &) { CreateTextvI(0, 4, QString(), TStil(), false); }
 
-void TMainForm::FkZwischenablageInIntTextv()
-{
-    CreateTextvI(0, 4, QString(), TStil(), false);
-}
+void TMainForm::FkZwischenablageInIntTextv() { CreateTextvI(0, 4, QString(), TStil(), false); }
 
 void TMainForm::FkZwischenablageInExtTextv()
 {
@@ -78,7 +76,8 @@ void TMainForm::FkZwischenablageInExtTextv()
 void TMainForm::FkStellenlisteAnzeige(const QString &Dateiname, int Ziel)
 {
     (void)Ziel;
-    Hinweis(QStringLiteral("Die Stellenliste „%1“ kann erst mit den Textfenstern angezeigt werden.").arg(Dateiname));
+    Hinweis(QStringLiteral("Die Stellenliste „%1“ kann erst mit den Textfenstern angezeigt werden.")
+                .arg(Dateiname));
 }
 
 void TMainForm::FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool)
@@ -105,8 +104,8 @@ namespace {
 // A file name from a work's data names a file in one folder only.
 bool isPlainName(const QString &Name)
 {
-    return !Name.isEmpty() && !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) &&
-           Name != QLatin1String("..") && Name != QLatin1String(".");
+    return !Name.isEmpty() && !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\'))
+           && Name != QLatin1String("..") && Name != QLatin1String(".");
 }
 } // namespace
 
@@ -117,7 +116,8 @@ void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString 
         const QString name = Komponente.mid(3);
         if (!isPlainName(name))
             return;
-        const QString pfad = appendName(appendName(folder(vt1Exe), QStringLiteral("Vorführungen")), name);
+        const QString pfad = appendName(appendName(folder(vt1Exe), QStringLiteral("Vorführungen")),
+                                        name);
         if (StartProcess(QLatin1Char('"') + pfad + QLatin1Char('"'), 5) != 0)
             ZeigeFehlerNr(M, 214, pfad);
         return;
@@ -134,10 +134,7 @@ void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString 
     Hinweis(QStringLiteral("Die Hilfe zu „%1“").arg(Komponente) + kNotYetAvailable);
 }
 
-QString TMainForm::FkSynopseToHtml(const TVerweisInfo &)
-{
-    return QString();
-}
+QString TMainForm::FkSynopseToHtml(const TVerweisInfo &) { return QString(); }
 
 std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
 {
@@ -148,8 +145,8 @@ std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
 void TMainForm::FkZeigeHtml(const QString &, const QString &ABeschreibung, const QString &)
 {
     if (!mdiCreate(wtHtml))
-        Hinweis(QStringLiteral("Die HTML-Anzeige") + kNotYetAvailable + QStringLiteral(" (") + ABeschreibung +
-                QLatin1Char(')'));
+        Hinweis(QStringLiteral("Die HTML-Anzeige") + kNotYetAvailable + QStringLiteral(" (")
+                + ABeschreibung + QLatin1Char(')'));
 }
 
 void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgAktion)
@@ -161,8 +158,8 @@ void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgA
 
 void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
 {
-    Hinweis(QStringLiteral("Die Anzeige verknüpfter Dateien") + kNotYetAvailable + QStringLiteral(" (") + Info.FText +
-            QLatin1Char(')'));
+    Hinweis(QStringLiteral("Die Anzeige verknüpfter Dateien") + kNotYetAvailable
+            + QStringLiteral(" (") + Info.FText + QLatin1Char(')'));
 }
 
 bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int)
@@ -171,17 +168,15 @@ bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int)
     return false;
 }
 
-bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &)
-{
-    return false;
-}
+bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &) { return false; }
 
 void TMainForm::UpdatePaketeAusDateien(const QStringList &Dateien)
 {
     StartSchritt(QStringLiteral("UpdatePaketeAusDateien"));
-    MeldungInfo(QStringLiteral("Das Einspielen von Update-Paketen ist in dieser Programmversion noch nicht "
-                               "möglich. Die Dateien wurden nicht verändert:\n") +
-                Dateien.join(QLatin1Char('\n')));
+    MeldungInfo(
+        QStringLiteral("Das Einspielen von Update-Paketen ist in dieser Programmversion noch nicht "
+                       "möglich. Die Dateien wurden nicht verändert:\n")
+        + Dateien.join(QLatin1Char('\n')));
 }
 
 void TMainForm::ArbeitsflaecheLaden(const QString &Name)
@@ -199,10 +194,7 @@ void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
     Hinweis(QStringLiteral("Die Begriffssuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
 }
 
-void TMainForm::User_StelleDlg(TVerweisInfo &Info)
-{
-    User_Par2Anzeige(Info);
-}
+void TMainForm::User_StelleDlg(TVerweisInfo &Info) { User_Par2Anzeige(Info); }
 
 void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
 {
@@ -265,10 +257,6 @@ void TMainForm::FontInstall()
     // The program's fonts come with the language and font registry.
 }
 
-void TMainForm::FontDeinstall()
-{
-}
+void TMainForm::FontDeinstall() {}
 
-void TMainForm::HilfeZuTexten()
-{
-}
+void TMainForm::HilfeZuTexten() {}

@@ -18,9 +18,15 @@
 bool TMainForm::FkSendAppInfo(TVerweisInfo &Info)
 {
     switch (Info.tc) {
-    case azStelle: User_StelleDlg(Info); return true;
-    case azStichwort: User_StichwortDlg(Info); return true;
-    case azBegriff: User_BegriffDlg(Info); return true;
+    case azStelle:
+        User_StelleDlg(Info);
+        return true;
+    case azStichwort:
+        User_StichwortDlg(Info);
+        return true;
+    case azBegriff:
+        User_BegriffDlg(Info);
+        return true;
     case azVerweis:
         if (Info.VTyp == u'D' || Info.VTyp == u'd') {
             DateiVerweisOeffnen(Info);
@@ -33,9 +39,13 @@ bool TMainForm::FkSendAppInfo(TVerweisInfo &Info)
         User_Par2Anzeige(Info);
         return true;
     case azInfo:
-    case azMaushand: return VerweisInfoAnzeigen(Info);
-    case azHtml: FkZeigeHtml(Info.FText, Info.Beschreibung, Info.Zusatz1); return true;
-    default: return true;
+    case azMaushand:
+        return VerweisInfoAnzeigen(Info);
+    case azHtml:
+        FkZeigeHtml(Info.FText, Info.Beschreibung, Info.Zusatz1);
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -48,9 +58,13 @@ bool TMainForm::FkParallel(TVerweisInfo Info)
         const uint8_t aufU = Info.AufSt.U;
         Info.St = kStelleUndefiniert;
         if (Info.BibNr != 0) {
-            Info.St.U = GlobalBibHandler ? GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(Info.BibNr) : 0;
+            Info.St.U = GlobalBibHandler
+                            ? GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(Info.BibNr)
+                            : 0;
         } else {
-            Info.St.U = GlobalBibHandler ? GlobalBibHandler->ErsteUebersIstTis(2, tisNVerweisBibel, true) : 0;
+            Info.St.U = GlobalBibHandler
+                            ? GlobalBibHandler->ErsteUebersIstTis(2, tisNVerweisBibel, true)
+                            : 0;
             if (Info.St.U == 0) {
                 SetzeFehler(84);
                 return false;
@@ -70,14 +84,22 @@ bool TMainForm::FkParallel(TVerweisInfo Info)
         for (qsizetype i = 0; i < Info.FText.size(); ++i) {
             const ushort c = Info.FText.at(i).unicode();
             QChar n = Info.FText.at(i);
-            if (c >= 131 && c <= 144) n = u'i';
-            else if (c >= 152 && c <= 159) n = u'e';
-            else if (c >= 161 && c <= 182) n = u'a';
-            else if (c == 183 || c == 184) n = u'r';
-            else if (c >= 185 && c <= 207) n = u'h';
-            else if (c >= 208 && c <= 215) n = u'o';
-            else if (c >= 216 && c <= 229) n = u'u';
-            else if (c >= 230 && c <= 251) n = u'w';
+            if (c >= 131 && c <= 144)
+                n = u'i';
+            else if (c >= 152 && c <= 159)
+                n = u'e';
+            else if (c >= 161 && c <= 182)
+                n = u'a';
+            else if (c == 183 || c == 184)
+                n = u'r';
+            else if (c >= 185 && c <= 207)
+                n = u'h';
+            else if (c >= 208 && c <= 215)
+                n = u'o';
+            else if (c >= 216 && c <= 229)
+                n = u'u';
+            else if (c >= 230 && c <= 251)
+                n = u'w';
             Info.FText[i] = n;
         }
     }
@@ -110,7 +132,8 @@ void TMainForm::User_Par2Anzeige(TVerweisInfo &Info)
     PutErgebnis(5, 2, false, 0, erg, Info.FText);
 }
 
-void TMainForm::PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg, const QString &SI)
+void TMainForm::PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg,
+                            const QString &SI)
 {
     const int anzahl = AErg && AErg->GetListe() ? AErg->GetListe()->Count() : 0;
     LogText(QStringLiteral("#PutErgebnis: Ziel %1, %2 Stellen, %3").arg(id).arg(anzahl).arg(SI));
@@ -121,10 +144,11 @@ void TMainForm::PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPt
         return;
     }
     if (!Quiet)
-        Hinweis(QStringLiteral("%1: %2 Stelle(n) gefunden; die Textfenster zur Anzeige sind in dieser "
-                               "Programmversion noch nicht verfügbar.")
-                    .arg(SI.isEmpty() && AErg ? AErg->GetQuelle() : SI)
-                    .arg(anzahl));
+        Hinweis(
+            QStringLiteral("%1: %2 Stelle(n) gefunden; die Textfenster zur Anzeige sind in dieser "
+                           "Programmversion noch nicht verfügbar.")
+                .arg(SI.isEmpty() && AErg ? AErg->GetQuelle() : SI)
+                .arg(anzahl));
 }
 
 void TMainForm::FkErgebnisAnzeige(IErgebnisPtr &Erg, int Ziel, int typ)
@@ -133,7 +157,8 @@ void TMainForm::FkErgebnisAnzeige(IErgebnisPtr &Erg, int Ziel, int typ)
     ZeigeUndLoescheFehler(M);
 }
 
-void TMainForm::FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, uint8_t AltU, QWidget *ATextAnzeige)
+void TMainForm::FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, uint8_t AltU,
+                                      QWidget *ATextAnzeige)
 {
     if (IWidget *w = mdiCreate(wtTextanz)) {
         if (auto *t = dynamic_cast<IWidgetTextanzeige *>(w)) {
@@ -143,7 +168,8 @@ void TMainForm::FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, ui
             w->WgSetzeErgebnis(AErg.get());
         }
     } else
-        Hinweis(QStringLiteral("Die Textfenster sind in dieser Programmversion noch nicht verfügbar."));
+        Hinweis(
+            QStringLiteral("Die Textfenster sind in dieser Programmversion noch nicht verfügbar."));
 }
 
 void TMainForm::FkAddVerlauf(const IErgebnisPtr &Erg)
@@ -155,9 +181,10 @@ void TMainForm::FkAddVerlauf(const IErgebnisPtr &Erg)
     }
 }
 
-void TMainForm::FkVerweisSynopse(QObject *Container, const TStelle &AktSt, TOperatorenStellenListe *SL1,
-                                 TOperatorenStellenListe *SL2, TOperatorenStellenListe *SL3,
-                                 TOperatorenStellenListe *SL4, TOperatorenStellenListe *SL5)
+void TMainForm::FkVerweisSynopse(QObject *Container, const TStelle &AktSt,
+                                 TOperatorenStellenListe *SL1, TOperatorenStellenListe *SL2,
+                                 TOperatorenStellenListe *SL3, TOperatorenStellenListe *SL4,
+                                 TOperatorenStellenListe *SL5)
 {
     (void)Container;
     if (!M->MdiArea)

@@ -72,10 +72,7 @@ bool TMainForm::FkEinstellungenSpeichern()
     return ok;
 }
 
-bool TMainForm::SaveBars()
-{
-    return M->LayoutsSpeichern();
-}
+bool TMainForm::SaveBars() { return M->LayoutsSpeichern(); }
 
 void TMainForm::FkInitBib(bool CheckeReihenfolge)
 {
@@ -130,20 +127,11 @@ void TMainForm::FkSetFunktionenVoll()
     SetzeVfgnVerlage();
 }
 
-void TMainForm::SetzeVfgnVerlage()
-{
-    ::SetzeVfgnVerlage();
-}
+void TMainForm::SetzeVfgnVerlage() { ::SetzeVfgnVerlage(); }
 
-void TMainForm::SetzeFree()
-{
-    ::SetzeFree();
-}
+void TMainForm::SetzeFree() { ::SetzeFree(); }
 
-void TMainForm::SetTB()
-{
-    ::SetTB();
-}
+void TMainForm::SetTB() { ::SetTB(); }
 
 void TMainForm::Einbindung(bool DialogZeigen, int Modus)
 {
@@ -151,8 +139,9 @@ void TMainForm::Einbindung(bool DialogZeigen, int Modus)
     (void)Modus;
     // Without the integration dialog the run takes the component list as it is.
     if (DialogZeigen)
-        Hinweis(QStringLiteral("Der Dialog zur Einbindung von Textausgaben ist in dieser Programmversion noch nicht "
-                               "verfügbar."));
+        Hinweis(QStringLiteral(
+            "Der Dialog zur Einbindung von Textausgaben ist in dieser Programmversion noch nicht "
+            "verfügbar."));
     NotizenSpeichern(M);
     FkInitBib(true);
 }

@@ -15,10 +15,7 @@
 using main_form::settings;
 using main_form::widgetOf;
 
-void TMainForm::UpdateSymbole(bool MitDialog)
-{
-    ::UpdateSymbole(*SymbolHost, MitDialog);
-}
+void TMainForm::UpdateSymbole(bool MitDialog) { ::UpdateSymbole(*SymbolHost, MitDialog); }
 
 void TMainForm::FkUnbedingtUpdateSymbole(bool MitDialog)
 {
@@ -48,25 +45,16 @@ TActControlInfo TMainForm::GetActiveContainerPrim(QWidget *Control)
     return r;
 }
 
-IWidget *TMainForm::WidgetVonControl(QWidget *Control)
-{
-    return ::WidgetVonControl(Control);
-}
+IWidget *TMainForm::WidgetVonControl(QWidget *Control) { return ::WidgetVonControl(Control); }
 
 bool TMainForm::FkActive(QWidget *Control)
 {
     return GetActiveContainerPrim(Control) == GetActiveContainer();
 }
 
-void TMainForm::StandardAktion(TVeskAction *Sender)
-{
-    ::StandardAktion(*SymbolHost, Sender);
-}
+void TMainForm::StandardAktion(TVeskAction *Sender) { ::StandardAktion(*SymbolHost, Sender); }
 
-void TMainForm::AktionenSetzenAcDmMainFmAction()
-{
-    ::AktionenSetzenAcDmMainFmAction(M->aclMain);
-}
+void TMainForm::AktionenSetzenAcDmMainFmAction() { ::AktionenSetzenAcDmMainFmAction(M->aclMain); }
 
 void TMainForm::ErzeugeMenueUndSymbole()
 {
@@ -95,10 +83,7 @@ void TMainForm::FensterleisteAktualisieren()
             b->setChecked(b == eigener);
 }
 
-void TMainForm::FkDoComponentsTB()
-{
-    BarsAnhandActions(*M->dxRibbon);
-}
+void TMainForm::FkDoComponentsTB() { BarsAnhandActions(*M->dxRibbon); }
 
 void TMainForm::FkSetzeVorlagenSchaltflaechen(const TStil *MyStil)
 {
@@ -125,7 +110,8 @@ void TMainForm::FkSetzeVorlagenSchaltflaechen(const TStil *MyStil)
             b.Bez.clear();
             gleich = StilGleich(a, b);
         }
-        QString caption = QString::number(i) + QStringLiteral(". ") + name.section(QLatin1Char('|'), 0, 0);
+        QString caption = QString::number(i) + QStringLiteral(". ")
+                          + name.section(QLatin1Char('|'), 0, 0);
         if (i <= 9)
             caption.prepend(QLatin1Char('&'));
         const QString aktion = QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0'));

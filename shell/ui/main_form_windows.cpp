@@ -203,15 +203,9 @@ void TMainForm::activeFormChanged(QWidget *Form)
         m->ScreenOnActiveFormChange();
 }
 
-void TMainForm::FkNachVorneBringen(IWidget *AWidget)
-{
-    MFhDX->BringDockedWidgetToFront(AWidget);
-}
+void TMainForm::FkNachVorneBringen(IWidget *AWidget) { MFhDX->BringDockedWidgetToFront(AWidget); }
 
-void TMainForm::FkMainCursor(const QCursor &ACursor)
-{
-    M->setCursor(ACursor);
-}
+void TMainForm::FkMainCursor(const QCursor &ACursor) { M->setCursor(ACursor); }
 
 void TMainForm::NebenfensterRuecksetzen()
 {
@@ -219,10 +213,7 @@ void TMainForm::NebenfensterRuecksetzen()
     M->PostCmDockPanelReset();
 }
 
-void TMainForm::SetzeLatGriHebrSymbole()
-{
-    M->PostSetzeLatGriHebrSymbole();
-}
+void TMainForm::SetzeLatGriHebrSymbole() { M->PostSetzeLatGriHebrSymbole(); }
 
 void TMainForm::SetzeSprache()
 {
@@ -241,7 +232,8 @@ void TMainForm::SetDskName(const QString &Name)
 {
     if (TKnfData *k = settings())
         k->SetDeskName(Name);
-    M->setWindowTitle(Name.isEmpty() ? QStringLiteral("Orvada") : QStringLiteral("Orvada - ") + Name);
+    M->setWindowTitle(Name.isEmpty() ? QStringLiteral("Orvada")
+                                     : QStringLiteral("Orvada - ") + Name);
 }
 
 void TMainForm::PrgExecS(const QString &Kommandozeile)

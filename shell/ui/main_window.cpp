@@ -59,6 +59,8 @@ struct RibbonTabDef {
 
 const std::vector<RibbonTabDef> &ribbonTabs()
 {
+    // One tab a row, its groups and commands beside it.
+    // clang-format off
     static const std::vector<RibbonTabDef> t = {
         {"Datei", "Datei", "D", -1, false,
          {{"Dokumente", {{"AcDNeu"}, {"AcDOeffnen"}, {"AcDKarteOeffnen"}, {"AcTStellenlisteLaden"}, {"AcDSpeichern"},
@@ -146,6 +148,7 @@ const std::vector<RibbonTabDef> &ribbonTabs()
         {"Hilfe-Neu", "Hilfe-Neu", "", -1, true,
          {{"Internet", {{"AcHReport", nullptr, "Support- &Bericht"}, {"AcHForum"}, {"AcHHomepage"}, {"AcHKpvWebShop"}}}}},
     };
+    // clang-format on
     return t;
 }
 
@@ -165,10 +168,7 @@ constexpr DockDef kDocks[] = {
     {"dxDockPanelKarte", "Karte", Qt::RightDockWidgetArea, wtKarte},
 };
 
-QString settingsFolder()
-{
-    return GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString();
-}
+QString settingsFolder() { return GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString(); }
 
 } // namespace
 
@@ -220,7 +220,8 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
     TimerAfterStart->setInterval(100);
     connect(TimerAfterStart, &QTimer::timeout, this, &TVollMainForm::TimerAfterStartTimer);
     // The cross-thread message arrives queued, with its own copy of the text.
-    connect(this, &TVollMainForm::TextinfoNachricht, this, &TVollMainForm::WMUser_Textinfo, Qt::QueuedConnection);
+    connect(this, &TVollMainForm::TextinfoNachricht, this, &TVollMainForm::WMUser_Textinfo,
+            Qt::QueuedConnection);
 
     // A second instance hands its command line over; the empty probe is answered too.
     FEmpfaenger = new SingleInstanceReceiver(this);
@@ -262,7 +263,8 @@ void TVollMainForm::ribbonAufbauen()
                 TVeskAction *a = aclMain->Find(QString::fromUtf8(item.command));
                 if (!a)
                     continue;
-                QToolButton *b = dxRibbon->addAction(tab, group, a, item.keyTip ? QString::fromUtf8(item.keyTip) : QString());
+                QToolButton *b = dxRibbon->addAction(
+                    tab, group, a, item.keyTip ? QString::fromUtf8(item.keyTip) : QString());
                 b->setObjectName(QStringLiteral("dxbtn") + a->objectName());
                 if (item.caption)
                     b->setProperty("ExplicitCaption", QString::fromUtf8(item.caption));
@@ -280,8 +282,8 @@ void TVollMainForm::dockPanelsAufbauen()
     for (const DockDef &d : kDocks) {
         auto *dock = new QDockWidget(QString::fromUtf8(d.caption), this);
         dock->setObjectName(QString::fromUtf8(d.name));
-        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                          QDockWidget::DockWidgetFloatable);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                          | QDockWidget::DockWidgetFloatable);
         dock->setWidget(new QWidget(dock));
         addDockWidget(d.area, dock);
         QDockWidget *&first = d.area == Qt::LeftDockWidgetArea ? firstLeft : firstRight;
@@ -313,7 +315,8 @@ void TVollMainForm::statusleisteAufbauen()
     dxBarStatusZoom = new QToolBar(QStringLiteral("Zoom"), sb);
     dxBarStatusZoom->setObjectName(QStringLiteral("dxBarStatusZoom"));
     dxBarStatusZoom->setIconSize(QSize(16, 16));
-    for (const char *n : {"AcAGanzeSeite", "AcASeitenbreite", "AcAOriginal", "AcAKlein", "AcAGross"})
+    for (const char *n :
+         {"AcAGanzeSeite", "AcASeitenbreite", "AcAOriginal", "AcAKlein", "AcAGross"})
         if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)))
             dxBarStatusZoom->addAction(a);
     sb->addPermanentWidget(dxBarStatusZoom);
@@ -416,8 +419,9 @@ void TVollMainForm::befehleVerbinden()
                 ZeigeFehlerNrMitFehlertext(this, 1);
                 return;
             }
-            MF->HoleObjekt()->Hinweis(QStringLiteral("Der Eingabedialog für Suchen ist in dieser Programmversion "
-                                                     "noch nicht verfügbar."));
+            MF->HoleObjekt()->Hinweis(
+                QStringLiteral("Der Eingabedialog für Suchen ist in dieser Programmversion "
+                               "noch nicht verfügbar."));
         });
     // The liturgy books by their Bible numbers.
     auto agende = [this](int32_t BibNr) {
@@ -429,8 +433,9 @@ void TVollMainForm::befehleVerbinden()
             ZeigeFehlerNrMitFehlertext(this, 225);
             return;
         }
-        MF->HoleObjekt()->Hinweis(QStringLiteral("Der Eingabedialog für Agenden ist in dieser Programmversion noch "
-                                                 "nicht verfügbar."));
+        MF->HoleObjekt()->Hinweis(
+            QStringLiteral("Der Eingabedialog für Agenden ist in dieser Programmversion noch "
+                           "nicht verfügbar."));
     };
     befehl("AcTEkkwAgendeG", [agende] { agende(243); });
     befehl("AcTEkkwAgendeB", [agende] { agende(325); });
@@ -486,8 +491,9 @@ void TVollMainForm::befehleVerbinden()
     connect(kommando, &QShortcut::activated, this,
             [] { TProgPar::ProgrammParameter(QStringLiteral("/bs:kommand.tmp"), pptRun); });
     // Menu headers stay enabled through an empty handler.
-    for (const char *n : {"AcH_MenueHilfe__________", "AcT_MenueText__________", "AcEinstellungenMenue__________",
-                          "AcFensterMenue__________", "AcETextausgaben"})
+    for (const char *n :
+         {"AcH_MenueHilfe__________", "AcT_MenueText__________", "AcEinstellungenMenue__________",
+          "AcFensterMenue__________", "AcETextausgaben"})
         befehl(n, [] {});
 }
 
@@ -499,10 +505,7 @@ QDockWidget *TVollMainForm::DockPanel(const QString &Name) const
     return nullptr;
 }
 
-void TVollMainForm::StandardAktion(TVeskAction *Sender)
-{
-    MF->StandardAktion(Sender);
-}
+void TVollMainForm::StandardAktion(TVeskAction *Sender) { MF->StandardAktion(Sender); }
 
 QString TVollMainForm::RibbonLayoutDatei()
 {
@@ -521,7 +524,8 @@ void TVollMainForm::FormCreate()
     befehleVerbinden();
     MF->FormCreate();
     connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ScreenOnActiveFormChange(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { ScreenOnActiveFormChange(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { WMQueryEndSession(); });
     // Idle: the refresh runs when the loop has nothing else to do; the
     // check itself is cheap.
@@ -531,10 +535,7 @@ void TVollMainForm::FormCreate()
     FIdle->start();
 }
 
-void TVollMainForm::AfterInit()
-{
-    MF->AfterInit();
-}
+void TVollMainForm::AfterInit() { MF->AfterInit(); }
 
 void TVollMainForm::TimerAfterStartTimer()
 {
@@ -574,15 +575,9 @@ bool TVollMainForm::LayoutsSpeichern()
     return ok;
 }
 
-bool TVollMainForm::FormCloseQuery()
-{
-    return MF->FormCloseQuery();
-}
+bool TVollMainForm::FormCloseQuery() { return MF->FormCloseQuery(); }
 
-void TVollMainForm::FormClose()
-{
-    MF->FormClose();
-}
+void TVollMainForm::FormClose() { MF->FormClose(); }
 
 void TVollMainForm::closeEvent(QCloseEvent *event)
 {
@@ -641,7 +636,8 @@ void TVollMainForm::WMUser_Syncronize(uintptr_t WParam, QWidget *Sender)
     // Posted on to every text display, the last child first.
     MF->AnFensterArtSenden(wtTextanz, [WParam, Sender](IWidget *w) {
         if (auto *f = dynamic_cast<QWidget *>(w))
-            QCoreApplication::postEvent(f, new TFensterNachricht(WMUSER_SYNCRONIZE, WParam, Sender));
+            QCoreApplication::postEvent(f,
+                                        new TFensterNachricht(WMUSER_SYNCRONIZE, WParam, Sender));
     });
 }
 
@@ -656,8 +652,9 @@ void TVollMainForm::WMUser_RepaintAnzeigen()
 
 void TVollMainForm::WMUser_Diagramm(IErgebnisPtr &Erg)
 {
-    MF->HoleObjekt()->Hinweis(QStringLiteral("Das Diagramm der Trefferverteilung ist in dieser Programmversion noch "
-                                             "nicht verfügbar."));
+    MF->HoleObjekt()->Hinweis(
+        QStringLiteral("Das Diagramm der Trefferverteilung ist in dieser Programmversion noch "
+                       "nicht verfügbar."));
     (void)Erg;
 }
 
@@ -733,15 +730,13 @@ int TVollMainForm::WMCopyData(const QByteArray &Block)
         return -1;
     }
     const int laenge = uint8_t(Block.at(0));
-    const QString text = QString::fromUtf8(Block.mid(1, std::min<qsizetype>(laenge, Block.size() - 1)));
+    const QString text = QString::fromUtf8(
+        Block.mid(1, std::min<qsizetype>(laenge, Block.size() - 1)));
     programmParameterRun(laenge == 0 ? QString() : text);
     return laenge == 0 ? -1 : 0;
 }
 
-void TVollMainForm::WMDROPFILES(const QStringList &Dateien)
-{
-    MF->UpdatePaketeAusDateien(Dateien);
-}
+void TVollMainForm::WMDROPFILES(const QStringList &Dateien) { MF->UpdatePaketeAusDateien(Dateien); }
 
 int TVollMainForm::WMQueryEndSession()
 {
@@ -756,22 +751,26 @@ int TVollMainForm::WMQueryEndSession()
 void TVollMainForm::PostSyncronize(uintptr_t WParam, QWidget *Sender)
 {
     QPointer<QWidget> s(Sender);
-    QMetaObject::invokeMethod(this, [this, WParam, s] { WMUser_Syncronize(WParam, s.data()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, WParam, s] { WMUser_Syncronize(WParam, s.data()); }, Qt::QueuedConnection);
 }
 
 void TVollMainForm::PostCmDockPanelReset()
 {
-    QMetaObject::invokeMethod(this, [this] { CmDockPanelReset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { CmDockPanelReset(); }, Qt::QueuedConnection);
 }
 
 void TVollMainForm::PostSetzeLatGriHebrSymbole()
 {
-    QMetaObject::invokeMethod(this, [this] { WMUser_SetzeLatGriHebrSymbole(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { WMUser_SetzeLatGriHebrSymbole(); }, Qt::QueuedConnection);
 }
 
 void TVollMainForm::PostZuAktivierenTextv()
 {
-    QMetaObject::invokeMethod(this, [this] { WMUser_ZuAktivierenTextv(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { WMUser_ZuAktivierenTextv(); }, Qt::QueuedConnection);
 }
 
 void TVollMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -808,21 +807,16 @@ bool TVollMainForm::event(QEvent *event)
 
 // --- hooks ------------------------------------------------------------------------
 
-void TVollMainForm::AppOnHint()
-{
-    MF->FkGeaendertHint();
-}
+void TVollMainForm::AppOnHint() { MF->FkGeaendertHint(); }
 
 void TVollMainForm::AppOnIdle()
 {
-    if (MFD->Running && GlobalSymboleNeu && !qobject_cast<TDialogForm *>(QApplication::activeWindow()))
+    if (MFD->Running && GlobalSymboleNeu
+        && !qobject_cast<TDialogForm *>(QApplication::activeWindow()))
         MF->UpdateSymbole(false);
 }
 
-void TVollMainForm::ScreenOnActiveFormChange()
-{
-    ::SetTB();
-}
+void TVollMainForm::ScreenOnActiveFormChange() { ::SetTB(); }
 
 void TVollMainForm::ScreenOnActiveControlChange()
 {

@@ -44,7 +44,8 @@ void TMDIChild::CreateWidget(TWidgetType ATyp)
     if (FWidgetI || !GlobalWidgetFactory)
         return;
     // The child knows its widget before the widget gets the child as parent.
-    IWidget *w = GlobalWidgetFactory->GetWidgetI(ATyp, this, [this](IWidget *neu) { FWidgetI = neu; });
+    IWidget *w = GlobalWidgetFactory->GetWidgetI(ATyp, this,
+                                                 [this](IWidget *neu) { FWidgetI = neu; });
     FWidgetI = w;
     if (!FWidgetI)
         return;
@@ -58,8 +59,9 @@ void TMDIChild::afterConstruction()
     if (GlobalFensterKomm)
         GlobalFensterKomm->FkMdiChildCreate(FWidgetI);
     // The window icons follow the widget kinds' icon numbers.
-    static const char *const kIcons[] = {"accessories-dictionary", "text-x-generic", "x-office-document",
-                                         "image-x-generic",        "audio-x-generic", "text-html"};
+    static const char *const kIcons[] = {"accessories-dictionary", "text-x-generic",
+                                         "x-office-document",      "image-x-generic",
+                                         "audio-x-generic",        "text-html"};
     const int i = FWidgetI ? FWidgetI->WgIconIndex() : 0;
     if (i >= 0 && i < int(std::size(kIcons)))
         setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kIcons[i])));
@@ -124,16 +126,14 @@ void TMDIChild::SetActiveControl(QWidget *Control)
         Control->setFocus(Qt::OtherFocusReason);
 }
 
-void TMDIChild::SetFocus()
-{
-    setFocus(Qt::OtherFocusReason);
-}
+void TMDIChild::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 TContainerPlatzierung TMDIChild::GetPlacement() const
 {
     TContainerPlatzierung p;
     // A minimised or maximised window reports the bounds it returns to.
-    const QRect r = (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && FNormalBounds.isValid()
+    const QRect r = (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+                            && FNormalBounds.isValid()
                         ? FNormalBounds
                         : geometry();
     p.Height = r.height();
@@ -184,7 +184,8 @@ bool TMDIChild::event(QEvent *e)
         else if (e->type() == QEvent::WindowDeactivate)
             FWidgetI->WgFormDeactivate(this);
     }
-    if (e->type() == QEvent::WindowStateChange && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    if (e->type() == QEvent::WindowStateChange
+        && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         FNormalBounds = QRect();
     return QMdiSubWindow::event(e);
 }
@@ -226,7 +227,8 @@ void TMDIChild::wheelEvent(QWheelEvent *e)
 {
     bool handled = false;
     if (FWidgetI)
-        FWidgetI->WgFormMouseWheel(this, e->modifiers(), e->angleDelta().y(), e->position().toPoint(), handled);
+        FWidgetI->WgFormMouseWheel(this, e->modifiers(), e->angleDelta().y(),
+                                   e->position().toPoint(), handled);
     if (handled)
         e->accept();
     else

@@ -38,10 +38,7 @@ bool isClass(const QObject *O, const char *Name)
     return O && (O->inherits(Name) || O->property("vclKlasse").toByteArray() == Name);
 }
 
-bool isPanel(const QWidget *W)
-{
-    return isClass(W, "TPanel");
-}
+bool isPanel(const QWidget *W) { return isClass(W, "TPanel"); }
 
 bool workHasFlag(uint8_t U, int Flag)
 {
@@ -90,15 +87,9 @@ void doComponentsTB(ISymbolHost &Host)
 
 } // namespace
 
-bool ISymbolHost::BibHandlerDa() const
-{
-    return GlobalBibHandler != nullptr;
-}
+bool ISymbolHost::BibHandlerDa() const { return GlobalBibHandler != nullptr; }
 
-QWidget *ISymbolHost::ScreenActiveControl() const
-{
-    return QApplication::focusWidget();
-}
+QWidget *ISymbolHost::ScreenActiveControl() const { return QApplication::focusWidget(); }
 
 TVeskAction *ISymbolHost::MainFormAction(const QString &Name) const
 {
@@ -151,13 +142,13 @@ void GetActiveContainerPrim(const ISymbolHost &Host, TActiveContainerTyp &Act, Q
             Act = actHilfe;
             return;
         }
-        if (name == QLatin1String("tlbrLiedNoten") || name == QLatin1String("tlbrLiedAkkorde") ||
-            name == QLatin1String("EditorParentForm")) {
+        if (name == QLatin1String("tlbrLiedNoten") || name == QLatin1String("tlbrLiedAkkorde")
+            || name == QLatin1String("EditorParentForm")) {
             Act = actDivWerkzeug;
             return;
         }
-        if (isClass(c, "TcxCustomComboBoxInnerEdit") && c->parentWidget() &&
-            isPanel(c->parentWidget()->parentWidget())) {
+        if (isClass(c, "TcxCustomComboBoxInnerEdit") && c->parentWidget()
+            && isPanel(c->parentWidget()->parentWidget())) {
             Act = actDialog;
             return;
         }
@@ -173,8 +164,8 @@ void GetActiveContainerPrim(const ISymbolHost &Host, TActiveContainerTyp &Act, Q
             Act = actSplash;
             return;
         }
-        if (qobject_cast<QDialog *>(c) || isClass(c, "TDialogForm") ||
-            isClass(c, "TdxBarSkinnedCustomizationForm") || isClass(c, "TPreviewComboBox")) {
+        if (qobject_cast<QDialog *>(c) || isClass(c, "TDialogForm")
+            || isClass(c, "TdxBarSkinnedCustomizationForm") || isClass(c, "TPreviewComboBox")) {
             Act = actDialog;
             return;
         }
@@ -230,8 +221,8 @@ QString NavigationsIconName(int Nummer, uint8_t Symbolsatz, int Sprache, int Sym
     // One picture per command, the same as in the command table: the arrows
     // mean the same step in every symbol set, language and design.
     static const char *const kIcons[10] = {
-        "view-split-left-right", "go-down", "go-next", "go-last",     "go-home",
-        "go-next",               "go-previous", "go-up", "go-previous", "go-first",
+        "view-split-left-right", "go-down", "go-next",     "go-last",  "go-home", "go-next",
+        "go-previous",           "go-up",   "go-previous", "go-first",
     };
     if (Nummer < 1 || Nummer > 10)
         return QString();
@@ -322,8 +313,8 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
         if (widget->WgTyp() == wtTextanz)
             mfd.Symbolsatz = SymbolsatzVonWerk(widget->WgAktStelle());
         for (const TNavigationsAktion &n : NavigationsAktionen())
-            NavigationsSymbolSetzen(Host.MainFormAction(QString::fromLatin1(n.Name)), n.Nummer, n.Textoffset,
-                                    mfd.Symbolsatz);
+            NavigationsSymbolSetzen(Host.MainFormAction(QString::fromLatin1(n.Name)), n.Nummer,
+                                    n.Textoffset, mfd.Symbolsatz);
         const uint8_t uA = widget->WgAktStelle().U;
         const bool mitA = uA != 0 && HoleFehler() == 0;
         const auto istA = [&](int f) { return mitA && workHasFlag(uA, f); };
@@ -338,8 +329,9 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
         v[vfgAktGrfDrk] = true; // printing and copying pictures is always allowed
         v[vfgZurIntTx] = v[vfgAktGrfDrk] && v[vfgIntTextv];
         v[vfgZurExtTx] = v[vfgAktGrfDrk] && v[vfgExtTextv];
-        v[vfgAktSpeiU] = (act == actTextver && v[vfgIntTextv]) ||
-                         ((act == actGrafik || act == actHtml || act == actKarte) && v[vfgGrafDrck]);
+        v[vfgAktSpeiU] = (act == actTextver && v[vfgIntTextv])
+                         || ((act == actGrafik || act == actHtml || act == actKarte)
+                             && v[vfgGrafDrck]);
         v[vfgAktLat] = true;
         v[vfgAktGrie] = istE(tisEingabeGriechisch);
         v[vfgAktHebr] = istE(tisEingabeHebraeisch);
@@ -374,7 +366,8 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
             Host.BarsAnhandActions();
         }
         const IWidget *aktivesChild = Host.AktiverMdiWidget();
-        Host.SchriftnameboxEnabled(act == actTextver || (aktivesChild && aktivesChild->WgTyp() == wtTextver));
+        Host.SchriftnameboxEnabled(act == actTextver
+                                   || (aktivesChild && aktivesChild->WgTyp() == wtTextver));
         Host.UpdateSymbolleisten();
         Host.BarSichtbar(QStringLiteral("dxBarNotizenHervorhebung"), v[vfgHervor]);
         Host.BarSichtbar(QStringLiteral("dxBarExportFormat"), v[vfgRtf]);
@@ -389,7 +382,9 @@ void UpdateSymbole(ISymbolHost &Host, bool MitDialog)
     }
 
     const TActControlInfo neu{act, ctl};
-    Host.HandleContexts(lastGueltig || !mfd.Last.ActiveContainer ? mfd.Last : TActControlInfo{actDestroyed, nullptr},
+    Host.HandleContexts(lastGueltig || !mfd.Last.ActiveContainer
+                            ? mfd.Last
+                            : TActControlInfo{actDestroyed, nullptr},
                         neu);
     mfd.Last = neu;
     lastControl() = ctl;
@@ -407,9 +402,11 @@ void UnbedingtUpdateSymbole(ISymbolHost &Host, bool MitDialog)
 
 // --- Commands, controls and bar items ---------------------------------------------
 
-void FensterleisteAktualisieren(const std::vector<QAbstractButton *> &Buttons, const IWidget *AktiverMdiWidget)
+void FensterleisteAktualisieren(const std::vector<QAbstractButton *> &Buttons,
+                                const IWidget *AktiverMdiWidget)
 {
-    QAbstractButton *eigener = AktiverMdiWidget ? AktiverMdiWidget->GetWgFensterleisteItem() : nullptr;
+    QAbstractButton *eigener = AktiverMdiWidget ? AktiverMdiWidget->GetWgFensterleisteItem()
+                                                : nullptr;
     if (!eigener)
         return;
     for (QAbstractButton *b : Buttons)
@@ -438,10 +435,7 @@ void UebernehmeAction(TVeskAction *Action, QToolButton *Item)
     Item->setToolTip(Action->toolTip());
 }
 
-void AktionenSetzenAcDmMainFmAction(TActionList *aclMain)
-{
-    MainFmActionVerknuepfenListe(aclMain);
-}
+void AktionenSetzenAcDmMainFmAction(TActionList *aclMain) { MainFmActionVerknuepfenListe(aclMain); }
 
 void StandardAktion(ISymbolHost &Host, TVeskAction *Sender)
 {
@@ -482,7 +476,8 @@ void StandardAktion(ISymbolHost &Host, TVeskAction *Sender)
 QString VorlagenActionCaption(int Nr, const QString &Vorlagenname)
 {
     const QString name = Vorlagenname.isEmpty() ? TLang::HoleStringW(3000012) : Vorlagenname;
-    return (Nr <= 9 ? QStringLiteral("&") : QString()) + QString::number(Nr) + QStringLiteral(". ") + name;
+    return (Nr <= 9 ? QStringLiteral("&") : QString()) + QString::number(Nr) + QStringLiteral(". ")
+           + name;
 }
 
 QString VorlagenActionHint(int Nr, const QString &Vorlagenname)

@@ -102,7 +102,8 @@ void UnbedingtUpdateSymbole(ISymbolHost &Host, bool MitDialog);
 
 // The window bar: when the active MDI child's widget has a button there,
 // every button is down exactly when it is that one.
-void FensterleisteAktualisieren(const std::vector<QAbstractButton *> &Buttons, const IWidget *AktiverMdiWidget);
+void FensterleisteAktualisieren(const std::vector<QAbstractButton *> &Buttons,
+                                const IWidget *AktiverMdiWidget);
 
 // A control or a bar item takes the command's state.
 void UebernehmeAction(TVeskAction *Action, QWidget *Control);

@@ -32,10 +32,7 @@
 
 namespace {
 
-TKnfData *settings()
-{
-    return GlobalKfgObjekt.get();
-}
+TKnfData *settings() { return GlobalKfgObjekt.get(); }
 
 // Hourglass while a list operation runs.
 struct BusyCursor {
@@ -61,10 +58,7 @@ struct TemporarySetting {
     }
 };
 
-void showError(QObject *o)
-{
-    ZeigeUndLoescheFehler(o);
-}
+void showError(QObject *o) { ZeigeUndLoescheFehler(o); }
 
 QString passageListFolder()
 {
@@ -100,7 +94,8 @@ void TWidgetTextanzeige::befehleVerbinden()
                     f();
             };
     };
-    auto bewegung = [this, &bind](const char *name, std::function<void(TMoveTextAnzeige &)> f, bool fehler = false) {
+    auto bewegung = [this, &bind](const char *name, std::function<void(TMoveTextAnzeige &)> f,
+                                  bool fehler = false) {
         bind(QString::fromLatin1(name), [this, f = std::move(f), fehler] {
             bewegen([this, &f] { f(*TextAnzeige); }, fehler);
         });
@@ -118,9 +113,12 @@ void TWidgetTextanzeige::befehleVerbinden()
     bewegung("AcWNL", [](TMoveTextAnzeige &t) { t.GoNList(); });
     bewegung("AcWVL", [](TMoveTextAnzeige &t) { t.GoVList(); });
     bewegung("AcWAL", [](TMoveTextAnzeige &t) { t.GoAList(); });
-    bewegung("AcWNT", [](TMoveTextAnzeige &t) { t.GoNAusg(); }, true);
-    bewegung("AcWVT", [](TMoveTextAnzeige &t) { t.GoVAusg(); }, true);
-    bewegung("AcWAT", [](TMoveTextAnzeige &t) { t.GoDAusg(); }, true);
+    bewegung(
+        "AcWNT", [](TMoveTextAnzeige &t) { t.GoNAusg(); }, true);
+    bewegung(
+        "AcWVT", [](TMoveTextAnzeige &t) { t.GoVAusg(); }, true);
+    bewegung(
+        "AcWAT", [](TMoveTextAnzeige &t) { t.GoDAusg(); }, true);
     bind(QStringLiteral("AcWZurueck"), [this] {
         TextAnzeige->ZVZurueck();
         nachHistorie();
@@ -132,7 +130,8 @@ void TWidgetTextanzeige::befehleVerbinden()
     bind(QStringLiteral("AcWZurueckVorEintrag"), [this] { ZVHolen(HoleZVPosition()); });
 
     for (int i = 1; i <= 18; ++i)
-        bind(QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0')), [this, i] { SetzeVorlage(i); });
+        bind(QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0')),
+             [this, i] { SetzeVorlage(i); });
     bind(QStringLiteral("AcAVorlage"), [this] { vorlageAuswaehlen(); });
     bind(QStringLiteral("AcATextdarstellung"), [this] { textdarstellung(); });
     bind(QStringLiteral("AcEDarstellung"), [] {
@@ -184,11 +183,13 @@ void TWidgetTextanzeige::befehleVerbinden()
         if (ergebnis())
             e->Copy(*ergebnis());
         if (GlobalFensterKomm)
-            GlobalFensterKomm->FkBibWinFormCreateErg(TextAnzeige->AO->Stil(), e, TextAnzeige->AO->goAkt.St.U, this);
+            GlobalFensterKomm->FkBibWinFormCreateErg(TextAnzeige->AO->Stil(), e,
+                                                     TextAnzeige->AO->goAkt.St.U, this);
     });
     bind(QStringLiteral("AcBParallelanzeige"), [this] { parallelanzeige(); });
     bind(QStringLiteral("AcBaSynchronisierung"), [this] {
-        if (GlobalBibHandler && GlobalBibHandler->IstTis(TextAnzeige->AO->goAkt.St.U, tis2NSynchronize)) {
+        if (GlobalBibHandler
+            && GlobalBibHandler->IstTis(TextAnzeige->AO->goAkt.St.U, tis2NSynchronize)) {
             SetzeFehler(230);
             showError(this);
             return;
@@ -199,7 +200,8 @@ void TWidgetTextanzeige::befehleVerbinden()
         TextAnzeige->update();
     });
     bind(QStringLiteral("AcBaDiagramm"), [this] {
-        if (GlobalBibHandler && GlobalBibHandler->IstTis(TextAnzeige->AO->goAkt.St.U, tis2NSynchronize)) {
+        if (GlobalBibHandler
+            && GlobalBibHandler->IstTis(TextAnzeige->AO->goAkt.St.U, tis2NSynchronize)) {
             SetzeFehler(230);
             showError(this);
             return;
@@ -249,11 +251,16 @@ void TWidgetTextanzeige::befehleVerbinden()
     bind(QStringLiteral("AcSMStellenlisteSpeichern"), [this] { listeSpeichern(true); });
     bind(QStringLiteral("AcSUrsprungslisteLaden"), [this] { listeLaden(false); });
     bind(QStringLiteral("AcSMStellenlisteLaden"), [this] { listeLaden(true); });
-    bind(QStringLiteral("AcSUrsprungslisteOder"), [this] { listeVerknuepfenMitDatei(lvOder, false); });
-    bind(QStringLiteral("AcSUrsprungslisteUnd"), [this] { listeVerknuepfenMitDatei(lvUnd, false); });
-    bind(QStringLiteral("AcSUrsprungslisteUndNicht"), [this] { listeVerknuepfenMitDatei(lvUndNicht, false); });
-    bind(QStringLiteral("AcSMStellenlisteVereinigungsmengeOder"), [this] { listeVerknuepfenMitDatei(lvOder, true); });
-    bind(QStringLiteral("AcSMStellenlisteSchnittmengeUnd"), [this] { listeVerknuepfenMitDatei(lvUnd, true); });
+    bind(QStringLiteral("AcSUrsprungslisteOder"),
+         [this] { listeVerknuepfenMitDatei(lvOder, false); });
+    bind(QStringLiteral("AcSUrsprungslisteUnd"),
+         [this] { listeVerknuepfenMitDatei(lvUnd, false); });
+    bind(QStringLiteral("AcSUrsprungslisteUndNicht"),
+         [this] { listeVerknuepfenMitDatei(lvUndNicht, false); });
+    bind(QStringLiteral("AcSMStellenlisteVereinigungsmengeOder"),
+         [this] { listeVerknuepfenMitDatei(lvOder, true); });
+    bind(QStringLiteral("AcSMStellenlisteSchnittmengeUnd"),
+         [this] { listeVerknuepfenMitDatei(lvUnd, true); });
     bind(QStringLiteral("AcSMStellenlisteKomplementaermengeUndNicht"),
          [this] { listeVerknuepfenMitDatei(lvUndNicht, true); });
     bind(QStringLiteral("AcSUrsprungslisteSortieren"), [this] {
@@ -338,7 +345,11 @@ void TWidgetTextanzeige::verweiseSynopse()
     for (int i = 0; i < l.Count(); ++i) {
         const TStellenBereich sb = l.GetAlsBereich(i);
         const uint8_t b = h->StelleStandard(sb.Von).B;
-        TOperatorenStellenListe &ziel = b == 50 ? mt : b == 51 ? mk : b == 52 ? lk : b == 53 ? joh : rest;
+        TOperatorenStellenListe &ziel = b == 50   ? mt
+                                        : b == 51 ? mk
+                                        : b == 52 ? lk
+                                        : b == 53 ? joh
+                                                  : rest;
         ziel.StelleBereichDazu(sb);
     }
     if (GlobalFensterKomm)
@@ -355,7 +366,8 @@ void TWidgetTextanzeige::parallelanzeige()
         return;
     }
     TOperatorenStellenListe l;
-    if (ao.Mark.IstMarkiert && ao.Mark.Erg && ao.Mark.Erg->GetListe() && ao.Mark.Erg->GetListe()->Count() > 0)
+    if (ao.Mark.IstMarkiert && ao.Mark.Erg && ao.Mark.Erg->GetListe()
+        && ao.Mark.Erg->GetListe()->Count() > 0)
         l.Copy(*ao.Mark.Erg->GetListe());
     else if (ao.ErgSL && ao.ErgSL->GetListe())
         l.Copy(*ao.ErgSL->GetListe());
@@ -459,7 +471,8 @@ void TWidgetTextanzeige::listeSpeichern(bool Markierung)
     IErgebnisPtr e = Markierung ? ao.Mark.Erg : ao.ErgSL;
     if (!e || !GlobalBibHandler)
         return;
-    const QString vorschlag = StellenlistenDateiname(Markierung ? e->GetQuelle() + QLatin1Char('*') : e->GetQuelle());
+    const QString vorschlag = StellenlistenDateiname(Markierung ? e->GetQuelle() + QLatin1Char('*')
+                                                                : e->GetQuelle());
     QString datei;
     DateiDialog(10, passageListFolder(), vorschlag, datei, nullptr, this);
     if (datei.isEmpty())
@@ -479,7 +492,8 @@ void TWidgetTextanzeige::listeLaden(bool Markierung)
     {
         BusyCursor s;
         GlobalBibHandler->StellenlisteLaden(*e, datei, ao.goAkt.St.U);
-        BereinigeListeNachEinstellung(*e->GetListe(), settings() && settings()->GetBool(kbSortStLstDatei));
+        BereinigeListeNachEinstellung(*e->GetListe(),
+                                      settings() && settings()->GetBool(kbSortStLstDatei));
         if (HoleFehler() == 0) {
             if (Markierung) {
                 ao.MarkClear();
@@ -516,7 +530,8 @@ void TWidgetTextanzeige::StellenlisteDateiVerknuepfen(const QString &Dateiname, 
     {
         BusyCursor s;
         GlobalBibHandler->StellenlisteLaden(*b, Dateiname, TextAnzeige->AO->goAkt.St.U);
-        BereinigeListeNachEinstellung(*b->GetListe(), settings() && settings()->GetBool(kbSortStLstDatei));
+        BereinigeListeNachEinstellung(*b->GetListe(),
+                                      settings() && settings()->GetBool(kbSortStLstDatei));
     }
     if (HoleFehler() != 0)
         return;
@@ -652,23 +667,27 @@ void TWidgetTextanzeige::kontextmenueAufbauen()
     add(m, "AcEDarstellung");
     m->addSeparator();
     QMenu *sl = sub("AcS_MenueStellenliste", QStringLiteral("Stellenliste"));
-    for (const char *n : {"AcSUrsprungslisteSpeichern", "AcSUrsprungslisteLaden", "AcSUrsprungslisteOder",
-                          "AcSUrsprungslisteUnd", "AcSUrsprungslisteUndNicht"})
+    for (const char *n :
+         {"AcSUrsprungslisteSpeichern", "AcSUrsprungslisteLaden", "AcSUrsprungslisteOder",
+          "AcSUrsprungslisteUnd", "AcSUrsprungslisteUndNicht"})
         add(sl, n);
     sl->addSeparator();
     add(sl, "AcSUrsprungslisteSortieren");
     QMenu *mk = sub("AcM_MenueMarkierung", QStringLiteral("Markierung"));
-    for (const char *n : {"AcSMStellenlisteSpeichern", "AcSMStellenlisteLaden", "AcSMStellenlisteVereinigungsmengeOder",
-                          "AcSMStellenlisteSchnittmengeUnd", "AcSMStellenlisteKomplementaermengeUndNicht"})
+    for (const char *n :
+         {"AcSMStellenlisteSpeichern", "AcSMStellenlisteLaden",
+          "AcSMStellenlisteVereinigungsmengeOder", "AcSMStellenlisteSchnittmengeUnd",
+          "AcSMStellenlisteKomplementaermengeUndNicht"})
         add(mk, n);
     mk->addSeparator();
     add(mk, "AcSMMarkierungAufheben");
     add(mk, "AcSMAlleMarkieren");
     m->addSeparator();
     QMenu *hv = sub("AcNH_MenueHervorhebung", QStringLiteral("Hervorhebung"));
-    for (const char *n : {"AcNHAnlegen01", "AcNHAnlegen02", "AcNHAnlegen03", "AcNHAnlegen04", "AcNHAnlegen05",
-                          "AcNHLoeschen01", "AcNHLoeschen02", "AcNHLoeschen03", "AcNHLoeschen04", "AcNHLoeschen05",
-                          "AcNHAlleLoeschen", "AcTNotizAuswerten", "AcNhHervorhebung"})
+    for (const char *n :
+         {"AcNHAnlegen01", "AcNHAnlegen02", "AcNHAnlegen03", "AcNHAnlegen04", "AcNHAnlegen05",
+          "AcNHLoeschen01", "AcNHLoeschen02", "AcNHLoeschen03", "AcNHLoeschen04", "AcNHLoeschen05",
+          "AcNHAlleLoeschen", "AcTNotizAuswerten", "AcNhHervorhebung"})
         add(hv, n);
     m->addSeparator();
     add(m, "AcBaInternVerweiseTesten");

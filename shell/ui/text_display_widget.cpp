@@ -32,10 +32,7 @@
 
 namespace {
 
-TKnfData *settings()
-{
-    return GlobalKfgObjekt.get();
-}
+TKnfData *settings() { return GlobalKfgObjekt.get(); }
 
 // The 96 commands of the text display, each named like its parent in TDM.
 const QStringList &commandNames()
@@ -47,9 +44,9 @@ const QStringList &commandNames()
             "AcM_MenueMarkierung", "AcA_MenueAnsicht__________", "AcW_MenueBewegen__________",
             "AcNH_MenueHervorhebung", "AcWZurueckVorSubListe", "AcWZurueckVorKlappListe",
             // moving
-            "AcWNaechsteZeile", "AcWVorigeZeile", "AcWNaechsteSeite", "AcWVorigeSeite", "AcWN1", "AcWV1", "AcWN2",
-            "AcWV2", "AcWN3", "AcWV3", "AcWNL", "AcWVL", "AcWAL", "AcWNT", "AcWVT", "AcWAT", "AcWZurueck", "AcWVor",
-            "AcWZurueckVorEintrag",
+            "AcWNaechsteZeile", "AcWVorigeZeile", "AcWNaechsteSeite", "AcWVorigeSeite", "AcWN1",
+            "AcWV1", "AcWN2", "AcWV2", "AcWN3", "AcWV3", "AcWNL", "AcWVL", "AcWAL", "AcWNT",
+            "AcWVT", "AcWAT", "AcWZurueck", "AcWVor", "AcWZurueckVorEintrag",
             // templates and presentation
             "AcAVorlage", "AcATextdarstellung", "AcEDarstellung",
             // highlights
@@ -58,15 +55,17 @@ const QStringList &commandNames()
             "AcNBearbeiten", "AcNLoeschen", "AcNThemen", "AcNSpeichern", "AcTNotizAuswerten",
             // copying and windows
             "AcBKopieren", "AcBZurInternenTextv", "AcBZurExternenTextv", "AcBKopieInNeuesFenster",
-            "AcBParallelanzeige", "AcBaSynchronisierung", "AcBaDiagramm", "AcBaTextinfo", "AcBaOnlineTSK",
+            "AcBParallelanzeige", "AcBaSynchronisierung", "AcBaDiagramm", "AcBaTextinfo",
+            "AcBaOnlineTSK",
             // references and input
             "AcTStellenangabe", "AcTStichwort", "AcTBegriff", "AcBVerweiseAuswerten",
             "AcBaMarkierteVerweiseAuswerten", "AcBaVerweiseSynopse",
             // passage lists and markings
             "AcSUrsprungslisteSpeichern", "AcSUrsprungslisteLaden", "AcSUrsprungslisteOder",
             "AcSUrsprungslisteUnd", "AcSUrsprungslisteUndNicht", "AcSUrsprungslisteSortieren",
-            "AcSMStellenlisteSpeichern", "AcSMStellenlisteLaden", "AcSMStellenlisteVereinigungsmengeOder",
-            "AcSMStellenlisteSchnittmengeUnd", "AcSMStellenlisteKomplementaermengeUndNicht", "AcSMMarkierungAufheben",
+            "AcSMStellenlisteSpeichern", "AcSMStellenlisteLaden",
+            "AcSMStellenlisteVereinigungsmengeOder", "AcSMStellenlisteSchnittmengeUnd",
+            "AcSMStellenlisteKomplementaermengeUndNicht", "AcSMMarkierungAufheben",
             "AcSMAlleMarkieren",
             // test-only
             "AcBaInternInhaltsverzeichnisErzeugen", "AcBaInternVerweiseTesten"};
@@ -247,12 +246,10 @@ void TWidgetTextanzeige::CreateSame()
     SetzeZurueckVorEnabled();
 }
 
-void TWidgetTextanzeige::NachCreate()
-{
-    VorlagenTexteSetzen();
-}
+void TWidgetTextanzeige::NachCreate() { VorlagenTexteSetzen(); }
 
-void TWidgetTextanzeige::initialisieren(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU)
+void TWidgetTextanzeige::initialisieren(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle,
+                                        uint8_t AltU)
 {
     auto *q = qobject_cast<TVorTextAnzeige *>(Quelle);
     if (!q)
@@ -262,7 +259,8 @@ void TWidgetTextanzeige::initialisieren(const TStil *Stil, IErgebnisPtr &Erg, QW
     NachCreate();
 }
 
-void TWidgetTextanzeige::NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU)
+void TWidgetTextanzeige::NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle,
+                                       uint8_t AltU)
 {
     if (!TextAnzeige || !Erg)
         return;
@@ -276,7 +274,8 @@ void TWidgetTextanzeige::NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWi
     TextAnzeige->setFocus(Qt::OtherFocusReason);
 }
 
-void TWidgetTextanzeige::ParInitZV(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU)
+void TWidgetTextanzeige::ParInitZV(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle,
+                                   uint8_t AltU)
 {
     if (!TextAnzeige || !Erg)
         return;
@@ -288,7 +287,8 @@ void TWidgetTextanzeige::ParInitZV(const TStil *Stil, IErgebnisPtr &Erg, QWidget
     SetzeZurueckVorEnabled();
 }
 
-void TWidgetTextanzeige::TakeErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU)
+void TWidgetTextanzeige::TakeErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle,
+                                 uint8_t AltU)
 {
     NachCreateErg(Stil, Erg, Quelle, AltU);
     AutomatischeInfoVerweise(0);
@@ -391,10 +391,7 @@ void TWidgetTextanzeige::SetzeInfoVerweiseKarteAussetzen(bool Wert)
         TextAnzeige->AutomatischeInfoVerweiseKarteAussetzen = Wert;
 }
 
-void TWidgetTextanzeige::SetFocus()
-{
-    setFocus(Qt::OtherFocusReason);
-}
+void TWidgetTextanzeige::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 void TWidgetTextanzeige::AnzeigeFokussieren()
 {
@@ -487,8 +484,9 @@ void TWidgetTextanzeige::UpdateTitel()
         l->GetVonBis(von, bis, ao.goAkt.SLNr);
         d = GlobalBibHandler->VersAbstand(akt, von);
     }
-    QString tail = QStringLiteral("  \u00B7  ") + QString::number(ao.goAkt.SLNr + 1) + QLatin1Char('/') +
-                   QString::number(anzahl) + QStringLiteral(" (") + signedNumber(d) + QLatin1Char(')');
+    QString tail = QStringLiteral("  \u00B7  ") + QString::number(ao.goAkt.SLNr + 1)
+                   + QLatin1Char('/') + QString::number(anzahl) + QStringLiteral(" (")
+                   + signedNumber(d) + QLatin1Char(')');
     if (TextAnzeige->Syncronize)
         tail += QStringLiteral(" #");
     LongCaption = GlobalBibHandler->HoleTitelbezeichnung(b, akt, true) + tail;
@@ -497,14 +495,15 @@ void TWidgetTextanzeige::UpdateTitel()
     int w = INT_MAX;
     if (GlobalAnzeigeBereit)
         w = QFontMetrics(QApplication::font()).horizontalAdvance(LongCaption);
-    const bool normal = !host || !(host->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+    const bool normal = !host
+                        || !(host->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
     AktCaption = (w < platz || !normal) ? LongCaption : ShortCaption;
     if (AktCaption != LastCaption) {
         const QString quelle = ao.ErgSL ? ao.ErgSL->GetQuelle() : QString();
         if (host)
-            host->setToolTip(GlobalVerfuegbar[vfgKomment] ? AktCaption + QStringLiteral(" \u00B7 (") + quelle +
-                                                                 QLatin1Char(')')
-                                                           : AktCaption);
+            host->setToolTip(GlobalVerfuegbar[vfgKomment] ? AktCaption + QStringLiteral(" \u00B7 (")
+                                                                + quelle + QLatin1Char(')')
+                                                          : AktCaption);
         KommentarMemo1->setPlainText(quelle);
         LastCaption = AktCaption;
         if (GetWgIsNebenfenster())
@@ -696,7 +695,8 @@ void TWidgetTextanzeige::scrollen(int Aktion)
     LoescheFehler();
 }
 
-void TWidgetTextanzeige::WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int WheelDelta, QPoint, bool &Handled)
+void TWidgetTextanzeige::WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int WheelDelta, QPoint,
+                                          bool &Handled)
 {
     Handled = true;
     if (!TextAnzeige || FImRad)
@@ -769,6 +769,6 @@ void TWidgetTextanzeige::paintEvent(QPaintEvent *e)
 void RegistriereTextanzeigeWidget()
 {
     WidgetFactorySicherstellen();
-    GlobalWidgetFactory->RegisterWidgetClass(wtTextanz,
-                                             [](QWidget *o) -> TFrameWidgetBase * { return new TWidgetTextanzeige(o); });
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtTextanz, [](QWidget *o) -> TFrameWidgetBase * { return new TWidgetTextanzeige(o); });
 }

@@ -27,7 +27,8 @@ public:
     virtual void Invalidate() = 0;
     virtual void ListToAnzeige(IErgebnisPtr &Erg, const TStil *Stil) = 0;
     virtual void NachCreate() = 0;
-    virtual void NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU) = 0;
+    virtual void NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle,
+                               uint8_t AltU) = 0;
     virtual void ParInitZV(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU) = 0;
     virtual void PopupMenuAnzeigePopup(QObject *Sender) = 0;
     virtual void AnzeigeErneuern() = 0;
@@ -88,8 +89,8 @@ public:
     void WgLoad(IBibStream &S) override;
     void WgStore(IBibStream &S) override;
     void WgSetzeErgebnis(IErgebnis *E) override;
-    void WgFormMouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos,
-                          bool &Handled) override;
+    void WgFormMouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta,
+                          QPoint MousePos, bool &Handled) override;
     void WgMdiChildResize(QObject *) override { FormResize(); }
 
     // --- IWidgetTextanzeige
@@ -103,7 +104,8 @@ public:
     void Invalidate() override;
     void ListToAnzeige(IErgebnisPtr &Erg, const TStil *Stil) override;
     void NachCreate() override;
-    void NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU) override;
+    void NachCreateErg(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle,
+                       uint8_t AltU) override;
     void ParInitZV(const TStil *Stil, IErgebnisPtr &Erg, QWidget *Quelle, uint8_t AltU) override;
     void PopupMenuAnzeigePopup(QObject *Sender) override;
     void AnzeigeErneuern() override;

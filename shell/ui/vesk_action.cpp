@@ -48,7 +48,9 @@ bool TVeskAction::Execute()
     if (QWidget *active = QApplication::focusWidget()) {
         if (QLatin1String(active->metaObject()->className()) == QLatin1String("TVEdit"))
             return false;
-        if (active->parent() && QLatin1String(active->parent()->metaObject()->className()) == QLatin1String("TcxMRUEdit"))
+        if (active->parent()
+            && QLatin1String(active->parent()->metaObject()->className())
+                   == QLatin1String("TcxMRUEdit"))
             return false;
     }
     if (!FList || FList->Tag != TActionList::kDialogListTag) {
@@ -162,7 +164,8 @@ TVeskAction *TActionList::Find(const QString &Name) const
     return nullptr;
 }
 
-void TActionhandler::ForEach(const std::function<void(TVeskAction *, void *)> &Callback, void *Data) const
+void TActionhandler::ForEach(const std::function<void(TVeskAction *, void *)> &Callback,
+                             void *Data) const
 {
     for (TActionList *l : Actionlists)
         for (TVeskAction *a : l->Actions)
@@ -189,9 +192,9 @@ QWidget *HoleHostForm(QObject *Component)
 
 void SetzeActionSichtbarkeit(TVeskAction *Action, TActiveContainerTyp Kind)
 {
-    const TSichtbarkeit s = SichtbarkeitBerechnen(Action->XVisibleBei(), Action->XVisibleVfg(), Action->XEnabledVfg(),
-                                                  Kind, Action->isEnabled(), GlobalState.FunktionenTest,
-                                                  GlobalVerfuegbar);
+    const TSichtbarkeit s = SichtbarkeitBerechnen(Action->XVisibleBei(), Action->XVisibleVfg(),
+                                                  Action->XEnabledVfg(), Kind, Action->isEnabled(),
+                                                  GlobalState.FunktionenTest, GlobalVerfuegbar);
     Action->VisibleKfg = s.Kfg;
     Action->VisibleTool = s.Tool;
     Action->VisibleMenu = s.Menu;

@@ -16,16 +16,48 @@ public:
 
     TActionList *ActionList() const { return FList; }
 
-    TAcVisibleBeiSet XVisibleBei() const { return FParentAction ? FParentAction->XVisibleBei() : FVisibleBei; }
-    void SetXVisibleBei(TAcVisibleBeiSet V) { if (!FParentAction) FVisibleBei = V; }
-    TVerfuegbar XVisibleVfg() const { return FParentAction ? FParentAction->XVisibleVfg() : FVisibleVfg; }
-    void SetXVisibleVfg(TVerfuegbar V) { if (!FParentAction) FVisibleVfg = V; }
-    TVerfuegbar XEnabledVfg() const { return FParentAction ? FParentAction->XEnabledVfg() : FEnabledVfg; }
-    void SetXEnabledVfg(TVerfuegbar V) { if (!FParentAction) FEnabledVfg = V; }
+    TAcVisibleBeiSet XVisibleBei() const
+    {
+        return FParentAction ? FParentAction->XVisibleBei() : FVisibleBei;
+    }
+    void SetXVisibleBei(TAcVisibleBeiSet V)
+    {
+        if (!FParentAction)
+            FVisibleBei = V;
+    }
+    TVerfuegbar XVisibleVfg() const
+    {
+        return FParentAction ? FParentAction->XVisibleVfg() : FVisibleVfg;
+    }
+    void SetXVisibleVfg(TVerfuegbar V)
+    {
+        if (!FParentAction)
+            FVisibleVfg = V;
+    }
+    TVerfuegbar XEnabledVfg() const
+    {
+        return FParentAction ? FParentAction->XEnabledVfg() : FEnabledVfg;
+    }
+    void SetXEnabledVfg(TVerfuegbar V)
+    {
+        if (!FParentAction)
+            FEnabledVfg = V;
+    }
     int32_t XIniNummer() const { return FParentAction ? FParentAction->XIniNummer() : FIniNummer; }
-    void SetXIniNummer(int32_t V) { if (!FParentAction) FIniNummer = V; }
-    int32_t XTextNummer() const { return FParentAction ? FParentAction->XTextNummer() : FTextNummer; }
-    void SetXTextNummer(int32_t V) { if (!FParentAction) FTextNummer = V; }
+    void SetXIniNummer(int32_t V)
+    {
+        if (!FParentAction)
+            FIniNummer = V;
+    }
+    int32_t XTextNummer() const
+    {
+        return FParentAction ? FParentAction->XTextNummer() : FTextNummer;
+    }
+    void SetXTextNummer(int32_t V)
+    {
+        if (!FParentAction)
+            FTextNummer = V;
+    }
     int32_t XVersion() const { return 20; }
 
     TVeskAction *XParentAction() const { return FParentAction; }
@@ -95,7 +127,10 @@ public:
     QList<TActionList *> Actionlists;
     void AddList(TActionList *List) { Actionlists.append(List); }
     void ForEach(const std::function<void(TVeskAction *, void *)> &Callback, void *Data) const;
-    TActionList *FirstActionList() const { return Actionlists.isEmpty() ? nullptr : Actionlists.first(); }
+    TActionList *FirstActionList() const
+    {
+        return Actionlists.isEmpty() ? nullptr : Actionlists.first();
+    }
     TVeskAction *Find(const QString &Name) const;
 };
 

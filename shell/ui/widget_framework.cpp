@@ -95,7 +95,8 @@ void TFrameWidgetBase::WgLoadContainer(IBibStream &S)
 
 void TFrameWidgetBase::WgStoreContainer(IBibStream &S)
 {
-    WriteContainerPlatzierung(S, FWgContainer ? FWgContainer->GetPlacement() : TContainerPlatzierung());
+    WriteContainerPlatzierung(S, FWgContainer ? FWgContainer->GetPlacement()
+                                              : TContainerPlatzierung());
 }
 
 void WgStoreVerweisInfo(IBibStream &S, const TVerweisInfo &Info)

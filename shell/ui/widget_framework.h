@@ -16,8 +16,20 @@ class IErgebnis;
 class QAbstractButton;
 
 enum TWidgetType : uint8_t {
-    wtUndefined, wtTextanz, wtTextver, wtDiagramm, wtGrafik, wtLied, wtHtml, wtKarte, wtRecherche, wtEingabe,
-    wtInhalt, wtFavoriten, wtVerlauf, wtTextInfo,
+    wtUndefined,
+    wtTextanz,
+    wtTextver,
+    wtDiagramm,
+    wtGrafik,
+    wtLied,
+    wtHtml,
+    wtKarte,
+    wtRecherche,
+    wtEingabe,
+    wtInhalt,
+    wtFavoriten,
+    wtVerlauf,
+    wtTextInfo,
 };
 inline constexpr int kWidgetTypeAnzahl = wtTextInfo + 1;
 
@@ -78,8 +90,8 @@ public:
     virtual void WgAufraeumen() = 0;
     virtual void WgThemeGeaendert() = 0;
     virtual void WgSetzeErgebnis(IErgebnis *E) = 0;
-    virtual void WgFormMouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos,
-                                  bool &Handled) = 0;
+    virtual void WgFormMouseWheel(QObject *Sender, Qt::KeyboardModifiers Shift, int WheelDelta,
+                                  QPoint MousePos, bool &Handled) = 0;
     virtual void WgMdiChildResize(QObject *Sender) = 0;
     virtual void WgZeigeVerweisInfo(const TVerweisInfo &Info) = 0;
     virtual void WgUpdateSymbole() = 0;
@@ -138,7 +150,10 @@ public:
     void WgFocusErhalten() override { hatFocus = true; }
     void WgFocusVerlust() override { hatFocus = false; }
     void WgFormActivate(QObject *) override {}
-    void WgCloseQuery(QObject *Sender, bool &CanClose) override { WgFormCloseQuery(Sender, CanClose); }
+    void WgCloseQuery(QObject *Sender, bool &CanClose) override
+    {
+        WgFormCloseQuery(Sender, CanClose);
+    }
     void WgFormDeactivate(QObject *) override {}
     void WgFormKeyDown(QObject *, uint16_t &, Qt::KeyboardModifiers) override {}
     void WgFormKeyPress(QObject *, QChar &) override {}

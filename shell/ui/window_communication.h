@@ -18,7 +18,16 @@
 class TVeskAction;
 
 enum TKonfigurationsDlgTyp : uint8_t {
-    kdtKfg, kdtDarst, kdtLied, kdtSymbole, kdtReihen, kdtHervor, kdtKarte, kdtTransfer, kdtOnline, kdtVerzText,
+    kdtKfg,
+    kdtDarst,
+    kdtLied,
+    kdtSymbole,
+    kdtReihen,
+    kdtHervor,
+    kdtKarte,
+    kdtTransfer,
+    kdtOnline,
+    kdtVerzText,
 };
 enum TKategorieDlgAktion : uint8_t { kdaNix, kdaAuto, kdaUnsichtbar, kdaSichtbar, kdaAnzeige };
 
@@ -28,9 +37,11 @@ class IFensterKomm {
 public:
     virtual ~IFensterKomm() = default;
     // A word-processor window on a document; nullptr when none could be made.
-    virtual IWidget *FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
-                                         const TStil &AStil, bool ANurAnzeige) = 0;
-    virtual void FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, uint8_t AltU, QWidget *ATextAnzeige) = 0;
+    virtual IWidget *FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat,
+                                         const QString &ADateiname, const TStil &AStil,
+                                         bool ANurAnzeige) = 0;
+    virtual void FkBibWinFormCreateErg(const TStil &AStil, IErgebnisPtr &AErg, uint8_t AltU,
+                                       QWidget *ATextAnzeige) = 0;
     virtual void FkMdiChildCreate(IWidget *WidgetI) = 0;
     virtual void FkMdiChildDestroy(IWidget *WidgetI) = 0;
     virtual void FkWidgetDestroying(QWidget *WidgetT) = 0;
@@ -50,12 +61,14 @@ public:
     virtual void FkKonfigurationsDialog(TKonfigurationsDlgTyp Typ) = 0;
     virtual void FkDarstellungsdialog() = 0;
     virtual void FkStellenlisteAnzeige(const QString &Dateiname, int Ziel) = 0;
-    virtual void FkStellenlisteAnzeigeOperationDatei(const QString &Dateiname, int typ, bool gruen) = 0;
+    virtual void FkStellenlisteAnzeigeOperationDatei(const QString &Dateiname, int typ,
+                                                     bool gruen) = 0;
     virtual void FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &AErg, int typ, bool gruen) = 0;
     virtual void FkErgebnisAnzeige(IErgebnisPtr &Erg, int Ziel, int typ) = 0;
-    virtual void FkVerweisSynopse(QObject *Container, const TStelle &AktSt, TOperatorenStellenListe *SL1,
-                                  TOperatorenStellenListe *SL2, TOperatorenStellenListe *SL3,
-                                  TOperatorenStellenListe *SL4, TOperatorenStellenListe *SL5) = 0;
+    virtual void FkVerweisSynopse(QObject *Container, const TStelle &AktSt,
+                                  TOperatorenStellenListe *SL1, TOperatorenStellenListe *SL2,
+                                  TOperatorenStellenListe *SL3, TOperatorenStellenListe *SL4,
+                                  TOperatorenStellenListe *SL5) = 0;
     virtual void FkAddVerlauf(const IErgebnisPtr &Erg) = 0;
     virtual void FkInitBib(bool CheckeReihenfolge) = 0;
     virtual bool FkParallel(TVerweisInfo Info) = 0;
@@ -81,10 +94,12 @@ public:
     virtual void FkGeaendertMdiTitel(QWidget *Control, const QString &S) = 0;
     virtual QString FkSynopseToHtml(const TVerweisInfo &Info) = 0;
     virtual std::vector<uint8_t> FkParallelanzeige(TOperatorenStellenListe &AListe) = 0;
-    virtual void FkZeigeHtml(const QString &HtmlDaten, const QString &ABeschreibung, const QString &AZusatz) = 0;
+    virtual void FkZeigeHtml(const QString &HtmlDaten, const QString &ABeschreibung,
+                             const QString &AZusatz) = 0;
     virtual void FkNachVorneBringen(IWidget *AWidget) = 0;
     virtual void FkMainCursor(const QCursor &ACursor) = 0;
-    virtual void FkKategorieDlg(const QString &S, const QString &SI, TKategorieDlgAktion Aktion) = 0;
+    virtual void FkKategorieDlg(const QString &S, const QString &SI,
+                                TKategorieDlgAktion Aktion) = 0;
     // The screen's active-form change for a widget that has just become the
     // active one (a new text display), so that the main window it lies in
     // refreshes its commands; nothing for a widget outside the main window.

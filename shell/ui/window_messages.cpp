@@ -2,8 +2,7 @@
 
 TFensterNachricht::TFensterNachricht(uint32_t ANr, uintptr_t AWParam, QWidget *ASender)
     : QEvent(Typ()), Nr(ANr), WParam(AWParam), Sender(ASender)
-{
-}
+{}
 
 QEvent::Type TFensterNachricht::Typ()
 {

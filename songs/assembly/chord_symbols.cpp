@@ -8,25 +8,22 @@
 
 namespace {
 
-constexpr char Hoch = '\xB3';        // "³"
-constexpr char Escape = '\xA2';      // notation escape of the chord font
-constexpr char HochGlyphe = '\xEE';  // glyph that replaces "³"
+constexpr char Hoch = '\xB3';       // "³"
+constexpr char Escape = '\xA2';     // notation escape of the chord font
+constexpr char HochGlyphe = '\xEE'; // glyph that replaces "³"
 
-bool isNoteLetter(char c)
-{
-    return (c >= 'A' && c <= 'H') || (c >= 'a' && c <= 'h');
-}
+bool isNoteLetter(char c) { return (c >= 'A' && c <= 'H') || (c >= 'a' && c <= 'h'); }
 
 bool isAdditionChar(char c)
 {
-    return c == '#' || c == '(' || c == ')' || c == '+' || c == '-' || (c >= '0' && c <= '9') || c == '^' ||
-           (c >= 'a' && c <= 'z') || c == '~' || c == Hoch;
+    return c == '#' || c == '(' || c == ')' || c == '+' || c == '-' || (c >= '0' && c <= '9')
+           || c == '^' || (c >= 'a' && c <= 'z') || c == '~' || c == Hoch;
 }
 
 bool isRealAddition(char c)
 {
-    return c == '#' || c == '+' || (c >= '0' && c <= '9') || c == '^' || (c >= 'a' && c <= 'l') ||
-           (c >= 'n' && c <= 'z') || c == Hoch;
+    return c == '#' || c == '+' || (c >= '0' && c <= '9') || c == '^' || (c >= 'a' && c <= 'l')
+           || (c >= 'n' && c <= 'z') || c == Hoch;
 }
 
 bool startsWithAt(const std::string &s, std::size_t pos, const char *p)
@@ -108,7 +105,8 @@ TAkkordTeile readChordSymbol(const std::string &text, TAkkordZeilenStand &stand)
     }
     t.Zusatz = liedKurztext(zusatz);
     const std::size_t p1 = t.Zusatz.find('('), p2 = t.Zusatz.find(')');
-    const std::size_t q1 = p1 == std::string::npos ? 0 : p1 + 1, q2 = p2 == std::string::npos ? 0 : p2 + 1;
+    const std::size_t q1 = p1 == std::string::npos ? 0 : p1 + 1,
+                      q2 = p2 == std::string::npos ? 0 : p2 + 1;
     if (q1 > 0)
         stand.KlammerOffen = true;
     if (q1 < q2)
@@ -130,23 +128,18 @@ void appendToPlace(std::string &ziel, const std::string &teil)
     ziel = liedKurztext(ziel + teil, kChordBoxTextLength);
 }
 
-char upperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-}
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-}
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 void writeAccidental(TAkkordKasten &platz, char buchstabe, uint8_t vz, const TAkkordModeFlags &m)
 {
     if (vz == 1) {
         if (m.AlterationLang)
-            appendToPlace(platz.vorne, (buchstabe == 'A' || buchstabe == 'E' || buchstabe == 'a' || buchstabe == 'e')
-                                       ? "s"
-                                       : "es");
+            appendToPlace(platz.vorne, (buchstabe == 'A' || buchstabe == 'E' || buchstabe == 'a'
+                                        || buchstabe == 'e')
+                                           ? "s"
+                                           : "es");
         else
             appendToPlace(m.AlterationHoch ? platz.oben : platz.vorne, std::string{Escape, 'Q'});
     } else if (vz == 2) {
@@ -165,7 +158,8 @@ int64_t mod(int64_t a, int64_t b)
 
 } // namespace
 
-std::pair<TAkkordTeile, TAkkordTeile> AkkordZerlegen(const std::string &Token, TAkkordZeilenStand &Stand)
+std::pair<TAkkordTeile, TAkkordTeile> AkkordZerlegen(const std::string &Token,
+                                                     TAkkordZeilenStand &Stand)
 {
     std::pair<TAkkordTeile, TAkkordTeile> r;
     if (Token.empty())
@@ -177,8 +171,8 @@ std::pair<TAkkordTeile, TAkkordTeile> AkkordZerlegen(const std::string &Token, T
     return r;
 }
 
-void AkkordTonTransponieren(TAkkordTon &Ton, int32_t Halbtoene, TAkkModeFuerB AkkModeFuerB, bool &Kreuze, bool &Bs,
-                            TAkkModeOutB AkkModeOutB)
+void AkkordTonTransponieren(TAkkordTon &Ton, int32_t Halbtoene, TAkkModeFuerB AkkModeFuerB,
+                            bool &Kreuze, bool &Bs, TAkkModeOutB AkkModeOutB)
 {
     static const char tabelle[] = "c-d-ef-g-a-h-----------b";
     static const char kreuzName[] = "ccddeffggaah";
@@ -227,8 +221,8 @@ void AkkordTonTransponieren(TAkkordTon &Ton, int32_t Halbtoene, TAkkModeFuerB Ak
     }
 }
 
-TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unten, const TAkkordModeFlags &Modus,
-                              TAkkordZeilenStand &Stand)
+TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unten,
+                              const TAkkordModeFlags &Modus, TAkkordZeilenStand &Stand)
 {
     TAkkordItem item = StandardAkkordItem;
     const TAkkordTeile *teile[2] = {&Oben, &Unten};
@@ -237,7 +231,8 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
         auto &zeile = item.Inhalt[std::size_t(r)];
         zeile[0].vorne = liedKurztext(t.Vorsatz, kChordBoxTextLength);
         if (t.Grundton.Buchstabe) {
-            const char b = (Modus.MollKlein && t.Moll) ? lowerAscii(t.Grundton.Buchstabe) : upperAscii(t.Grundton.Buchstabe);
+            const char b = (Modus.MollKlein && t.Moll) ? lowerAscii(t.Grundton.Buchstabe)
+                                                       : upperAscii(t.Grundton.Buchstabe);
             appendToPlace(zeile[0].vorne, std::string(1, b));
             writeAccidental(zeile[0], b, t.Grundton.Vorzeichen, Modus);
             if (t.Moll && !Modus.MollKlein)
@@ -251,8 +246,8 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
                 appendToPlace(zeile[0].oben, zusatz.substr(0, p));
                 appendToPlace(zeile[0].unten, zusatz.substr(p + 1));
                 Stand.HochFortsetzung = true;
-            } else if (Stand.HochFortsetzung && zusatz.size() >= 2 && zusatz[0] == '-' && zusatz[1] >= '0' &&
-                       zusatz[1] <= '9') {
+            } else if (Stand.HochFortsetzung && zusatz.size() >= 2 && zusatz[0] == '-'
+                       && zusatz[1] >= '0' && zusatz[1] <= '9') {
                 appendToPlace(zeile[0].unten, zusatz);
                 Stand.HochFortsetzung = false;
             } else
@@ -265,7 +260,8 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
             appendToPlace(zeile[1].vorne, zusatz);
         }
         if (t.Basston.Buchstabe) {
-            const char b = Modus.BasstonKlein ? lowerAscii(t.Basston.Buchstabe) : upperAscii(t.Basston.Buchstabe);
+            const char b = Modus.BasstonKlein ? lowerAscii(t.Basston.Buchstabe)
+                                              : upperAscii(t.Basston.Buchstabe);
             appendToPlace(zeile[1].vorne, std::string{'/', b});
             writeAccidental(zeile[1], b, t.Basston.Vorzeichen, Modus);
         }
@@ -274,9 +270,10 @@ TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unte
     return item;
 }
 
-void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string &AkkordText, int32_t Halbtoene,
-                              TAkkordStream &Stream, bool &Bs, bool &Kreuze, const TAkkordModeFlags &Modus,
-                              TAkkModeOutB AkkModeOutB, TAkkModeFuerB AkkModeFuerB)
+void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string &AkkordText,
+                              int32_t Halbtoene, TAkkordStream &Stream, bool &Bs, bool &Kreuze,
+                              const TAkkordModeFlags &Modus, TAkkModeOutB AkkModeOutB,
+                              TAkkModeFuerB AkkModeFuerB)
 {
     TAkkordItem kopf = StandardAkkordItem;
     kopf.Inhalt[0][0].vorne = liedKurztext(Kapohinweis, kChordBoxTextLength);
@@ -290,7 +287,9 @@ void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string 
     const std::size_t stern = text.substr(0, 255).find('*');
     if (stern != std::string::npos) {
         const std::string kopfText = text.substr(0, stern);
-        auto zahl = [](const std::string &s) { return parseDelphiIntDef(QByteArrayView(s).trimmed(), 0); };
+        auto zahl = [](const std::string &s) {
+            return parseDelphiIntDef(QByteArrayView(s).trimmed(), 0);
+        };
         const std::size_t slash = kopfText.find('/');
         std::string rest = slash == std::string::npos ? kopfText : kopfText.substr(slash + 1);
         if (slash != std::string::npos)
@@ -326,8 +325,10 @@ void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string 
             continue;
         }
         auto teile = AkkordZerlegen(token, stand);
-        AkkordTonTransponieren(teile.first.Grundton, Halbtoene, AkkModeFuerB, Kreuze, Bs, AkkModeOutB);
-        AkkordTonTransponieren(teile.first.Basston, Halbtoene, AkkModeFuerB, Kreuze, Bs, AkkModeOutB);
+        AkkordTonTransponieren(teile.first.Grundton, Halbtoene, AkkModeFuerB, Kreuze, Bs,
+                               AkkModeOutB);
+        AkkordTonTransponieren(teile.first.Basston, Halbtoene, AkkModeFuerB, Kreuze, Bs,
+                               AkkModeOutB);
         Stream.Add(AkkordFormatieren(teile.first, teile.second, Modus, stand));
         if (c == ',')
             m = (m % F) + 1;
@@ -344,13 +345,13 @@ void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string 
     }
 }
 
-std::pair<std::string, std::string> TransponiereAkkordName(const std::string &Name, int32_t Halbtoene, bool &Bs,
-                                                           bool &Kreuze)
+std::pair<std::string, std::string>
+TransponiereAkkordName(const std::string &Name, int32_t Halbtoene, bool &Bs, bool &Kreuze)
 {
-    static const std::array<const char *, 12> kreuzNamen = {"C", "Cis", "D", "Dis", "E", "F",
-                                                            "Fis", "G", "Gis", "A", "Ais", "H"};
-    static const std::array<const char *, 12> bNamen = {"C", "Des", "D", "Es", "E", "F",
-                                                        "Ges", "G", "As", "A", "B", "Ces"};
+    static const std::array<const char *, 12> kreuzNamen = {"C",   "Cis", "D",   "Dis", "E",   "F",
+                                                            "Fis", "G",   "Gis", "A",   "Ais", "H"};
+    static const std::array<const char *, 12> bNamen = {"C",   "Des", "D",  "Es", "E", "F",
+                                                        "Ges", "G",   "As", "A",  "B", "Ces"};
     if (Name.empty())
         return {};
     if (Bs && Kreuze)

@@ -4,7 +4,6 @@
 // preferences that the caller keeps per song.
 #include "songs/model/song_streams.h"
 
-
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -49,16 +48,18 @@ struct TAkkordZeilenStand {
 // Bars longer than this are read as a line without bars.
 constexpr int MaxAkkordSchlaegeProTakt = 255;
 
-std::pair<TAkkordTeile, TAkkordTeile> AkkordZerlegen(const std::string &Token, TAkkordZeilenStand &Stand);
-void AkkordTonTransponieren(TAkkordTon &Ton, int32_t Halbtoene, TAkkModeFuerB AkkModeFuerB, bool &Kreuze,
-                            bool &Bs, TAkkModeOutB AkkModeOutB);
-TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unten, const TAkkordModeFlags &Modus,
-                              TAkkordZeilenStand &Stand);
+std::pair<TAkkordTeile, TAkkordTeile> AkkordZerlegen(const std::string &Token,
+                                                     TAkkordZeilenStand &Stand);
+void AkkordTonTransponieren(TAkkordTon &Ton, int32_t Halbtoene, TAkkModeFuerB AkkModeFuerB,
+                            bool &Kreuze, bool &Bs, TAkkModeOutB AkkModeOutB);
+TAkkordItem AkkordFormatieren(const TAkkordTeile &Oben, const TAkkordTeile &Unten,
+                              const TAkkordModeFlags &Modus, TAkkordZeilenStand &Stand);
 
-void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string &AkkordText, int32_t Halbtoene,
-                              TAkkordStream &Stream, bool &Bs, bool &Kreuze, const TAkkordModeFlags &Modus,
-                              TAkkModeOutB AkkModeOutB, TAkkModeFuerB AkkModeFuerB);
+void TransponiereAkkordStream(const std::string &Kapohinweis, const std::string &AkkordText,
+                              int32_t Halbtoene, TAkkordStream &Stream, bool &Bs, bool &Kreuze,
+                              const TAkkordModeFlags &Modus, TAkkModeOutB AkkModeOutB,
+                              TAkkModeFuerB AkkModeFuerB);
 
 // The transposed key name: (bare name, full name with "-" and the rest).
-std::pair<std::string, std::string> TransponiereAkkordName(const std::string &Name, int32_t Halbtoene, bool &Bs,
-                                                           bool &Kreuze);
+std::pair<std::string, std::string>
+TransponiereAkkordName(const std::string &Name, int32_t Halbtoene, bool &Bs, bool &Kreuze);

@@ -140,7 +140,8 @@ public:
                         }
                         schreib(uint8_t(note));
                         kopiere();
-                    } else if ((status >= 0xB0 && status <= 0xBF) || (status >= 0xE0 && status <= 0xEF)) {
+                    } else if ((status >= 0xB0 && status <= 0xBF)
+                               || (status >= 0xE0 && status <= 0xEF)) {
                         schreib(b);
                         kopiere();
                     } else if (status >= 0xC0 && status <= 0xDF) {
@@ -187,7 +188,8 @@ private:
 
 } // namespace
 
-uint8_t TransponiereMidiDatei(const QString &Quelle, const QString &Ziel, int8_t Halbtoene, int32_t Prozent)
+uint8_t TransponiereMidiDatei(const QString &Quelle, const QString &Ziel, int8_t Halbtoene,
+                              int32_t Prozent)
 {
     QFile in(Quelle);
     QFile out(Ziel);

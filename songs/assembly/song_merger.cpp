@@ -26,10 +26,7 @@ bool isChordEmpty(const TAkkordItem &a)
     return true;
 }
 
-bool isRepeatBar(uint8_t t)
-{
-    return t == 4 || t == 5 || t == 6;
-}
+bool isRepeatBar(uint8_t t) { return t == 4 || t == 5 || t == 6; }
 
 TNotenItem emptyNoteItem(const TNotenItem &vorlage)
 {
@@ -39,10 +36,7 @@ TNotenItem emptyNoteItem(const TNotenItem &vorlage)
 }
 
 // "~" or "~/" for a syllable that gives way.
-std::string tilde(const std::string &alt)
-{
-    return endsWith(alt, "/") ? "~/" : "~";
-}
+std::string tilde(const std::string &alt) { return endsWith(alt, "/") ? "~/" : "~"; }
 
 void setOrAppend(TTextstream &t, int idx, const std::string &s)
 {
@@ -75,7 +69,8 @@ void removeFirstOf(std::string &s, const std::string &was)
 int32_t TLiedImFertigFormatMischer::ItemDauer(const TNotenItem &it) const
 {
     const bool pause = it.NotenAnzahl == 0 && MusicTyp.d == mtCap && Wk3Alt;
-    return NotenDauer(it.NotenLaenge, it.Punktierung, it.NIole.Zaehler, it.TaktLaenge, pause, it.NIole.Nenner);
+    return NotenDauer(it.NotenLaenge, it.Punktierung, it.NIole.Zaehler, it.TaktLaenge, pause,
+                      it.NIole.Nenner);
 }
 
 bool TLiedImFertigFormatMischer::istVers(int slot) const
@@ -155,7 +150,8 @@ bool TLiedImFertigFormatMischer::musterF(int p, int &i) const
     if (p + 4 > kLastSongSlot || !istNoten(p, 1) || !istNoten(p + 1, 2) || !istVers(p + 2))
         return false;
     const int q = versLauf(p + 2) + 1;
-    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2) || (q + 2 <= kLastSongSlot && istVers(q + 2)))
+    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2)
+        || (q + 2 <= kLastSongSlot && istVers(q + 2)))
         return false;
     i = q + 1;
     return true;
@@ -166,7 +162,8 @@ bool TLiedImFertigFormatMischer::musterG(int p, int &i) const
     if (p + 3 > kLastSongSlot || !istNoten(p, 1) || !istVers(p + 1))
         return false;
     const int q = versLauf(p + 1) + 1;
-    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2) || (q + 2 <= kLastSongSlot && istVers(q + 2)))
+    if (q + 1 > kLastSongSlot || !istNoten(q, 1) || !istNoten(q + 1, 2)
+        || (q + 2 <= kLastSongSlot && istVers(q + 2)))
         return false;
     i = q + 1;
     return true;
@@ -186,7 +183,8 @@ void TLiedImFertigFormatMischer::Mischer()
     WiederholungenVerschieben();
     WiederholungenNotenZuSteuer();
     int start = 1, i = 0;
-    while (i + 1 < kLastSongSlot && Streams[i + 1] && !(TextStreamIn(i + 1) && TextStreamIn(i + 1)->NachNoten)) {
+    while (i + 1 < kLastSongSlot && Streams[i + 1]
+           && !(TextStreamIn(i + 1) && TextStreamIn(i + 1)->NachNoten)) {
         i = i + 1;
         start = i;
         if (musterA(i, i)) {
@@ -499,7 +497,8 @@ void TLiedImFertigFormatMischer::LeerItemsEntfernen()
                 }
             } else if (TAkkordStream *a = AkkordStreamIn(slot)) {
                 if (c < a->Count())
-                    leer = a->At(c).Inhalt[0][0].vorne.empty() && a->At(c).Inhalt[0][0].oben.empty();
+                    leer = a->At(c).Inhalt[0][0].vorne.empty()
+                           && a->At(c).Inhalt[0][0].oben.empty();
             } else if (TTextstream *t = TextStreamIn(slot)) {
                 if (t->NachNoten && !nachNotenMit)
                     continue;
@@ -533,9 +532,9 @@ void TLiedImFertigFormatMischer::LeerItemsEntfernen()
 // Verse placement
 
 struct TLiedImFertigFormatMischer::Gruppe {
-    int k = 0;   // first note stream
-    int j = 0;   // first verse stream
-    int l = 0;   // last verse stream of the run from j
+    int k = 0; // first note stream
+    int j = 0; // first verse stream
+    int l = 0; // last verse stream of the run from j
     bool partner = false;
 };
 
@@ -679,8 +678,10 @@ void TLiedImFertigFormatMischer::schemaErweitern(Gruppe &g, int &ende)
                     ++gg;
                     do {
                         ++h;
-                    } while (!s.GetItems(sc + h)->VKlammer.vpStart && !nimmt(g, sc + h, z2) && sc + h < k.Count());
-                    if (!s.GetItems(sc + h)->VKlammer.vpStart || TextInVoltenklammernNichtDuplizieren) {
+                    } while (!s.GetItems(sc + h)->VKlammer.vpStart && !nimmt(g, sc + h, z2)
+                             && sc + h < k.Count());
+                    if (!s.GetItems(sc + h)->VKlammer.vpStart
+                        || TextInVoltenklammernNichtDuplizieren) {
                         paare([&](TTextstream &vl, TTextstream &pl) {
                             if (cur + 1 < vl.Count()) {
                                 pl.Add(vl.GetString(cur + 1));
@@ -739,7 +740,8 @@ void TLiedImFertigFormatMischer::schemaErweitern(Gruppe &g, int &ende)
                         }
                     }
                 });
-                if (repeat && s.GetItems(i)->VKlammer.vpStop && !TextInVoltenklammernNichtDuplizieren) {
+                if (repeat && s.GetItems(i)->VKlammer.vpStop
+                    && !TextInVoltenklammernNichtDuplizieren) {
                     paare([&](TTextstream &vl, TTextstream &pl) {
                         for (int x = v; x <= cur; ++x) {
                             if (x >= pl.Count())
@@ -898,7 +900,8 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                     spalteEinfuegen(q, q);
                     ++N;
                     for (int y = start; y <= ende && y <= kLastSongSlot; ++y)
-                        if (TTextstream *V = TextStreamIn(y); V && !V->NachNoten && V->Count() > q) {
+                        if (TTextstream *V = TextStreamIn(y);
+                            V && !V->NachNoten && V->Count() > q) {
                             V->SetString(q, V->GetString(1));
                             V->SetString(1, "%");
                         }
@@ -946,8 +949,7 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                 if (startsWith(sv, "$")) {
                     sv[0] = '%';
                     V->SetString(c, sv);
-                }
-                else if (!startsWith(sv, "~"))
+                } else if (!startsWith(sv, "~"))
                     hatText = true;
             }
             std::vector<TNotenStream *> noten;
@@ -959,19 +961,22 @@ void TLiedImFertigFormatMischer::silbenVerteilen(Gruppe &g, int start, int &ende
                     if (c >= n->Count())
                         continue;
                     TBPos &b = n->At(c).BBow;
-                    b.Kind = b.Kind == tpStart ? tpMiddle : (b.Kind == tpMiddle ? tpMiddle : tpStop);
+                    b.Kind = b.Kind == tpStart ? tpMiddle
+                                               : (b.Kind == tpMiddle ? tpMiddle : tpStop);
                     if (c - 1 >= 0 && n->At(c - 1).BBow.Kind == tpStop)
                         n->At(c - 1).BBow.Kind = tpNone;
                     b.DottedImpl = hatText;
                     b.BPosDir = bpdAuto;
                 }
             int b = c - 1;
-            while (b > 2 && (startsWith(T->GetString(b), "$") || startsWith(T->GetString(b), "%"))) {
+            while (b > 2
+                   && (startsWith(T->GetString(b), "$") || startsWith(T->GetString(b), "%"))) {
                 for (TNotenStream *n : noten)
                     if (b < n->Count())
                         n->At(b).BBow.Kind = tpMiddle;
                 for (int y = g.j; y <= g.l; ++y)
-                    if (TTextstream *V = TextStreamIn(y); V && b < V->Count() && startsWith(V->GetString(b), "$")) {
+                    if (TTextstream *V = TextStreamIn(y);
+                        V && b < V->Count() && startsWith(V->GetString(b), "$")) {
                         std::string sv = V->GetString(b);
                         sv[0] = '%';
                         V->SetString(b, sv);

@@ -11,10 +11,7 @@ const int kStufenHalbtoene[7] = {0, 2, 4, 5, 7, 9, 11};
 const char kKreuzFolge[] = "3041526";
 const char kBFolge[] = "6251403";
 
-int tonic(int tonart)
-{
-    return (tonart >= 0 && tonart <= 14) ? kTonika[tonart] : 0;
-}
+int tonic(int tonart) { return (tonart >= 0 && tonart <= 14) ? kTonika[tonart] : 0; }
 
 int floorDiv(int a, int b)
 {
@@ -86,7 +83,8 @@ int TransponiereTonart(int k, int Semitones, int Enharmonic)
     return d;
 }
 
-void TLiedImFertigFormatTransp::TransposeNote(uint16_t Tonart, int Semitones, TNotenItem &Item, int n, int Enharmonic)
+void TLiedImFertigFormatTransp::TransposeNote(uint16_t Tonart, int Semitones, TNotenItem &Item,
+                                              int n, int Enharmonic)
 {
     if (n < 0 || n >= MaxNotenKoepfe)
         return;
@@ -179,7 +177,8 @@ void TLiedImFertigFormatTransp::TransponierenAlles()
             }
             // A column without a key keeps it.
             if (st.Tonart <= 14)
-                st.Tonart = uint16_t(TransponiereTonart(st.Tonart - 7, Transponierung, EnharmonischeVerw) + 7);
+                st.Tonart = uint16_t(
+                    TransponiereTonart(st.Tonart - 7, Transponierung, EnharmonischeVerw) + 7);
         }
     }
     if (MusicTyp.d == mtCap || MusicTyp.xs == mtxFinale)
@@ -216,7 +215,8 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
     // Items of one note line at a column.
     auto zeilenItems = [&](int z, int c) {
         std::vector<TNotenItem *> out;
-        for (int x = NotenZeilen.Items[std::size_t(z)].first; x <= NotenZeilen.Items[std::size_t(z)].last; ++x)
+        for (int x = NotenZeilen.Items[std::size_t(z)].first;
+             x <= NotenZeilen.Items[std::size_t(z)].last; ++x)
             if (x < NotenStreams.Count() && c < NotenStreams[x]->Count())
                 out.push_back(&NotenStreams[x]->At(c));
         return out;
@@ -258,7 +258,8 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
                         if (n.ExplVorzeichen == exvzShowVersetzung)
                             X[std::size_t(pos)] = 1;
                         if (Q[std::size_t(pos)] != n.Alteration && X[std::size_t(pos)] == 0) {
-                            if (n.ExplVorzeichen != exvzHide && n.ExplVorzeichen != exvzShowVersetzung)
+                            if (n.ExplVorzeichen != exvzHide
+                                && n.ExplVorzeichen != exvzShowVersetzung)
                                 n.ExplVorzeichen = exvzShowErinnerung;
                             X[std::size_t(pos)] = 1;
                         }
@@ -293,8 +294,8 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
                 for (int h = 0; h < koepfe(it); ++h) {
                     TNote &nt = it.Note[std::size_t(h)];
                     const int klasse = floorMod(staffPosition(it, nt) + 120, 7);
-                    if (voll && A[std::size_t(klasse)] != nt.Alteration && nt.ExplVorzeichen != exvzHide &&
-                        nt.ExplVorzeichen != exvzShowVersetzung)
+                    if (voll && A[std::size_t(klasse)] != nt.Alteration
+                        && nt.ExplVorzeichen != exvzHide && nt.ExplVorzeichen != exvzShowVersetzung)
                         nt.ExplVorzeichen = exvzShowErinnerung;
                     if (D[std::size_t(klasse)] == 0)
                         D[std::size_t(klasse)] = nt.Alteration;
@@ -340,7 +341,8 @@ void TLiedImFertigFormatTransp::CapellaVorzeichen()
             if (it.ExplVorzeichen == exvzShow)
                 continue;
             for (int h = 0; h < koepfe(it); ++h)
-                it.ExplVorzeichen = std::max(it.ExplVorzeichen, it.Note[std::size_t(h)].ExplVorzeichen);
+                it.ExplVorzeichen = std::max(it.ExplVorzeichen,
+                                             it.Note[std::size_t(h)].ExplVorzeichen);
         }
 }
 

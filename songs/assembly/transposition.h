@@ -15,7 +15,8 @@ public:
 
     void TransponierenAlles();
     // Transposes head n (0-based) of the item in place.
-    static void TransposeNote(uint16_t Tonart, int Semitones, TNotenItem &Item, int n, int Enharmonic);
+    static void TransposeNote(uint16_t Tonart, int Semitones, TNotenItem &Item, int n,
+                              int Enharmonic);
 
     void CapellaVorzeichen();
     void MusicXmlVorzeichen();

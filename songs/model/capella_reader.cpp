@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    template <typename T> T checked(T v) const
+    template<typename T> T checked(T v) const
     {
         if (!r.ok())
             throw CapFormatFehler{};
@@ -44,10 +44,7 @@ private:
 };
 
 // A zero-terminated text of a known size: the text ends at its first zero.
-std::string zText(const std::string &raw)
-{
-    return raw.substr(0, raw.find('\0'));
-}
+std::string zText(const std::string &raw) { return raw.substr(0, raw.find('\0')); }
 
 capFONT leseFont(CapReader &r)
 {
@@ -397,10 +394,10 @@ uint8_t CapTupletFaktor(uint8_t Zaehler, bool tripartit)
 
 int CapBeatGroup(int beamMode, int zaehler)
 {
-    static const int row2[31] = {1, 1, 1, 1, 99, 2, 99, 2, 3, 2, 99, 2, 99, 2, 3, 2,
-                                 99, 2, 99, 2, 3, 2, 99, 2, 99, 2, 3, 2, 99, 2, 99};
-    static const int row3[31] = {1, 2, 3, 2, 5, 3, 7, 4, 3, 5, 11, 3, 13, 7, 5, 8,
-                                 17, 9, 19, 10, 7, 11, 23, 12, 5, 13, 9, 14, 29, 15, 31};
+    static const int row2[31] = {1,  1, 1,  1, 99, 2, 99, 2, 3,  2, 99, 2, 99, 2, 3, 2,
+                                 99, 2, 99, 2, 3,  2, 99, 2, 99, 2, 3,  2, 99, 2, 99};
+    static const int row3[31] = {1,  2, 3,  2,  5, 3,  7,  4,  3, 5,  11, 3,  13, 7,  5, 8,
+                                 17, 9, 19, 10, 7, 11, 23, 12, 5, 13, 9,  14, 29, 15, 31};
     if (beamMode == 1)
         return 1;
     if (beamMode != 2 && beamMode != 3)
@@ -467,7 +464,8 @@ std::unique_ptr<TCapSteuerStream> TCapSteuerStream::CreateStream(const capScore 
             first.Takt.Zaehler[0] = m.Taktzaehler;
             t.Nenner[0] = uint16_t(1u << m.Taktnenner);
             t.Zaehler[0] = m.Taktzaehler;
-            L = (m.Taktnenner == 15 || m.Taktnenner == 0) ? TaktOhneLaenge : taktLaenge(m.Taktzaehler, m.Taktnenner);
+            L = (m.Taktnenner == 15 || m.Taktnenner == 0) ? TaktOhneLaenge
+                                                          : taktLaenge(m.Taktzaehler, m.Taktnenner);
         } else {
             first.NeuerTakt = false;
             first.Takt = t;
@@ -539,8 +537,9 @@ std::unique_ptr<TCapSteuerStream> TCapSteuerStream::CreateStream(const capScore 
                     it.NeueTonart = true;
                     akt = m.Tonart;
                 }
-                if (m.Taktzaehler != 255 &&
-                    (uint16_t(1u << m.Taktnenner) != t.Nenner[0] || m.Taktzaehler != t.Zaehler[0])) {
+                if (m.Taktzaehler != 255
+                    && (uint16_t(1u << m.Taktnenner) != t.Nenner[0]
+                        || m.Taktzaehler != t.Zaehler[0])) {
                     it.Takt.Nenner[0] = m.Taktnenner == 15 ? 0 : uint16_t(1u << m.Taktnenner);
                     it.Takt.Zaehler[0] = m.Taktzaehler;
                     it.Takt.ZeigeTakt[0] = t.ZeigeTakt[0];
@@ -581,14 +580,12 @@ struct BeatGroups {
     int at(int k) const { return G[std::size_t(std::clamp(k, 1, 15))]; }
 };
 
-bool balkenfaehig(const capAkkord &a)
-{
-    return a.Notenwert >= 3 && a.AnzahlNoten >= 1;
-}
+bool balkenfaehig(const capAkkord &a) { return a.Notenwert >= 3 && a.AnzahlNoten >= 1; }
 
 } // namespace
 
-std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr, const capScore &Score)
+std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr,
+                                                               const capScore &Score)
 {
     auto s = std::make_unique<TCapNotenStream>();
     int staffCount = Score.Systeme.empty()
@@ -730,8 +727,9 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr, 
                     if (j == 0 && o.Text == "(8)")
                         break;
                     if (o.FontIndex == 1 && o.Text[0] == '@') {
-                        if (o.Text.size() == 3 && (o.Text[1] == '(' || o.Text[1] == '[' || o.Text[2] == ')' ||
-                                                   o.Text[2] == ']'))
+                        if (o.Text.size() == 3
+                            && (o.Text[1] == '(' || o.Text[1] == '[' || o.Text[2] == ')'
+                                || o.Text[2] == ']'))
                             it.Geklammert = {true, o.Text[1], o.Text[2]};
                         break;
                     }
@@ -751,8 +749,9 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr, 
                     gt->TextInhalt = o.Text;
                     gt->Schriftart = o.FontIndex == 1 ? Normal : Capella;
                     const uint8_t c0 = uint8_t(o.Text[0]);
-                    gt->Grundschlagnote =
-                        o.FontIndex == 0 && (c0 == 160 || c0 == 162 || c0 == 164 || c0 == 174 || c0 == 227);
+                    gt->Grundschlagnote = o.FontIndex == 0
+                                          && (c0 == 160 || c0 == 162 || c0 == 164 || c0 == 174
+                                              || c0 == 227);
                     if (o.FontIndex == 2)
                         LiedDiagnose |= 0x20000;
                     else if (o.FontIndex > 2)
@@ -837,7 +836,8 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr, 
                 };
                 if (!balkenfaehig(nx))
                     ende();
-                else if (nx.Moduswechsel.assigned || nx.FestTaktstrOderVersch.FesterTaktstrich != 0 || p >= L) {
+                else if (nx.Moduswechsel.assigned || nx.FestTaktstrOderVersch.FesterTaktstrich != 0
+                         || p >= L) {
                     ende();
                     k = 1;
                 } else if (GL > 0 && g >= GL) {

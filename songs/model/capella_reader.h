@@ -163,7 +163,8 @@ struct capAkkord {
 
 struct capStaff {
     capLiedtext Liedtext;
-    int16_t fActiveVoice = 0, Stimme = 0, ZusaetzlicherAbstandNachOben = 0, zusaetzlicherAbstandNachUnten = 0;
+    int16_t fActiveVoice = 0, Stimme = 0, ZusaetzlicherAbstandNachOben = 0,
+            zusaetzlicherAbstandNachUnten = 0;
     uint8_t LayoutZeilennummer = 0;
     uint16_t lg = 0;
     QByteArray Akkordinformationen;

@@ -79,7 +79,8 @@ void TLiedImFertigFormat::SetzeSpezialstreams()
     int i = 0;
     while (i < NotenStreams.Count() && NotenZeilen.Count < LiedSlotAnzahl) {
         TNotenZeile &z = NotenZeilen.Items[NotenZeilen.Count++];
-        if (NotenStreams[i]->Stimme == 1 && i + 1 < NotenStreams.Count() && NotenStreams[i + 1]->Stimme == 2) {
+        if (NotenStreams[i]->Stimme == 1 && i + 1 < NotenStreams.Count()
+            && NotenStreams[i + 1]->Stimme == 2) {
             z = {i, i + 1};
             i += 2;
         } else {

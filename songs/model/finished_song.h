@@ -17,8 +17,7 @@ constexpr int LiedSlotAnzahl = 101; // slots 0..100
 constexpr int kLastSongSlot = LiedSlotAnzahl - 1;
 
 // A list of streams that does not own them; an index outside the list throws.
-template <class S>
-class TStreamListe {
+template<class S> class TStreamListe {
 public:
     int Count() const { return int(FList.size()); }
     S *GetItems(int index) const { return FList.at(std::size_t(index)); }

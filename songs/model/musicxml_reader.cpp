@@ -9,10 +9,7 @@
 
 #include <algorithm>
 
-int32_t xmlZahl(const QString &text)
-{
-    return parseDelphiIntDef(QStringView(text).trimmed(), 0);
-}
+int32_t xmlZahl(const QString &text) { return parseDelphiIntDef(QStringView(text).trimmed(), 0); }
 
 namespace {
 QDomElement firstChild(const QDomElement &e, const QString &name)
@@ -20,10 +17,7 @@ QDomElement firstChild(const QDomElement &e, const QString &name)
     return e.isNull() ? QDomElement() : e.firstChildElement(name);
 }
 
-bool hasChild(const QDomElement &e, const QString &name)
-{
-    return !firstChild(e, name).isNull();
-}
+bool hasChild(const QDomElement &e, const QString &name) { return !firstChild(e, name).isNull(); }
 
 std::string trimmedAnsi(const QString &s)
 {
@@ -46,7 +40,8 @@ void TBaseMusicXml::Analysieren()
     dnlParts.clear();
     CreditWords.clear();
     if (!dnScore_Partwise.isNull()) {
-        for (QDomElement e = dnScore_Partwise.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        for (QDomElement e = dnScore_Partwise.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement()) {
             if (e.tagName() == QLatin1String("part-list"))
                 dnPart_List = e;
             else if (e.tagName() == QLatin1String("identification"))
@@ -59,7 +54,8 @@ void TBaseMusicXml::Analysieren()
             if (!w.isNull())
                 CreditWords = trimmedAnsi(w.text());
         }
-        for (QDomElement e = dnPart_List.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        for (QDomElement e = dnPart_List.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
             dnlPart_List.push_back(e);
         QDomNodeList parts = dnScore_Partwise.elementsByTagName(QStringLiteral("part"));
         for (int i = 0; i < parts.size(); ++i)
@@ -83,7 +79,8 @@ void TBaseMusicXml::Analysieren()
                     s.add(ktiMensurstrich);
                     continue;
                 }
-                if (c.tagName() == QLatin1String("group-symbol") && c.text() == QLatin1String("bracket"))
+                if (c.tagName() == QLatin1String("group-symbol")
+                    && c.text() == QLatin1String("bracket"))
                     s.add(ktiBalken);
                 if (c.tagName() == QLatin1String("group-barline")) {
                     if (c.text() == QLatin1String("yes"))
@@ -94,8 +91,8 @@ void TBaseMusicXml::Analysieren()
             }
             if (sorte23) {
                 // The bracket symbol counts there too.
-                for (QDomElement c = e.firstChildElement(QStringLiteral("group-symbol")); !c.isNull();
-                     c = c.nextSiblingElement(QStringLiteral("group-symbol")))
+                for (QDomElement c = e.firstChildElement(QStringLiteral("group-symbol"));
+                     !c.isNull(); c = c.nextSiblingElement(QStringLiteral("group-symbol")))
                     if (c.text() == QLatin1String("bracket"))
                         s.add(ktiBalken);
             }
@@ -168,7 +165,8 @@ void TXmlScore::laden(const QByteArray &data, const TMusicTyp &AMusicTyp)
     int line = 0, col = 0;
     Doc = QDomDocument();
     if (!Doc.setContent(&reader, false, &msg, &line, &col))
-        throw EMusicXmlFehler(QStringLiteral("MusicXML: %1 (Zeile %2, Spalte %3)").arg(msg).arg(line).arg(col));
+        throw EMusicXmlFehler(
+            QStringLiteral("MusicXML: %1 (Zeile %2, Spalte %3)").arg(msg).arg(line).arg(col));
     Analysieren();
     MaxStaves = getStavesCount();
 }
@@ -196,7 +194,8 @@ void TXmlScore::CreateFile(const QString &XmlFile, const TMusicTyp &AMusicTyp)
 {
     QFile f(XmlFile);
     if (!f.open(QIODevice::ReadOnly))
-        throw EMusicXmlFehler(QStringLiteral("MusicXML: Datei kann nicht geöffnet werden: %1").arg(XmlFile));
+        throw EMusicXmlFehler(
+            QStringLiteral("MusicXML: Datei kann nicht geöffnet werden: %1").arg(XmlFile));
     CreateStream(f, AMusicTyp);
 }
 
@@ -210,10 +209,7 @@ QDomElement TXmlScore::getPart(int Nr) const
     return dnlParts[std::size_t(Nr - 1)];
 }
 
-int TXmlScore::getMaxParts() const
-{
-    return int(dnlParts.size());
-}
+int TXmlScore::getMaxParts() const { return int(dnlParts.size()); }
 
 QDomElement TXmlScore::getMeasure(const QDomElement &Node, int Nr)
 {
@@ -263,7 +259,8 @@ int TXmlScore::getStavesCount()
     return count;
 }
 
-bool TXmlScore::translateStaffToPartVoice(int StaffNr, int32_t &Part, int32_t &Voice, bool &Single) const
+bool TXmlScore::translateStaffToPartVoice(int StaffNr, int32_t &Part, int32_t &Voice,
+                                          bool &Single) const
 {
     if (StaffNr < 1 || StaffNr > MaxStaves)
         return false;
@@ -295,8 +292,8 @@ bool TXmlScore::isVoiceA(const QDomNode &node, int Stimme, int32_t &AktStimme) c
     if (!node.isElement())
         return false;
     QDomElement e = node.toElement();
-    if (isEm && e.tagName() == QLatin1String("note") && hasChild(e, QStringLiteral("cue")) &&
-        !hasChild(e, QStringLiteral("notehead")))
+    if (isEm && e.tagName() == QLatin1String("note") && hasChild(e, QStringLiteral("cue"))
+        && !hasChild(e, QStringLiteral("notehead")))
         return false;
     QDomElement v = e.firstChildElement(QStringLiteral("voice"));
     if (!v.isNull()) {
@@ -319,7 +316,8 @@ bool TXmlScore::isVoice(const QDomNode &noteNode, int Stimme) const
     return isVoiceA(noteNode, Stimme, akt);
 }
 
-QDomElement TXmlScore::getErstesElement(const QDomElement &measureNode, int Stimme, int32_t &AktStimme) const
+QDomElement TXmlScore::getErstesElement(const QDomElement &measureNode, int Stimme,
+                                        int32_t &AktStimme) const
 {
     if (measureNode.isNull())
         return {};
@@ -329,7 +327,8 @@ QDomElement TXmlScore::getErstesElement(const QDomElement &measureNode, int Stim
     return {};
 }
 
-QDomElement TXmlScore::getNaechstesElement(const QDomElement &elementNode, int Stimme, int32_t &AktStimmeNr) const
+QDomElement TXmlScore::getNaechstesElement(const QDomElement &elementNode, int Stimme,
+                                           int32_t &AktStimmeNr) const
 {
     if (elementNode.isNull())
         return {};
@@ -368,7 +367,8 @@ QDomElement TXmlScore::getFirstNoteForwardOrBarline(const QDomElement &measureNo
         return {};
     for (QDomElement e = measureNode.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString t = e.tagName();
-        if (t == QLatin1String("note") || t == QLatin1String("forward") || t == QLatin1String("barline"))
+        if (t == QLatin1String("note") || t == QLatin1String("forward")
+            || t == QLatin1String("barline"))
             return e;
     }
     return {};
@@ -412,7 +412,8 @@ int TXmlScore::getMaxNotesOrForward(const QDomElement &measureNode, int Stimme) 
 
 bool TXmlScore::getTonart(const QDomElement &MeasureNode, int32_t &tonart)
 {
-    QDomElement key = firstChild(firstChild(MeasureNode, QStringLiteral("attributes")), QStringLiteral("key"));
+    QDomElement key = firstChild(firstChild(MeasureNode, QStringLiteral("attributes")),
+                                 QStringLiteral("key"));
     if (key.isNull())
         return false;
     QDomElement f = key.firstChildElement(QStringLiteral("fifths"));
@@ -424,8 +425,8 @@ bool TXmlScore::getTonart(const QDomElement &MeasureNode, int32_t &tonart)
 
 bool TXmlScore::getDivisions(const QDomElement &MeasureNode, int32_t &divisions)
 {
-    QDomElement d =
-        firstChild(firstChild(MeasureNode, QStringLiteral("attributes")), QStringLiteral("divisions"));
+    QDomElement d = firstChild(firstChild(MeasureNode, QStringLiteral("attributes")),
+                               QStringLiteral("divisions"));
     if (d.isNull())
         return false;
     auto v = parseDelphiInt(QStringView(d.text()).trimmed());
@@ -435,7 +436,8 @@ bool TXmlScore::getDivisions(const QDomElement &MeasureNode, int32_t &divisions)
 
 bool TXmlScore::getTime(const QDomElement &MeasureNode, TXMLTimeType &timeType)
 {
-    QDomElement t = firstChild(firstChild(MeasureNode, QStringLiteral("attributes")), QStringLiteral("time"));
+    QDomElement t = firstChild(firstChild(MeasureNode, QStringLiteral("attributes")),
+                               QStringLiteral("time"));
     if (t.isNull() || hasChild(t, QStringLiteral("senza-misura")))
         return false;
     timeType = TXMLTimeType{};
@@ -457,7 +459,8 @@ bool TXmlScore::getBarline(const QDomElement &barlineNode, TXMLBarlineType &barL
     barLine = TXMLBarlineType{};
     barLine.position = barlineNode.attribute(QStringLiteral("location"));
     barLine.typ = HoleNodeText(barlineNode, QStringLiteral("bar-style"));
-    barLine.wiederholung = HoleAttributText(firstChild(barlineNode, QStringLiteral("repeat")), QStringLiteral("direction"));
+    barLine.wiederholung = HoleAttributText(firstChild(barlineNode, QStringLiteral("repeat")),
+                                            QStringLiteral("direction"));
     QDomElement ending = firstChild(barlineNode, QStringLiteral("ending"));
     barLine.ending_type = HoleAttributText(ending, QStringLiteral("type"));
     barLine.ending_text = HoleAttributText(ending, QStringLiteral("number"));
@@ -532,7 +535,8 @@ bool TXmlScore::getRest(const QDomElement &NoteNode)
     return hasChild(NoteNode, QStringLiteral("rest"));
 }
 
-void TXmlScore::getNotenLaenge(const QDomElement &NoteNode, QString &typ, bool &filled, bool &geklammert)
+void TXmlScore::getNotenLaenge(const QDomElement &NoteNode, QString &typ, bool &filled,
+                               bool &geklammert)
 {
     typ = getType(NoteNode).trimmed();
     QDomElement h = firstChild(NoteNode, QStringLiteral("notehead"));
@@ -559,20 +563,25 @@ bool TXmlScore::getNotenHoehe(const QDomElement &NoteNode, TXMLNotePitch &pitch)
     pitch.step = liedKurztext(trimmedAnsi(HoleNodeText(p, QStringLiteral("step"))), 5);
     pitch.alter = xmlZahl(HoleNodeText(p, QStringLiteral("alter")));
     pitch.octave = xmlZahl(HoleNodeText(p, QStringLiteral("octave")));
-    QDomElement other = firstChild(firstChild(NoteNode, QStringLiteral("notations")), QStringLiteral("other-notation"));
+    QDomElement other = firstChild(firstChild(NoteNode, QStringLiteral("notations")),
+                                   QStringLiteral("other-notation"));
     if (!other.isNull()) {
-        pitch.SpaetUnsichtbar = other.attribute(QStringLiteral("print-object")) == QLatin1String("no");
+        pitch.SpaetUnsichtbar = other.attribute(QStringLiteral("print-object"))
+                                == QLatin1String("no");
         pitch.nBracket = other.text() == QLatin1String("Bracket");
     }
     QDomElement acc = firstChild(NoteNode, QStringLiteral("accidental"));
     pitch.ExplVorzeichen = acc.isNull() ? exvzHide : exvzShow;
-    pitch.VorzeichenGeklammert = HoleAttributText(acc, QStringLiteral("parentheses")) == QLatin1String("yes");
+    pitch.VorzeichenGeklammert = HoleAttributText(acc, QStringLiteral("parentheses"))
+                                 == QLatin1String("yes");
     pitch.NoteGeklammert = HoleAttributText(firstChild(NoteNode, QStringLiteral("notehead")),
-                                            QStringLiteral("parentheses")) == QLatin1String("yes");
-    pitch.nHalbeGroesse = hasChild(NoteNode, QStringLiteral("cue")) ||
-                          (MusicTyp.xf == mtxfSorte1 &&
-                           HoleAttributText(firstChild(NoteNode, QStringLiteral("type")), QStringLiteral("size")) ==
-                               QLatin1String("cue"));
+                                            QStringLiteral("parentheses"))
+                           == QLatin1String("yes");
+    pitch.nHalbeGroesse = hasChild(NoteNode, QStringLiteral("cue"))
+                          || (MusicTyp.xf == mtxfSorte1
+                              && HoleAttributText(firstChild(NoteNode, QStringLiteral("type")),
+                                                  QStringLiteral("size"))
+                                     == QLatin1String("cue"));
     return true;
 }
 
@@ -581,7 +590,8 @@ bool TXmlScore::getNotenSchluessel(const QDomElement &NoteNode, TXMLClefType &cl
     if (NoteNode.isNull())
         return false;
     QDomElement attr;
-    for (QDomElement e = NoteNode.previousSiblingElement(); !e.isNull(); e = e.previousSiblingElement())
+    for (QDomElement e = NoteNode.previousSiblingElement(); !e.isNull();
+         e = e.previousSiblingElement())
         if (e.tagName() == QLatin1String("attributes")) {
             attr = e;
             break;
@@ -622,7 +632,8 @@ bool TXmlScore::getSlur(const QDomElement &NoteNode, QString &slurValue, QString
     slurLineType = s.attribute(QStringLiteral("line-type"));
     slurPlacement = s.attribute(QStringLiteral("placement"));
     slurX1 = s.attribute(QStringLiteral("relative-x"));
-    slurX2 = HoleAttributText(s.nextSiblingElement(QStringLiteral("slur")), QStringLiteral("relative-x"));
+    slurX2 = HoleAttributText(s.nextSiblingElement(QStringLiteral("slur")),
+                              QStringLiteral("relative-x"));
     return !slurValue.isEmpty();
 }
 
@@ -671,7 +682,8 @@ bool TXmlScore::getNIole(const QDomElement &noteNode, TXMLTupletType &tuplet)
     return true;
 }
 
-void TXmlScore::getNotations(const QDomElement &NoteNode, bool &BreathMark, bool &HochKomma, TFermate &Fermate)
+void TXmlScore::getNotations(const QDomElement &NoteNode, bool &BreathMark, bool &HochKomma,
+                             TFermate &Fermate)
 {
     BreathMark = false;
     HochKomma = false;
@@ -686,7 +698,8 @@ void TXmlScore::getNotations(const QDomElement &NoteNode, bool &BreathMark, bool
     int k = 0;
     for (QDomElement f = n.firstChildElement(QStringLiteral("fermata")); !f.isNull() && k < 2;
          f = f.nextSiblingElement(QStringLiteral("fermata")), ++k)
-        Fermate.add(f.attribute(QStringLiteral("type")) == QLatin1String("inverted") ? fmUnten : fmOben);
+        Fermate.add(f.attribute(QStringLiteral("type")) == QLatin1String("inverted") ? fmUnten
+                                                                                     : fmOben);
     for (QDomElement a = n.firstChildElement(QStringLiteral("articulations")); !a.isNull();
          a = a.nextSiblingElement(QStringLiteral("articulations")))
         if (hasChild(a, QStringLiteral("breath-mark")) || hasChild(a, QStringLiteral("caesura")))
@@ -703,7 +716,8 @@ QDomElement searchBackwards(const QDomElement &noteNode, int Nr, const QString &
     if (noteNode.isNull() || Nr < 1)
         return {};
     int n = 0;
-    for (QDomElement e = noteNode.previousSiblingElement(); !e.isNull(); e = e.previousSiblingElement()) {
+    for (QDomElement e = noteNode.previousSiblingElement(); !e.isNull();
+         e = e.previousSiblingElement()) {
         if (e.tagName() == QLatin1String("note"))
             break;
         if (e.tagName() == name && ++n == Nr)
@@ -742,7 +756,8 @@ bool TXmlScore::getMetronome(const QDomElement &metronomeNode, TXMLMetronomeType
             break;
         } else if (t == QLatin1String("beat-unit")) {
             m.beatUnit2 = e.text().trimmed();
-            for (QDomElement d = e.nextSiblingElement(); !d.isNull() && d.tagName() == QLatin1String("beat-unit-dot");
+            for (QDomElement d = e.nextSiblingElement();
+                 !d.isNull() && d.tagName() == QLatin1String("beat-unit-dot");
                  d = d.nextSiblingElement())
                 ++m.beatUnit2DotCount;
             break;
@@ -752,7 +767,8 @@ bool TXmlScore::getMetronome(const QDomElement &metronomeNode, TXMLMetronomeType
     return true;
 }
 
-int32_t TXmlScore::ErmittleTaktLaenge(const QDomElement &measureNode, int32_t AktDivsPerQuarter) const
+int32_t TXmlScore::ErmittleTaktLaenge(const QDomElement &measureNode,
+                                      int32_t AktDivsPerQuarter) const
 {
     std::array<int64_t, 5> sum{};
     bool any = false;

@@ -146,10 +146,15 @@ public:
     bool isVoiceA(const QDomNode &noteNode, int Stimme, int32_t &AktStimme) const;
     bool isVoice(const QDomNode &noteNode, int Stimme) const;
     int32_t getVoice(const QDomElement &noteNode) const;
-    QDomElement getErstesElement(const QDomElement &measureNode, int Stimme, int32_t &AktStimme) const;
-    QDomElement getNaechstesElement(const QDomElement &elementNode, int Stimme, int32_t &AktStimmeNr) const;
+    QDomElement getErstesElement(const QDomElement &measureNode, int Stimme,
+                                 int32_t &AktStimme) const;
+    QDomElement getNaechstesElement(const QDomElement &elementNode, int Stimme,
+                                    int32_t &AktStimmeNr) const;
     QDomElement getNote(const QDomElement &MeasureNode, int Nr, int Stimme) const;
-    QDomElement getErsteNote(const QDomElement &measureNode, int Stimme) const { return getNote(measureNode, 1, Stimme); }
+    QDomElement getErsteNote(const QDomElement &measureNode, int Stimme) const
+    {
+        return getNote(measureNode, 1, Stimme);
+    }
     QDomElement getNaechsteNote(const QDomElement &noteNode, int Stimme) const;
     static QDomElement getFirstNoteForwardOrBarline(const QDomElement &measureNode);
     static QDomElement getFirstNoteOrForward(const QDomElement &measureNode);
@@ -168,7 +173,8 @@ public:
     static int32_t getDuration(const QDomElement &NoteNode);
     static QString getType(const QDomElement &NoteNode);
     static bool getRest(const QDomElement &NoteNode);
-    static void getNotenLaenge(const QDomElement &NoteNode, QString &typ, bool &filled, bool &geklammert);
+    static void getNotenLaenge(const QDomElement &NoteNode, QString &typ, bool &filled,
+                               bool &geklammert);
     static QString getNotenHals(const QDomElement &NoteNode, double &StemY);
     bool getNotenHoehe(const QDomElement &NoteNode, TXMLNotePitch &pitch) const;
     static bool getNotenSchluessel(const QDomElement &NoteNode, TXMLClefType &clef);
@@ -177,7 +183,8 @@ public:
                         QString &slurPlacement, QString &slurX1, QString &slurX2);
     static bool getBeam(const QDomElement &noteNode, QString &beamValue);
     static bool getNIole(const QDomElement &noteNode, TXMLTupletType &tuplet);
-    static void getNotations(const QDomElement &NoteNode, bool &BreathMark, bool &HochKomma, TFermate &Fermate);
+    static void getNotations(const QDomElement &NoteNode, bool &BreathMark, bool &HochKomma,
+                             TFermate &Fermate);
     static QDomElement getDirection(const QDomElement &noteNode, int Nr);
     static QDomElement getDirective(const QDomElement &noteNode, int Nr);
     static bool getMetronome(const QDomElement &metronomeNode, TXMLMetronomeType &metronomeType);

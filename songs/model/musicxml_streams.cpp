@@ -18,21 +18,16 @@ const int kTonikaStufe[15] = {0, 4, 1, 5, 2, 6, 3, 0, 4, 1, 5, 2, 6, 3, 0};
 // size in a broken file must not fill memory.
 constexpr int MaxFuellPausen = 256;
 
-int32_t clampedFifths(int32_t f)
-{
-    return std::clamp(f, -7, 7);
-}
+int32_t clampedFifths(int32_t f) { return std::clamp(f, -7, 7); }
 
-int32_t clampedDivisions(int32_t d)
-{
-    return d <= 0 ? 1 : d;
-}
+int32_t clampedDivisions(int32_t d) { return d <= 0 ? 1 : d; }
 
 uint8_t noteLengthFromType(const QString &typ, bool filled)
 {
     if (typ == QLatin1String("whole"))
         return filled ? 2 : 0;
-    static const char *const names[] = {"half", "quarter", "eighth", "16th", "32nd", "64th", "128th", "256th"};
+    static const char *const names[] = {"half", "quarter", "eighth", "16th",
+                                        "32nd", "64th",    "128th",  "256th"};
     for (int i = 0; i < 8; ++i)
         if (typ == QLatin1String(names[i]))
             return uint8_t(i + 1);
@@ -95,7 +90,8 @@ BarlineInfo readBarline(const QDomElement &e)
             r.b = {1, Tmitte, tssGepunktet};
         else if (t == QLatin1String("dashed"))
             r.b = {1, Tganz, tssGestrichelt};
-        else if (t == QLatin1String("heavy") || t == QLatin1String("heavy-light") || t == QLatin1String("heavy-heavy"))
+        else if (t == QLatin1String("heavy") || t == QLatin1String("heavy-light")
+                 || t == QLatin1String("heavy-heavy"))
             r.b = {1, Tganz, tssNormal};
         else if (t == QLatin1String("light-light"))
             r.b = {2, Tganz, tssNormal};
@@ -154,7 +150,8 @@ std::string ansi(const QString &s)
     return std::string(a.constData(), std::size_t(a.size()));
 }
 
-QDomElement nextElementOfVoice(const TXmlScore &score, const QDomElement &e, int stimme, int32_t &akt)
+QDomElement nextElementOfVoice(const TXmlScore &score, const QDomElement &e, int stimme,
+                               int32_t &akt)
 {
     return score.getNaechstesElement(e, stimme, akt);
 }
@@ -215,8 +212,8 @@ std::unique_ptr<TXmlSteuerStream> TXmlSteuerStream::CreateStream(const TXmlScore
     int32_t akt = 0;
     const int measures = TXmlScore::getMaxMeasures(partNode);
     int mi = 0;
-    for (QDomElement m = partNode.firstChildElement(QStringLiteral("measure")); !m.isNull() && mi < measures;
-         m = m.nextSiblingElement(QStringLiteral("measure")), ++mi) {
+    for (QDomElement m = partNode.firstChildElement(QStringLiteral("measure"));
+         !m.isNull() && mi < measures; m = m.nextSiblingElement(QStringLiteral("measure")), ++mi) {
         TTaktstrich pendingB;
         TVKlammer pendingV;
         int firstIdx = -1, lastIdx = -1;
@@ -325,21 +322,29 @@ int degreeFromStep(const std::string &step)
     if (step.empty())
         return 0;
     switch (step[0]) {
-    case 'C': return 0;
-    case 'D': return 1;
-    case 'E': return 2;
-    case 'F': return 3;
-    case 'G': return 4;
-    case 'A': return 5;
-    case 'B': return 6;
-    default: return 0;
+    case 'C':
+        return 0;
+    case 'D':
+        return 1;
+    case 'E':
+        return 2;
+    case 'F':
+        return 3;
+    case 'G':
+        return 4;
+    case 'A':
+        return 5;
+    case 'B':
+        return 6;
+    default:
+        return 0;
     }
 }
 
 uint8_t metronomeSymbol(const QString &u)
 {
-    if (u == QLatin1String("long") || u == QLatin1String("breve") || u == QLatin1String("128th") ||
-        u == QLatin1String("256th"))
+    if (u == QLatin1String("long") || u == QLatin1String("breve") || u == QLatin1String("128th")
+        || u == QLatin1String("256th"))
         return 174;
     if (u == QLatin1String("whole"))
         return 228;
@@ -391,12 +396,13 @@ struct Lesestand {
     int32_t vorigesX = 0;
 };
 
-void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &note, TNotenItem &item,
-                bool ersterTakt)
+void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &note,
+                TNotenItem &item, bool ersterTakt)
 {
     // The directions between the previous note and this one, nearest first
     // (one walk instead of one per direction).
-    for (QDomElement dir = note.previousSiblingElement(); !dir.isNull(); dir = dir.previousSiblingElement()) {
+    for (QDomElement dir = note.previousSiblingElement(); !dir.isNull();
+         dir = dir.previousSiblingElement()) {
         if (dir.tagName() == QLatin1String("note"))
             break;
         if (dir.tagName() != QLatin1String("direction"))
@@ -470,8 +476,9 @@ void directions(TXmlNotenStream &s, const TXmlScore &score, const QDomElement &n
 
 } // namespace
 
-std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, const TXmlScore &AScore,
-                                                               const TNotenStream *VorigerNotenStream)
+std::unique_ptr<TXmlNotenStream>
+TXmlNotenStream::CreateStream(uint8_t StaffNr, const TXmlScore &AScore,
+                              const TNotenStream *VorigerNotenStream)
 {
     auto s = std::make_unique<TXmlNotenStream>();
     s->Score = &AScore;
@@ -518,7 +525,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             TNotenItem r = StandardNotenItem;
             r.Schluessel = s->AktSchluessel;
             r.NotenAnzahl = 0;
-            r.NotenLaenge = uint8_t(std::clamp<int64_t>(roundHalfEven(std::log2(4.0 * st.divisions)), 0, 255));
+            r.NotenLaenge = uint8_t(
+                std::clamp<int64_t>(roundHalfEven(std::log2(4.0 * st.divisions)), 0, 255));
             r.Unsichtbar = true;
             r.TaktLaenge = AScore.ErmittleTaktLaenge(m, st.divisions);
             s->Add(r);
@@ -581,7 +589,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                 st.tupletItem = index;
                 st.tupletOffen = k != tpStop;
             } else if (st.tupletOffen) {
-                if (st.tupletItem >= 0 && st.tupletItem < s->Count() && s->At(st.tupletItem).NIole.Kind == tpMiddle)
+                if (st.tupletItem >= 0 && st.tupletItem < s->Count()
+                    && s->At(st.tupletItem).NIole.Kind == tpMiddle)
                     s->At(st.tupletItem).NIole.Kind = tpStop;
                 st.tupletOffen = false;
             }
@@ -673,8 +682,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                             item.BBow.DottedImpl = true;
                     } else if (sl == QLatin1String("dotted") || sl == QLatin1String("dashed"))
                         item.BBow.DottedImpl = true;
-                } else if (sl != QLatin1String("dashed") &&
-                           (sl != QLatin1String("dotted") || mt.xf == mtxfSorte3)) {
+                } else if (sl != QLatin1String("dashed")
+                           && (sl != QLatin1String("dotted") || mt.xf == mtxfSorte3)) {
                     item.BBow.Kind = slurFromText(sv);
                     st.slurOffen = item.BBow.Kind == tpStart;
                     item.BBow.BPosDir = dir(sp);
@@ -698,7 +707,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                 } else if (item.NotenAnzahl >= 1) {
                     TXMLNotePitch p;
                     AScore.getNotenHoehe(e, p);
-                    int e7 = item.Schluessel.SchlTyp == 1 ? 0 : (item.Schluessel.SchlTyp == 2 ? 7 : -7);
+                    int e7 = item.Schluessel.SchlTyp == 1 ? 0
+                                                          : (item.Schluessel.SchlTyp == 2 ? 7 : -7);
                     if (!item.Schluessel.Klammer || AScore.isEm) {
                         if (item.Schluessel.Oktavierung == -1)
                             e7 += 7;
@@ -708,7 +718,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
                     const int g = degreeFromStep(p.step);
                     const int fv = tonartVorzeichen(g, st.fifths);
                     TNote &n = item.Note[std::size_t(item.NotenAnzahl - 1)];
-                    const int64_t th = int64_t(7) * p.octave + g + e7 - 28 - kTonikaStufe[st.fifths + 7];
+                    const int64_t th = int64_t(7) * p.octave + g + e7 - 28
+                                       - kTonikaStufe[st.fifths + 7];
                     n.TonHoehe = int32_t(std::clamp<int64_t>(th, -1000000, 1000000));
                     n.Alteration = int8_t(std::clamp(p.alter - fv, -128, 127));
                     n.ExplVorzeichen = typisiert ? p.ExplVorzeichen : exvzCalc;
@@ -745,8 +756,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             if (TXmlScore::getBeam(e, beam))
                 item.Bars.Kind = beamFromText(beam);
             // 15. moving closer
-            if (st.vorigesX > 0 && x > 0 && x - st.vorigesX >= 1 && x - st.vorigesX <= 24 && item.ExplHals == 3 &&
-                !item.Unsichtbar)
+            if (st.vorigesX > 0 && x > 0 && x - st.vorigesX >= 1 && x - st.vorigesX <= 24
+                && item.ExplHals == 3 && !item.Unsichtbar)
                 item.ZusammenRuecken = true;
             // 16. forwards are hidden; heads highest first
             if (tag == QLatin1String("forward"))
@@ -755,7 +766,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
             st.vorigesX = x;
         }
         // voice 2: fill the shortfall against the voice above
-        if (stimme == 2 && VorigerNotenStream && std::size_t(mi) < VorigerNotenStream->TaktDurations.size()) {
+        if (stimme == 2 && VorigerNotenStream
+            && std::size_t(mi) < VorigerNotenStream->TaktDurations.size()) {
             int64_t q = int64_t(VorigerNotenStream->TaktDurations[std::size_t(mi)]) - summe;
             for (int k = 0; q > 0 && k < MaxFuellPausen; ++k) {
                 int64_t len = q * 16 / st.divisions <= 127 ? q : 4 * int64_t(st.divisions);
@@ -783,7 +795,8 @@ std::unique_ptr<TXmlNotenStream> TXmlNotenStream::CreateStream(uint8_t StaffNr, 
         }
         if (s->TaktDurations.size() <= std::size_t(mi))
             s->TaktDurations.resize(std::size_t(mi) + 1, 0);
-        s->TaktDurations[std::size_t(mi)] = int32_t(std::clamp<int64_t>(summe, INT32_MIN, INT32_MAX));
+        s->TaktDurations[std::size_t(mi)] = int32_t(
+            std::clamp<int64_t>(summe, INT32_MIN, INT32_MAX));
     }
     return s;
 }

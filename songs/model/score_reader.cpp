@@ -19,18 +19,17 @@ void SetzeMusicXmlSortenBuchstaben(const std::array<char, 3> &buchstaben)
     kindLetters() = buchstaben;
 }
 
-std::array<char, 3> MusicXmlSortenBuchstaben()
-{
-    return kindLetters();
-}
+std::array<char, 3> MusicXmlSortenBuchstaben() { return kindLetters(); }
 
-void TCapXmlDatenLeser::CreateStream(const QByteArray &Stream, const QString &Dateiname, const QString &Kompname)
+void TCapXmlDatenLeser::CreateStream(const QByteArray &Stream, const QString &Dateiname,
+                                     const QString &Kompname)
 {
     CapDatenLeser.reset();
     XmlDatenLeser.reset();
     MusicTyp = TMusicTyp{mtXml, mtxNone, mtxfNone};
     const int punkt = Dateiname.lastIndexOf(QLatin1Char('.'));
-    const int slash = std::max(Dateiname.lastIndexOf(QLatin1Char('/')), Dateiname.lastIndexOf(QLatin1Char('\\')));
+    const int slash = std::max(Dateiname.lastIndexOf(QLatin1Char('/')),
+                               Dateiname.lastIndexOf(QLatin1Char('\\')));
     const QString ext = punkt > slash ? Dateiname.mid(punkt).toLower() : QString();
     if (ext == QLatin1String(".cap")) {
         MusicTyp.d = mtCap;
@@ -69,8 +68,8 @@ std::unique_ptr<TSteuerStream> TCapXmlDatenLeser::SteuerStream_CreateStream() co
     return nullptr;
 }
 
-std::unique_ptr<TNotenStream> TCapXmlDatenLeser::NotenStream_CreateStream(uint8_t StaffNr,
-                                                                          const TNotenStream *VorigerNotenStream)
+std::unique_ptr<TNotenStream>
+TCapXmlDatenLeser::NotenStream_CreateStream(uint8_t StaffNr, const TNotenStream *VorigerNotenStream)
 {
     if (MusicTyp.d == mtCap && CapDatenLeser)
         return TCapNotenStream::CreateStream(StaffNr, *CapDatenLeser);

@@ -37,7 +37,8 @@ public:
     void CreateStream(const QByteArray &Stream, const QString &Dateiname, const QString &Kompname);
 
     std::unique_ptr<TSteuerStream> SteuerStream_CreateStream() const;
-    std::unique_ptr<TNotenStream> NotenStream_CreateStream(uint8_t StaffNr, const TNotenStream *VorigerNotenStream);
+    std::unique_ptr<TNotenStream> NotenStream_CreateStream(uint8_t StaffNr,
+                                                           const TNotenStream *VorigerNotenStream);
     uint16_t GetSysteme1nStaves() const;
     void SetSysteme1nStaves(uint16_t n);
     int32_t GetSysteme1Stimme(int StaffNr) const;

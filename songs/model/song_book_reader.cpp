@@ -8,15 +8,9 @@
 #include <cstdio>
 
 namespace {
-std::string toStd(const QByteArray &a)
-{
-    return std::string(a.constData(), std::size_t(a.size()));
-}
+std::string toStd(const QByteArray &a) { return std::string(a.constData(), std::size_t(a.size())); }
 
-QByteArray toQ(const std::string &s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
+QByteArray toQ(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
 const std::string kLeer;
 } // namespace
@@ -38,7 +32,8 @@ TLiedDatenLeser::TLiedDatenLeser(const QString &Verzeichnis, const QString &Name
     if (GlobalLiedWerkMgr)
         Liedobj = GlobalLiedWerkMgr->CreateWerk(Name, Verzeichnis, 0);
     if (Liedobj) {
-        Liedobj->DebugString = QStringLiteral("CreateWerk ") + Verzeichnis + QLatin1Char('#') + Name;
+        Liedobj->DebugString = QStringLiteral("CreateWerk ") + Verzeichnis + QLatin1Char('#')
+                               + Name;
         Werk = Liedobj.get();
         Liedwerk = dynamic_cast<ILiedWerk *>(Liedobj.get());
     }
@@ -54,10 +49,7 @@ TLiedDatenLeser::TLiedDatenLeser(const QString &Verzeichnis, const QString &Name
 
 TLiedDatenLeser::~TLiedDatenLeser() = default;
 
-const std::string &TLiedDatenLeser::text() const
-{
-    return VText ? *VText : kLeer;
-}
+const std::string &TLiedDatenLeser::text() const { return VText ? *VText : kLeer; }
 
 void TLiedDatenLeser::fuelleText()
 {
@@ -108,20 +100,11 @@ std::string TLiedDatenLeser::bewegt(void (ILiedBuchText::*schritt)(TStelle &))
     return AktNr();
 }
 
-std::string TLiedDatenLeser::FirstNr()
-{
-    return bewegt(&ILiedBuchText::FirstStelle);
-}
+std::string TLiedDatenLeser::FirstNr() { return bewegt(&ILiedBuchText::FirstStelle); }
 
-std::string TLiedDatenLeser::NextNr()
-{
-    return bewegt(&ILiedBuchText::NextVers);
-}
+std::string TLiedDatenLeser::NextNr() { return bewegt(&ILiedBuchText::NextVers); }
 
-std::string TLiedDatenLeser::PrevNr()
-{
-    return bewegt(&ILiedBuchText::PrevVers);
-}
+std::string TLiedDatenLeser::PrevNr() { return bewegt(&ILiedBuchText::PrevVers); }
 
 std::string TLiedDatenLeser::HoleStringAnhandAnfang(const std::string &Anfang, uint32_t Nr) const
 {
@@ -165,7 +148,8 @@ std::string TLiedDatenLeser::HoleStringAnhandAnfangP(const std::string &Anfang, 
         if (rec.size() < room)
             rec += c;
         if (c == LiedSatzEnde || c == '\0') {
-            if (rec.compare(0, prefix.size(), prefix) == 0 && rec.size() >= prefix.size() && ++count == Nr)
+            if (rec.compare(0, prefix.size(), prefix) == 0 && rec.size() >= prefix.size()
+                && ++count == Nr)
                 return rec;
             rec.clear();
             if (c == '\0' && i < t.size())
@@ -194,8 +178,9 @@ std::string TLiedDatenLeser::HoleKehrvers() const
     std::string R = liedTrim(HoleStringAnhandAnfangP(std::string{LiedStrophe, LiedKehrvers}, 1));
     if (R.empty())
         return {};
-    std::string block = std::string{LiedKehrvers, '<'} + (R.size() > 3 ? R.substr(3) : std::string()) +
-                        std::string{'>', LiedKehrvers};
+    std::string block = std::string{LiedKehrvers, '<'}
+                        + (R.size() > 3 ? R.substr(3) : std::string())
+                        + std::string{'>', LiedKehrvers};
     return block;
 }
 
@@ -271,12 +256,14 @@ std::string TLiedDatenLeser::GitarrenP(uint32_t Nr) const
 
 std::string TLiedDatenLeser::HoleLiedNrFuerStelle() const
 {
-    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiednrFuerStelle(toQ(text())))) : std::string();
+    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiednrFuerStelle(toQ(text()))))
+                    : std::string();
 }
 
 std::string TLiedDatenLeser::HoleLiedNrFuerDruck() const
 {
-    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiednrFuerDruck(toQ(text())))) : std::string();
+    return Liedwerk ? liedKurztext(toStd(Liedwerk->HoleLiednrFuerDruck(toQ(text()))))
+                    : std::string();
 }
 
 std::string TLiedDatenLeser::HoleLiedTitel() const

@@ -59,7 +59,8 @@ public:
 class ILiedWerkMgr {
 public:
     virtual ~ILiedWerkMgr() = default;
-    virtual std::unique_ptr<ILiedBuchText> CreateWerk(const QString &Name, const QString &Verzeichnis, int RW) = 0;
+    virtual std::unique_ptr<ILiedBuchText> CreateWerk(const QString &Name,
+                                                      const QString &Verzeichnis, int RW) = 0;
 };
 
 // Installed by the program with the Bible handler; none until then.

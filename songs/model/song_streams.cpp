@@ -36,10 +36,7 @@ void freeTexts(std::unique_ptr<TGrafText> &head)
 }
 } // namespace
 
-TNotenItem::TNotenItem(const TNotenItem &o)
-{
-    *this = o;
-}
+TNotenItem::TNotenItem(const TNotenItem &o) { *this = o; }
 
 TNotenItem &TNotenItem::operator=(const TNotenItem &o)
 {
@@ -132,10 +129,7 @@ const TAkkordItem &StandardAkkordItem = defaults().akkord;
 const TTextItem &StandardTextItem = defaults().text;
 const TVKlammer LeereVKlammer{};
 
-void InitLowDefItems()
-{
-    (void)defaults();
-}
+void InitLowDefItems() { (void)defaults(); }
 
 void DoneLowDefItems() {}
 
@@ -195,10 +189,7 @@ std::string TStringStream::GetString(int index) const
     return inRange(index) ? FItems[index]->Str : std::string();
 }
 
-void TStringStream::SetString(int index, const std::string &s)
-{
-    At(index).Str = liedKurztext(s);
-}
+void TStringStream::SetString(int index, const std::string &s) { At(index).Str = liedKurztext(s); }
 
 void TStringStream::Add(const std::string &s)
 {
@@ -252,8 +243,8 @@ std::unique_ptr<TTextstream> TTextstream::CreatePChar(const std::string &strophe
 // ---------------------------------------------------------------------------
 // Routines
 
-int32_t NotenDauer(uint8_t NotenLaenge, uint8_t Punktierung, uint8_t TupletDivisor, int32_t TaktLaenge,
-                   bool IstPause, uint8_t TupletFaktor)
+int32_t NotenDauer(uint8_t NotenLaenge, uint8_t Punktierung, uint8_t TupletDivisor,
+                   int32_t TaktLaenge, bool IstPause, uint8_t TupletFaktor)
 {
     uint32_t base;
     if (IstPause && NotenLaenge == 0 && Punktierung == 0)
@@ -271,7 +262,8 @@ int32_t NotenDauer(uint8_t NotenLaenge, uint8_t Punktierung, uint8_t TupletDivis
     return int32_t(value);
 }
 
-bool NoteNimmtSilbe(TNotenStream &NotenStream, uint8_t &Zustand, int Index, bool MehrSilbenProBalken)
+bool NoteNimmtSilbe(TNotenStream &NotenStream, uint8_t &Zustand, int Index,
+                    bool MehrSilbenProBalken)
 {
     if (Index >= NotenStream.Count())
         return true;
@@ -296,8 +288,8 @@ bool NoteNimmtSilbe(TNotenStream &NotenStream, uint8_t &Zustand, int Index, bool
 
 bool TaktGleich(const TTakt &A, const TTakt &B)
 {
-    return A.Nenner == B.Nenner && A.Zaehler == B.Zaehler && A.NotationTyp == B.NotationTyp &&
-           A.ZeigeTakt == B.ZeigeTakt;
+    return A.Nenner == B.Nenner && A.Zaehler == B.Zaehler && A.NotationTyp == B.NotationTyp
+           && A.ZeigeTakt == B.ZeigeTakt;
 }
 
 void NotenSortieren(int Erster, int Letzter, std::array<TNote, MaxNotenKoepfe> &Noten)

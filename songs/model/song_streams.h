@@ -47,7 +47,13 @@ struct TNewLine {
     int32_t Xnow = 0, Ynow = 0, Xend = 0, YStaveDist = 0;
 };
 
-enum TKlammerTaktItem : uint8_t { ktiGeschweift, ktiBalken, ktiLinie, ktiTaktstrich, ktiMensurstrich };
+enum TKlammerTaktItem : uint8_t {
+    ktiGeschweift,
+    ktiBalken,
+    ktiLinie,
+    ktiTaktstrich,
+    ktiMensurstrich
+};
 
 // A set of TKlammerTaktItem.
 struct TKlammerTaktSet {
@@ -78,7 +84,13 @@ struct TSteuerItem {
     int32_t AnzahlTSIn = 0, AnzahlTSInText = 0;
 };
 
-enum TExplVorzType : uint8_t { exvzCalc, exvzHide, exvzShow, exvzShowErinnerung, exvzShowVersetzung };
+enum TExplVorzType : uint8_t {
+    exvzCalc,
+    exvzHide,
+    exvzShow,
+    exvzShowErinnerung,
+    exvzShowVersetzung
+};
 
 enum TSMSType : uint8_t { tpNone = 0, tpStart = 1, tpStop = 2, tpMiddle = 3, tpSingle = 4 };
 
@@ -286,8 +298,7 @@ public:
     virtual void Delete(int index) = 0;
 };
 
-template <class Item>
-class TLiedStreamOf : public TLiedStream {
+template<class Item> class TLiedStreamOf : public TLiedStream {
 public:
     int Count() const override { return int(FItems.size()); }
     void Delete(int index) override
@@ -308,7 +319,10 @@ public:
         FItems.insert(FItems.begin() + index, std::move(item));
         return FItems[index].get();
     }
-    Item *Insert(int index, const Item &item) { return Insert(index, std::make_unique<Item>(item)); }
+    Item *Insert(int index, const Item &item)
+    {
+        return Insert(index, std::make_unique<Item>(item));
+    }
     Item *Last() { return FItems.empty() ? nullptr : FItems.back().get(); }
     // Puts a new item at index; the caller receives the old one.
     std::unique_ptr<Item> Replace(int index, std::unique_ptr<Item> item)
@@ -418,10 +432,11 @@ public:
 // ---------------------------------------------------------------------------
 // Routines
 
-int32_t NotenDauer(uint8_t NotenLaenge, uint8_t Punktierung, uint8_t TupletDivisor, int32_t TaktLaenge,
-                   bool IstPause, uint8_t TupletFaktor);
+int32_t NotenDauer(uint8_t NotenLaenge, uint8_t Punktierung, uint8_t TupletDivisor,
+                   int32_t TaktLaenge, bool IstPause, uint8_t TupletFaktor);
 
-bool NoteNimmtSilbe(TNotenStream &NotenStream, uint8_t &Zustand, int Index, bool MehrSilbenProBalken);
+bool NoteNimmtSilbe(TNotenStream &NotenStream, uint8_t &Zustand, int Index,
+                    bool MehrSilbenProBalken);
 
 bool TaktGleich(const TTakt &A, const TTakt &B);
 

@@ -11,10 +11,7 @@ std::string trimmed(const std::string &s)
     return s.substr(b, e - b);
 }
 
-bool isPlaceholder(const TNotenItem &n)
-{
-    return n.NotenAnzahl == 0 && n.NotenLaenge == 255;
-}
+bool isPlaceholder(const TNotenItem &n) { return n.NotenAnzahl == 0 && n.NotenLaenge == 255; }
 
 void removeFirst(std::string &s, const std::string &what)
 {
@@ -35,10 +32,7 @@ int TaktstrichStaerke(uint8_t TsTyp)
     return 0;
 }
 
-bool TaktstrichSichtbar(const TTaktstrich &t)
-{
-    return t.TsTyp != 0 && t.TsTyp != 7;
-}
+bool TaktstrichSichtbar(const TTaktstrich &t) { return t.TsTyp != 0 && t.TsTyp != 7; }
 
 bool IstStrophenziffer(const std::string &silbe)
 {
@@ -54,15 +48,9 @@ int StufeVon(int32_t p)
     return r < 0 ? r + 7 : r;
 }
 
-void FuelleTabelle7(std::array<uint8_t, 7> &t, uint8_t wert)
-{
-    t.fill(wert);
-}
+void FuelleTabelle7(std::array<uint8_t, 7> &t, uint8_t wert) { t.fill(wert); }
 
-void LeereTabelle64(std::array<uint8_t, 64> &t)
-{
-    t.fill(0);
-}
+void LeereTabelle64(std::array<uint8_t, 64> &t) { t.fill(0); }
 
 std::vector<TNotenStream *> TLiedImFertigFormatUtil::notenStreamsInSlots() const
 {
@@ -74,7 +62,8 @@ std::vector<TNotenStream *> TLiedImFertigFormatUtil::notenStreamsInSlots() const
     return out;
 }
 
-bool TLiedImFertigFormatUtil::TaktstrichGleich(const TTaktstrich &Taktstrich1, const TTaktstrich &Taktstrich2)
+bool TLiedImFertigFormatUtil::TaktstrichGleich(const TTaktstrich &Taktstrich1,
+                                               const TTaktstrich &Taktstrich2)
 {
     return Taktstrich1.TsTyp == Taktstrich2.TsTyp && Taktstrich1.TsPos == Taktstrich2.TsPos;
 }
@@ -118,13 +107,15 @@ bool TLiedImFertigFormatUtil::TaktstricheDanach(int itemNr)
 bool TLiedImFertigFormatUtil::WiederholungSpezial(int itemNr)
 {
     if (auto *s = SteuerStream()) {
-        if (s->GetItems(itemNr)->TaktstrichDavor.TsTyp == 5 || s->GetItems(itemNr - 1)->Taktstrich.TsTyp == 6)
+        if (s->GetItems(itemNr)->TaktstrichDavor.TsTyp == 5
+            || s->GetItems(itemNr - 1)->Taktstrich.TsTyp == 6)
             return true;
     }
     for (auto *n : notenStreamsInSlots()) {
         if (n->Count() == 0)
             continue;
-        if (n->GetItems(itemNr)->TaktstrichDavor.TsTyp == 5 || n->GetItems(itemNr - 1)->Taktstrich.TsTyp == 6)
+        if (n->GetItems(itemNr)->TaktstrichDavor.TsTyp == 5
+            || n->GetItems(itemNr - 1)->Taktstrich.TsTyp == 6)
             return true;
     }
     return false;
@@ -376,9 +367,9 @@ void TLiedImFertigFormatUtil::AtemzeichenVerschieben()
             TNotenItem &b = n->At(c);
             if (!a.Atemzeichen || !isPlaceholder(b))
                 continue;
-            if (TaktstrichSichtbar(s->GetItems(c - 1)->Taktstrich) ||
-                TaktstrichSichtbar(s->GetItems(c)->TaktstrichDavor) || TaktstrichSichtbar(a.Taktstrich) ||
-                TaktstrichSichtbar(b.TaktstrichDavor))
+            if (TaktstrichSichtbar(s->GetItems(c - 1)->Taktstrich)
+                || TaktstrichSichtbar(s->GetItems(c)->TaktstrichDavor)
+                || TaktstrichSichtbar(a.Taktstrich) || TaktstrichSichtbar(b.TaktstrichDavor))
                 continue;
             a.Atemzeichen = false;
             b.Atemzeichen = true;

@@ -28,13 +28,16 @@ std::vector<FixtureVerse> fixtureVerse()
     std::vector<FixtureVerse> v;
     for (int k = 1; k <= 2; ++k)
         for (int vers = 1; vers <= 20; ++vers)
-            v.push_back({50, uint8_t(k), uint8_t(vers), QStringLiteral("Matthäus %1,%2").arg(k).arg(vers)});
+            v.push_back(
+                {50, uint8_t(k), uint8_t(vers), QStringLiteral("Matthäus %1,%2").arg(k).arg(vers)});
     for (int b = 51; b <= 52; ++b)
         for (int vers = 1; vers <= 2; ++vers)
-            v.push_back({uint8_t(b), 1, uint8_t(vers), QStringLiteral("Buch %1,%2").arg(b).arg(vers)});
+            v.push_back(
+                {uint8_t(b), 1, uint8_t(vers), QStringLiteral("Buch %1,%2").arg(b).arg(vers)});
     for (int k = 1; k <= 2; ++k)
         for (int vers = 1; vers <= 3; ++vers)
-            v.push_back({53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2").arg(k).arg(vers)});
+            v.push_back(
+                {53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2").arg(k).arg(vers)});
     for (int vers = 1; vers <= 36; ++vers)
         v.push_back({53, 3, uint8_t(vers), QStringLiteral("Johannes 3,%1").arg(vers)});
     for (int vers = 1; vers <= 5; ++vers)
@@ -47,7 +50,8 @@ void baue(const QString &ordner, const QString &kompname)
     QDir().mkpath(ordner);
     FixtureWork w;
     QString fehler;
-    ASSERT_TRUE(buildFixtureWork(ordner, kompname, QStringLiteral("Testausgabe"), fixtureVerse(), w, &fehler))
+    ASSERT_TRUE(buildFixtureWork(ordner, kompname, QStringLiteral("Testausgabe"), fixtureVerse(), w,
+                                 &fehler))
         << fehler.toStdString();
 }
 
@@ -77,12 +81,12 @@ struct Installation {
 };
 
 const QStringList kKomponenten = {
-    QStringLiteral("; Kommentar"),    QStringLiteral("Bibel57=%"),
-    QStringLiteral("Bibel116=%"),     // no class registered
-    QStringLiteral("Bibel29=%"),      // registered, files missing
-    QStringLiteral("Einheit=%"),      QStringLiteral("Bibel57=x"), // twice: loaded once
-    QStringLiteral("Bibel300=%,0"),   // switched off
-    QStringLiteral("../evil=%"),      // not a component name
+    QStringLiteral("; Kommentar"),  QStringLiteral("Bibel57=%"),
+    QStringLiteral("Bibel116=%"),                                // no class registered
+    QStringLiteral("Bibel29=%"),                                 // registered, files missing
+    QStringLiteral("Einheit=%"),    QStringLiteral("Bibel57=x"), // twice: loaded once
+    QStringLiteral("Bibel300=%,0"),                              // switched off
+    QStringLiteral("../evil=%"),                                 // not a component name
 };
 
 class BibHandler : public ::testing::Test {
@@ -163,7 +167,8 @@ TEST(BibHandlerLoading, ComponentListFromTheSettingsFile)
     const QString ini = inst.dir.path() + "/vesk.ini";
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Pfade]\r\nDataVerz=x\r\n[Komponenten32]\r\nBibel57=%\r\n;Einheit=%\r\nEinheit=%,0\r\nBibel2=%,1\r\n");
+    f.write("[Pfade]\r\nDataVerz=x\r\n[Komponenten32]\r\nBibel57=%\r\n;Einheit=%\r\nEinheit=%,"
+            "0\r\nBibel2=%,1\r\n");
     f.close();
     auto datei = CreateFileIni(ini);
     const QStringList zeilen = KomponentenzeilenAusIni(*datei);
@@ -206,7 +211,8 @@ TEST(BibHandlerLoading, CandidateFolders)
     DoneBibHandler();
     h = InitBibHandler(false, false, nullptr);
     ASSERT_TRUE(h->WerkPfadeErmitteln(TBibPfadeIndex(5), d, p, text));
-    EXPECT_EQ(text, QStringLiteral("/nirgends/werk5;/nirgends/daten/bibel57;/nirgends/alt/bibel57"));
+    EXPECT_EQ(text,
+              QStringLiteral("/nirgends/werk5;/nirgends/daten/bibel57;/nirgends/alt/bibel57"));
     DoneBibHandler();
 }
 
@@ -389,7 +395,9 @@ std::vector<TStellenBereich> inhalt(TOperatorenStellenListe &l)
 
 TEST_F(BibHandler, SubtractingPassages)
 {
-    auto S = [](int b, int k, int v) { return TStelle::Create(1, uint8_t(b), uint8_t(k), uint8_t(v)); };
+    auto S = [](int b, int k, int v) {
+        return TStelle::Create(1, uint8_t(b), uint8_t(k), uint8_t(v));
+    };
     struct Fall {
         TStellenBereich l2;
         std::vector<TStellenBereich> erwartet;
@@ -414,12 +422,15 @@ TEST_F(BibHandler, SubtractingPassages)
     // Range subtraction across a chapter end steps in the work.
     auto e = bereiche({{S(53, 3, 30), S(53, 4, 3)}});
     h->StellenlisteStelleWeg(e, S(53, 3, 36));
-    EXPECT_EQ(inhalt(e), (std::vector<TStellenBereich>{{S(53, 3, 30), S(53, 3, 35)}, {S(53, 4, 1), S(53, 4, 3)}}));
+    EXPECT_EQ(inhalt(e), (std::vector<TStellenBereich>{{S(53, 3, 30), S(53, 3, 35)},
+                                                       {S(53, 4, 1), S(53, 4, 3)}}));
 }
 
 TEST_F(BibHandler, ExpandingPassages)
 {
-    auto S = [](int b, int k, int v) { return TStelle::Create(2, uint8_t(b), uint8_t(k), uint8_t(v)); };
+    auto S = [](int b, int k, int v) {
+        return TStelle::Create(2, uint8_t(b), uint8_t(k), uint8_t(v));
+    };
     auto src = bereiche({{S(53, 3, 16), S(53, 3, 18)}, {S(53, 3, 35), S(53, 4, 2)}});
     TOperatorenStellenListe e;
     h->StellenlisteBereicheWeg(e, src);
@@ -429,7 +440,8 @@ TEST_F(BibHandler, ExpandingPassages)
     auto einzeln = h->AlsEinzelListe(src);
     EXPECT_EQ(einzeln->Count(), 7);
 
-    auto kap = bereiche({{S(53, 3, 1), S(53, 4, 5)}, {S(50, 1, 1), S(50, 1, 3)}, {S(50, 1, 7), S(50, 1, 9)}});
+    auto kap = bereiche(
+        {{S(53, 3, 1), S(53, 4, 5)}, {S(50, 1, 1), S(50, 1, 3)}, {S(50, 1, 7), S(50, 1, 9)}});
     h->StellenlisteBereicheWegKapitel(e, kap);
     std::vector<TStelle> kapitel;
     for (int i = 0; i < e.Count(); ++i)
@@ -471,10 +483,12 @@ TEST(BibHandlerSample, KingJamesJohn3)
     const QRegularExpression zeile(QStringLiteral("^John (\\d+):(\\d+): (.*)$"));
     for (int k = 1; k <= 3; ++k) {
         QProcess p;
-        p.start(diatheke, {QStringLiteral("-b"), QStringLiteral("engKJV2006eb"), QStringLiteral("-f"),
-                           QStringLiteral("plain"), QStringLiteral("-k"), QStringLiteral("John %1").arg(k)});
+        p.start(diatheke,
+                {QStringLiteral("-b"), QStringLiteral("engKJV2006eb"), QStringLiteral("-f"),
+                 QStringLiteral("plain"), QStringLiteral("-k"), QStringLiteral("John %1").arg(k)});
         ASSERT_TRUE(p.waitForFinished(20000));
-        for (const QString &z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (const QString &z :
+             QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const auto m = zeile.match(z.trimmed());
             if (m.hasMatch())
                 verse.push_back({53, uint8_t(m.captured(1).toInt()), uint8_t(m.captured(2).toInt()),
@@ -486,10 +500,11 @@ TEST(BibHandlerSample, KingJamesJohn3)
     Installation inst;
     FixtureWork kjv;
     QDir().mkpath(inst.pfade[size_t(exData)] + "/KJV");
-    ASSERT_TRUE(buildFixtureWork(inst.pfade[size_t(exData)] + "/KJV", QStringLiteral("KJV"), QString(), verse, kjv));
+    ASSERT_TRUE(buildFixtureWork(inst.pfade[size_t(exData)] + "/KJV", QStringLiteral("KJV"),
+                                 QString(), verse, kjv));
     RegistriereBibelKlasseFuer(QStringLiteral("KJV"));
-    TBibHandler *h = WerkeLaden({QStringLiteral("KJV=%"), QStringLiteral("Bibel57=%")}, inst.pfade, &inst.orders,
-                                true);
+    TBibHandler *h = WerkeLaden({QStringLiteral("KJV=%"), QStringLiteral("Bibel57=%")}, inst.pfade,
+                                &inst.orders, true);
     EXPECT_EQ(HoleFehler(), 0);
     const uint8_t u = h->SucheUebersAnhandBibNr(400);
     ASSERT_NE(u, 0);

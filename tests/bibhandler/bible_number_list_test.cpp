@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(BibNrListe, Operations) {
+TEST(BibNrListe, Operations)
+{
     TBibNrListe l;
     EXPECT_EQ(l.Count(), 0);
     EXPECT_EQ(l.Add(50), 0);
@@ -27,7 +28,8 @@ TEST(BibNrListe, Operations) {
     EXPECT_EQ(l.Count(), 0);
 }
 
-TEST(BibNrListe, RegisteredServicesGiveNewEmptyLists) {
+TEST(BibNrListe, RegisteredServicesGiveNewEmptyLists)
+{
     TDiContainer c;
     EXPECT_EQ(c.Resolve<IReihenfolge>(), nullptr);
     RegisterBibNrListe(c);

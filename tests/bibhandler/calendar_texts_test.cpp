@@ -44,7 +44,7 @@ TEST(CalendarTexts, FieldNumbersByCaller)
     };
     const Fall faelle[] = {
         {2, 0, "f2"}, {15, 0, "f13"}, {14, 0, "f12"}, {14, 1, "f12"}, {8, 1, "f6"},
-        {8, 2, "f8"}, {15, 2, "f15"}, {2, 3, ""}, {16, 2, ""}, {0, 0, ""},
+        {8, 2, "f8"}, {15, 2, "f15"}, {2, 3, ""},     {16, 2, ""},    {0, 0, ""},
     };
     for (const Fall &f : faelle) {
         QString s = QStringLiteral("alt");
@@ -55,15 +55,15 @@ TEST(CalendarTexts, FieldNumbersByCaller)
 
 TEST(CalendarTexts, ReadingGroups)
 {
-    const QString e = QStringLiteral("Datum|Name|x|Sonntag\\Kantate| Mt 1,1; 2; Lk 3,4+5; Joh 1 |f6");
+    const QString e = QStringLiteral(
+        "Datum|Name|x|Sonntag\\Kantate| Mt 1,1; 2; Lk 3,4+5; Joh 1 |f6");
     struct Fall {
         int kind, aufruf;
         const char16_t *s;
     };
     const Fall faelle[] = {
-        {5, 0, u"Mt 1,1; 2"}, {6, 0, u"Lk 3,4;5"}, {7, 0, u"Joh 1"},
-        {8, 0, u"Joh 1"},     {13, 0, u"Joh 1"},   {6, 1, u"Lk 3,4;5"},
-        {6, 2, u"f6"}, // the raw field, no groups
+        {5, 0, u"Mt 1,1; 2"}, {6, 0, u"Lk 3,4;5"}, {7, 0, u"Joh 1"}, {8, 0, u"Joh 1"},
+        {13, 0, u"Joh 1"},    {6, 1, u"Lk 3,4;5"}, {6, 2, u"f6"}, // the raw field, no groups
     };
     for (const Fall &f : faelle) {
         QString s;

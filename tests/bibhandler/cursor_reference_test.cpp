@@ -134,8 +134,8 @@ TEST_F(Cursor, WordNumbersAndGrammarAbbreviations)
     } faelle[] = {
         {"pf", {TStelle::Create(1, 78, 1, 40), TStelle::Create(1, 78, 2, 32)}},
         {"ifap",
-         {TStelle::Create(1, 78, 1, 17), TStelle::Create(1, 78, 2, 2), TStelle::Create(1, 78, 2, 15),
-          TStelle::Create(1, 78, 2, 31)}},
+         {TStelle::Create(1, 78, 1, 17), TStelle::Create(1, 78, 2, 2),
+          TStelle::Create(1, 78, 2, 15), TStelle::Create(1, 78, 2, 31)}},
         {"a", {TStelle::Create(1, 78, 1, 2), TStelle::Create(1, 78, 2, 2)}},
         {"ub", {TStelle::Create(1, 78, 1, 59), TStelle::Create(1, 78, 2, 45)}},
         {"xyz", {}},

@@ -35,7 +35,8 @@
 // font.
 class ZehnPixelCanvas : public IFontCanvas {
 public:
-    explicit ZehnPixelCanvas(int32_t Hoehe = 16, int32_t Ascent = 12) : FMetrics{Hoehe, Ascent, 10} {}
+    explicit ZehnPixelCanvas(int32_t Hoehe = 16, int32_t Ascent = 12) : FMetrics{Hoehe, Ascent, 10}
+    {}
     void SetFont(const TFont &) override {}
     TTextMetrics GetTextMetrics() override { return FMetrics; }
     int32_t CharWidth(char16_t) override { return 10; }
@@ -54,7 +55,10 @@ inline std::vector<FixtureVerse> displayVerse57()
     // Psalm 22: verses with cross-reference letters (kind 3) and their
     // reference text (kind 4), a verse that starts with a verse label
     // (kind 9), word numbers (kind 10) and a grammar abbreviation (kind 11).
-    v.push_back({19, 22, 1, QStringLiteral("Mein Gott|Ha|N, warum|Hb|N hast du mich verlassen?|P a) Mt 27,46 b) Mk 15,34")});
+    v.push_back(
+        {19, 22, 1,
+         QStringLiteral(
+             "Mein Gott|Ha|N, warum|Hb|N hast du mich verlassen?|P a) Mt 27,46 b) Mk 15,34")});
     v.push_back({19, 22, 2, QStringLiteral("|V2|N Mein Gott, des Tages rufe ich.")});
     v.push_back({19, 22, 3, QStringLiteral("Heilig|w(1234,5678)|N bist du|gpf|N.")});
     const char *ps23[] = {
@@ -73,9 +77,11 @@ inline std::vector<FixtureVerse> displayVerse57()
     for (int k = 25; k <= 118; ++k)
         v.push_back({19, uint8_t(k), 1, QStringLiteral("Psalm %1.").arg(k)});
     for (int vers = 1; vers <= 176; ++vers)
-        v.push_back({19, 119, uint8_t(vers),
-                     QStringLiteral("Wohl denen, die ohne Tadel leben, die im Gesetz des HERRN wandeln, Vers %1.")
-                         .arg(vers)});
+        v.push_back(
+            {19, 119, uint8_t(vers),
+             QStringLiteral(
+                 "Wohl denen, die ohne Tadel leben, die im Gesetz des HERRN wandeln, Vers %1.")
+                 .arg(vers)});
     for (int vers = 1; vers <= 3; ++vers)
         v.push_back({20, 1, uint8_t(vers), QStringLiteral("Sprueche eins Vers %1.").arg(vers)});
     return v;
@@ -111,7 +117,8 @@ struct DisplayInstallation {
              && baue(pfade[size_t(5)], QStringLiteral("Bibel2"), displayVerse2())
              && (!mitLiturgie
                  || baue(pfade[size_t(exData)] + "/liturgie81", QStringLiteral("Liturgie81"),
-                         {{1, 1, 1, QStringLiteral("Liturgie eins.")}, {1, 1, 2, QStringLiteral("Liturgie zwei.")}}));
+                         {{1, 1, 1, QStringLiteral("Liturgie eins.")},
+                          {1, 1, 2, QStringLiteral("Liturgie zwei.")}}));
         for (auto &o : orders)
             o = std::make_shared<TReihenfolge>();
         orders[1]->Add(57);
@@ -124,15 +131,22 @@ struct DisplayInstallation {
             registriereFixtureBibel(QString::fromLatin1(n));
         GlobalHoleText = [](int32_t Nr, QString &Text) {
             switch (Nr) {
-            case 3000112: Text = QStringLiteral("Nicht verfügbar"); break;
-            case 3000113: Text = QStringLiteral("Keine Daten zur Anzeige"); break;
-            default: Text = QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']'); break;
+            case 3000112:
+                Text = QStringLiteral("Nicht verfügbar");
+                break;
+            case 3000113:
+                Text = QStringLiteral("Keine Daten zur Anzeige");
+                break;
+            default:
+                Text = QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']');
+                break;
             }
         };
         fonts.SetCanvas(&canvas);
         LoescheFehler();
         if (ok)
-            WerkeLaden(mitLiturgie ? QStringList{QStringLiteral("Bibel57=%"), QStringLiteral("Liturgie81=%")}
+            WerkeLaden(mitLiturgie ? QStringList{QStringLiteral("Bibel57=%"),
+                                                 QStringLiteral("Liturgie81=%")}
                                    : QStringList{QStringLiteral("Bibel57=%")},
                        pfade, &orders, true);
         LoescheFehler();
@@ -144,12 +158,14 @@ struct DisplayInstallation {
         LoescheFehler();
     }
 
-    static bool baue(const QString &ordner, const QString &kompname, const std::vector<FixtureVerse> &verse)
+    static bool baue(const QString &ordner, const QString &kompname,
+                     const std::vector<FixtureVerse> &verse)
     {
         QDir().mkpath(ordner);
         FixtureWork w;
         QString fehler;
-        const bool r = buildFixtureWork(ordner, kompname, QStringLiteral("Testausgabe"), verse, w, &fehler);
+        const bool r = buildFixtureWork(ordner, kompname, QStringLiteral("Testausgabe"), verse, w,
+                                        &fehler);
         EXPECT_TRUE(r) << fehler.toStdString();
         return r;
     }
@@ -175,7 +191,7 @@ protected:
 };
 
 // The bytes an object's Store writes.
-template <typename T>
+template<typename T>
 QByteArray gespeichert(const T &A, std::shared_ptr<IWerkRepository> Repo = nullptr)
 {
     QBuffer buf;
@@ -188,7 +204,7 @@ QByteArray gespeichert(const T &A, std::shared_ptr<IWerkRepository> Repo = nullp
 }
 
 // B's Load over the bytes.
-template <typename T>
+template<typename T>
 void geladen(T &B, QByteArray Bytes, std::shared_ptr<IWerkRepository> Repo = nullptr)
 {
     QBuffer buf(&Bytes);
@@ -200,7 +216,8 @@ void geladen(T &B, QByteArray Bytes, std::shared_ptr<IWerkRepository> Repo = nul
 inline TStelle ps(uint8_t K, uint8_t V, uint8_t U = 1) { return TStelle::Create(U, 19, K, V); }
 
 // A result with the given ranges (single verses when Von == Bis).
-inline std::shared_ptr<IErgebnis> ergebnis(std::initializer_list<TStellenBereich> Bereiche, bool sortiert = true)
+inline std::shared_ptr<IErgebnis> ergebnis(std::initializer_list<TStellenBereich> Bereiche,
+                                           bool sortiert = true)
 {
     auto e = NeuesErgebnis(0);
     auto l = std::make_unique<TOperatorenStellenListe>();
@@ -257,7 +274,8 @@ protected:
         QKeyEvent ev(QEvent::KeyPress, Key, M, Text);
         QCoreApplication::sendEvent(W, &ev);
     }
-    void maus(QEvent::Type Typ, QPoint P, Qt::MouseButton B, Qt::MouseButtons Bs, Qt::KeyboardModifiers M = {})
+    void maus(QEvent::Type Typ, QPoint P, Qt::MouseButton B, Qt::MouseButtons Bs,
+              Qt::KeyboardModifiers M = {})
     {
         QMouseEvent ev(Typ, QPointF(P), d->mapToGlobal(QPointF(P)), B, Bs, M);
         QCoreApplication::sendEvent(d.get(), &ev);

@@ -75,25 +75,38 @@ TEST_F(Markierung, AStoredHighlightMarksTheSameLettersWhateverTheTemplateShows)
 {
     hervor(ps(23, 1), QStringLiteral("A3-5"));
     const QString m = marke(0xC3);
-    const QString ohne = QStringLiteral("\x01" "Der HERR ist");
-    EXPECT_EQ(vorbereitet(ps(23, 1), ohne), QStringLiteral("\x01" "Der ") + m + "HE" + m + "RR ist");
+    const QString ohne = QStringLiteral("\x01"
+                                        "Der HERR ist");
+    EXPECT_EQ(vorbereitet(ps(23, 1), ohne), QStringLiteral("\x01"
+                                                           "Der ")
+                                                + m + "HE" + m + "RR ist");
     // With a label (kind 12) and a non-breaking space in front nothing moves.
-    const QString mit = QStringLiteral("\x0C" "Ps 23,1\x1D\x01" "Der\u00A0HERR ist");
-    EXPECT_EQ(vorbereitet(ps(23, 1), mit), QStringLiteral("\x0C" "Ps 23,1\x1D\x01" "Der\u00A0") + m + "HE" + m + "RR ist");
+    const QString mit = QStringLiteral("\x0C"
+                                       "Ps 23,1\x1D\x01"
+                                       "Der\u00A0HERR ist");
+    EXPECT_EQ(vorbereitet(ps(23, 1), mit), QStringLiteral("\x0C"
+                                                          "Ps 23,1\x1D\x01"
+                                                          "Der\u00A0")
+                                               + m + "HE" + m + "RR ist");
 }
 
 TEST_F(Markierung, AWholeVerseHighlightStopsAtTheNote)
 {
     hervor(ps(23, 2), QStringLiteral("B"));
     const QString m = marke(0xC4);
-    const QString text = QStringLiteral("\x01" "Er weidet\x1D\x0D" "Notiz");
-    EXPECT_EQ(vorbereitet(ps(23, 2), text), QStringLiteral("\x01") + m + "Er weidet\x1D" + m + "\x0D" "Notiz");
+    const QString text = QStringLiteral("\x01"
+                                        "Er weidet\x1D\x0D"
+                                        "Notiz");
+    EXPECT_EQ(vorbereitet(ps(23, 2), text), QStringLiteral("\x01") + m + "Er weidet\x1D" + m
+                                                + "\x0D"
+                                                  "Notiz");
 }
 
 TEST_F(Markierung, HighlightsOfAnotherVerseOrWithoutStoreLeaveTheTextAlone)
 {
     hervor(ps(23, 1), QStringLiteral("A"));
-    const QString text = QStringLiteral("\x01" "abc");
+    const QString text = QStringLiteral("\x01"
+                                        "abc");
     EXPECT_EQ(vorbereitet(ps(23, 3), text), text);
     GlobalNotizen = nullptr;
     EXPECT_EQ(vorbereitet(ps(23, 1), text), text);
@@ -107,20 +120,45 @@ TEST_F(Markierung, TheSelectionIsWrittenAroundItsCharacters)
     a->Mark.Bis = TTextPos{ps(23, 2), TMousePos{3, 3, 2}, 0};
     const QString s = marke(0xC1);
     // First passage: from the start position to the end.
-    EXPECT_EQ(vorbereitet(ps(23, 1), QStringLiteral("\x01" "abcd")), QStringLiteral("\x01" "a") + s + "bcd" + s);
+    EXPECT_EQ(vorbereitet(ps(23, 1), QStringLiteral("\x01"
+                                                    "abcd")),
+              QStringLiteral("\x01"
+                             "a")
+                  + s + "bcd" + s);
     // Last passage: from the start to the end position.
-    EXPECT_EQ(vorbereitet(ps(23, 2), QStringLiteral("\x01" "abcd")), s + QStringLiteral("\x01" "ab") + s + "cd");
+    EXPECT_EQ(vorbereitet(ps(23, 2), QStringLiteral("\x01"
+                                                    "abcd")),
+              s
+                  + QStringLiteral("\x01"
+                                   "ab")
+                  + s + "cd");
     // Outside the selection: unchanged.
-    EXPECT_EQ(vorbereitet(ps(23, 3), QStringLiteral("\x01" "abcd")), QStringLiteral("\x01" "abcd"));
+    EXPECT_EQ(vorbereitet(ps(23, 3), QStringLiteral("\x01"
+                                                    "abcd")),
+              QStringLiteral("\x01"
+                             "abcd"));
     // A selection ending directly after a line end code leaves it and the
     // codes before it outside.
     a->Mark.Bis.Pos.InTextOM = 5;
-    EXPECT_EQ(vorbereitet(ps(23, 2), QStringLiteral("\x01" "ab\x0C\x1C" "cd")),
-              s + QStringLiteral("\x01" "ab") + s + QStringLiteral("\x0C\x1C" "cd"));
+    EXPECT_EQ(vorbereitet(ps(23, 2), QStringLiteral("\x01"
+                                                    "ab\x0C\x1C"
+                                                    "cd")),
+              s
+                  + QStringLiteral("\x01"
+                                   "ab")
+                  + s
+                  + QStringLiteral("\x0C\x1C"
+                                   "cd"));
     // A code is never cut from its argument.
     a->Mark.Bis.Pos.InTextOM = 4;
-    EXPECT_EQ(vorbereitet(ps(23, 2), QStringLiteral("\x01" "ab\x1F" "bcd")),
-              s + QStringLiteral("\x01" "ab\x1F" "b") + s + "cd");
+    EXPECT_EQ(vorbereitet(ps(23, 2), QStringLiteral("\x01"
+                                                    "ab\x1F"
+                                                    "bcd")),
+              s
+                  + QStringLiteral("\x01"
+                                   "ab\x1F"
+                                   "b")
+                  + s + "cd");
     // A selection starting on 31 + '<' starts after it.
     a->Mark.Von.Pos.InTextOM = 0;
     EXPECT_EQ(vorbereitet(ps(23, 1), kC31 + QStringLiteral("<ab")), kC31 + "<" + s + "ab" + s);
@@ -233,7 +271,9 @@ TEST_F(Markierung, HighlightsAreCreatedMergedAndDeleted)
     EXPECT_EQ(hervorVon(ps(23, 3)), QStringLiteral("B"));
     EXPECT_EQ(hervorVon(ps(23, 4)), QStringLiteral("B-5"));
     // The display text shows them.
-    EXPECT_TRUE(vorbereitet(ps(23, 3), QStringLiteral("\x01" "abc")).contains(marke(0xC4)));
+    EXPECT_TRUE(vorbereitet(ps(23, 3), QStringLiteral("\x01"
+                                                      "abc"))
+                    .contains(marke(0xC4)));
     // Deleting kind 2 in a passage selection touches only its verses.
     a->MarkClear();
     a->MarkStart(false, ps(23, 3), 0, TMousePos{});

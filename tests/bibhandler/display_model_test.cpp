@@ -58,7 +58,9 @@ QString t(const char16_t *s) { return QString::fromUtf16(s); }
 
 TEST_F(Zeilen, AWordLongerThanTheLineBreaksAtTheLastCharacterThatFits)
 {
-    const auto z = layout(t(u"\x01" u"abcdefghijklmno"), 100);
+    const auto z = layout(t(u"\x01"
+                            u"abcdefghijklmno"),
+                          100);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0].laenge, 9); // reaching the width exactly is overflow
     EXPECT_EQ(z[1].laenge, 6);
@@ -67,7 +69,9 @@ TEST_F(Zeilen, AWordLongerThanTheLineBreaksAtTheLastCharacterThatFits)
 
 TEST_F(Zeilen, ACharacterWiderThanTheLineStaysAloneOnIt)
 {
-    const auto z = layout(t(u"\x01" u"ab"), 5);
+    const auto z = layout(t(u"\x01"
+                            u"ab"),
+                          5);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0].laenge, 1);
     EXPECT_EQ(z[1].laenge, 1);
@@ -79,10 +83,18 @@ TEST_F(Zeilen, BreakOpportunities)
         const char16_t *text;
         int ersteZeile;
     } faelle[] = {
-        {u"\x01" u"abcdef-ghijkl", 7},   // after a hyphen
-        {u"\x01" u"abcdef->ghijkl", 9},  // not before ">"
-        {u"\x01" u"abcd /efghij", 6},    // not between a blank and "/", after "/"
-        {u"\x01" u"abcd efgh   ijkl", 5}, // a line broken at a blank keeps it
+        {u"\x01"
+         u"abcdef-ghijkl",
+         7}, // after a hyphen
+        {u"\x01"
+         u"abcdef->ghijkl",
+         9}, // not before ">"
+        {u"\x01"
+         u"abcd /efghij",
+         6}, // not between a blank and "/", after "/"
+        {u"\x01"
+         u"abcd efgh   ijkl",
+         5}, // a line broken at a blank keeps it
     };
     for (const auto &f : faelle) {
         const auto z = layout(t(f.text), 100);
@@ -100,7 +112,9 @@ TEST_F(Zeilen, BreakOpportunities)
 
 TEST_F(Zeilen, ALineBeginsWithTheFirstNonBlank)
 {
-    const auto z = layout(t(u"\x01" u"ab\x1D   cd"), 100);
+    const auto z = layout(t(u"\x01"
+                            u"ab\x1D   cd"),
+                          100);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0].laenge, 2);
     EXPECT_EQ(z[1].start, 7);
@@ -110,27 +124,40 @@ TEST_F(Zeilen, ALineBeginsWithTheFirstNonBlank)
 TEST_F(Zeilen, BlockEndsRulesAndEmptyLines)
 {
     // Code 28 ends a line at once and stays on it.
-    auto z = layout(t(u"\x01" u"ab\x1C" u"cd"), 100);
+    auto z = layout(t(u"\x01"
+                      u"ab\x1C"
+                      u"cd"),
+                    100);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0].dp, 4);
     EXPECT_EQ(z[1].laenge, 2);
     // Two codes 29 in a row give an empty line.
-    z = layout(t(u"\x01" u"ab\x1D\x1D" u"cd"), 100);
+    z = layout(t(u"\x01"
+                 u"ab\x1D\x1D"
+                 u"cd"),
+               100);
     ASSERT_EQ(z.size(), 3u);
     EXPECT_EQ(z[1].laenge, 0);
     EXPECT_EQ(z[2].laenge, 2);
     // A style change after a block end begins the new line.
-    z = layout(t(u"\x01" u"ab\x1D\x02" u"cd"), 100, 3);
+    z = layout(t(u"\x01"
+                 u"ab\x1D\x02"
+                 u"cd"),
+               100, 3);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0].dp, 4);
     EXPECT_EQ(z[1].start, 4);
     // The pair 31 + '¬' ends a block as well.
-    z = layout(QString(QChar(1)) + QStringLiteral("ab") + QChar(c31) + QChar(0xAC) + QStringLiteral("cd"), 100);
+    z = layout(QString(QChar(1)) + QStringLiteral("ab") + QChar(c31) + QChar(0xAC)
+                   + QStringLiteral("cd"),
+               100);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[1].laenge, 2);
     // A bold switch after a block end begins the new line; the toggle is
     // read once, on the new line.
-    z = layout(QString(QChar(1)) + QStringLiteral("ab") + QChar(29) + QChar(c31) + QStringLiteral("bcd"), 100);
+    z = layout(QString(QChar(1)) + QStringLiteral("ab") + QChar(29) + QChar(c31)
+                   + QStringLiteral("bcd"),
+               100);
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[1].start, 4);
     EXPECT_EQ(a->AktZ.TB.XbAtr, 0);
@@ -138,18 +165,27 @@ TEST_F(Zeilen, BlockEndsRulesAndEmptyLines)
 
 TEST_F(Zeilen, HiddenKindsTakeNoWidthButCountForHighlights)
 {
-    const auto z = layout(t(u"\x01" u"ab\x06" u"hidden\x01" u"cd"), 100, 1);
+    const auto z = layout(t(u"\x01"
+                            u"ab\x06"
+                            u"hidden\x01"
+                            u"cd"),
+                          100, 1);
     ASSERT_EQ(z.size(), 1u);
     EXPECT_EQ(z[0].laenge, 4);
     EXPECT_EQ(a->AktHP, 10);
     // Labels (kind 12) are shown but do not count.
-    layout(t(u"\x0C" u"Ps 1\x01" u"ab"), 200, 1 | ArtMaske(12));
+    layout(t(u"\x0C"
+             u"Ps 1\x01"
+             u"ab"),
+           200, 1 | ArtMaske(12));
     EXPECT_EQ(a->AktHP, 2);
 }
 
 TEST_F(Zeilen, MetricsOfTheLine)
 {
-    auto z = layout(t(u"\x01" u"abc"), 100);
+    auto z = layout(t(u"\x01"
+                      u"abc"),
+                    100);
     EXPECT_EQ(z[0].hoehe, 16);
     EXPECT_EQ(a->AktZ.Ascent, 12);
     EXPECT_EQ(a->AktZ.Descent, 4);
@@ -158,13 +194,16 @@ TEST_F(Zeilen, MetricsOfTheLine)
     EXPECT_EQ(z[0].hoehe, 22);
     EXPECT_EQ(a->AktZ.AscentA, 12);
     // Two underline bits need room below the text: 12/8 + 2*2 + 1.
-    z = layout(QString(QChar(1)) + QChar(c31) + u'0' + QChar(c31) + u'1' + QStringLiteral("ab"), 100);
+    z = layout(QString(QChar(1)) + QChar(c31) + u'0' + QChar(c31) + u'1' + QStringLiteral("ab"),
+               100);
     EXPECT_EQ(a->AktZ.Descent, 6);
     // A dot under the run counts as three lines.
     z = layout(QString(QChar(1)) + QChar(c31) + u'.' + QStringLiteral("ab"), 100);
     EXPECT_EQ(a->AktZ.Descent, 8);
     // A line that shows nothing takes the height of the font at its start.
-    z = layout(t(u"\x06" u"hidden"), 100, 1, 1);
+    z = layout(t(u"\x06"
+                 u"hidden"),
+               100, 1, 1);
     EXPECT_EQ(a->AktZ.Hoehe, 16);
 }
 
@@ -183,10 +222,11 @@ TEST_F(Zeilen, FontKeyOfADescription)
     EXPECT_EQ(s.SLage, slHoch);
     EXPECT_EQ(s.Nummer(), SchriftNummer(9, 3, uint8_t(saSilGreek), 1));
     const std::pair<char, TSchriftArt> karte[] = {
-        {'1', saGrie},     {'2', saUmsch},      {'3', saFixed},   {'4', saTovel},    {'5', saBaltic},
-        {'6', saOlbGrk},   {'7', saOlbHeb},     {'8', saOlbRus},  {'9', saSilGreek}, {'H', saSilHebr},
-        {'g', saSilGreekT}, {'X', saSilGreekX}, {'h', saSilHebrT}, {'T', saTransT},  {'x', saVeskSp1},
-        {'W', saWingdings}, {'S', saSblGreek},  {'L', saLeipzig}, {'0', saNormal},   {'F', saNormal},
+        {'1', saGrie},     {'2', saUmsch},   {'3', saFixed},     {'4', saTovel},
+        {'5', saBaltic},   {'6', saOlbGrk},  {'7', saOlbHeb},    {'8', saOlbRus},
+        {'9', saSilGreek}, {'H', saSilHebr}, {'g', saSilGreekT}, {'X', saSilGreekX},
+        {'h', saSilHebrT}, {'T', saTransT},  {'x', saVeskSp1},   {'W', saWingdings},
+        {'S', saSblGreek}, {'L', saLeipzig}, {'0', saNormal},    {'F', saNormal},
     };
     for (const auto &[c, art] : karte) {
         tb.XbSchA = c;

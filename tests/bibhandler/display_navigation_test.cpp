@@ -9,7 +9,8 @@ namespace {
 
 class Navigation : public DisplayTest {
 protected:
-    void zeigen(uint16_t Vers, const std::shared_ptr<IErgebnis> &E, int Zeilen = 5, int Breite = 200)
+    void zeigen(uint16_t Vers, const std::shared_ptr<IErgebnis> &E, int Zeilen = 5,
+                int Breite = 200)
     {
         TStil s;
         s.Arten = 0x7FF;
@@ -154,8 +155,9 @@ TEST_F(Navigation, ListOnlyDisplaysIgnoreChapterBookAndWorkMoves)
 {
     zeigen(kVersListOnly, fuenfEintraege());
     a->GoNList();
-    for (auto zug : {&TAnzObj::GoNKapitel, &TAnzObj::GoVKapitel, &TAnzObj::GoNBuch, &TAnzObj::GoVBuch,
-                     &TAnzObj::GoTop, &TAnzObj::GoBottom, &TAnzObj::KapitelAnfang, &TAnzObj::KapitelEnde}) {
+    for (auto zug :
+         {&TAnzObj::GoNKapitel, &TAnzObj::GoVKapitel, &TAnzObj::GoNBuch, &TAnzObj::GoVBuch,
+          &TAnzObj::GoTop, &TAnzObj::GoBottom, &TAnzObj::KapitelAnfang, &TAnzObj::KapitelEnde}) {
         (a.get()->*zug)();
         EXPECT_EQ(a->goAkt.St, ps(3, 1));
     }

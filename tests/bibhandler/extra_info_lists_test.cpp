@@ -11,8 +11,7 @@ namespace {
 
 const QChar c4(4), c15(15), c29(29), c30(30), marke(0x017D);
 
-template <class Basis>
-class TestListe : public Basis {
+template<class Basis> class TestListe : public Basis {
 public:
     explicit TestListe(IWerkMgr *mgr) : Basis(nullptr, mgr) {}
     QStringList Anzeige, Ziel;
@@ -60,19 +59,20 @@ protected:
     TNotizTestWerkMgr mgr;
 };
 
-QString eintrag(const QString &kurz, const QString &komp, const QString &label, const QStringList &ziele,
-                const QString &dateiteil)
+QString eintrag(const QString &kurz, const QString &komp, const QString &label,
+                const QStringList &ziele, const QString &dateiteil)
 {
     QString liste;
     for (qsizetype i = 0; i < ziele.size(); ++i) {
         if (i > 0)
             liste += c4 + QStringLiteral(" ");
-        liste += ziele[i] + (i + 1 < ziele.size() ? QStringLiteral(" ·") : QString()) + c15 + QStringLiteral("]//") +
-                 komp + u'/' + ziele[i];
+        liste += ziele[i] + (i + 1 < ziele.size() ? QStringLiteral(" ·") : QString()) + c15
+                 + QStringLiteral("]//") + komp + u'/' + ziele[i];
     }
-    return QString(c4) + c30 + u'W' + u'Ä' + c30 + u'0' + kurz + QStringLiteral(": ") + label + liste + c4 + c29 +
-           c15 + u'$' + marke + QStringLiteral("T://") + komp + u'/' + ziele.join(u';') + c29 + c15 + u'$' + marke +
-           QStringLiteral("G://") + komp + u'/' + dateiteil;
+    return QString(c4) + c30 + u'W' + u'Ä' + c30 + u'0' + kurz + QStringLiteral(": ") + label
+           + liste + c4 + c29 + c15 + u'$' + marke + QStringLiteral("T://") + komp + u'/'
+           + ziele.join(u';') + c29 + c15 + u'$' + marke + QStringLiteral("G://") + komp + u'/'
+           + dateiteil;
 }
 
 TEST_F(ExtraInfo, PicturesFromTheTableOfContents)
@@ -99,14 +99,14 @@ TEST_F(ExtraInfo, PicturesFromTheTableOfContents)
     EXPECT_EQ(l.Items(1, TStelle::Create(1, 1, 1, 1)),
               eintrag(QStringLiteral("LUT"), QStringLiteral("Bilder"), bild,
                       {QStringLiteral("0007"), QStringLiteral("0012")},
-                      QStringLiteral("pic0007.jpg|Bild 0007")) +
-                  QStringLiteral(" (Licht am Anfang)"));
+                      QStringLiteral("pic0007.jpg|Bild 0007"))
+                  + QStringLiteral(" (Licht am Anfang)"));
     EXPECT_EQ(HoleFehler(), 99);
     FehlerZuruecksetzen();
     // Any work with common notes sees the line in its own numbering.
     EXPECT_EQ(l.Items(1, TStelle::Create(1, 43, 3, 16)),
-              eintrag(QStringLiteral("LUT"), QStringLiteral("Bilder"), bild, {QStringLiteral("0031")},
-                      QStringLiteral("pic0031.jpg|Bild 0031")));
+              eintrag(QStringLiteral("LUT"), QStringLiteral("Bilder"), bild,
+                      {QStringLiteral("0031")}, QStringLiteral("pic0031.jpg|Bild 0031")));
     EXPECT_TRUE(l.Items(1, TStelle::Create(1, 9, 9, 9)).isEmpty());
     EXPECT_TRUE(l.Items(1, TStelle::Create(1, 2, 2, 2)).isEmpty());
     EXPECT_TRUE(l.Items(1, TStelle::Create(1, 5, 5, 5)).isEmpty());
@@ -124,7 +124,8 @@ TEST_F(ExtraInfo, DrawingsUseTheirOwnFileNames)
     l.Anzeige = {QStringLiteral("Bilder nach Bibelstellen"), QStringLiteral("   Lö1 1,1")};
     l.Ziel = {QString(), QStringLiteral("0012")};
     EXPECT_EQ(l.Bezeichnung(1), QStringLiteral("Zeichnungen"));
-    EXPECT_TRUE(l.Items(1, TStelle::Create(1, 1, 1, 1)).endsWith(QStringLiteral("/b0012.png|Bild 0012")));
+    EXPECT_TRUE(
+        l.Items(1, TStelle::Create(1, 1, 1, 1)).endsWith(QStringLiteral("/b0012.png|Bild 0012")));
 }
 
 TEST_F(ExtraInfo, SynopsisReferences)

@@ -76,7 +76,8 @@ struct Hauptfenster : TextDisplayHost {
     bool IstAktivesMdiKind(const QWidget *) override { return mdiAktiv; }
     int anzahl(uint16_t Msg) const
     {
-        return int(std::count_if(nachrichten.begin(), nachrichten.end(), [Msg](auto &n) { return n.msg == Msg; }));
+        return int(std::count_if(nachrichten.begin(), nachrichten.end(),
+                                 [Msg](auto &n) { return n.msg == Msg; }));
     }
 };
 
@@ -95,7 +96,8 @@ protected:
         hf.reset();
         TextDisplayTest::TearDown();
     }
-    static void zeige(TTextAnzeige &A, std::initializer_list<TStellenBereich> Bereiche, uint16_t Vers = 0)
+    static void zeige(TTextAnzeige &A, std::initializer_list<TStellenBereich> Bereiche,
+                      uint16_t Vers = 0)
     {
         TStil s;
         s.Arten = 1;
@@ -155,7 +157,11 @@ TEST_F(MovingDisplay, TheLanguageReplacesTheNavigationLetters)
 
 TEST_F(MovingDisplay, PlusMinusAndStarStepThroughTheList)
 {
-    zeige(*d, {{ps(21, 1), ps(21, 1)}, {ps(22, 1), ps(22, 1)}, {ps(23, 1), ps(23, 1)}, {ps(24, 1), ps(24, 1)}},
+    zeige(*d,
+          {{ps(21, 1), ps(21, 1)},
+           {ps(22, 1), ps(22, 1)},
+           {ps(23, 1), ps(23, 1)},
+           {ps(24, 1), ps(24, 1)}},
           kVersListOnly);
     taste(d.get(), Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
     EXPECT_EQ(d->AO->goAkt.SLNr, 1);

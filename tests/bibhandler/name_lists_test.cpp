@@ -16,8 +16,10 @@ TEST_F(Namenliste, SimpleResolution)
               QStringLiteral("Abel-Majim;Abel-Bet-Maacha;Belmain"));
     // "Abel" is only the beginning of names: it stays.
     EXPECT_EQ(h->NamenlisteAufloesenEinfach(0, QStringLiteral("Abel")), QStringLiteral("Abel"));
-    EXPECT_EQ(h->NamenlisteAufloesenEinfach(1, QStringLiteral("ABDIAS")), QStringLiteral("Abdias;Obadja"));
-    EXPECT_EQ(h->NamenlisteAufloesenEinfach(1, QStringLiteral("Zacharias")), QStringLiteral("Zacharias"));
+    EXPECT_EQ(h->NamenlisteAufloesenEinfach(1, QStringLiteral("ABDIAS")),
+              QStringLiteral("Abdias;Obadja"));
+    EXPECT_EQ(h->NamenlisteAufloesenEinfach(1, QStringLiteral("Zacharias")),
+              QStringLiteral("Zacharias"));
     // The list was sorted on load: the unsorted fixture still resolves.
     EXPECT_EQ(h->Namenliste.first(), QStringLiteral("Abdias\tObadja"));
 }
@@ -51,17 +53,20 @@ TEST(ThemStichw, WordFields)
     s.LoadStream(kNrWort, kGruppen);
     QStringList feld;
     s.HoleWortfeld(QStringLiteral("Hass"), feld, tssEng);
-    EXPECT_EQ(feld, (QStringList{QStringLiteral("HGefuehle"), QStringLiteral("GAbneigung"), QStringLiteral("  Hass")}));
+    EXPECT_EQ(feld, (QStringList{QStringLiteral("HGefuehle"), QStringLiteral("GAbneigung"),
+                                 QStringLiteral("  Hass")}));
     // A keyword in two subject groups yields both.
     s.HoleWortfeld(QStringLiteral("Liebe"), feld, tssEng);
-    EXPECT_EQ(feld, (QStringList{QStringLiteral("HGefuehle"), QStringLiteral("GZuneigung"), QStringLiteral("  Liebe"),
-                                 QStringLiteral("  Barmherzigkeit"), QStringLiteral("HGott"), QStringLiteral("GGaben"),
+    EXPECT_EQ(feld, (QStringList{QStringLiteral("HGefuehle"), QStringLiteral("GZuneigung"),
+                                 QStringLiteral("  Liebe"), QStringLiteral("  Barmherzigkeit"),
+                                 QStringLiteral("HGott"), QStringLiteral("GGaben"),
                                  QStringLiteral("  Gnade"), QStringLiteral("  Liebe")}));
     // Wide: the subject group's whole field; the empty word group is dropped.
     s.HoleWortfeld(QStringLiteral("Hass"), feld, tssWeit);
-    EXPECT_EQ(feld, (QStringList{QStringLiteral("HGefuehle"), QStringLiteral("GZuneigung"), QStringLiteral("  Liebe"),
-                                 QStringLiteral("  Barmherzigkeit"), QStringLiteral("GAbneigung"),
-                                 QStringLiteral("  Hass"), QStringLiteral("GLeer")}));
+    EXPECT_EQ(feld, (QStringList{QStringLiteral("HGefuehle"), QStringLiteral("GZuneigung"),
+                                 QStringLiteral("  Liebe"), QStringLiteral("  Barmherzigkeit"),
+                                 QStringLiteral("GAbneigung"), QStringLiteral("  Hass"),
+                                 QStringLiteral("GLeer")}));
     s.HoleWortfeld(QStringLiteral("Neid"), feld, tssWeit);
     EXPECT_TRUE(feld.isEmpty());
 }

@@ -135,7 +135,8 @@ TEST_F(NoteDialog, ThreeLinesAreOneRecordAndShowAgainAsThreeLines)
     const TNotiz n = gespeichert(anmerkungen);
     EXPECT_EQ(n.Typ, kNotizText);
     ASSERT_TRUE(n.FNDaten.has_value());
-    EXPECT_EQ(*n.FNDaten, QStringLiteral("Erste\x1DZweite mit Tab\x1D" "Dritte"));
+    EXPECT_EQ(*n.FNDaten, QStringLiteral("Erste\x1DZweite mit Tab\x1D"
+                                         "Dritte"));
     TNotizDlg wieder(nullptr, kVers, &anmerkungen);
     EXPECT_EQ(wieder.Memo1->toPlainText(), QStringLiteral("Erste\nZweite mit Tab\nDritte"));
     EXPECT_FALSE(wieder.Memo1->document()->isModified());
@@ -162,8 +163,11 @@ TEST_F(NoteDialog, CancelStoresNothing)
 TEST_F(NoteDialog, TextAndMemoAreLimited)
 {
     EXPECT_EQ(TNotizDlgVm::FuerSpeicher(QString(9000, u'x')).size(), kNotizTextMax);
-    EXPECT_EQ(TNotizDlgVm::FuerSpeicher(QStringLiteral("a\r\nb\x01")), QStringLiteral("a\x1D" "b "));
-    EXPECT_EQ(TNotizDlgVm::FuerAnzeige(QStringLiteral("a\x1D" "b\x07")), QStringLiteral("a\r\nb "));
+    EXPECT_EQ(TNotizDlgVm::FuerSpeicher(QStringLiteral("a\r\nb\x01")), QStringLiteral("a\x1D"
+                                                                                      "b "));
+    EXPECT_EQ(TNotizDlgVm::FuerAnzeige(QStringLiteral("a\x1D"
+                                                      "b\x07")),
+              QStringLiteral("a\r\nb "));
     TNotizDlg d(nullptr, kVers, &anmerkungen);
     d.Memo1->setPlainText(QString(9000, u'y'));
     EXPECT_EQ(d.Memo1->toPlainText().size(), kNotizPufferGroesse);
@@ -201,8 +205,9 @@ TEST_F(NoteDialog, LinkingInsideThePersonalFolderStoresARelativeName)
     dateiDialog->Antwort = innen;
     d.AcVerknuepfen->trigger();
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_EQ(rec->Aufrufe[0].Msg, QStringLiteral("Bestehende Notiz wird durch Verknüpfung gelöscht!\r\n"
-                                                  "Trotzdem mit Verknüpfung fortfahren?"));
+    EXPECT_EQ(rec->Aufrufe[0].Msg,
+              QStringLiteral("Bestehende Notiz wird durch Verknüpfung gelöscht!\r\n"
+                             "Trotzdem mit Verknüpfung fortfahren?"));
     EXPECT_TRUE(dateiDialog->Anfragen.empty());
     EXPECT_FALSE(d.Vm.IstVerweis());
 
@@ -219,8 +224,8 @@ TEST_F(NoteDialog, LinkingInsideThePersonalFolderStoresARelativeName)
     EXPECT_EQ(d.LabelDateiname->text(), QStringLiteral("Predigt.txt"));
     EXPECT_EQ(d.LabelPfad->text(), persoenlich);
     EXPECT_EQ(d.LabelGroesse->text(), QStringLiteral("4"));
-    EXPECT_TRUE(d.LabelDatum->text().contains(QRegularExpression(QStringLiteral(
-        "^\\d\\d\\.\\d\\d\\.\\d\\d  \\d\\d:\\d\\d:\\d\\d$"))));
+    EXPECT_TRUE(d.LabelDatum->text().contains(
+        QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d  \\d\\d:\\d\\d:\\d\\d$"))));
     EXPECT_TRUE(d.AcDateiOeffnen->isEnabled());
     EXPECT_FALSE(d.AcInDateiWandeln->isEnabled());
 
@@ -228,8 +233,9 @@ TEST_F(NoteDialog, LinkingInsideThePersonalFolderStoresARelativeName)
     rec->Antworten = {mrYes};
     dateiDialog->Antwort = aussen;
     d.AcVerknuepfen->trigger();
-    EXPECT_EQ(rec->Aufrufe.back().Msg, QStringLiteral("Bestehende Verknüpfung wird durch andere Verknüpfung "
-                                                      "gelöscht!\r\nMit Verknüpfung fortfahren?"));
+    EXPECT_EQ(rec->Aufrufe.back().Msg,
+              QStringLiteral("Bestehende Verknüpfung wird durch andere Verknüpfung "
+                             "gelöscht!\r\nMit Verknüpfung fortfahren?"));
     EXPECT_EQ(d.VerweisDateiname(), aussen);
 
     // Only OK changes the store.
@@ -246,7 +252,8 @@ TEST_F(NoteDialog, LinkingAMissingFileGivesError251)
     dateiDialog->Antwort = dir.filePath(QStringLiteral("fehlt.txt"));
     d.AcVerknuepfen->trigger(); // no note yet: no question
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_EQ(rec->Aufrufe[0].Msg, QStringLiteral("Datei nicht gefunden - Verknüpfung nicht möglich"));
+    EXPECT_EQ(rec->Aufrufe[0].Msg,
+              QStringLiteral("Datei nicht gefunden - Verknüpfung nicht möglich"));
     EXPECT_EQ(rec->Aufrufe[0].Expanded, dateiDialog->Antwort);
     EXPECT_FALSE(d.Vm.IstVerweis());
 }
@@ -301,8 +308,9 @@ TEST_F(NoteDialog, ConvertingToAFileWritesUtf8AndLinksIt)
     dateiDialog->Antwort = ziel;
     rec->Antworten = {mrYes};
     d.AcInDateiWandeln->trigger();
-    EXPECT_EQ(rec->Aufrufe[0].Msg,
-              QStringLiteral("Notiz wird in Datei geschrieben und dann gelöscht!\r\n\r\nFortfahren?"));
+    EXPECT_EQ(
+        rec->Aufrufe[0].Msg,
+        QStringLiteral("Notiz wird in Datei geschrieben und dann gelöscht!\r\n\r\nFortfahren?"));
     ASSERT_EQ(dateiDialog->Anfragen.size(), 1u);
     EXPECT_TRUE(dateiDialog->Anfragen[0].Speichern);
     EXPECT_EQ(lies(ziel), QByteArray("\xEF\xBB\xBFZeile 1\r\nZeile \xC3\xA4\r\n"));
@@ -326,7 +334,8 @@ TEST_F(NoteDialog, ConvertingToAFileWritesUtf8AndLinksIt)
     rec->Aufrufe.clear();
     rec->Antworten = {mrNo};
     leer.AcInDateiWandeln->trigger();
-    EXPECT_EQ(rec->Aufrufe[0].Msg, QStringLiteral("Es ist keine Notiz vorhanden!\r\n\r\nTrotzdem Datei anlegen?"));
+    EXPECT_EQ(rec->Aufrufe[0].Msg,
+              QStringLiteral("Es ist keine Notiz vorhanden!\r\n\r\nTrotzdem Datei anlegen?"));
 }
 
 TEST_F(NoteDialog, OpenFileStoresAndAnswersRetry)

@@ -25,7 +25,8 @@ public:
     bool UebersOk(uint8_t U) override { return U <= Anzahl; }
     bool ReferenzStelleOK(const TStelle &St) override
     {
-        const bool ok = St.B >= 1 && St.B <= 66 && St.K >= 1 && St.K <= 50 && St.V >= 1 && St.V <= 50;
+        const bool ok = St.B >= 1 && St.B <= 66 && St.K >= 1 && St.K <= 50 && St.V >= 1
+                        && St.V <= 50;
         if (!ok)
             SetzeFehler(feBuchNichtImIndex);
         return ok;
@@ -35,9 +36,15 @@ public:
         if (St.U > Anzahl || St.V == 0 || St.V > 50)
             SetzeFehler(feVersZuGross);
     }
-    uint8_t BuchnrStd(uint8_t U, uint8_t B) override { return U == 3 && B > 100 ? uint8_t(B - 100) : B; }
+    uint8_t BuchnrStd(uint8_t U, uint8_t B) override
+    {
+        return U == 3 && B > 100 ? uint8_t(B - 100) : B;
+    }
     uint8_t BuchnrSpez(uint8_t U, uint8_t B) override { return U == 3 ? uint8_t(B + 100) : B; }
-    bool DescIst(uint8_t U, TTextausgabenIst Flag) override { return Flag == tis2EigNotizen && U == 2; }
+    bool DescIst(uint8_t U, TTextausgabenIst Flag) override
+    {
+        return Flag == tis2EigNotizen && U == 2;
+    }
     void NextVers(TStelle &) override {}
     IWerk *GetReferenz() override { return nullptr; }
     int32_t BibNrAnhandUebers(uint8_t U) override { return BibNr.count(U) ? BibNr[U] : 0; }
@@ -53,7 +60,8 @@ public:
     uint8_t ErsteUebersIstTis(uint8_t, TTextausgabenIst, bool) override { return 0; }
     uint8_t ErsteUebersIstLxx(uint8_t) override { return 0; }
     void StellenAngabe2ListeA(QByteArray &, TStelle &, TOperatorenStellenListe &, int) override {}
-    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int) override
+    void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL,
+                              int) override
     {
         TStelle st;
         if (lesbar(S, Default.U, st))
@@ -61,7 +69,9 @@ public:
         else
             SetzeFehlerMitText(feAngabeBuchUnbekannt, S);
     }
-    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
+    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &,
+                                        TOperatorenStellenListe &) override
+    {}
     void StellenlisteBereicheWeg(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
     QString Stellenliste2Stellenangabe(TOperatorenStellenListe &) override { return {}; }
     QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &) override { return {}; }
@@ -75,7 +85,8 @@ public:
         return r;
     }
     bool StelleSeparat(const TStelle &) override { return false; }
-    void NotizStringZuStelle(const QString &S, TStelle &Stelle, TOperatorenStellenListe &SL) override
+    void NotizStringZuStelle(const QString &S, TStelle &Stelle,
+                             TOperatorenStellenListe &SL) override
     {
         Gelesen.push_back(S);
         if (S.startsWith(u'$')) {
@@ -107,10 +118,13 @@ public:
         }
         if (St.U == 0)
             return QStringLiteral("Lö%1 %2,%3").arg(St.B).arg(St.K).arg(St.V);
-        auto hex = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
+        auto hex = [](int v) {
+            return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+        };
         return u'$' + hex(BibNr[St.U]) + hex(St.B) + hex(St.K) + hex(St.V);
     }
-    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override {}
+    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override
+    {}
     IWerk *CreateWerk(const QString &, const QString &, bool) override { return nullptr; }
     IWerk *Get_Werk(uint8_t) override { return nullptr; }
     IWerk *Get_Werk0(uint8_t) override { return nullptr; }

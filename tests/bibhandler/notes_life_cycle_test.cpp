@@ -32,7 +32,8 @@ namespace {
 const QString kKopf = QString::fromUtf16(kNotizDateiKopf);
 const QString kIndexKopf = QString::fromUtf16(kThemenDateiKopf);
 // A separate record of a work that is not loaded: the store cannot be read.
-const QString kFremdesWerk = QStringLiteral("$FF2B0310") + QChar(kNotizHervor) + QStringLiteral("A");
+const QString kFremdesWerk = QStringLiteral("$FF2B0310") + QChar(kNotizHervor)
+                             + QStringLiteral("A");
 
 class NotesLifeCycle : public ::testing::Test {
 protected:
@@ -93,18 +94,20 @@ TEST_F(NotesLifeCycle, FreshFolderLoadsAndSavesQuietly)
 
 TEST_F(NotesLifeCycle, CurrentTopicBecomesTheCurrentStore)
 {
-    schreibe(pfad(QStringLiteral("vesk.thn")),
-             utf8Datei({kIndexKopf, QStringLiteral("psalmen"), QStringLiteral("psalmen\tPsalmen\t-1")}));
+    schreibe(pfad(QStringLiteral("vesk.thn")), utf8Datei({kIndexKopf, QStringLiteral("psalmen"),
+                                                          QStringLiteral("psalmen\tPsalmen\t-1")}));
     schreibe(pfad(QStringLiteral("psalmen.thm")), utf8Datei({kKopf}));
     NotizenLaden(nullptr);
     EXPECT_TRUE(rec->Aufrufe.empty());
     EXPECT_EQ(GlobalNotizen, GlobalThemenNotizen);
     EXPECT_EQ(GlobalThemenListe->HoleThema(0)->GetAnzahl(), 0);
     EXPECT_TRUE(NotizenSpeichern(nullptr));
-    EXPECT_EQ(lies(pfad(QStringLiteral("vesk.thn"))),
-              utf8Datei({kIndexKopf, QStringLiteral("psalmen"), QStringLiteral("psalmen\tPsalmen\t0")}));
-    EXPECT_EQ(lies(pfad(QStringLiteral("vesk.~th"))),
-              utf8Datei({kIndexKopf, QStringLiteral("psalmen"), QStringLiteral("psalmen\tPsalmen\t-1")}));
+    EXPECT_EQ(
+        lies(pfad(QStringLiteral("vesk.thn"))),
+        utf8Datei({kIndexKopf, QStringLiteral("psalmen"), QStringLiteral("psalmen\tPsalmen\t0")}));
+    EXPECT_EQ(
+        lies(pfad(QStringLiteral("vesk.~th"))),
+        utf8Datei({kIndexKopf, QStringLiteral("psalmen"), QStringLiteral("psalmen\tPsalmen\t-1")}));
 }
 
 TEST_F(NotesLifeCycle, InvalidAnnotationsAreNeverWrittenOver)
@@ -135,7 +138,8 @@ TEST_F(NotesLifeCycle, TopicThatFailsToLoadLeavesTheAnnotationsCurrent)
     schreibe(pfad(QStringLiteral("psalmen.thm")), thm);
     NotizenLaden(nullptr);
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_TRUE(rec->Aufrufe[0].Msg.startsWith(QStringLiteral("Beim Laden der Notizen trat jetzt ein Fehler auf:")))
+    EXPECT_TRUE(rec->Aufrufe[0].Msg.startsWith(
+        QStringLiteral("Beim Laden der Notizen trat jetzt ein Fehler auf:")))
         << rec->Aufrufe[0].Msg.toStdString();
     EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(QStringLiteral("$FF2B0310")));
     EXPECT_EQ(GlobalNotizen, GlobalAnmerkungen);
@@ -167,10 +171,12 @@ TEST_F(NotesLifeCycle, MissingWorksStopTheLoadWithTheirOwnMessage)
     DoneBibHandler();
     schreibe(pfad(QStringLiteral("vesk.thn")), utf8Datei({kIndexKopf, QStringLiteral("psalmen")}));
     schreibe(pfad(QStringLiteral("psalmen.thm")), utf8Datei({kKopf}));
-    schreibe(pfad(QStringLiteral("vesk.anm")), utf8Datei({kKopf, QStringLiteral("Joh 3,16") + QChar(kNotizText) + u'x'}));
+    schreibe(pfad(QStringLiteral("vesk.anm")),
+             utf8Datei({kKopf, QStringLiteral("Joh 3,16") + QChar(kNotizText) + u'x'}));
     NotizenLaden(nullptr);
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_TRUE(rec->Aufrufe[0].Msg.startsWith(QStringLiteral("Mindest eine Textausgabe ist nicht verfügbar")));
+    EXPECT_TRUE(rec->Aufrufe[0].Msg.startsWith(
+        QStringLiteral("Mindest eine Textausgabe ist nicht verfügbar")));
     EXPECT_EQ(rec->Aufrufe[0].DlgType, mtError);
     EXPECT_EQ(GlobalNotizen, GlobalAnmerkungen);
     EXPECT_TRUE(GlobalAnmerkungen->Ungueltig);
@@ -230,7 +236,8 @@ void baueWerk(const QString &ordner, const QString &kompname)
     for (int b = 50; b <= 53; ++b)
         for (int k = 1; k <= 3; ++k)
             for (int vers = 1; vers <= 20; ++vers)
-                v.push_back({uint8_t(b), uint8_t(k), uint8_t(vers), QStringLiteral("Vers %1 %2,%3").arg(b).arg(k).arg(vers)});
+                v.push_back({uint8_t(b), uint8_t(k), uint8_t(vers),
+                             QStringLiteral("Vers %1 %2,%3").arg(b).arg(k).arg(vers)});
     QDir().mkpath(ordner);
     FixtureWork w;
     QString fehler;
@@ -274,7 +281,8 @@ TEST_F(NotesLifeCycle, NotesOfLoadedWorksSurviveSaveAndReload)
     EXPECT_TRUE(NotizenSpeichern(nullptr)) << meldungen().join(u'|').toStdString();
     const QStringList zeilen = splitLines(decodeText(lies(pfad(QStringLiteral("vesk.anm")))));
     ASSERT_EQ(zeilen.size(), 3);
-    EXPECT_EQ(zeilen[2], QStringLiteral("$39350310") + QChar(kNotizHervor) + QStringLiteral("A5-9"));
+    EXPECT_EQ(zeilen[2],
+              QStringLiteral("$39350310") + QChar(kNotizHervor) + QStringLiteral("A5-9"));
     EXPECT_TRUE(zeilen[1].endsWith(QChar(kNotizText) + QStringLiteral("gemeinsame Notiz")));
 
     NotizenFreigeben(nullptr);

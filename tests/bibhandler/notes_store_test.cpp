@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override { FehlerZuruecksetzen(); }
 
-    TNotiz notiz(const TStelle &st, TNotizMode mode, std::optional<QString> text, const QString &hervor = {},
-                 char16_t typ = kNotizText)
+    TNotiz notiz(const TStelle &st, TNotizMode mode, std::optional<QString> text,
+                 const QString &hervor = {}, char16_t typ = kNotizText)
     {
         TNotiz n;
         n.Stelle = st;
@@ -141,7 +141,8 @@ TEST_F(NotesStore, CommonNoteNilVersusEmptyText)
 TEST_F(NotesStore, OwnNotesWorkKeepsEverythingInOneRecord)
 {
     const TStelle st = TStelle::Create(2, 43, 3, 16);
-    store.NbHinzu(notiz(st, nmGemeinsam, QStringLiteral("Datei.txt"), QStringLiteral("B2-4"), kNotizDatei));
+    store.NbHinzu(
+        notiz(st, nmGemeinsam, QStringLiteral("Datei.txt"), QStringLiteral("B2-4"), kNotizDatei));
     ASSERT_EQ(store.Count(), 1);
     TNotiz n;
     EXPECT_EQ(store.NzHoleString(n, st), QStringLiteral("-> Datei.txt"));
@@ -160,7 +161,9 @@ TEST_F(NotesStore, LineBreaksInTextBecomeCode29)
     const TStelle st = TStelle::Create(1, 1, 1, 1);
     store.NbHinzu(notiz(st, nmGemeinsam, QStringLiteral("a\r\nb\nc")));
     TNotiz n;
-    EXPECT_EQ(store.NzHoleString(n, st), QStringLiteral("a\x1D" "b\x1D" "c"));
+    EXPECT_EQ(store.NzHoleString(n, st), QStringLiteral("a\x1D"
+                                                        "b\x1D"
+                                                        "c"));
 }
 
 TEST_F(NotesStore, InvalidSlotIsError15AndStoresNothing)
@@ -174,10 +177,13 @@ TEST_F(NotesStore, Suche)
 {
     store.NbHinzu(notiz(TStelle::Create(1, 1, 1, 1), nmGemeinsam, QStringLiteral("Gott schuf")));
     store.NbHinzu(notiz(TStelle::Create(1, 2, 1, 1), nmGemeinsam, QStringLiteral("ärger")));
-    store.NbHinzu(notiz(TStelle::Create(1, 3, 1, 1), nmSeparat, std::nullopt, QStringLiteral("B1-2")));
+    store.NbHinzu(
+        notiz(TStelle::Create(1, 3, 1, 1), nmSeparat, std::nullopt, QStringLiteral("B1-2")));
     store.NbHinzu(notiz(TStelle::Create(1, 4, 1, 1), nmSeparat, std::nullopt, QStringLiteral("A")));
-    store.NbHinzu(notiz(TStelle::Create(3, 105, 1, 1), nmSeparat, std::nullopt, QStringLiteral("B")));
-    store.NbHinzu(notiz(TStelle::Create(1, 5, 1, 99), nmGemeinsam, QStringLiteral("Gott, kein Vers")));
+    store.NbHinzu(
+        notiz(TStelle::Create(3, 105, 1, 1), nmSeparat, std::nullopt, QStringLiteral("B")));
+    store.NbHinzu(
+        notiz(TStelle::Create(1, 5, 1, 99), nmGemeinsam, QStringLiteral("Gott, kein Vers")));
     ASSERT_EQ(HoleFehler(), 0);
 
     auto suche = [&](const QString &text, uint16_t exakt, uint8_t u, int32_t art) {
@@ -209,7 +215,8 @@ TEST_F(NotesStore, MixedFileReadsAndWritesBackTheSameLines)
         QStringLiteral("Lö1 1,1") + P + QStringLiteral("Am Anfang\x1D zweite Zeile"),
         QStringLiteral("Lö43 3,16") + Y + QStringLiteral("/home/u/Johannes.txt"),
         QStringLiteral("$0A2B0310") + C + QStringLiteral("A5-9"),
-        QStringLiteral("$392B0310") + C + QStringLiteral("B1-2") + P + QStringLiteral("eigene Notiz"),
+        QStringLiteral("$392B0310") + C + QStringLiteral("B1-2") + P
+            + QStringLiteral("eigene Notiz"),
     };
     store.ImportBytes(utf8Datei(zeilen), datei);
     ASSERT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
@@ -218,7 +225,8 @@ TEST_F(NotesStore, MixedFileReadsAndWritesBackTheSameLines)
     ASSERT_EQ(store.Count(), 4);
     TNotiz n;
     EXPECT_EQ(store.NzHoleHervor(n, TStelle::Create(1, 43, 3, 16)), QStringLiteral("A5-9"));
-    EXPECT_EQ(store.NzHoleString(n, TStelle::Create(1, 43, 3, 16)), QStringLiteral("-> /home/u/Johannes.txt"));
+    EXPECT_EQ(store.NzHoleString(n, TStelle::Create(1, 43, 3, 16)),
+              QStringLiteral("-> /home/u/Johannes.txt"));
     EXPECT_EQ(store.NzHoleString(n, TStelle::Create(2, 43, 3, 16)), QStringLiteral("eigene Notiz"));
     EXPECT_EQ(store.ExportBytes(), utf8Datei(zeilen));
 }
@@ -238,12 +246,14 @@ TEST_F(NotesStore, EncodingsAndOddLines)
         QByteArray bytes;
         TextEncoding enc;
     } faelle[] = {
-        {"cp1252", unicodeToAnsi(kKopf + QStringLiteral("\r\n") + zeile2 + QStringLiteral("\r\n")), TextEncoding::Ansi},
+        {"cp1252", unicodeToAnsi(kKopf + QStringLiteral("\r\n") + zeile2 + QStringLiteral("\r\n")),
+         TextEncoding::Ansi},
         {"utf16le", utf16le, TextEncoding::Utf16LE},
         {"utf16be", utf16be, TextEncoding::Utf16BE},
         // U+201D stands for "ö" in the passage part; empty lines are skipped.
-        {"quote", utf8Datei({QStringLiteral("anything"), QString(), QStringLiteral("L\u201D1 1,1") + P +
-                                                                         QStringLiteral("Grüße")}),
+        {"quote",
+         utf8Datei({QStringLiteral("anything"), QString(),
+                    QStringLiteral("L\u201D1 1,1") + P + QStringLiteral("Grüße")}),
          TextEncoding::Utf8},
     };
     for (const auto &f : faelle) {
@@ -256,7 +266,8 @@ TEST_F(NotesStore, EncodingsAndOddLines)
     }
 
     // Only a header, or passage texts without a kind: an empty valid store.
-    for (const QStringList &z : {QStringList{kKopf}, QStringList{kKopf, QStringLiteral("Lö1 1,1")}}) {
+    for (const QStringList &z :
+         {QStringList{kKopf}, QStringList{kKopf, QStringLiteral("Lö1 1,1")}}) {
         TNotizen s(&mgr);
         s.ImportBytes(utf8Datei(z), datei);
         EXPECT_EQ(HoleFehler(), 0);
@@ -285,7 +296,8 @@ TEST_F(NotesStore, LongPassagePartAndLongNote)
     EXPECT_TRUE(b.Ungueltig);
     FehlerZuruecksetzen();
     // A zero in place of the kind character would lose the rest of the line.
-    b.ImportBytes(utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + QChar(0) + QStringLiteral("Text")}), datei);
+    b.ImportBytes(utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + QChar(0) + QStringLiteral("Text")}),
+                  datei);
     EXPECT_EQ(HoleFehler(), feNotizenZeile);
     FehlerZuruecksetzen();
     // With a kind character in place 81 the record is read.
@@ -313,7 +325,8 @@ TEST_F(NotesStore, DuplicateKeyMakesTheStoreReadOnlyAndTheFileStays)
     {
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000),
+                                  QFileDevice::FileModificationTime));
     }
     store.Import(datei);
     EXPECT_EQ(HoleFehler(), feNotizenZeile);
@@ -339,7 +352,8 @@ TEST_F(NotesStore, DuplicateKeyMakesTheStoreReadOnlyAndTheFileStays)
 
 TEST_F(NotesStore, MissingWorkIs233AndTheFileStays)
 {
-    const QByteArray bytes = utf8Datei({kKopf, QStringLiteral("$FF2B0310") + C + QStringLiteral("A")});
+    const QByteArray bytes = utf8Datei(
+        {kKopf, QStringLiteral("$FF2B0310") + C + QStringLiteral("A")});
     schreibe(datei, bytes);
     store.Import(datei);
     EXPECT_EQ(HoleFehler(), feNotizenWerkFehlt);
@@ -360,7 +374,9 @@ TEST_F(NotesStore, UnreadableFilesMakeTheStoreInvalid)
     const QString kaputt8 = dir.filePath(QStringLiteral("kaputt8.anm"));
     schreibe(kaputt8, QByteArray("\xEF\xBB\xBF") + kKopf.toUtf8() + "\r\nL\xC3\x28\r\n");
     const QString kaputt16 = dir.filePath(QStringLiteral("kaputt16.anm"));
-    schreibe(kaputt16, QByteArray("\xFF\xFE" "a\0b", 5));
+    schreibe(kaputt16, QByteArray("\xFF\xFE"
+                                  "a\0b",
+                                  5));
     const QString datei2 = dir.filePath(QStringLiteral("datei"));
     schreibe(datei2, "x");
     const QString weg = dir.filePath(QStringLiteral("nicht/da/vesk.anm"));
@@ -393,13 +409,15 @@ TEST_F(NotesStore, MissingFileIsAnEmptyValidStore)
         s.NbHinzu(notiz(TStelle::Create(1, 1, 1, 1), nmGemeinsam, QStringLiteral("a")));
         s.Export();
         ASSERT_EQ(HoleFehler(), 0);
-        EXPECT_EQ(lies(name), utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("a")}));
+        EXPECT_EQ(lies(name),
+                  utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("a")}));
     }
 }
 
 TEST_F(NotesStore, ExportKeepsABackupAndReplacesInOneStep)
 {
-    const QByteArray alt = utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("alt")});
+    const QByteArray alt = utf8Datei(
+        {kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("alt")});
     schreibe(datei, alt);
     schreibe(dir.filePath(QStringLiteral("vesk.~an")), "older backup");
     store.Import(datei);
@@ -407,7 +425,8 @@ TEST_F(NotesStore, ExportKeepsABackupAndReplacesInOneStep)
     store.NbHinzu(notiz(TStelle::Create(1, 1, 1, 1), nmGemeinsam, QStringLiteral("neu")));
     store.Export();
     ASSERT_EQ(HoleFehler(), 0);
-    EXPECT_EQ(lies(datei), utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("neu")}));
+    EXPECT_EQ(lies(datei),
+              utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("neu")}));
     EXPECT_EQ(lies(dir.filePath(QStringLiteral("vesk.~an"))), alt);
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -419,7 +438,8 @@ TEST_F(NotesStore, ExportKeepsABackupAndReplacesInOneStep)
 
 TEST_F(NotesStore, FullDiskKeepsTheOldFile)
 {
-    const QByteArray alt = utf8Datei({kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("alt")});
+    const QByteArray alt = utf8Datei(
+        {kKopf, QStringLiteral("Lö1 1,1") + P + QStringLiteral("alt")});
     schreibe(datei, alt);
     store.Import(datei);
     store.NbHinzu(notiz(TStelle::Create(1, 1, 1, 1), nmGemeinsam, QString(100000, u'x')));
@@ -449,7 +469,8 @@ TEST_F(NotesStore, SlotGoneAtSaveKeepsTheOldFile)
     const QByteArray alt = utf8Datei({kKopf});
     schreibe(datei, alt);
     store.Import(datei);
-    store.NbHinzu(notiz(TStelle::Create(3, 101, 1, 1), nmSeparat, std::nullopt, QStringLiteral("A")));
+    store.NbHinzu(
+        notiz(TStelle::Create(3, 101, 1, 1), nmSeparat, std::nullopt, QStringLiteral("A")));
     mgr.Anzahl = 2;
     store.Export();
     EXPECT_EQ(HoleFehler(), feKeinWerk);

@@ -13,16 +13,19 @@ class Helfer : public HandlerTest {};
 
 TEST_F(Helfer, PlainTextOfAReference)
 {
-    EXPECT_EQ(StellentextHolen(QStringLiteral("Joh 3,17-18"), QString(), 1),
-              QStringLiteral("Denn Gott hat seinen Sohn nicht gesandt.\r\n"
-                             "Wer an ihn glaubt, wird nicht gerichtet; der Vater liebt den Sohn.\r\n"));
+    EXPECT_EQ(
+        StellentextHolen(QStringLiteral("Joh 3,17-18"), QString(), 1),
+        QStringLiteral("Denn Gott hat seinen Sohn nicht gesandt.\r\n"
+                       "Wer an ihn glaubt, wird nicht gerichtet; der Vater liebt den Sohn.\r\n"));
     EXPECT_EQ(StellentextHolen(QStringLiteral("//Bibel2/Mt 1,1"), QString(), 1),
               QStringLiteral("Im Anfang schuf Gott Himmel und Erde.\r\n"));
     EXPECT_TRUE(StellentextHolen(QStringLiteral("Xyz 99"), QString(), 1).isEmpty());
     LoescheFehler();
-    EXPECT_EQ(VerweisTextFuerExport(QString(), QStringLiteral("Joh 4,2"), QStringLiteral("")), QString());
-    EXPECT_EQ(VerweisTextFuerExport(QString(), QStringLiteral("Joh 4,2"), QStringLiteral("verweis")),
-              QStringLiteral("Joh 4,2"));
+    EXPECT_EQ(VerweisTextFuerExport(QString(), QStringLiteral("Joh 4,2"), QStringLiteral("")),
+              QString());
+    EXPECT_EQ(
+        VerweisTextFuerExport(QString(), QStringLiteral("Joh 4,2"), QStringLiteral("verweis")),
+        QStringLiteral("Joh 4,2"));
 }
 
 TEST_F(Helfer, MovingPassagesIntoAnotherWork)
@@ -32,7 +35,8 @@ TEST_F(Helfer, MovingPassagesIntoAnotherWork)
     EXPECT_EQ(st, TStelle::Create(2, 53, 3, 16));
     auto erg = NeuesErgebnisStd();
     erg->GetListe()->SetModeBereich(true);
-    erg->GetListe()->PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 50, 1, 1), TStelle::Create(1, 50, 1, 3)));
+    erg->GetListe()->PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 50, 1, 1), TStelle::Create(1, 50, 1, 3)));
     ListeAufWerkUmstellen(2, *erg);
     EXPECT_EQ(erg->GetListe()->GetAlsBereich(0).Von.U, 2);
     EXPECT_EQ(erg->GetListe()->GetAlsBereich(0).Bis.U, 2);
@@ -43,13 +47,15 @@ TEST_F(Helfer, AskingBeforeManyPassages)
     auto dialoge = RegistriereAufzeichnendeTaskDialoge();
     TOperatorenStellenListe sl;
     sl.SetModeBereich(true);
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 3, 1), TStelle::Create(1, 53, 3, 18)));
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 3, 1), TStelle::Create(1, 53, 3, 18)));
     EXPECT_TRUE(FrageBeiVielenStellen(nullptr, sl, 19));
     EXPECT_TRUE(dialoge->Aufrufe.empty());
     dialoge->Antworten = {mrNo};
     EXPECT_FALSE(FrageBeiVielenStellen(nullptr, sl, 18));
     ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
-    EXPECT_TRUE(dialoge->Aufrufe[0].Msg.contains(QStringLiteral("18"))) << dialoge->Aufrufe[0].Msg.toStdString();
+    EXPECT_TRUE(dialoge->Aufrufe[0].Msg.contains(QStringLiteral("18")))
+        << dialoge->Aufrufe[0].Msg.toStdString();
     dialoge->Antworten = {mrYes};
     EXPECT_TRUE(FrageBeiVielenStellen(nullptr, sl, 5));
 }

@@ -93,7 +93,8 @@ TEST_F(Eingabe, TermSearch)
     EXPECT_EQ(HoleFehler(), 70);
     // By index kind: the fixture's index is of kind 1.
     LoescheFehler();
-    h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), 0, kIndexartenEingabe, 1, true, 0, *erg);
+    h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), 0, kIndexartenEingabe, 1, true, 0,
+                            *erg);
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(stellen(*erg), (std::set<std::string>{"53:3:18", "53:4:2"}));
     // No index of the kinds asked for: nothing found, no error.
@@ -101,12 +102,14 @@ TEST_F(Eingabe, TermSearch)
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(erg->GetListe()->Count(), 0);
     // A range restricts the hits and is named in the source.
-    h->BegriffAngabe2ListeU(QStringLiteral("Gott"), QStringLiteral(" (Joh 3"), indexBit(1), 0, 1, true, 0, *erg);
+    h->BegriffAngabe2ListeU(QStringLiteral("Gott"), QStringLiteral(" (Joh 3"), indexBit(1), 0, 1,
+                            true, 0, *erg);
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(stellen(*erg), (std::set<std::string>{"53:3:15", "53:3:16", "53:3:17"}));
     EXPECT_EQ(erg->GetQuelle(), QStringLiteral("#Begriff(Gott)&#Bereich(Joh 3)"));
     // The keyword source when keyword indexes are asked for.
-    h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), indexBit(1), indexBit(2), 1, true, 0, *erg);
+    h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), indexBit(1), indexBit(2), 1, true,
+                            0, *erg);
     EXPECT_EQ(erg->GetQuelle(), QStringLiteral("#Stichwort(Vater)"));
     // "sS" and "SS" become "ß", a lower-case double s stays.
     h->BegriffAngabe2ListeU(QStringLiteral("WaSSer"), QString(), indexBit(1), 0, 1, true, 0, *erg);
@@ -117,13 +120,15 @@ TEST_F(Eingabe, TermSearch)
     EXPECT_EQ(GlobalFehlerText.get(), QStringLiteral("WASSER"));
     LoescheFehler();
     // Found in the second of two indexes only: the first one's error 11 goes.
-    h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), indexBit(1) | indexBit(2), 0, 3, true, 0, *erg);
+    h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), indexBit(1) | indexBit(2), 0, 3,
+                            true, 0, *erg);
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(stellen(*erg), (std::set<std::string>{"53:3:18", "53:4:2"}));
     h->BegriffAngabe2ListeU(QStringLiteral("Vater"), QString(), indexBit(1), 0, 3, true, 0, *erg);
     EXPECT_EQ(HoleFehler(), feUngueltigeMaske);
     LoescheFehler();
-    h->BegriffAngabe2ListeU(QStringLiteral("Nikodemus"), QString(), 0, kIndexartenEingabe, 3, true, 0, *erg);
+    h->BegriffAngabe2ListeU(QStringLiteral("Nikodemus"), QString(), 0, kIndexartenEingabe, 3, true,
+                            0, *erg);
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(erg->GetListe()->Count(), 14);
     // A slot above the works.
@@ -134,14 +139,18 @@ TEST_F(Eingabe, TermSearch)
 TEST_F(Eingabe, InputLineFallsBackFromPassageToTerm)
 {
     auto erg = NeuesErgebnisStd();
-    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("Joh 3,16"), 1, 0, false, *erg), TEingabeTyp::Stelle);
+    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("Joh 3,16"), 1, 0, false, *erg),
+              TEingabeTyp::Stelle);
     EXPECT_EQ(stellen(*erg), (std::set<std::string>{"53:3:16"}));
-    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("//Bibel2/Joh 3,17"), 1, 0, false, *erg), TEingabeTyp::Stelle);
+    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("//Bibel2/Joh 3,17"), 1, 0, false, *erg),
+              TEingabeTyp::Stelle);
     EXPECT_EQ(erg->GetListe()->GetAlsBereich(0).Von.U, 2);
-    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("Vater & Sohn"), 1, 0, false, *erg), TEingabeTyp::Begriff);
+    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("Vater & Sohn"), 1, 0, false, *erg),
+              TEingabeTyp::Begriff);
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(stellen(*erg), (std::set<std::string>{"53:3:18", "53:4:2"}));
-    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("Engel"), 1, 0, false, *erg), TEingabeTyp::Nichts);
+    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("Engel"), 1, 0, false, *erg),
+              TEingabeTyp::Nichts);
     EXPECT_EQ(HoleFehler(), 82);
     EXPECT_EQ(GlobalFehlerText.get(), QStringLiteral("Bibelausgabe 57"));
 }
@@ -176,7 +185,8 @@ TEST(KingJames, PassagesAndTermsThroughTheHandler)
     ASSERT_EQ(HoleFehler(), 0);
     EXPECT_EQ(stellen(*erg), (std::set<std::string>{"53:3:16"}));
 
-    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("love & God"), 1, 0, false, *erg), TEingabeTyp::Begriff);
+    EXPECT_EQ(EingabeAuswerten(*h, QStringLiteral("love & God"), 1, 0, false, *erg),
+              TEingabeTyp::Begriff);
     ASSERT_EQ(HoleFehler(), 0);
     // 1 John 4,8: "He that loveth not knoweth not God; for God is love."
     EXPECT_TRUE(stellen(*erg).count("72:4:8")) << erg->GetListe()->Count();
@@ -186,7 +196,8 @@ TEST(KingJames, PassagesAndTermsThroughTheHandler)
         h->GetBibel(1)->HoleStelleInhaltEinzelA(*t, erg->GetListe()->GetAlsBereich(i).Von);
         QByteArray text = t->AlsAnsiString();
         h->GetBibel(1)->BawUpAnsiString(text);
-        EXPECT_TRUE(TBaw::IsWortinPChar(text, "LOVE") && TBaw::IsWortinPChar(text, "GOD")) << text.constData();
+        EXPECT_TRUE(TBaw::IsWortinPChar(text, "LOVE") && TBaw::IsWortinPChar(text, "GOD"))
+            << text.constData();
     }
     DoneBibHandler();
     LoescheFehler();

@@ -65,9 +65,12 @@ TEST_F(Schluessel, CompactReferenceText)
 {
     TOperatorenStellenListe sl;
     sl.SetModeBereich(true);
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)));
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 3, 18), TStelle::Create(1, 53, 3, 18)));
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 4, 1), TStelle::Create(1, 53, 4, 3)));
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)));
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 3, 18), TStelle::Create(1, 53, 3, 18)));
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 4, 1), TStelle::Create(1, 53, 4, 3)));
     EXPECT_EQ(h->Stellenliste2StellenangabeKurz(sl), QStringLiteral("Joh 3,16.18; 4,1-3"));
     // The work manager gives the same text.
     IWerkMgr &mgr = *h;
@@ -76,8 +79,10 @@ TEST_F(Schluessel, CompactReferenceText)
     EXPECT_TRUE(h->Stellenliste2StellenangabeKurz(leer).isEmpty());
 
     // Both reference texts read back to the same passages.
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 50, 2, 2), TStelle::Create(1, 50, 2, 3)));
-    for (const QString &text : {h->Stellenliste2StellenangabeKurz(sl), h->Stellenliste2Stellenangabe(sl)}) {
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 50, 2, 2), TStelle::Create(1, 50, 2, 3)));
+    for (const QString &text :
+         {h->Stellenliste2StellenangabeKurz(sl), h->Stellenliste2Stellenangabe(sl)}) {
         TOperatorenStellenListe zurueck;
         TStelle def = TStelle::Create(1, 255, 255, 255);
         QString t = text;
@@ -87,8 +92,10 @@ TEST_F(Schluessel, CompactReferenceText)
         erwartet.Copy(sl);
         EXPECT_EQ(zurueck.Count(), erwartet.Count()) << text.toStdString();
         for (int i = 0; i < qMin(zurueck.Count(), erwartet.Count()); ++i) {
-            EXPECT_EQ(zurueck.GetAlsBereich(i).Von, erwartet.GetAlsBereich(i).Von) << text.toStdString();
-            EXPECT_EQ(zurueck.GetAlsBereich(i).Bis, erwartet.GetAlsBereich(i).Bis) << text.toStdString();
+            EXPECT_EQ(zurueck.GetAlsBereich(i).Von, erwartet.GetAlsBereich(i).Von)
+                << text.toStdString();
+            EXPECT_EQ(zurueck.GetAlsBereich(i).Bis, erwartet.GetAlsBereich(i).Bis)
+                << text.toStdString();
         }
     }
 }
@@ -97,13 +104,18 @@ TEST_F(Schluessel, VerseContents)
 {
     TOperatorenStellenListe sl;
     sl.SetModeBereich(true);
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 3, 17), TStelle::Create(1, 53, 3, 18)));
-    sl.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 4, 2), TStelle::Create(1, 53, 4, 2)));
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 3, 17), TStelle::Create(1, 53, 3, 18)));
+    sl.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 4, 2), TStelle::Create(1, 53, 4, 2)));
     const QByteArray t = h->StellenlisteAsBinString(sl, nullptr, 1, false);
     EXPECT_EQ(HoleFehler(), 0);
-    EXPECT_EQ(t, QByteArray("\xA4" "Denn Gott hat seinen Sohn nicht gesandt.\x1D"
-                            "\xA4" "Wer an ihn glaubt, wird nicht gerichtet; der Vater liebt den Sohn.\x1D"
-                            "\xA4" "Der Vater und der Sohn und der Herr.\x1D"));
+    EXPECT_EQ(t, QByteArray("\xA4"
+                            "Denn Gott hat seinen Sohn nicht gesandt.\x1D"
+                            "\xA4"
+                            "Wer an ihn glaubt, wird nicht gerichtet; der Vater liebt den Sohn.\x1D"
+                            "\xA4"
+                            "Der Vater und der Sohn und der Herr.\x1D"));
     EXPECT_EQ(h->StelleAsBinStringU(TStelle::Create(1, 53, 4, 2), nullptr, 1, false),
               QStringLiteral("Der Vater und der Sohn und der Herr."));
     EXPECT_TRUE(h->HoleZusatzinfos(TStelle::Create(1, 53, 4, 2)).isEmpty());
@@ -115,7 +127,8 @@ TEST_F(Schluessel, VerseContents)
 TEST_F(Schluessel, MarksAndInfoReferencesOfPlainVerses)
 {
     const TStelle st = TStelle::Create(1, 53, 4, 2);
-    EXPECT_TRUE(h->HoleStelleAuszeichnung(st, TAuszeichnung{kMarkeInfo, kMarkeInfoBibel}).isEmpty());
+    EXPECT_TRUE(
+        h->HoleStelleAuszeichnung(st, TAuszeichnung{kMarkeInfo, kMarkeInfoBibel}).isEmpty());
     EXPECT_TRUE(h->StelleAsSteuerinfo(st, nullptr, 'x').isEmpty());
     TVerweisInfo info;
     h->HoleInfoVerweisBibel(st, info);

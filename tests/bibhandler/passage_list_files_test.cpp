@@ -14,7 +14,10 @@ using namespace suche;
 
 class Stellenliste : public HandlerTest {
 protected:
-    QString datei(const char *name) { return installation().stellenlisten + QLatin1Char('/') + QLatin1String(name); }
+    QString datei(const char *name)
+    {
+        return installation().stellenlisten + QLatin1Char('/') + QLatin1String(name);
+    }
     std::shared_ptr<IErgebnis> laden(const QByteArray &inhalt, uint8_t stdU = 0)
     {
         schreibe(datei("lesen.sl"), inhalt);
@@ -31,13 +34,17 @@ TEST_F(Stellenliste, WritesTheFormAndReadsItBackToTheSameBytes)
     erg->SetQuelle(QStringLiteral("#Begriff(Gott)"));
     TOperatorenStellenListe &l = *erg->GetListe();
     l.SetModeBereich(true);
-    l.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)));
-    l.PutLastBereich(TStellenBereich::Create(TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 18)));
-    l.PutLastBereich(TStellenBereich::Create(TStelle::Create(2, 50, 1, 1), TStelle::Create(2, 50, 1, 1)));
+    l.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)));
+    l.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 18)));
+    l.PutLastBereich(
+        TStellenBereich::Create(TStelle::Create(2, 50, 1, 1), TStelle::Create(2, 50, 1, 1)));
     h->StellenlisteSpeichern(*erg, datei("a.sl"));
     ASSERT_EQ(HoleFehler(), 0);
-    const QByteArray erwartet = "#VESK,STL1,Stellenliste\r\n@Quelle=#Begriff(Gott)\r\n//57/\r\n$350310\r\n"
-                                "$350310-$350312\r\n//2/\r\n$320101\r\n";
+    const QByteArray erwartet =
+        "#VESK,STL1,Stellenliste\r\n@Quelle=#Begriff(Gott)\r\n//57/\r\n$350310\r\n"
+        "$350310-$350312\r\n//2/\r\n$320101\r\n";
     EXPECT_EQ(lies(datei("a.sl")), erwartet);
 
     auto zurueck = NeuesErgebnisStd();

@@ -79,7 +79,8 @@ TEST_F(Fetcher, LabelsQuotesAndSeparatorsFollowTheTemplate)
         {kVersStelle | kVersStelleNach | kVersOhneUmbruch, v + QStringLiteral("<12> Ps 23,1<29>")},
         {kVersAnfuehrung, QStringLiteral("<12>„") + v + QStringLiteral("<12>“")},
         {kVersLinie, v + QStringLiteral("<29><12><28>")},
-        {kVersLeerzeile | kVersAnfuehrung, QStringLiteral("<12>„") + v + QStringLiteral("<12>“<29><12><29>")},
+        {kVersLeerzeile | kVersAnfuehrung,
+         QStringLiteral("<12>„") + v + QStringLiteral("<12>“<29><12><29>")},
         {kVersLeerzeile | kVersLinie, v + QStringLiteral("<29><12><29><12><28>")},
     };
     for (const auto &f : faelle) {
@@ -107,8 +108,9 @@ TEST_F(Fetcher, ContextVersesAroundAListedVerse)
         bool isZus;
     };
     const Schritt erwartet[] = {
-        {ps(23, 1), 0, false},  {ps(23, 2), 0, false},  {ps(23, 3), 0, false},  {ps(23, 4), 0, true},
-        {ps(119, 8), 1, false}, {ps(119, 9), 1, false}, {ps(119, 10), 1, false}, {ps(119, 11), 1, true},
+        {ps(23, 1), 0, false},   {ps(23, 2), 0, false},  {ps(23, 3), 0, false},
+        {ps(23, 4), 0, true},    {ps(119, 8), 1, false}, {ps(119, 9), 1, false},
+        {ps(119, 10), 1, false}, {ps(119, 11), 1, true},
     };
     for (const Schritt &e : erwartet) {
         const QString t = naechster();
@@ -127,7 +129,8 @@ TEST_F(Fetcher, ContextVersesAroundAListedVerse)
 
 TEST_F(Fetcher, WithoutContextEveryListedVerseClosesAGroup)
 {
-    start(stil(kVersListOnly | kVersLinie), ergebnis({{ps(23, 2), ps(23, 3)}, {ps(23, 5), ps(23, 5)}}));
+    start(stil(kVersListOnly | kVersLinie),
+          ergebnis({{ps(23, 2), ps(23, 3)}, {ps(23, 5), ps(23, 5)}}));
     const TStelle folge[] = {ps(23, 2), ps(23, 3), ps(23, 5)};
     for (const TStelle &st : folge) {
         const QString t = naechster();
@@ -276,15 +279,18 @@ TEST(FetcherTemplate, SetterAddsKindsAndUnderlineAndDerivesFlags)
     auto g = std::make_unique<TGetObj>();
     TStil s;
     s.Arten = 1;
-    s.Vers = kVersNotizen | kVersListOnly | kVersMarkWord | kVersStelle | kVersZusammen | kVersAbsaetze;
+    s.Vers = kVersNotizen | kVersListOnly | kVersMarkWord | kVersStelle | kVersZusammen
+             | kVersAbsaetze;
     g->SetStil(s);
     EXPECT_EQ(g->Stil().Arten, 1u | ArtMaske(12) | ArtMaske(13));
     EXPECT_EQ(g->Stil().Unterstreichungen & 1u, 1u);
-    EXPECT_TRUE(g->StilListOnly && g->StilMarkWord && g->StilStelle && g->StilZusammen && g->StilVerseZus);
+    EXPECT_TRUE(g->StilListOnly && g->StilMarkWord && g->StilStelle && g->StilZusammen
+                && g->StilVerseZus);
     s.Vers = 0;
     g->SetStil(s);
     EXPECT_EQ(g->Stil().Arten, 1u | ArtMaske(12));
-    EXPECT_FALSE(g->StilListOnly || g->StilMarkWord || g->StilStelle || g->StilZusammen || g->StilVerseZus);
+    EXPECT_FALSE(g->StilListOnly || g->StilMarkWord || g->StilStelle || g->StilZusammen
+                 || g->StilVerseZus);
     g->SetStilBez(QString(70, QLatin1Char('x')));
     EXPECT_EQ(g->StilBez().size(), 62);
 }
@@ -395,7 +401,10 @@ TEST(FetcherCodes, ControlCodesDriveTheDescription)
 TEST(FetcherCodes, RecodingTurnsOldTogglesIntoPairs)
 {
     auto g = std::make_unique<TGetObj>();
-    g->VBuf.SetzeString(QStringLiteral("a\x16" "b\x17" "c\x1B" "d"));
+    g->VBuf.SetzeString(QStringLiteral("a\x16"
+                                       "b\x17"
+                                       "c\x1B"
+                                       "d"));
     g->Umkodieren();
     EXPECT_EQ(sichtbar(g->VBuf.Text()), QStringLiteral("a<31>ub<31>ic<31>bd"));
 }

@@ -14,7 +14,8 @@ using namespace suche;
 
 using Set = std::set<std::string>;
 
-const Set kGott = {"50:1:1", "50:1:3", "50:1:4", "50:1:5", "53:1:1", "53:1:2", "53:3:15", "53:3:16", "53:3:17"};
+const Set kGott = {"50:1:1", "50:1:3",  "50:1:4",  "50:1:5", "53:1:1",
+                   "53:1:2", "53:3:15", "53:3:16", "53:3:17"};
 
 Set ohne(Set a, const Set &b)
 {
@@ -29,10 +30,7 @@ Set mit(Set a, const Set &b)
     return a;
 }
 
-Set licht()
-{
-    return {"50:1:3", "50:1:4", "50:1:5"};
-}
+Set licht() { return {"50:1:3", "50:1:4", "50:1:5"}; }
 
 struct Fall {
     const char *ausdruck; // UTF-8
@@ -73,7 +71,7 @@ TEST_F(Ausdruck, TableOfExpressions)
         {"Gott!Licht", ohne(kGott, licht)},
         {"Gott^Licht", ohne(kGott, licht)},
         {"Gott ! Licht", ohne(kGott, licht)},
-        {"Herr;Vater!Sohn", herr},                           // "!" binds tighter than ";"
+        {"Herr;Vater!Sohn", herr}, // "!" binds tighter than ";"
         {"Herr ; Vater ! Sohn", herr},
         {"(Herr;Vater)!Sohn", {"50:2:2", "53:4:1"}},
         {"Sohn Vater Herr", {"53:4:2"}},
@@ -114,7 +112,8 @@ TEST_F(Ausdruck, TableOfExpressions)
     for (const Fall &f : faelle) {
         const QString text = QString::fromUtf8(f.ausdruck);
         auto erg = suche(text);
-        EXPECT_EQ(HoleFehler(), f.fehler) << f.ausdruck << " text " << GlobalFehlerText.get().toStdString();
+        EXPECT_EQ(HoleFehler(), f.fehler)
+            << f.ausdruck << " text " << GlobalFehlerText.get().toStdString();
         if (f.fehler == 0)
             EXPECT_EQ(stellen(*erg), f.erwartet) << f.ausdruck;
         else
@@ -203,15 +202,18 @@ TEST_F(Ausdruck, FileOperandReadsOnlyPermittedPassageLists)
         EXPECT_EQ(HoleFehler(), 0);
         EXPECT_EQ(stellen(*erg), (Set{"50:1:1", "53:3:16"}));
         // Never a device.
-        EXPECT_TRUE(dateiOperandPfad(QStringLiteral("/dev/zero"), TDateiOperand::AuchAbsolut).isEmpty());
-        EXPECT_TRUE(dateiOperandPfad(installation().stellenlisten, TDateiOperand::AuchAbsolut).isEmpty());
+        EXPECT_TRUE(
+            dateiOperandPfad(QStringLiteral("/dev/zero"), TDateiOperand::AuchAbsolut).isEmpty());
+        EXPECT_TRUE(
+            dateiOperandPfad(installation().stellenlisten, TDateiOperand::AuchAbsolut).isEmpty());
     }
     EXPECT_EQ(dateiOperandErlaubnis(), TDateiOperand::Verboten);
 }
 
 TEST_F(Ausdruck, LongOrDeepExpressionsAreRefused)
 {
-    QString tief = QString(200, QLatin1Char('(')) + QStringLiteral("Gott") + QString(200, QLatin1Char(')'));
+    QString tief = QString(200, QLatin1Char('(')) + QStringLiteral("Gott")
+                   + QString(200, QLatin1Char(')'));
     auto erg = suche(tief);
     EXPECT_EQ(HoleFehler(), feUngueltigesZeichen);
     QString lang;
@@ -280,8 +282,8 @@ struct NumberInstallation {
         paths[size_t(exData)] = dir.path() + QStringLiteral("/Daten");
         QDir().mkpath(paths[size_t(exExe)]);
         FixtureWork ref;
-        if (!buildFixtureWork(paths[size_t(exExe)], QStringLiteral("referenz"), QStringLiteral("Referenz"),
-                              numberVerses(), ref, &error))
+        if (!buildFixtureWork(paths[size_t(exExe)], QStringLiteral("referenz"),
+                              QStringLiteral("Referenz"), numberVerses(), ref, &error))
             return;
         TBibDesc *d = descMitIndex(11);
         const QString folder = paths[size_t(exData)] + QLatin1Char('/') + d->Kompname;
@@ -346,7 +348,8 @@ TEST_F(RangeOperand, ArgumentSelectsTheIndexWordsNumberedInIt)
     };
     for (const Fall &f : cases) {
         auto erg = suche(QString::fromUtf8(f.ausdruck));
-        EXPECT_EQ(HoleFehler(), f.fehler) << f.ausdruck << " text " << GlobalFehlerText.get().toStdString();
+        EXPECT_EQ(HoleFehler(), f.fehler)
+            << f.ausdruck << " text " << GlobalFehlerText.get().toStdString();
         EXPECT_EQ(stellen(*erg), f.erwartet) << f.ausdruck;
     }
     auto erg = suche(QStringLiteral("#bereich(10-20)"));
@@ -354,14 +357,17 @@ TEST_F(RangeOperand, ArgumentSelectsTheIndexWordsNumberedInIt)
     for (int i = 0; i < erg->GetWoerter()->Count(); ++i)
         words << erg->GetWoerter()->At(i)->Bez;
     words.sort();
-    EXPECT_EQ(words, (QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("15"), QStringLiteral("20")}));
+    EXPECT_EQ(words, (QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("15"),
+                                  QStringLiteral("20")}));
 }
 
 TEST(NamenlisteTabellen, LookupAndSorting)
 {
-    QStringList l = {QStringLiteral("Abel-Majim\tx"), QStringLiteral("abdias\ty"), QStringLiteral("Abel\tz")};
+    QStringList l = {QStringLiteral("Abel-Majim\tx"), QStringLiteral("abdias\ty"),
+                     QStringLiteral("Abel\tz")};
     namenlisteSortieren(l);
-    EXPECT_EQ(l, (QStringList{QStringLiteral("abdias\ty"), QStringLiteral("Abel\tz"), QStringLiteral("Abel-Majim\tx")}));
+    EXPECT_EQ(l, (QStringList{QStringLiteral("abdias\ty"), QStringLiteral("Abel\tz"),
+                              QStringLiteral("Abel-Majim\tx")}));
     EXPECT_EQ(namenlisteSuchen(l, QStringLiteral("ABEL")), 1);
     EXPECT_EQ(namenlisteSuchen(l, QStringLiteral("Zacharias")), 3);
 }

@@ -17,18 +17,21 @@ TEST(ReferenceActions, ReferenceStretchesAreCollected)
         QString text;
         QString erwartet;
     } faelle[] = {
-        {c4 + QStringLiteral("Mt 27,46") + c29 + c4 + QStringLiteral("Mk 15,34") + c29, QStringLiteral("Mt 27,46;Mk 15,34")},
-        {c4 + QStringLiteral("Joh 3,16 ") + c4 + QStringLiteral("Röm 5,8"), QStringLiteral("Joh 3,16;Röm 5,8")},
+        {c4 + QStringLiteral("Mt 27,46") + c29 + c4 + QStringLiteral("Mk 15,34") + c29,
+         QStringLiteral("Mt 27,46;Mk 15,34")},
+        {c4 + QStringLiteral("Joh 3,16 ") + c4 + QStringLiteral("Röm 5,8"),
+         QStringLiteral("Joh 3,16;Röm 5,8")},
         // A stretch that runs into control information is no reference.
-        {c4 + QStringLiteral("x") + c15 + QStringLiteral("info") + c4 + QStringLiteral("Ps 1,1"), QStringLiteral("Ps 1,1")},
+        {c4 + QStringLiteral("x") + c15 + QStringLiteral("info") + c4 + QStringLiteral("Ps 1,1"),
+         QStringLiteral("Ps 1,1")},
         {c1 + QStringLiteral("Nur Text"), QString()},
         {QString(c4) + c29 + c4 + QStringLiteral("Ps 2,1"), QStringLiteral(";Ps 2,1")},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(VerweisstellenSammeln(f.text), f.erwartet) << sichtbar(f.text).toStdString();
     const QChar c31(char16_t(31));
-    EXPECT_EQ(MarkierungenEntfernen(QStringLiteral("a") + c31 + QChar(0xC1) + QStringLiteral("b") + c31 + QChar(0xC7)
-                                    + c31 + QStringLiteral("<")),
+    EXPECT_EQ(MarkierungenEntfernen(QStringLiteral("a") + c31 + QChar(0xC1) + QStringLiteral("b")
+                                    + c31 + QChar(0xC7) + c31 + QStringLiteral("<")),
               QStringLiteral("ab") + c31 + QStringLiteral("<"));
 }
 

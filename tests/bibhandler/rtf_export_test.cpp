@@ -69,17 +69,11 @@ TRtfOptionen optionen(const TDarstellung &d, bool unicode = false)
     return o;
 }
 
-std::string std_(const QString &s)
-{
-    return s.toStdString();
-}
+std::string std_(const QString &s) { return s.toStdString(); }
 
 // --- unrtf and LibreOffice ---------------------------------------------------------------
 
-QString unrtfProgramm()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-}
+QString unrtfProgramm() { return QStandardPaths::findExecutable(QStringLiteral("unrtf")); }
 
 // The RTF text as doc.rtf in the folder; empty when it cannot be written.
 QString rtfDatei(const QTemporaryDir &dir, const QString &rtf)
@@ -142,9 +136,11 @@ QString sofficeText(const QString &rtf)
     if (datei.isEmpty())
         return {};
     QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profil"),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                      QStringLiteral("--outdir"), dir.path(), datei});
+    p.start(
+        soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profil"),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(), datei});
     p.waitForFinished(120000);
     QFile t(dir.path() + QStringLiteral("/doc.txt"));
     if (!t.open(QIODevice::ReadOnly))
@@ -152,10 +148,7 @@ QString sofficeText(const QString &rtf)
     return QString::fromUtf8(t.readAll());
 }
 
-QString einfach(QString s)
-{
-    return s.simplified();
-}
+QString einfach(QString s) { return s.simplified(); }
 
 // --- The mapping of single codes ------------------------------------------------------------
 
@@ -168,25 +161,29 @@ TEST(TextNachRtf, CharactersAndCodes)
         bool unicode;
         QString erwartet; // part of the output
     } faelle[] = {
-        {"braces and backslash", QStringLiteral("a{b}c\\d"), false, QStringLiteral("a\\{b\\}c\\\\d")},
+        {"braces and backslash", QStringLiteral("a{b}c\\d"), false,
+         QStringLiteral("a\\{b\\}c\\\\d")},
         {"e acute in an 8-bit work", QStringLiteral("\u00e9"), false, QStringLiteral("\\'E9")},
         {"e acute in a Unicode work", QStringLiteral("\u00e9"), true, QStringLiteral("\\u233?")},
         {"Greek in any work", QStringLiteral("\u03bb"), false, QStringLiteral("\\u955?")},
         {"Fraktur capital M", QString::fromUcs4(U"\U0001D510"), true, QStringLiteral("{\\f24 M}")},
         {"a character outside 16 bits", QString::fromUcs4(U"\U0001F600"), true,
          QStringLiteral("\\u55357?\\u56832?")},
-        {"rule", T().t("a").c(kCodeZeilenende).s, false, QStringLiteral("\\brdrb\\brdrs\\par{}\\pard")},
+        {"rule", T().t("a").c(kCodeZeilenende).s, false,
+         QStringLiteral("\\brdrb\\brdrs\\par{}\\pard")},
         {"tab", T().t("a").c(kCodeTabulator).s, false, QStringLiteral("\\tx284\\tab{}")},
         {"line break after text", T().t("a").c(kCodeZeilenumbruch).s, false,
          QStringLiteral("a\r\n\\par\\pard\\li0\\sa000{}")},
-        {"italic toggles", T().c(kCodeKursiv).t("a").c(kCodeKursiv).s, false, QStringLiteral("{}\\i{}a{}\\i0{}")},
-        {"bold toggles by format", T().f(u'b').t("a").f(u'b').s, false, QStringLiteral("{}\\b{}a{}\\b0{}")},
+        {"italic toggles", T().c(kCodeKursiv).t("a").c(kCodeKursiv).s, false,
+         QStringLiteral("{}\\i{}a{}\\i0{}")},
+        {"bold toggles by format", T().f(u'b').t("a").f(u'b').s, false,
+         QStringLiteral("{}\\b{}a{}\\b0{}")},
         {"raised", T().f(u'+').t("1").f(u'\u00b1').s, false, QStringLiteral("\\up14{}1\\up0{}")},
         {"indent", T().f(u'~').t("a").s, false, QStringLiteral("\\li567{}a")},
         {"style 2 font", T().c(2).t("Head").s, false,
          QStringLiteral("\r\n\\pard\\plain{}\\f2\\fs32\\cf2{}\\b{}Head")},
-        {"Greek script font", T().c(kCodeSchrift).c(u'1').t("a").c(kCodeSchrift).c(u'0').t("b").s, false,
-         QStringLiteral("\\f21{}a\\f1{}b")},
+        {"Greek script font", T().c(kCodeSchrift).c(u'1').t("a").c(kCodeSchrift).c(u'0').t("b").s,
+         false, QStringLiteral("\\f21{}a\\f1{}b")},
         {"unknown script letter", T().c(kCodeSchrift).c(u'Q').t("a").s, false, QStringLiteral("a")},
         {"blank in Galatia script", T().c(1).c(kCodeSchrift).c(u'9').t("a b").s, false,
          QStringLiteral("\\f29{}a\\f1{} \\f29{}b")},
@@ -229,15 +226,19 @@ TEST(TextNachText, Codes)
         QString text;
         QString erwartet;
     } faelle[] = {
-        {"rule", T().t("a").c(kCodeZeilenende).t("b").s, QStringLiteral("a\r\n") + QString(50, u'-') + "\r\nb"},
+        {"rule", T().t("a").c(kCodeZeilenende).t("b").s,
+         QStringLiteral("a\r\n") + QString(50, u'-') + "\r\nb"},
         {"indent", T().f(u'~').t("a").s, QStringLiteral("     a")},
-        {"tab and break", T().t("a").c(kCodeTabulator).t("b").c(kCodeZeilenumbruch).s, QStringLiteral("a\tb\r\n")},
+        {"tab and break", T().t("a").c(kCodeTabulator).t("b").c(kCodeZeilenumbruch).s,
+         QStringLiteral("a\tb\r\n")},
         {"block end blank", T().t("a ").f(u'\u00ac').t("b").f(u'\u00ac').s, QStringLiteral("a b ")},
         {"block end", T().t("a").f(u'\u00de').s, QStringLiteral("a\r\n")},
-        {"marker brackets", T().c(1).t("Wort").c(3).t("a").c(1).t(" weiter").s, QStringLiteral("Wort[a] weiter")},
+        {"marker brackets", T().c(1).t("Wort").c(3).t("a").c(1).t(" weiter").s,
+         QStringLiteral("Wort[a] weiter")},
         {"bracket already there", T().c(1).t("x").c(3).t("[a]").c(1).s, QStringLiteral("x[a]]")},
         {"bracket before a blank", T().c(1).t("x").c(3).t("[a] ").c(1).s, QStringLiteral("x[a] ")},
-        {"codes without text", T().c(kCodeKursiv).c(kCodeSchrift).c(u'1').t("a").f(u'<').s, QStringLiteral("a")},
+        {"codes without text", T().c(kCodeKursiv).c(kCodeSchrift).c(u'1').t("a").f(u'<').s,
+         QStringLiteral("a")},
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(TextNachText(f.text, 0xFFFFFFFFu), f.erwartet) << f.name;
@@ -249,7 +250,8 @@ TEST(RtfKopf, FontAndColourTables)
 {
     const TDarstellung d = darstellung();
     const QString k = RtfKopf(&d);
-    EXPECT_TRUE(k.startsWith(QStringLiteral("{\\rtf1\\ansi\\deff0\\deflang1024\r\n\r\n{\\fonttbl\r\n{\\f1{}Times New Roman;}\r\n")));
+    EXPECT_TRUE(k.startsWith(QStringLiteral(
+        "{\\rtf1\\ansi\\deff0\\deflang1024\r\n\r\n{\\fonttbl\r\n{\\f1{}Times New Roman;}\r\n")));
     EXPECT_TRUE(k.contains(QStringLiteral("{\\f2{}Arial;}\r\n")));
     EXPECT_TRUE(k.contains(QStringLiteral("{\\f23{}Courier New;}\r\n")));
     EXPECT_TRUE(k.contains(QStringLiteral("{\\f30{}\\fnil\\fcharset2\\fprq2 SIL Ezra;}\r\n")));
@@ -257,8 +259,9 @@ TEST(RtfKopf, FontAndColourTables)
     // Style 13 is red: red in the low byte of the colour value.
     const int rot = k.indexOf(QStringLiteral("\\red255\\green0\\blue0;"));
     ASSERT_GT(rot, 0);
-    EXPECT_EQ(k.mid(k.indexOf(QStringLiteral("{\\colortbl;\r\n")) + 14).split(QStringLiteral("\r\n")).indexOf(
-                  QStringLiteral("\\red255\\green0\\blue0;")),
+    EXPECT_EQ(k.mid(k.indexOf(QStringLiteral("{\\colortbl;\r\n")) + 14)
+                  .split(QStringLiteral("\r\n"))
+                  .indexOf(QStringLiteral("\\red255\\green0\\blue0;")),
               12);
     EXPECT_TRUE(k.endsWith(QStringLiteral(";\r\n}\r\n")));
 }
@@ -289,11 +292,19 @@ TEST(RechtsLinksUmbrechen, ReversesAndBreaksRightToLeftRuns)
 {
     Schriften s;
     // Inside one line the run is reversed as a whole.
-    EXPECT_EQ(umgebrochen(T().t("ab ").f(u'<').t("\u05d0\u05d1\u05d2").f(u'>').t(" cd").s, 50, s.fonts),
-              T().t("ab ").f(u'<').t("\u05d2\u05d1\u05d0").f(u'>').t(" cd").s);
+    EXPECT_EQ(
+        umgebrochen(T().t("ab ").f(u'<').t("\u05d0\u05d1\u05d2").f(u'>').t(" cd").s, 50, s.fonts),
+        T().t("ab ").f(u'<').t("\u05d2\u05d1\u05d0").f(u'>').t(" cd").s);
     // Width 2 (two apostrophes): each word longer than that ends its line.
     EXPECT_EQ(umgebrochen(T().f(u'<').t("abc def gh").f(u'>').s, 2, s.fonts),
-              T().f(u'<').t("cba").c(kCodeZeilenumbruch).t("fed").c(kCodeZeilenumbruch).t("hg").f(u'>').s);
+              T().f(u'<')
+                  .t("cba")
+                  .c(kCodeZeilenumbruch)
+                  .t("fed")
+                  .c(kCodeZeilenumbruch)
+                  .t("hg")
+                  .f(u'>')
+                  .s);
     // A format code keeps its argument behind it.
     EXPECT_EQ(umgebrochen(T().f(u'<').t("ab").f(u'1').t("cd").f(u'>').s, 50, s.fonts),
               T().f(u'<').t("dc").f(u'1').t("ba").f(u'>').s);
@@ -303,7 +314,8 @@ TEST(RechtsLinksUmbrechen, ReversesAndBreaksRightToLeftRuns)
     EXPECT_EQ(umgebrochen(T().f(u'<').t("abc-de").f(u'>').s, 2, s.fonts),
               T().f(u'<').t("cba-").c(kCodeZeilenumbruch).t("ed").f(u'>').s);
     // Text outside runs is not touched.
-    EXPECT_EQ(umgebrochen(QStringLiteral("abc def ghi jkl"), 1, s.fonts), QStringLiteral("abc def ghi jkl"));
+    EXPECT_EQ(umgebrochen(QStringLiteral("abc def ghi jkl"), 1, s.fonts),
+              QStringLiteral("abc def ghi jkl"));
     // From verse numbers (style 9) back to normal text inside a run: a line break first.
     EXPECT_EQ(umgebrochen(T().f(u'<').c(9).t("12").c(1).t("ab").f(u'>').s, 50, s.fonts),
               T().f(u'<').c(9).t("21").c(kCodeZeilenumbruch).c(1).t("ba").f(u'>').s);
@@ -327,13 +339,22 @@ TEST(TextUmkehrenOhneSteuerzeichen, ReversesOnlyPlainText)
 QString beispielDokument(const TDarstellung &d, TMyFonts &fonts)
 {
     auto hebr = std::make_unique<TTextUni>();
-    hebr->SetzeString(T().c(1).t("Am Anfang ").f(u'<').c(kCodeSchrift).c(u'H')
-                          .t("\u05d1\u05e8\u05d0\u05e9\u05d9\u05ea \u05d1\u05e8\u05d0").f(u'>').c(kCodeZeilenumbruch).s);
+    hebr->SetzeString(T().c(1)
+                          .t("Am Anfang ")
+                          .f(u'<')
+                          .c(kCodeSchrift)
+                          .c(u'H')
+                          .t("\u05d1\u05e8\u05d0\u05e9\u05d9\u05ea \u05d1\u05e8\u05d0")
+                          .f(u'>')
+                          .c(kCodeZeilenumbruch)
+                          .s);
     RechtsLinksUmbrechen(*hebr, 50, &fonts);
     QString doc = RtfKopf(&d);
     doc += TextNachRtf(T().c(2).t("Die Schöpfung").c(kCodeZeilenumbruch).s, optionen(d));
-    doc += TextNachRtf(T().c(1).t("Gott {schuf} Himmel \\ Erde, café.").c(kCodeZeilenumbruch).s, optionen(d));
-    doc += TextNachRtf(T().c(1).t("\u1f10\u03bd \u1f00\u03c1\u03c7\u1fc7").c(kCodeZeilenumbruch).s, optionen(d, true));
+    doc += TextNachRtf(T().c(1).t("Gott {schuf} Himmel \\ Erde, café.").c(kCodeZeilenumbruch).s,
+                       optionen(d));
+    doc += TextNachRtf(T().c(1).t("\u1f10\u03bd \u1f00\u03c1\u03c7\u1fc7").c(kCodeZeilenumbruch).s,
+                       optionen(d, true));
     doc += TextNachRtf(hebr->Text(), optionen(d));
     doc += TextNachRtf(T().c(kArtNotiz).t("Meine Notiz").c(kCodeZeilenumbruch).s, optionen(d));
     doc += kRtfEnde;
@@ -350,14 +371,16 @@ TEST(RtfLeser, UnrtfReadsTheExpectedText)
     const QString text = unrtfText(beispielDokument(d, s.fonts), &fehler);
     EXPECT_TRUE(fehler.trimmed().isEmpty()) << std_(fehler);
     const QString e = einfach(text);
-    for (const QString &teil : {QStringLiteral("Die Schöpfung"), QStringLiteral("Gott {schuf} Himmel \\ Erde, café."),
-                                QStringLiteral("\u1f10\u03bd \u1f00\u03c1\u03c7\u1fc7"),
-                                // stored in display order: the last word first, each reversed
-                                QStringLiteral("Am Anfang \u05d0\u05e8\u05d1 \u05ea\u05d9\u05e9\u05d0\u05e8\u05d1"),
-                                QStringLiteral("Meine Notiz")})
+    for (const QString &teil :
+         {QStringLiteral("Die Schöpfung"), QStringLiteral("Gott {schuf} Himmel \\ Erde, café."),
+          QStringLiteral("\u1f10\u03bd \u1f00\u03c1\u03c7\u1fc7"),
+          // stored in display order: the last word first, each reversed
+          QStringLiteral("Am Anfang \u05d0\u05e8\u05d1 \u05ea\u05d9\u05e9\u05d0\u05e8\u05d1"),
+          QStringLiteral("Meine Notiz")})
         EXPECT_TRUE(e.contains(teil)) << std_(teil) << " in " << std_(e);
     // Heading and verse are separate paragraphs.
-    EXPECT_LT(text.indexOf(QStringLiteral("Die Schöpfung\n")), text.indexOf(QStringLiteral("Gott")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Die Schöpfung\n")),
+              text.indexOf(QStringLiteral("Gott")));
 }
 
 TEST(RtfLeser, LibreOfficeReadsTheExpectedText)
@@ -368,8 +391,9 @@ TEST(RtfLeser, LibreOfficeReadsTheExpectedText)
     if (text.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     const QString e = einfach(text);
-    for (const QString &teil : {QStringLiteral("Die Schöpfung"), QStringLiteral("Gott {schuf} Himmel \\ Erde, café."),
-                                QStringLiteral("\u1f10\u03bd \u1f00\u03c1\u03c7\u1fc7"), QStringLiteral("Meine Notiz")})
+    for (const QString &teil :
+         {QStringLiteral("Die Schöpfung"), QStringLiteral("Gott {schuf} Himmel \\ Erde, café."),
+          QStringLiteral("\u1f10\u03bd \u1f00\u03c1\u03c7\u1fc7"), QStringLiteral("Meine Notiz")})
         EXPECT_TRUE(e.contains(teil)) << std_(teil) << " in " << std_(e);
 }
 
@@ -379,7 +403,8 @@ std::vector<FixtureVerse> johannes()
 {
     std::vector<FixtureVerse> v;
     for (int vers = 1; vers <= 20; ++vers)
-        v.push_back({53, 3, uint8_t(vers), QStringLiteral("Vers %1 von Johannes {drei}.").arg(vers)});
+        v.push_back(
+            {53, 3, uint8_t(vers), QStringLiteral("Vers %1 von Johannes {drei}.").arg(vers)});
     v[4].text = QStringLiteral("Vers mit Link|E$BS:Joh 3,16");
     v[15].text = QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.");
     return v;
@@ -403,7 +428,8 @@ protected:
             QDir().mkpath(ordner);
             FixtureWork w;
             QString fehler;
-            ASSERT_TRUE(buildFixtureWork(ordner, name, QStringLiteral("Testausgabe"), verse, w, &fehler))
+            ASSERT_TRUE(
+                buildFixtureWork(ordner, name, QStringLiteral("Testausgabe"), verse, w, &fehler))
                 << std_(fehler);
         }
         for (auto &o : orders)
@@ -411,7 +437,8 @@ protected:
         RegistriereBibelKlassen();
         registriereFixtureBibel(QStringLiteral("Bibel57"));
         registriereFixtureBibel(QStringLiteral("Einheit"));
-        h = WerkeLaden({QStringLiteral("Bibel57=%"), QStringLiteral("Einheit=%")}, pfade, &orders, true);
+        h = WerkeLaden({QStringLiteral("Bibel57=%"), QStringLiteral("Einheit=%")}, pfade, &orders,
+                       true);
         ASSERT_NE(h, nullptr);
         u = h->SucheUebersAnhandBibNr(57);
         ASSERT_NE(u, 0);
@@ -461,7 +488,8 @@ TEST_F(Dokument, EmptyResultIsAValidDocument)
 {
     const QString r = holeAlles(true, *NeuesErgebnisStd());
     EXPECT_EQ(HoleFehler(), 0);
-    EXPECT_TRUE(r.startsWith(QStringLiteral("{\\rtf1\\ansi\\deff0\\deflang1024\r\n\r\n{\\fonttbl")));
+    EXPECT_TRUE(
+        r.startsWith(QStringLiteral("{\\rtf1\\ansi\\deff0\\deflang1024\r\n\r\n{\\fonttbl")));
     EXPECT_TRUE(r.contains(QStringLiteral("<keine Daten gefunden>")));
     EXPECT_TRUE(r.endsWith(QStringLiteral("\r\n}\r\n")));
     EXPECT_EQ(holeAlles(false, *NeuesErgebnisStd()), QStringLiteral("<keine Daten gefunden>"));
@@ -474,12 +502,16 @@ TEST_F(Dokument, PassagesAsPlainTextAndRtf)
     auto e = ergebnis({{16, 17}});
     const QString plain = holeAlles(false, *e);
     EXPECT_EQ(HoleFehler(), 0) << std_(GlobalFehlerText.get());
-    EXPECT_EQ(std_(plain), std_(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\r\nVers 17 von Johannes {drei}.\r\n")));
+    EXPECT_EQ(
+        std_(plain),
+        std_(QStringLiteral(
+            "Denn also hat Gott die Welt geliebt, \\ {x}.\r\nVers 17 von Johannes {drei}.\r\n")));
     const QString rtf = holeAlles(true, *e);
     EXPECT_TRUE(rtf.contains(QStringLiteral("geliebt, \\\\ \\{x\\}.")));
     if (!unrtfProgramm().isEmpty()) {
         const QString t = unrtfText(rtf);
-        EXPECT_TRUE(t.contains(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\n"))) << std_(t);
+        EXPECT_TRUE(t.contains(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\n")))
+            << std_(t);
         EXPECT_TRUE(t.contains(QStringLiteral("Vers 17 von Johannes {drei}."))) << std_(t);
     }
 }
@@ -490,23 +522,30 @@ TEST_F(Dokument, CombinedReferenceFollowsTheText)
     const QString angabe = h->Stellenliste2StellenangabeKurz(*e->GetListe());
     ASSERT_FALSE(angabe.isEmpty());
     stil.Vers = kVersListOnly | kVersStelle | kVersZusammen | kVersStelleNach | kVersOhneUmbruch;
-    EXPECT_EQ(std_(holeAlles(false, *e)), std_(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\r\n"
-                                                   "Vers 17 von Johannes {drei}.\r\n ") + angabe + QStringLiteral(" \r\n")));
+    EXPECT_EQ(std_(holeAlles(false, *e)),
+              std_(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\r\n"
+                                  "Vers 17 von Johannes {drei}.\r\n ")
+                   + angabe + QStringLiteral(" \r\n")));
     // Without "Ohne Zeilenwechsel" the reference stands on a line of its own.
     stil.Vers = kVersListOnly | kVersStelle | kVersZusammen | kVersStelleNach;
-    EXPECT_TRUE(holeAlles(false, *e).endsWith(QStringLiteral("{drei}.\r\n\r\n") + angabe + QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(holeAlles(false, *e).endsWith(QStringLiteral("{drei}.\r\n\r\n") + angabe
+                                              + QStringLiteral("\r\n\r\n")));
     // Before the text, in brackets, with quotation marks.
-    stil.Vers = kVersListOnly | kVersStelle | kVersZusammen | kVersKlammern | kVersAnfuehrung | kVersOhneUmbruch;
+    stil.Vers = kVersListOnly | kVersStelle | kVersZusammen | kVersKlammern | kVersAnfuehrung
+                | kVersOhneUmbruch;
     stil.AngabeVorne = QStringLiteral("(");
     stil.AngabeHinten = QStringLiteral(")");
     stil.TextVorne = QStringLiteral("»");
     stil.TextHinten = QStringLiteral("«");
-    EXPECT_EQ(std_(holeAlles(false, *e)), std_(QStringLiteral("(") + angabe + QStringLiteral(")»Denn also hat Gott die Welt geliebt, "
-                                                                            "\\ {x}.\r\nVers 17 von Johannes {drei}.«")));
+    EXPECT_EQ(std_(holeAlles(false, *e)),
+              std_(QStringLiteral("(") + angabe
+                   + QStringLiteral(")»Denn also hat Gott die Welt geliebt, "
+                                    "\\ {x}.\r\nVers 17 von Johannes {drei}.«")));
     const QString rtf = holeAlles(true, *e);
     if (!unrtfProgramm().isEmpty()) {
         const QString t = einfach(unrtfText(rtf));
-        EXPECT_TRUE(t.startsWith(QStringLiteral("(") + angabe + QStringLiteral(")»Denn also"))) << std_(t);
+        EXPECT_TRUE(t.startsWith(QStringLiteral("(") + angabe + QStringLiteral(")»Denn also")))
+            << std_(t);
         EXPECT_TRUE(t.endsWith(QStringLiteral("{drei}.«"))) << std_(t);
     }
 }
@@ -517,17 +556,20 @@ TEST_F(Dokument, CommentAndWorkName)
     e->SetQuelle(QStringLiteral("Suche nach Welt"));
     stil.Vers = kVersListOnly | kVersKommentar | kVersStelle | kVersAusgabe;
     const QString plain = holeAlles(false, *e);
-    EXPECT_TRUE(plain.startsWith(QStringLiteral("Suche nach Welt\r\n\r\nBibel57:\r\n"))) << std_(plain);
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("Suche nach Welt\r\n\r\nBibel57:\r\n")))
+        << std_(plain);
 }
 
 TEST_F(Dokument, ExportLinksInsteadOfTexts)
 {
     auto e = ergebnis({{5, 5}});
     QString r;
-    exporter->HoleAlles(false, QStringLiteral("\r\n"), r, QStringLiteral("BS:verweis"), &d, stil, *e, 0);
+    exporter->HoleAlles(false, QStringLiteral("\r\n"), r, QStringLiteral("BS:verweis"), &d, stil,
+                        *e, 0);
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(std_(r), "Joh 3,16");
-    exporter->HoleAlles(true, QStringLiteral("\r\n"), r, QStringLiteral("BS:verweis"), &d, stil, *e, 0);
+    exporter->HoleAlles(true, QStringLiteral("\r\n"), r, QStringLiteral("BS:verweis"), &d, stil, *e,
+                        0);
     EXPECT_TRUE(r.contains(QStringLiteral("\\f1\\fs24\\cf1{}Joh 3,16"))) << std_(r);
     // Without the link kind the control information stays hidden.
     EXPECT_EQ(std_(holeAlles(false, *e)), "Vers mit Link\r\n");
@@ -564,7 +606,8 @@ TEST_F(Dokument, PassagesOfAParagraphWorkContinueTheParagraph)
     x->HatAbsaetze = false;
     const QString r2 = x->StelleAlsRtf(TStelle::Create(u, 53, 3, 2), imAbsatz);
     EXPECT_FALSE(imAbsatz);
-    EXPECT_TRUE(r2.endsWith(QStringLiteral("\\f12\\fs24\\cf12{}\r\n\\par\\pard\\li0\\sa000{}"))) << std_(r2);
+    EXPECT_TRUE(r2.endsWith(QStringLiteral("\\f12\\fs24\\cf12{}\r\n\\par\\pard\\li0\\sa000{}")))
+        << std_(r2);
 }
 
 TEST_F(Dokument, CancelEndsTheRunWithError16)

@@ -48,9 +48,12 @@ inline std::vector<FixtureVerse> verse()
     for (int i = 1; i <= 14; ++i)
         v.push_back({53, 3, uint8_t(i), QStringLiteral("Nikodemus kam bei Nacht.")});
     v.push_back({53, 3, 15, QStringLiteral("Ein gott der Heiden.")});
-    v.push_back({53, 3, 16, QStringLiteral("Also hat Gott die Welt geliebt, dass er seinen Sohn gab.")});
+    v.push_back(
+        {53, 3, 16, QStringLiteral("Also hat Gott die Welt geliebt, dass er seinen Sohn gab.")});
     v.push_back({53, 3, 17, QStringLiteral("Denn Gott hat seinen Sohn nicht gesandt.")});
-    v.push_back({53, 3, 18, QStringLiteral("Wer an ihn glaubt, wird nicht gerichtet; der Vater liebt den Sohn.")});
+    v.push_back(
+        {53, 3, 18,
+         QStringLiteral("Wer an ihn glaubt, wird nicht gerichtet; der Vater liebt den Sohn.")});
     v.push_back({53, 4, 1, QStringLiteral("Da nun der Herr inne ward.")});
     v.push_back({53, 4, 2, QStringLiteral("Der Vater und der Sohn und der Herr.")});
     v.push_back({53, 4, 3, QStringLiteral("Er zog wieder nach Galilaea mit Obadja.")});
@@ -100,8 +103,8 @@ struct Installation {
         QDir().mkpath(stellenlisten);
         QDir().mkpath(pfade[size_t(exExe)]);
         FixtureWork ref;
-        if (!buildFixtureWork(pfade[size_t(exExe)], QStringLiteral("referenz"), QStringLiteral("Referenz"), verse(),
-                              ref, &fehler))
+        if (!buildFixtureWork(pfade[size_t(exExe)], QStringLiteral("referenz"),
+                              QStringLiteral("Referenz"), verse(), ref, &fehler))
             return;
         for (int32_t nr : {57, 2, 29}) {
             TBibDesc *d = descMitIndex(nr);
@@ -141,11 +144,21 @@ inline TBibHandler *laden()
     GlobalStellenlistenOrdner = inst.stellenlisten;
     GlobalHoleText = [](int32_t Nr, QString &Text) {
         switch (Nr) {
-        case 13040518: Text = QStringLiteral("Stelle"); break;
-        case 13040520: Text = QStringLiteral("Begriff"); break;
-        case 13040522: Text = QStringLiteral("Bereich"); break;
-        case 3000003: Text = QStringLiteral("Es sind %s Stellen. Vorgang durchführen?"); break;
-        default: Text = QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']'); break;
+        case 13040518:
+            Text = QStringLiteral("Stelle");
+            break;
+        case 13040520:
+            Text = QStringLiteral("Begriff");
+            break;
+        case 13040522:
+            Text = QStringLiteral("Bereich");
+            break;
+        case 3000003:
+            Text = QStringLiteral("Es sind %s Stellen. Vorgang durchführen?");
+            break;
+        default:
+            Text = QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']');
+            break;
         }
     };
     LoescheFehler();
@@ -161,9 +174,11 @@ inline std::set<std::string> stellen(const IErgebnis &E)
     TOperatorenStellenListe &l = *E.GetListe();
     for (int i = 0; i < l.Count(); ++i) {
         const TStellenBereich b = l.GetAlsBereich(i);
-        std::string s = std::to_string(b.Von.B) + ':' + std::to_string(b.Von.K) + ':' + std::to_string(b.Von.V);
+        std::string s = std::to_string(b.Von.B) + ':' + std::to_string(b.Von.K) + ':'
+                        + std::to_string(b.Von.V);
         if (b.Bis != b.Von)
-            s += '-' + std::to_string(b.Bis.B) + ':' + std::to_string(b.Bis.K) + ':' + std::to_string(b.Bis.V);
+            s += '-' + std::to_string(b.Bis.B) + ':' + std::to_string(b.Bis.K) + ':'
+                 + std::to_string(b.Bis.V);
         r.insert(s);
     }
     return r;

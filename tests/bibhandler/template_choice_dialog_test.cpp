@@ -73,9 +73,11 @@ TEST_F(TemplateChoiceDialog, HintDecidesButtonsAndPlace)
 {
     TVorlageAuswahlDlg aendern(kHinweisVorlageAendern, umfeld);
     TVorlageAuswahlDlg kopieren(kHinweisVorlageKopieren, umfeld);
-    EXPECT_EQ(aendern.LabelTitel->text(), QStringLiteral("Um eine Vorlage zu ändern, betätigen Sie die "
-                                                         "Schaltfläche rechts neben der Bezeichnung."));
-    EXPECT_EQ(kopieren.LabelTitel->text(), QStringLiteral("Auswahl einer Vorlage zum Kopieren in Textdarstellung"));
+    EXPECT_EQ(aendern.LabelTitel->text(),
+              QStringLiteral("Um eine Vorlage zu ändern, betätigen Sie die "
+                             "Schaltfläche rechts neben der Bezeichnung."));
+    EXPECT_EQ(kopieren.LabelTitel->text(),
+              QStringLiteral("Auswahl einer Vorlage zum Kopieren in Textdarstellung"));
     for (int i = 1; i <= kVorlagenWahlAnzahl; ++i) {
         EXPECT_FALSE(aendern.BitBtnSel[size_t(i)]->isEnabled());
         EXPECT_FALSE(aendern.BitBtnEdit[size_t(i)]->isHidden());
@@ -101,11 +103,18 @@ TEST_F(TemplateChoiceDialog, ChoosingCopiesTheTemplate)
     EXPECT_EQ(stil.Vers, kfg.Vorlagen[11].Vers);
 
     // Without targets only the number comes back.
-    QTimer::singleShot(0, [] { qobject_cast<TVorlageAuswahlDlg *>(QApplication::activeModalWidget())->BitBtnSel[18]->click(); });
+    QTimer::singleShot(0, [] {
+        qobject_cast<TVorlageAuswahlDlg *>(QApplication::activeModalWidget())
+            ->BitBtnSel[18]
+            ->click();
+    });
     EXPECT_EQ(VorlageAuswaehlen(nullptr, nullptr, nullptr, 13000071), 18);
 
     // Closing leaves everything as it was.
-    QTimer::singleShot(0, [] { qobject_cast<TVorlageAuswahlDlg *>(QApplication::activeModalWidget())->BitBtnSchliessen->click(); });
+    QTimer::singleShot(0, [] {
+        qobject_cast<TVorlageAuswahlDlg *>(QApplication::activeModalWidget())
+            ->BitBtnSchliessen->click();
+    });
     stil = TStil();
     bez = QStringLiteral("alt");
     EXPECT_EQ(VorlageAuswaehlen(nullptr, &stil, &bez, 13000071), -1);
@@ -145,8 +154,8 @@ TEST_F(TemplateChoiceDialog, EditingChangesTheTemplateAndItsName)
         e->Edit1->setText(QStringLiteral("Verworfen"));
         e->BitBtnAbbruch->click();
     });
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(d.Panel[5], &dbl);
     EXPECT_EQ(kfg.Vorlage(5).Bez, QStringLiteral("Vorlage 5"));
     EXPECT_FALSE(kfg.KfgChanged);

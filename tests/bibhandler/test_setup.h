@@ -17,10 +17,7 @@
 #include <memory>
 
 // One QApplication for the whole test program (from SetUpTestSuite).
-inline void stelleAnwendungSicher()
-{
-    testApplication();
-}
+inline void stelleAnwendungSicher() { testApplication(); }
 
 // A fresh language object holding the project's German table, its texts
 // reached through the language hook. Call under ASSERT_NO_FATAL_FAILURE.

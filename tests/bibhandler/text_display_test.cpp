@@ -105,10 +105,10 @@ TEST_F(TextDisplay, ResultBarIsBlueWithABlackSquareAtTheFirstLineOfARange)
     zeige({{ps(23, 2), ps(23, 3)}});
     const QImage i = bild();
     ASSERT_EQ(d->AO->ZInfo[0].Stelle, ps(23, 2));
-    EXPECT_TRUE(ist(i, 2, 2, kSchwarz));   // the square, Balkenbreite high
-    EXPECT_TRUE(ist(i, 2, 12, kBlau));     // the rest of the first line
-    EXPECT_TRUE(ist(i, 10, 12, kWeiss));   // no marking yet
-    EXPECT_TRUE(ist(i, 17, 12, kWeiss));   // the gap
+    EXPECT_TRUE(ist(i, 2, 2, kSchwarz)); // the square, Balkenbreite high
+    EXPECT_TRUE(ist(i, 2, 12, kBlau));   // the rest of the first line
+    EXPECT_TRUE(ist(i, 10, 12, kWeiss)); // no marking yet
+    EXPECT_TRUE(ist(i, 17, 12, kWeiss)); // the gap
     // A line of a following verse of the range has no square.
     int y = 0, zeile = 0;
     while (zeile < d->AO->Size.Y && d->AO->ZInfo[size_t(zeile)].Stelle != ps(23, 3))
@@ -162,11 +162,10 @@ TEST_F(TextDisplay, AClickPutsTheCursorBeforeOrAfterTheHitCharacter)
         int x;
         int spalte;
     } faelle[] = {
-        {20, 0},   // the text's left edge
-        {24, 0},   // left half of the first character
-        {26, 1},   // right half
-        {41, 2},
-        {395, -1}, // right of the line's end: after its last character
+        {20, 0},            // the text's left edge
+        {24, 0},            // left half of the first character
+        {26, 1},            // right half
+        {41, 2}, {395, -1}, // right of the line's end: after its last character
     };
     for (const auto &f : faelle) {
         klick(QPoint(f.x, 8));
@@ -184,7 +183,7 @@ TEST_F(TextDisplay, TheCaretIsOnePixelWideAtTheCursorColumn)
     bild();
     klick(QPoint(51, 8));
     const QRect c = d->CaretRect();
-    EXPECT_EQ(c.width(), 1);  // the normal font is below 20 px high
+    EXPECT_EQ(c.width(), 1); // the normal font is below 20 px high
     EXPECT_EQ(c.left(), 20 + 3 * 10);
     EXPECT_EQ(c.top(), 0);
     EXPECT_EQ(c.height(), 16);
@@ -284,7 +283,8 @@ struct SonderInstallation {
         pfade[size_t(exExe)] = dir.path() + "/programm";
         pfade[size_t(exData)] = dir.path() + "/kompdata";
         ok = DisplayInstallation::baue(pfade[size_t(exExe)], QStringLiteral("referenz"), verse)
-             && DisplayInstallation::baue(pfade[size_t(exData)] + "/bibel57", QStringLiteral("Bibel57"), verse);
+             && DisplayInstallation::baue(pfade[size_t(exData)] + "/bibel57",
+                                          QStringLiteral("Bibel57"), verse);
         for (auto &o : orders)
             o = std::make_shared<TReihenfolge>();
         orders[1]->Add(57);

@@ -50,8 +50,9 @@ protected:
     {
         rec = RegistriereAufzeichnendeTaskDialoge();
         ASSERT_NO_FATAL_FAILURE(ladeDeutscheSprache(lang));
-        umfeld.HervorhebungNamen = {QStringLiteral("Gelb"), QStringLiteral("Grün"), QStringLiteral("Rot"),
-                                    QStringLiteral("Blau"), QStringLiteral("Grau")};
+        umfeld.HervorhebungNamen = {QStringLiteral("Gelb"), QStringLiteral("Grün"),
+                                    QStringLiteral("Rot"), QStringLiteral("Blau"),
+                                    QStringLiteral("Grau")};
         umfeld.Kfg = &kfg;
         umfeld.GeaendertTextdarstellung = [this] { ++geaendert; };
     }
@@ -61,7 +62,8 @@ protected:
         lang.reset();
     }
 
-    std::unique_ptr<TTextdarstellungsDlg> dialog(const TStil &s, bool isTextv, bool isFrei, bool isAkt,
+    std::unique_ptr<TTextdarstellungsDlg> dialog(const TStil &s, bool isTextv, bool isFrei,
+                                                 bool isAkt,
                                                  ITextdarstellungsEmpfaenger *frame = nullptr)
     {
         return std::make_unique<TTextdarstellungsDlg>(s, isTextv, frame, isFrei, isAkt, umfeld);
@@ -79,7 +81,8 @@ TEST_F(TextPresentationDialog, OpensWithGermanTexts)
     auto d = dialog(beispielStil(), false, true, true);
     EXPECT_EQ(d->objectName(), QStringLiteral("TextdarstellungsDlg"));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Aktuelle Textdarstellung"));
-    EXPECT_EQ(dialog(beispielStil(), false, true, false)->windowTitle(), QStringLiteral("Vorlage für Textdarstellung"));
+    EXPECT_EQ(dialog(beispielStil(), false, true, false)->windowTitle(),
+              QStringLiteral("Vorlage für Textdarstellung"));
     EXPECT_EQ(d->GroupBoxTextarten->title(), QStringLiteral("Anzeige &Textarten"));
     EXPECT_EQ(d->GroupBoxZusaetze->title(), QStringLiteral("Anzeige &Zusätze"));
     EXPECT_EQ(d->GroupBoxHervorhebungen->title(), QStringLiteral("Anzeige Herv&orhebungen"));
@@ -108,7 +111,9 @@ TEST_F(TextPresentationDialog, TextKindBoxesFollowTheLoadedWorksAndStack)
     // Order 0, 1, 14, 2, ..., 8, then 11; 20 pixels apart.
     const std::vector<int> folge = {0, 1, 14, 2, 3, 4, 5, 6, 7, 8, 11};
     for (size_t i = 1; i < folge.size(); ++i)
-        EXPECT_EQ(d->CheckBoxTA[size_t(folge[i])]->y() - d->CheckBoxTA[size_t(folge[i - 1])]->y(), 20) << i;
+        EXPECT_EQ(d->CheckBoxTA[size_t(folge[i])]->y() - d->CheckBoxTA[size_t(folge[i - 1])]->y(),
+                  20)
+            << i;
     EXPECT_EQ(TextartBoxBit(11), 8192u);
     EXPECT_EQ(TextartBoxBit(17), 524288u);
     EXPECT_EQ(TextartBoxBit(10), 1024u);
@@ -120,9 +125,9 @@ TEST_F(TextPresentationDialog, TakeOverRebuildsTheStyleFromTheControls)
     s.Vers |= 0x8000; // not a box: dropped
     auto d = dialog(s, false, true, false);
     d->Uebernehmen();
-    EXPECT_EQ(d->Stil.Arten, uint32_t(1 | 2 | 64 | 128 | 256 | kArtenExtraStellenangabe | kArtenImmer));
-    EXPECT_EQ(d->Stil.Vers, uint16_t(kVersLinie | kVersStelle | kVersKlammern
-                                     | kVersAnfuehrung));
+    EXPECT_EQ(d->Stil.Arten,
+              uint32_t(1 | 2 | 64 | 128 | 256 | kArtenExtraStellenangabe | kArtenImmer));
+    EXPECT_EQ(d->Stil.Vers, uint16_t(kVersLinie | kVersStelle | kVersKlammern | kVersAnfuehrung));
     EXPECT_EQ(d->Stil.TextVorne, QStringLiteral("»"));
     EXPECT_EQ(d->Stil.AngabeHinten, QStringLiteral("]"));
     EXPECT_EQ(d->Stil.ZusSt.Vor, 2);
@@ -168,10 +173,8 @@ TEST_F(TextPresentationDialog, EnablingRulesFollowExtraReference)
         bool klammern, zusammenfassen, absaetze;
     };
     const Fall faelle[] = {
-        {false, false, false, false, false, false},
-        {false, false, true, true, false, false},
-        {false, true, false, false, false, true},
-        {false, true, true, true, true, true},
+        {false, false, false, false, false, false}, {false, false, true, true, false, false},
+        {false, true, false, false, false, true},   {false, true, true, true, true, true},
         {true, false, true, true, true, true},
     };
     for (const Fall &f : faelle) {
@@ -200,8 +203,9 @@ TEST_F(TextPresentationDialog, NameLabelForFixedStyles)
     s.Bez = QStringLiteral("Für aktuelle Textanzeige");
     auto d = dialog(s, false, false, true);
     EXPECT_TRUE(d->Edit1->isHidden());
-    EXPECT_EQ(d->LabelBezeichnung->text(),
-              QStringLiteral("Für aktuelle Textanzeige (Einstellung wird nicht dauerhaft gespeichert)"));
+    EXPECT_EQ(
+        d->LabelBezeichnung->text(),
+        QStringLiteral("Für aktuelle Textanzeige (Einstellung wird nicht dauerhaft gespeichert)"));
     EXPECT_EQ(d->HelpContext(), 12063);
     // The name survives taking over from the hidden edit.
     d->Uebernehmen();
@@ -223,7 +227,8 @@ TEST_F(TextPresentationDialog, NoKindAndNoExtraReferenceGivesError219)
     d->accept();
     EXPECT_NE(d->result(), QDialog::Accepted);
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_EQ(rec->Aufrufe[0].Msg, QStringLiteral("Es dürfen nicht alle Arten und Extra Stellenangabe abgewählt sein"));
+    EXPECT_EQ(rec->Aufrufe[0].Msg,
+              QStringLiteral("Es dürfen nicht alle Arten und Extra Stellenangabe abgewählt sein"));
     EXPECT_EQ(rec->Aufrufe[0].DlgType, mtError);
 
     d->CheckBoxVers[3]->setChecked(true); // the extra reference alone is enough

@@ -122,7 +122,8 @@ TEST_F(TopicDialogs, ListShowsGeneralNotesAndTopics)
     EXPECT_EQ(d.BitBtnUmbenennen->text(), QStringLiteral("&Umben."));
     EXPECT_EQ(d.BitBtnSpeichern->text(), QStringLiteral("&Speichern"));
     EXPECT_EQ(zeilen(d), (QStringList{QStringLiteral("--------|<<< Allgemeine Notizen >>>|1"),
-                                      QStringLiteral("advent|Adventszeit|1"), QStringLiteral("kaputt|Unbekannt|?")}));
+                                      QStringLiteral("advent|Adventszeit|1"),
+                                      QStringLiteral("kaputt|Unbekannt|?")}));
     EXPECT_EQ(d.ListBox->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
               QStringLiteral("-------- <<< Allgemeine Notizen >>>    1"));
     EXPECT_EQ(d.LabelAktThema->text(), QStringLiteral("-------- <<< Allgemeine Notizen >>>"));
@@ -141,8 +142,9 @@ TEST_F(TopicDialogs, CurrentTopicMissingFromTheListGives242)
     liste.AktThema = QStringLiteral("verloren");
     TTThemenDlg d;
     EXPECT_TRUE(liste.AktThema.isEmpty());
-    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Das angegebene aktuelle Thema wurde in der Liste nicht "
-                                                      "gefunden. Möglicherweise ist die Themendatei beschädigt.")});
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral(
+                               "Das angegebene aktuelle Thema wurde in der Liste nicht "
+                               "gefunden. Möglicherweise ist die Themendatei beschädigt.")});
 }
 
 TEST_F(TopicDialogs, CreatingATopicMakesItsFileOnce)
@@ -160,7 +162,8 @@ TEST_F(TopicDialogs, CreatingATopicMakesItsFileOnce)
     eingaben = {{true, QStringLiteral("psalmen"), QStringLiteral("Doppelt")}, {false, {}, {}}};
     gefragt.clear();
     d.BitBtnNeu->click();
-    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Es ist bereits ein Thema mit dieser Datei angelegt.")});
+    EXPECT_EQ(meldungen(),
+              QStringList{QStringLiteral("Es ist bereits ein Thema mit dieser Datei angelegt.")});
     ASSERT_EQ(gefragt.size(), 2u);
     EXPECT_EQ(gefragt[0].datei, QStringLiteral("psalmen"));
     EXPECT_EQ(gefragt[1].beschreibung, QStringLiteral("Doppelt"));
@@ -171,7 +174,8 @@ TEST_F(TopicDialogs, CreatingATopicMakesItsFileOnce)
     eingaben = {{true, QStringLiteral("../aussen"), QStringLiteral("X")}, {false, {}, {}}};
     d.BitBtnNeu->click();
     ASSERT_FALSE(rec->Aufrufe.empty());
-    EXPECT_EQ(rec->Aufrufe[0].Msg, QStringLiteral("Datei '../aussen' für Thema konnte nicht angelegt werden."));
+    EXPECT_EQ(rec->Aufrufe[0].Msg,
+              QStringLiteral("Datei '../aussen' für Thema konnte nicht angelegt werden."));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("aussen.thm"))));
     EXPECT_EQ(HoleFehler(), 0);
 }
@@ -187,9 +191,11 @@ TEST_F(TopicDialogs, RenamingOntoAnotherFileGives243AndChangesNothing)
     waehle(d, 1);
     eingaben = {{true, QStringLiteral("Ostern"), QStringLiteral("Neu")}, {false, {}, {}}};
     d.BitBtnUmbenennen->click();
-    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Fehler beim Umbenennen der Datei des Themas. Möglicherweise "
-                                                      "existiert bereits eine andere Datei mit gleichem Namen.")});
-    EXPECT_EQ(zeilen(d).mid(1), (QStringList{QStringLiteral("advent|Advent|0"), QStringLiteral("ostern|Ostern|0")}));
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral(
+                               "Fehler beim Umbenennen der Datei des Themas. Möglicherweise "
+                               "existiert bereits eine andere Datei mit gleichem Namen.")});
+    EXPECT_EQ(zeilen(d).mid(1),
+              (QStringList{QStringLiteral("advent|Advent|0"), QStringLiteral("ostern|Ostern|0")}));
     EXPECT_EQ(liste.AktThema, QStringLiteral("advent"));
     EXPECT_EQ(lies(pfad(QStringLiteral("ostern.thm"))), osternVorher);
     EXPECT_TRUE(QFile::exists(pfad(QStringLiteral("advent.thm"))));
@@ -217,7 +223,8 @@ TEST_F(TopicDialogs, RenamingTheCurrentTopicMovesItsStore)
     waehle(d, 0);
     d.BitBtnUmbenennen->click();
     d.BitBtnLoeschen->click();
-    EXPECT_EQ(meldungen(), QStringList(2, QStringLiteral("Kein Thema oder eigene Notizen ausgewählt.")));
+    EXPECT_EQ(meldungen(),
+              QStringList(2, QStringLiteral("Kein Thema oder eigene Notizen ausgewählt.")));
 }
 
 TEST_F(TopicDialogs, DeletingAsksWithTheQuotedName)
@@ -228,7 +235,9 @@ TEST_F(TopicDialogs, DeletingAsksWithTheQuotedName)
     waehle(d, 2);
     rec->Antworten = {mrNo};
     d.BitBtnLoeschen->click();
-    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Soll das Thema und die Datei \"ostern\" wirklich gelöscht werden?")});
+    EXPECT_EQ(meldungen(),
+              QStringList{QStringLiteral(
+                  "Soll das Thema und die Datei \"ostern\" wirklich gelöscht werden?")});
     EXPECT_TRUE(QFile::exists(pfad(QStringLiteral("ostern.thm"))));
     rec->Antworten = {mrYes};
     d.BitBtnLoeschen->click();
@@ -311,7 +320,8 @@ TEST_F(TopicDialogs, ADamagedTopicLeavesThePreviousStoreCurrent)
     GlobalNotizen = &themen;
     // A record of a work that is not loaded: the file cannot be read.
     schreibe(pfad(QStringLiteral("kaputt.thm")),
-             utf8Datei({kKopf, QStringLiteral("$FF2B0310") + QChar(kNotizHervor) + QStringLiteral("A")}));
+             utf8Datei(
+                 {kKopf, QStringLiteral("$FF2B0310") + QChar(kNotizHervor) + QStringLiteral("A")}));
     liste.Coll->AddThema(QStringLiteral("kaputt"), QStringLiteral("Kaputt"), 1);
     TTThemenDlg d;
     waehle(d, 2);
@@ -353,7 +363,8 @@ TEST_F(TopicDialogs, NothingSelectedGives241)
     d.ListBox->setCurrentItem(nullptr);
     d.BitBtnAuswaehlen->click();
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Kein Thema oder eigene Notizen ausgewählt.")});
+    EXPECT_EQ(meldungen(),
+              QStringList{QStringLiteral("Kein Thema oder eigene Notizen ausgewählt.")});
 }
 
 TEST_F(TopicDialogs, SaveWritesTheIndexAndTheTopicStore)

@@ -50,10 +50,8 @@ TEST(TopicLines, NewAndOldForms)
     const struct {
         const char *zeile, *debug;
     } neu[] = {
-        {"ab\tTest\tx", "ab|Test|0"},
-        {"ab\tTest\t 12 ", "ab|Test|12"},
-        {"ab\tTest", "ab|Test|0"},
-        {"ab", "ab||0"},
+        {"ab\tTest\tx", "ab|Test|0"}, {"ab\tTest\t 12 ", "ab|Test|12"},
+        {"ab\tTest", "ab|Test|0"},    {"ab", "ab||0"},
         {"ab\t\t-1", "ab||-1"},
     };
     for (const auto &f : neu) {
@@ -62,12 +60,14 @@ TEST(TopicLines, NewAndOldForms)
         EXPECT_EQ(t.DebugString(), QString::fromUtf8(f.debug)) << f.zeile;
     }
     TThema t;
-    t.ImportVonZeileAlt(QStringLiteral("abcdefghBeschreibung").leftJustified(54) + QStringLiteral("    17"));
+    t.ImportVonZeileAlt(QStringLiteral("abcdefghBeschreibung").leftJustified(54)
+                        + QStringLiteral("    17"));
     EXPECT_EQ(t.DebugString(), QStringLiteral("abcdefgh|Beschreibung|17"));
     t.ImportVonZeileAlt(QStringLiteral("abcdefghBeschreibung"));
     EXPECT_EQ(t.GetAnzahl(), 0);
     t.SetAnzahl(123456);
-    EXPECT_EQ(t.ExportZuZeileAlt(), QStringLiteral("abcdefgh Beschreibung").leftJustified(55) + QStringLiteral("123456"));
+    EXPECT_EQ(t.ExportZuZeileAlt(),
+              QStringLiteral("abcdefgh Beschreibung").leftJustified(55) + QStringLiteral("123456"));
     EXPECT_EQ(t.ExportZuZeileNeu(), QStringLiteral("abcdefgh\tBeschreibung\t123456"));
 }
 
@@ -109,24 +109,30 @@ TEST_F(Topics, IndexFileForms)
     EXPECT_EQ(liste.Count(), 0);
     EXPECT_FALSE(liste.Ungueltig);
 
-    schreibe(pfad(QStringLiteral("vesk.thn")),
-             utf8Datei({QString::fromUtf16(kThemenDateiKopf), QStringLiteral("psalmen"),
-                        QStringLiteral("psalmen\tPsalmen lesen\t4"), QStringLiteral("ab\tTest\tx")}));
+    schreibe(
+        pfad(QStringLiteral("vesk.thn")),
+        utf8Datei({QString::fromUtf16(kThemenDateiKopf), QStringLiteral("psalmen"),
+                   QStringLiteral("psalmen\tPsalmen lesen\t4"), QStringLiteral("ab\tTest\tx")}));
     liste.Import();
     EXPECT_EQ(liste.AktThema, QStringLiteral("psalmen"));
-    EXPECT_EQ(dateien(liste), (QStringList{QStringLiteral("ab|Test|0"), QStringLiteral("psalmen|Psalmen lesen|4")}));
+    EXPECT_EQ(dateien(liste), (QStringList{QStringLiteral("ab|Test|0"),
+                                           QStringLiteral("psalmen|Psalmen lesen|4")}));
 
     TThemenListe alt;
-    schreibe(pfad(QStringLiteral("alt.thn")),
-             utf8Datei({QString::fromUtf16(kThemenDateiKopfAlt), QStringLiteral("abcdefgh"), QString(),
-                        QStringLiteral("abcdefghBeschreibung").leftJustified(54) + QStringLiteral("     5"),
-                        QStringLiteral("kurz    Ohne Zahl")}));
+    schreibe(
+        pfad(QStringLiteral("alt.thn")),
+        utf8Datei(
+            {QString::fromUtf16(kThemenDateiKopfAlt), QStringLiteral("abcdefgh"), QString(),
+             QStringLiteral("abcdefghBeschreibung").leftJustified(54) + QStringLiteral("     5"),
+             QStringLiteral("kurz    Ohne Zahl")}));
     alt.Import(ordner, QStringLiteral("alt"));
     EXPECT_EQ(alt.AktThema, QStringLiteral("abcdefgh"));
-    EXPECT_EQ(dateien(alt), (QStringList{QStringLiteral("abcdefgh|Beschreibung|5"), QStringLiteral("kurz|Ohne Zahl|0")}));
+    EXPECT_EQ(dateien(alt), (QStringList{QStringLiteral("abcdefgh|Beschreibung|5"),
+                                         QStringLiteral("kurz|Ohne Zahl|0")}));
 
     TThemenListe nurKopf;
-    schreibe(pfad(QStringLiteral("kopf.thn")), utf8Datei({QString::fromUtf16(kThemenDateiKopfAlt)}));
+    schreibe(pfad(QStringLiteral("kopf.thn")),
+             utf8Datei({QString::fromUtf16(kThemenDateiKopfAlt)}));
     nurKopf.Import(ordner, QStringLiteral("kopf"));
     EXPECT_EQ(nurKopf.Count(), 0);
     EXPECT_TRUE(nurKopf.AktThema.isEmpty());
@@ -140,7 +146,8 @@ TEST_F(Topics, IndexExportWritesThroughABackup)
     liste.Export();
     ASSERT_EQ(HoleFehler(), 0);
     EXPECT_EQ(lies(pfad(QStringLiteral("vesk.thn"))),
-              utf8Datei({QString::fromUtf16(kThemenDateiKopf), QStringLiteral("ab"), QStringLiteral("ab\tTest\t-1")}));
+              utf8Datei({QString::fromUtf16(kThemenDateiKopf), QStringLiteral("ab"),
+                         QStringLiteral("ab\tTest\t-1")}));
     EXPECT_EQ(lies(pfad(QStringLiteral("vesk.~th"))), "alt");
 
     TThemenListe wieder;
@@ -164,7 +171,8 @@ TEST_F(Topics, NewTopicFiles)
 {
     liste.Neu(QStringLiteral("psalmen"), QStringLiteral("Psalmen"));
     ASSERT_EQ(HoleFehler(), 0);
-    EXPECT_EQ(lies(pfad(QStringLiteral("psalmen.thm"))), utf8Datei({QString::fromUtf16(kNotizDateiKopf)}));
+    EXPECT_EQ(lies(pfad(QStringLiteral("psalmen.thm"))),
+              utf8Datei({QString::fromUtf16(kNotizDateiKopf)}));
     EXPECT_EQ(dateien(liste), QStringList{QStringLiteral("psalmen|Psalmen|0")});
 
     // An existing file is taken as it is, its number not known.
@@ -203,7 +211,8 @@ TEST_F(Topics, RenameNeverReplacesAnotherTopic)
     EXPECT_EQ(dateien(liste).last(), QStringLiteral("zuletzt|Neu|7"));
 
     // Same name: only the description and number change.
-    liste.Umbenennen(0, QStringLiteral("andere"), 2, QStringLiteral("Beschreibung"), QStringLiteral("andere"));
+    liste.Umbenennen(0, QStringLiteral("andere"), 2, QStringLiteral("Beschreibung"),
+                     QStringLiteral("andere"));
     EXPECT_EQ(dateien(liste).first(), QStringLiteral("andere|Beschreibung|2"));
 
     // The rename itself.
@@ -235,10 +244,18 @@ TEST_F(Topics, BadNamesAreErrorsNeverFileOperations)
     liste.Coll->AddThema(QStringLiteral("../draussen"), QStringLiteral("x"), 0);
 
     const QString namen[] = {
-        QStringLiteral("../draussen"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
-        dir.filePath(QStringLiteral("draussen")), QStringLiteral(".versteckt"), QStringLiteral(".."),
-        QString(), QStringLiteral("a\tb"), QStringLiteral("a\nb"), QString(kThemaNameMaxLaenge + 1, u'a'),
-        QStringLiteral(" vorne"), QStringLiteral("a:b"),
+        QStringLiteral("../draussen"),
+        QStringLiteral("a/b"),
+        QStringLiteral("a\\b"),
+        dir.filePath(QStringLiteral("draussen")),
+        QStringLiteral(".versteckt"),
+        QStringLiteral(".."),
+        QString(),
+        QStringLiteral("a\tb"),
+        QStringLiteral("a\nb"),
+        QString(kThemaNameMaxLaenge + 1, u'a'),
+        QStringLiteral(" vorne"),
+        QStringLiteral("a:b"),
     };
     for (const QString &n : namen) {
         EXPECT_FALSE(ThemaNameGueltig(n)) << n.toStdString();
@@ -252,13 +269,15 @@ TEST_F(Topics, BadNamesAreErrorsNeverFileOperations)
     EXPECT_EQ(QDir(ordner).entryList(QDir::Files), QStringList{});
     FehlerZuruecksetzen();
     // A good new name does not help a bad old one, nor the other way round.
-    liste.Umbenennen(0, QStringLiteral("../draussen"), 0, QStringLiteral("x"), QStringLiteral("gut"));
+    liste.Umbenennen(0, QStringLiteral("../draussen"), 0, QStringLiteral("x"),
+                     QStringLiteral("gut"));
     EXPECT_EQ(HoleFehler(), feDateiDefekt);
     FehlerZuruecksetzen();
     liste.Neu(QStringLiteral("gut"), QStringLiteral("x"));
     ASSERT_EQ(HoleFehler(), 0);
     const int g = liste.Suchen(QStringLiteral("gut"));
-    liste.Umbenennen(g, QStringLiteral("gut"), 0, QStringLiteral("x"), QStringLiteral("../draussen2"));
+    liste.Umbenennen(g, QStringLiteral("gut"), 0, QStringLiteral("x"),
+                     QStringLiteral("../draussen2"));
     EXPECT_EQ(HoleFehler(), feDateiDefekt);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("draussen2.thm"))));
     EXPECT_EQ(lies(draussen), "fremd");

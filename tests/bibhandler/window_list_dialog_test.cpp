@@ -28,7 +28,8 @@ TEST_F(WindowListDialog, OpensWithItsTexts)
 TEST_F(WindowListDialog, OneInstanceIsFilledAndShownAgain)
 {
     GlobalFensterListeDlg = std::make_unique<TFensterListeDlg>();
-    const QStringList eintraege = {QStringLiteral("Editor [Edit]"), QStringLiteral("  ---> Dokument [Edit]"),
+    const QStringList eintraege = {QStringLiteral("Editor [Edit]"),
+                                   QStringLiteral("  ---> Dokument [Edit]"),
                                    QStringLiteral("Brief [RichEdit]")};
     // The first entry is selected.
     QTimer::singleShot(0, [] { GlobalFensterListeDlg->BitBtnOk->click(); });

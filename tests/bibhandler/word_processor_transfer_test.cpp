@@ -35,10 +35,7 @@
 
 namespace {
 
-std::string std_(const QString &s)
-{
-    return s.toStdString();
-}
+std::string std_(const QString &s) { return s.toStdString(); }
 
 void ausfuehrbar(const QString &datei, const QByteArray &inhalt = "#!/bin/sh\nexit 0\n")
 {
@@ -83,10 +80,17 @@ TEST_F(Kommandozeile, SplitsIntoProgramAndArguments)
         QStringList argumente;
     } faelle[] = {
         {QStringLiteral("textv"), true, bin + "/textv", {}},
-        {QStringLiteral("  textv --writer \"Datei mit Blank.rtf\" -n"), true, bin + "/textv",
+        {QStringLiteral("  textv --writer \"Datei mit Blank.rtf\" -n"),
+         true,
+         bin + "/textv",
          {QStringLiteral("--writer"), QStringLiteral("Datei mit Blank.rtf"), QStringLiteral("-n")}},
-        {bin + QStringLiteral("/textv a;b $(x)"), true, bin + "/textv", {QStringLiteral("a;b"), QStringLiteral("$(x)")}},
-        {QStringLiteral("\"") + d + QStringLiteral("/mit blank/Schreib\" -x"), true, d + "/mit blank/Schreib",
+        {bin + QStringLiteral("/textv a;b $(x)"),
+         true,
+         bin + "/textv",
+         {QStringLiteral("a;b"), QStringLiteral("$(x)")}},
+        {QStringLiteral("\"") + d + QStringLiteral("/mit blank/Schreib\" -x"),
+         true,
+         d + "/mit blank/Schreib",
          {QStringLiteral("-x")}},
         // A relative folder part would be resolved against the current folder.
         {QStringLiteral("./nurhier"), false, {}, {}},
@@ -161,12 +165,14 @@ protected:
         const QString root = dir.path();
         pfade[size_t(exExe)] = root + "/Programm";
         pfade[size_t(exData)] = root + "/KompData";
-        for (const auto &[ordner, name] : {std::pair{pfade[size_t(exExe)], QStringLiteral("referenz")},
-                                           std::pair{pfade[size_t(exData)] + "/Bibel57", QStringLiteral("Bibel57")}}) {
+        for (const auto &[ordner, name] :
+             {std::pair{pfade[size_t(exExe)], QStringLiteral("referenz")},
+              std::pair{pfade[size_t(exData)] + "/Bibel57", QStringLiteral("Bibel57")}}) {
             QDir().mkpath(ordner);
             FixtureWork w;
             QString fehler;
-            ASSERT_TRUE(buildFixtureWork(ordner, name, QStringLiteral("Testausgabe"), verse(), w, &fehler))
+            ASSERT_TRUE(
+                buildFixtureWork(ordner, name, QStringLiteral("Testausgabe"), verse(), w, &fehler))
                 << std_(fehler);
         }
         for (auto &o : orders)
@@ -185,8 +191,8 @@ protected:
         auto e = NeuesErgebnisStd();
         auto l = std::make_unique<TOperatorenStellenListe>();
         l->SetModeBereich(true);
-        l->PutLastBereich(
-            TStellenBereich::Create(TStelle::Create(u, 53, 3, uint8_t(von)), TStelle::Create(u, 53, 3, uint8_t(bis))));
+        l->PutLastBereich(TStellenBereich::Create(TStelle::Create(u, 53, 3, uint8_t(von)),
+                                                  TStelle::Create(u, 53, 3, uint8_t(bis))));
         e->SetListe(std::move(l));
         return e;
     }
@@ -306,7 +312,8 @@ TEST_F(Transfer, WordProcessorIsStartedAndTheUserAskedToPaste)
     handler.HoleErgebnis(true, 0, *ergebnis(1, 1));
     ASSERT_EQ(ablage.texte.size(), 1u);
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(QStringLiteral("Zwischenablage"))) << std_(rec->Aufrufe[0].Msg);
+    EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(QStringLiteral("Zwischenablage")))
+        << std_(rec->Aufrufe[0].Msg);
     QFile m(marke);
     waitUntil([&] { return m.exists() && m.size() > 0; });
     ASSERT_TRUE(m.open(QIODevice::ReadOnly));
@@ -318,12 +325,14 @@ TEST_F(Transfer, ExtTextvErrors)
     kfg.SetString(ksTextvName, QString());
     EXPECT_FALSE(handler.ExtTextv());
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
-    EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(QStringLiteral("Programmdatei im Fenster Einstellungen/Konfiguration")))
+    EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(
+        QStringLiteral("Programmdatei im Fenster Einstellungen/Konfiguration")))
         << std_(rec->Aufrufe[0].Msg);
     kfg.SetString(ksTextvName, QStringLiteral("./gibtsnicht --x"));
     EXPECT_FALSE(handler.ExtTextv());
     ASSERT_EQ(rec->Aufrufe.size(), 2u);
-    EXPECT_TRUE(rec->Aufrufe[1].Msg.contains(QStringLiteral("Programm './gibtsnicht --x' konnte nicht gestartet werden")))
+    EXPECT_TRUE(rec->Aufrufe[1].Msg.contains(
+        QStringLiteral("Programm './gibtsnicht --x' konnte nicht gestartet werden")))
         << std_(rec->Aufrufe[1].Msg);
 }
 

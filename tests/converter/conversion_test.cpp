@@ -11,12 +11,15 @@
 
 namespace {
 
-QByteArray readAll(const QString &path) {
+QByteArray readAll(const QString &path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-AddressCardRow expectedRow(const std::vector<tw::Value> &texts, const std::vector<std::optional<bool>> &marks) {
+AddressCardRow expectedRow(const std::vector<tw::Value> &texts,
+                           const std::vector<std::optional<bool>> &marks)
+{
     AddressCardRow row;
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i])
@@ -32,13 +35,15 @@ protected:
     QString folder() const { return dir.path(); }
     QString xmlPath() const { return dir.filePath("Adresskartei.xml"); }
 
-    tw::TableDesign addressDesign(int textType = tw::ShortAnsiStr) {
+    tw::TableDesign addressDesign(int textType = tw::ShortAnsiStr)
+    {
         tw::TableDesign design;
         design.fields = tw::addressCardFields(textType);
         return design;
     }
 
-    QList<AddressCardRow> convertAndRead(const tw::TableDesign &design) {
+    QList<AddressCardRow> convertAndRead(const tw::TableDesign &design)
+    {
         EXPECT_TRUE(tw::writeTable(folder(), "Adresskartei", design));
         NorvexConversion conversion;
         QString error;
@@ -49,37 +54,47 @@ protected:
     }
 };
 
-TEST_F(ConversionTest, EmptyTableGivesPacketWithFieldsAndNoRows) {
+TEST_F(ConversionTest, EmptyTableGivesPacketWithFieldsAndNoRows)
+{
     const QList<AddressCardRow> rows = convertAndRead(addressDesign());
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_EQ(readAll(xmlPath()), emptyAddressPacket());
 }
 
-TEST_F(ConversionTest, RecordsDeletedAndNullsFieldByField) {
+TEST_F(ConversionTest, RecordsDeletedAndNullsFieldByField)
+{
     tw::TableDesign design = addressDesign();
-    design.records.push_back(tw::addressRecord({"Herr", "Meier", std::nullopt, "Pfarrer"}, {true, false}));
+    design.records.push_back(
+        tw::addressRecord({"Herr", "Meier", std::nullopt, "Pfarrer"}, {true, false}));
     design.records.push_back(tw::addressRecord({"Frau", "Gelöscht"}, {true}));
     design.records.back().deleted = true;
-    design.records.push_back(tw::addressRecord({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
+    design.records.push_back(
+        tw::addressRecord({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
     // Umlauts arrive as Windows-1252 bytes, as the old table stores them.
     design.records[1].values[1] = QByteArray("Gel\xf6scht");
     const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], expectedRow({"Herr", "Meier", std::nullopt, "Pfarrer"}, {true, false}));
-    EXPECT_EQ(rows[1], expectedRow({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
+    EXPECT_EQ(rows[1],
+              expectedRow({"Frau", "Schulz", "Anna", {}, "Kirchweg 1", "Ulm"}, {{}, true}));
     // A null text is no attribute at all, not an empty one.
     const QByteArray xml = readAll(xmlPath());
-    EXPECT_TRUE(xml.contains("<ROW Feld1=\"Herr\" Feld2=\"Meier\" Feld4=\"Pfarrer\" Markierung1=\"TRUE\" "
-                             "Markierung2=\"FALSE\"/>"))
+    EXPECT_TRUE(
+        xml.contains("<ROW Feld1=\"Herr\" Feld2=\"Meier\" Feld4=\"Pfarrer\" Markierung1=\"TRUE\" "
+                     "Markierung2=\"FALSE\"/>"))
         << xml.toStdString();
     EXPECT_FALSE(xml.contains("Feld3=\"\""));
 }
 
-TEST_F(ConversionTest, SpecialCharactersLineBreaksAndBackslashes) {
+TEST_F(ConversionTest, SpecialCharactersLineBreaksAndBackslashes)
+{
     tw::TableDesign design = addressDesign(tw::NullAnsiStr);
-    design.records.push_back(tw::addressRecord({"a\"b&c<d>e'f", "Zeile 1\r\nZeile 2\tTab", "C:\\Daten\\x",
-                                              QByteArray("Stra\xdf" "e \x80"), ""},
-                                             {false}));
+    design.records.push_back(
+        tw::addressRecord({"a\"b&c<d>e'f", "Zeile 1\r\nZeile 2\tTab", "C:\\Daten\\x",
+                           QByteArray("Stra\xdf"
+                                      "e \x80"),
+                           ""},
+                          {false}));
     const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].texts[0], QString("a\"b&c<d>e'f"));
@@ -93,7 +108,8 @@ TEST_F(ConversionTest, SpecialCharactersLineBreaksAndBackslashes) {
     EXPECT_TRUE(xml.contains("Feld3=\"C:&#092;Daten&#092;x\""));
 }
 
-TEST_F(ConversionTest, ManyRecordsOverSeveralBlocksInReferenceOrder) {
+TEST_F(ConversionTest, ManyRecordsOverSeveralBlocksInReferenceOrder)
+{
     tw::TableDesign design = addressDesign();
     design.reverseDataBlockChain = true; // chain order differs from block order
     design.indexFanout = 5;              // a B-tree with inner nodes
@@ -123,9 +139,10 @@ TEST_F(ConversionTest, ManyRecordsOverSeveralBlocksInReferenceOrder) {
     }
 }
 
-TEST_F(ConversionTest, BlobFieldsAreRead) {
+TEST_F(ConversionTest, BlobFieldsAreRead)
+{
     tw::TableDesign design = addressDesign();
-    design.fields[8] = {"Feld9", tw::BlobMemo, 0}; // a memo in place of a text field
+    design.fields[8] = {"Feld9", tw::BlobMemo, 0};   // a memo in place of a text field
     design.fields.push_back({"Notiz", tw::Blob, 0}); // a BLOB the packet has no column for
     design.blobChunk = 7;
     design.records.push_back(tw::addressRecord({"x"}, {}));
@@ -139,9 +156,11 @@ TEST_F(ConversionTest, BlobFieldsAreRead) {
     EXPECT_EQ(rows[1].texts[8], std::nullopt);
 }
 
-TEST_F(ConversionTest, FieldsTheTableLacksStayNullAndNamesMatchCaseBlind) {
+TEST_F(ConversionTest, FieldsTheTableLacksStayNullAndNamesMatchCaseBlind)
+{
     tw::TableDesign design;
-    design.fields = {{"feld2", tw::ShortString, 50}, {"MARKIERUNG3", tw::Boolean, 0}, {"Anderes", tw::Int32, 0}};
+    design.fields = {
+        {"feld2", tw::ShortString, 50}, {"MARKIERUNG3", tw::Boolean, 0}, {"Anderes", tw::Int32, 0}};
     design.records.push_back({{QByteArray("Name"), QByteArray("1"), QByteArray("7")}});
     const QList<AddressCardRow> rows = convertAndRead(design);
     ASSERT_EQ(rows.size(), 1);
@@ -153,12 +172,14 @@ TEST_F(ConversionTest, FieldsTheTableLacksStayNullAndNamesMatchCaseBlind) {
 
 class TextTypeTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(TextTypeTest, EveryNarrowAndWideStringTypeConverts) {
+TEST_P(TextTypeTest, EveryNarrowAndWideStringTypeConverts)
+{
     QTemporaryDir dir;
     tw::TableDesign design;
     design.fields = tw::addressCardFields(GetParam());
     const bool wide = GetParam() == tw::WideString;
-    const QByteArray name = wide ? QByteArray("M\xc3\xbcller \xe2\x82\xac") : QByteArray("M\xfcller \x80");
+    const QByteArray name = wide ? QByteArray("M\xc3\xbcller \xe2\x82\xac")
+                                 : QByteArray("M\xfcller \x80");
     design.records.push_back(tw::addressRecord({name, "", QByteArray(50, 'x')}, {}));
     ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", design));
     NorvexConversion conversion;
@@ -172,8 +193,8 @@ TEST_P(TextTypeTest, EveryNarrowAndWideStringTypeConverts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TextTypeTest,
-                         ::testing::Values(tw::ShortString, tw::ShortAnsiStr, tw::NullString, tw::NullAnsiStr,
-                                           tw::WideString));
+                         ::testing::Values(tw::ShortString, tw::ShortAnsiStr, tw::NullString,
+                                           tw::NullAnsiStr, tw::WideString));
 
 struct EngineFailure {
     const char *name;
@@ -183,7 +204,8 @@ struct EngineFailure {
 
 class ConversionFailureTest : public ::testing::TestWithParam<EngineFailure> {};
 
-TEST_P(ConversionFailureTest, ReportsTheEngineTextAndWritesNoPacket) {
+TEST_P(ConversionFailureTest, ReportsTheEngineTextAndWritesNoPacket)
+{
     QTemporaryDir dir;
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
@@ -205,13 +227,15 @@ TEST_P(ConversionFailureTest, ReportsTheEngineTextAndWritesNoPacket) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ConversionFailureTest,
     ::testing::Values(
-        EngineFailure{"DamagedHeader", [](QByteArray &b) { tw::putU32(b, 16, 12288); }, "Cannot open file."},
+        EngineFailure{"DamagedHeader", [](QByteArray &b) { tw::putU32(b, 16, 12288); },
+                      "Cannot open file."},
         EngineFailure{"NotATable", [](QByteArray &b) { b.fill('x'); }, "Cannot open file."},
         EngineFailure{"Truncated", [](QByteArray &b) { b.truncate(5000); }, "Cannot open file."},
         EngineFailure{"OlderFormat", [](QByteArray &b) { b[2] = 'F'; },
                       "The file could not be opened because it is a FlashFiler 1.0 file."},
         EngineFailure{"NewerVersion", [](QByteArray &b) { tw::putU32(b, 120, 21301); },
-                      "The table cannot be opened because it was created with a newer version of FlashFiler."},
+                      "The table cannot be opened because it was created with a newer version of "
+                      "FlashFiler."},
         EngineFailure{"DamagedDataBlock",
                       [](QByteArray &b) {
                           const uint32_t first = tw::getU32(b, 68);
@@ -220,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "FF SERVER ERROR: Block read from file is not a data block"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ConversionFolderTest, MissingTableAndTrailingSlash) {
+TEST(ConversionFolderTest, MissingTableAndTrailingSlash)
+{
     QTemporaryDir dir;
     NorvexConversion conversion;
     QString error;
@@ -241,7 +266,8 @@ TEST(ConversionFolderTest, MissingTableAndTrailingSlash) {
     EXPECT_EQ(conversion.packetRows().size(), 1);
 }
 
-TEST(ConversionFolderTest, FurtherFileThatCannotBeOpened) {
+TEST(ConversionFolderTest, FurtherFileThatCannotBeOpened)
+{
     QTemporaryDir dir;
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
@@ -253,11 +279,15 @@ TEST(ConversionFolderTest, FurtherFileThatCannotBeOpened) {
     NorvexConversion conversion;
     QString error;
     EXPECT_FALSE(conversion.convert(dir.path(), &error));
-    EXPECT_EQ(error, QString("FF SERVER ERROR: File could not be opened. File may be in use by another process."));
+    EXPECT_EQ(
+        error,
+        QString(
+            "FF SERVER ERROR: File could not be opened. File may be in use by another process."));
     EXPECT_FALSE(QFile::exists(dir.filePath("Adresskartei.xml")));
 }
 
-TEST(ConversionFolderTest, ReadOnlyTableFileIsConvertedAndLeftUnchanged) {
+TEST(ConversionFolderTest, ReadOnlyTableFileIsConvertedAndLeftUnchanged)
+{
     QTemporaryDir dir;
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
@@ -273,7 +303,8 @@ TEST(ConversionFolderTest, ReadOnlyTableFileIsConvertedAndLeftUnchanged) {
     EXPECT_EQ(conversion.packetRows().size(), 1);
 }
 
-TEST(ConversionFolderTest, TableFoundWhateverTheCaseOfItsName) {
+TEST(ConversionFolderTest, TableFoundWhateverTheCaseOfItsName)
+{
     QTemporaryDir dir;
     tw::TableDesign design;
     design.fields = tw::addressCardFields();

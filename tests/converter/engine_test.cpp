@@ -15,7 +15,8 @@
 namespace {
 
 // The engine's message number of a failure, or -1 when none was raised.
-int failureCode(const std::function<void()> &f, QString *message = nullptr) {
+int failureCode(const std::function<void()> &f, QString *message = nullptr)
+{
     try {
         f();
     } catch (const TableEngineError &e) {
@@ -26,12 +27,14 @@ int failureCode(const std::function<void()> &f, QString *message = nullptr) {
     return -1;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes) {
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-tw::TableDesign addressTable(int records) {
+tw::TableDesign addressTable(int records)
+{
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
     for (int i = 0; i < records; ++i)
@@ -45,11 +48,15 @@ struct Fixture {
     tw::BuiltTable built;
     TffServerEngine engine{10};
 
-    explicit Fixture(const tw::TableDesign &design) { EXPECT_TRUE(tw::writeTable(dir.path(), "T", design, &built)); }
+    explicit Fixture(const tw::TableDesign &design)
+    {
+        EXPECT_TRUE(tw::writeTable(dir.path(), "T", design, &built));
+    }
     Fixture(const QByteArray &bytes) { EXPECT_TRUE(writeFile(dir.filePath("T.ff2"), bytes)); }
     std::unique_ptr<TffSrCursor> open() { return engine.OpenCursor(dir.path(), "T"); }
     // Records of a walk as the text of their first field.
-    QStringList walk(TffSrCursor &c, bool forward = true) {
+    QStringList walk(TffSrCursor &c, bool forward = true)
+    {
         QStringList out;
         std::vector<uint8_t> rec(c.recordLength());
         while ((forward ? c.NextRecord(rec.data()) : c.PriorRecord(rec.data())) == resultOk)
@@ -58,9 +65,7 @@ struct Fixture {
     }
 };
 
-QByteArray tableBytes(const tw::TableDesign &design) {
-    return tw::buildTable(design).base;
-}
+QByteArray tableBytes(const tw::TableDesign &design) { return tw::buildTable(design).base; }
 
 // ---- file header and blocks
 
@@ -72,7 +77,8 @@ struct HeaderCase {
 
 class HeaderCheckTest : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(HeaderCheckTest, Refuses) {
+TEST_P(HeaderCheckTest, Refuses)
+{
     QByteArray bytes = tableBytes(addressTable(1));
     GetParam().change(bytes);
     Fixture fx(bytes);
@@ -85,19 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HeaderCase{"OlderFormat", [](QByteArray &b) { b[2] = 'F'; }, msgOlderFormat},
         HeaderCase{"OtherSignature", [](QByteArray &b) { b[0] = 'G'; }, msgNotATableFile},
-        HeaderCase{"BlockSize12288", [](QByteArray &b) { tw::putU32(b, 16, 12288); }, msgNotATableFile},
+        HeaderCase{"BlockSize12288", [](QByteArray &b) { tw::putU32(b, 16, 12288); },
+                   msgNotATableFile},
         HeaderCase{"NextBlockSet", [](QByteArray &b) { tw::putU32(b, 4, 7); }, msgNotATableFile},
         HeaderCase{"OwnNumberSet", [](QByteArray &b) { tw::putU32(b, 8, 1); }, msgNotATableFile},
-        HeaderCase{"Version21301", [](QByteArray &b) { tw::putU32(b, 120, 21301); }, msgNewerVersion},
-        HeaderCase{"MoreBlocksThanTheFile", [](QByteArray &b) { tw::putU32(b, 28, 1000); }, msgNotATableFile},
+        HeaderCase{"Version21301", [](QByteArray &b) { tw::putU32(b, 120, 21301); },
+                   msgNewerVersion},
+        HeaderCase{"MoreBlocksThanTheFile", [](QByteArray &b) { tw::putU32(b, 28, 1000); },
+                   msgNotATableFile},
         HeaderCase{"Enciphered", [](QByteArray &b) { tw::putU32(b, 20, 1); }, msgNotATableFile},
         HeaderCase{"NoDictionary", [](QByteArray &b) { tw::putU32(b, 116, 0); }, msgNoDictionary},
-        HeaderCase{"DictionaryNotAStream", [](QByteArray &b) { b[4096 + 2] = 'D'; }, msgNotAStreamBlock},
-        HeaderCase{"RecordLengthDiffers", [](QByteArray &b) { tw::putU32(b, 56, 100); }, msgNotATableFile},
+        HeaderCase{"DictionaryNotAStream", [](QByteArray &b) { b[4096 + 2] = 'D'; },
+                   msgNotAStreamBlock},
+        HeaderCase{"RecordLengthDiffers", [](QByteArray &b) { tw::putU32(b, 56, 100); },
+                   msgNotATableFile},
         HeaderCase{"TooShort", [](QByteArray &b) { b.truncate(1000); }, msgNotATableFile}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(HeaderTest, NewerVersionMessageAndAcceptedVersions) {
+TEST(HeaderTest, NewerVersionMessageAndAcceptedVersions)
+{
     QByteArray bytes = tableBytes(addressTable(1));
     tw::putU32(bytes, 120, 21301);
     Fixture fx(bytes);
@@ -114,23 +126,29 @@ TEST(HeaderTest, NewerVersionMessageAndAcceptedVersions) {
     }
 }
 
-TEST(BlockTest, BlockNumbersOutOfRangeAndWrongKinds) {
+TEST(BlockTest, BlockNumbersOutOfRangeAndWrongKinds)
+{
     Fixture fx(addressTable(1));
     auto cursor = fx.open();
     TffFileInfo &fi = cursor->table().baseFile();
     for (TffBlockKind kind : {TffBlockKind::Data, TffBlockKind::Stream, TffBlockKind::Index}) {
         EXPECT_EQ(failureCode([&] { ffGetBlockOfKind(fi, 0, kind); }), msgBadBlockNumber);
-        EXPECT_EQ(failureCode([&] { ffGetBlockOfKind(fi, fi.blockCount, kind); }), msgBadBlockNumber);
+        EXPECT_EQ(failureCode([&] { ffGetBlockOfKind(fi, fi.blockCount, kind); }),
+                  msgBadBlockNumber);
     }
-    EXPECT_EQ(failureCode([&] { ffGetBlockOfKind(fi, fx.built.dictionaryBlock, TffBlockKind::Data); }),
-              msgNotADataBlock);
-    EXPECT_EQ(failureCode([&] { ffGetBlockOfKind(fi, fx.built.dataBlocks[0], TffBlockKind::Index); }),
-              msgNotAnIndexBlock);
-    EXPECT_EQ(failureCode([&] { ffGetBlockOfKind(fi, fx.built.dataBlocks[0], TffBlockKind::Data); }), -1);
+    EXPECT_EQ(
+        failureCode([&] { ffGetBlockOfKind(fi, fx.built.dictionaryBlock, TffBlockKind::Data); }),
+        msgNotADataBlock);
+    EXPECT_EQ(
+        failureCode([&] { ffGetBlockOfKind(fi, fx.built.dataBlocks[0], TffBlockKind::Index); }),
+        msgNotAnIndexBlock);
+    EXPECT_EQ(
+        failureCode([&] { ffGetBlockOfKind(fi, fx.built.dataBlocks[0], TffBlockKind::Data); }), -1);
 }
 
 // A table whose file gets extra stream blocks appended.
-QByteArray withStream(const QByteArray &payload, uint32_t &first, bool differentOffset4) {
+QByteArray withStream(const QByteArray &payload, uint32_t &first, bool differentOffset4)
+{
     QByteArray b = tableBytes(addressTable(0));
     const uint32_t bs = 4096;
     first = static_cast<uint32_t>(b.size() / bs);
@@ -153,7 +171,8 @@ QByteArray withStream(const QByteArray &payload, uint32_t &first, bool different
     return b;
 }
 
-TEST(StreamTest, LengthsAtTheBlockBoundaryAndTheChainField) {
+TEST(StreamTest, LengthsAtTheBlockBoundaryAndTheChainField)
+{
     for (int extra : {0, 1}) {
         QByteArray payload(4096 - 32 + extra, 'a');
         payload[payload.size() - 1] = 'z';
@@ -166,18 +185,21 @@ TEST(StreamTest, LengthsAtTheBlockBoundaryAndTheChainField) {
     }
 }
 
-TEST(StreamTest, DamagedLengthsAreRefused) {
+TEST(StreamTest, DamagedLengthsAreRefused)
+{
     uint32_t first = 0;
     QByteArray b = withStream(QByteArray(5000, 'x'), first, false);
     tw::putU32(b, first * 4096 + 24, 0x7FFFFFFF); // far more than the file holds
     Fixture fx(b);
     auto cursor = fx.open();
-    EXPECT_EQ(failureCode([&] { ffReadStream(cursor->table().baseFile(), first); }), msgNotAStreamBlock);
+    EXPECT_EQ(failureCode([&] { ffReadStream(cursor->table().baseFile(), first); }),
+              msgNotAStreamBlock);
 }
 
 // ---- buffer manager
 
-TEST(BufferManagerTest, SameBlockSamePageAndTheMemoryLimit) {
+TEST(BufferManagerTest, SameBlockSamePageAndTheMemoryLimit)
+{
     Fixture fx(addressTable(7 * 400)); // 400 data blocks
     fx.engine.bufferManager().SetMemoryLimitMB(1);
     auto cursor = fx.open();
@@ -203,7 +225,8 @@ TEST(BufferManagerTest, SameBlockSamePageAndTheMemoryLimit) {
         EXPECT_EQ(getU32(ref.data() + 8), ref.blockNumber());
 }
 
-TEST(BufferManagerTest, FileWithoutWritePermissionOpensReadOnly) {
+TEST(BufferManagerTest, FileWithoutWritePermissionOpensReadOnly)
+{
     Fixture fx(addressTable(1));
     const QString path = fx.dir.filePath("T.ff2");
     QFile::setPermissions(path, QFileDevice::ReadOwner);
@@ -211,13 +234,15 @@ TEST(BufferManagerTest, FileWithoutWritePermissionOpensReadOnly) {
     EXPECT_EQ(cursor->table().baseFile().openMode, TffOpenMode::ReadOnly);
     fx.engine.CloseCursor(std::move(cursor));
     // A cursor asking to change the table is refused on such a file.
-    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T", {}, 0, TffOpenMode::ReadWrite); }),
+    EXPECT_EQ(failureCode(
+                  [&] { fx.engine.OpenCursor(fx.dir.path(), "T", {}, 0, TffOpenMode::ReadWrite); }),
               msgCursorReadOnly);
 }
 
 // ---- dictionary
 
-TEST(DictionaryTest, AddressCardLayout) {
+TEST(DictionaryTest, AddressCardLayout)
+{
     Fixture fx(addressTable(1));
     auto cursor = fx.open();
     const TffServerDataDict &d = cursor->dictionary();
@@ -238,7 +263,8 @@ TEST(DictionaryTest, AddressCardLayout) {
     EXPECT_EQ(failureCode([&] { d.field(20); }), msgNumberOutOfRange);
 }
 
-TEST(DictionaryTest, OneBooleanFieldAndLargeBlocks) {
+TEST(DictionaryTest, OneBooleanFieldAndLargeBlocks)
+{
     tw::TableDesign design;
     design.blockSize = 65536;
     design.fields = {{"B", tw::Boolean, 0}};
@@ -256,10 +282,12 @@ TEST(DictionaryTest, OneBooleanFieldAndLargeBlocks) {
     EXPECT_EQ(seen, (std::vector<int>{1, -1, 0}));
 }
 
-TEST(DictionaryTest, IndexEntriesWithNamedKeysAndHelperNames) {
+TEST(DictionaryTest, IndexEntriesWithNamedKeysAndHelperNames)
+{
     tw::TableDesign design = addressTable(1);
-    design.extraIndexes = {{"ByName", 0, {{1, "Text"}, {2, ""}}, false}, {"Routine", 12, {}, true},
-                         {"ByPlace", 0, {{5, ""}}, false}};
+    design.extraIndexes = {{"ByName", 0, {{1, "Text"}, {2, ""}}, false},
+                           {"Routine", 12, {}, true},
+                           {"ByPlace", 0, {{5, ""}}, false}};
     Fixture fx(design);
     auto cursor = fx.open();
     const TffServerDataDict &d = cursor->dictionary();
@@ -274,7 +302,8 @@ TEST(DictionaryTest, IndexEntriesWithNamedKeysAndHelperNames) {
 }
 
 // Dictionary streams taken apart in the ways a damaged file can.
-TEST(DictionaryTest, MalformedStreams) {
+TEST(DictionaryTest, MalformedStreams)
+{
     const QByteArray good = tw::dictionaryStream(addressTable(0));
     const auto code = [](QByteArray stream) {
         return failureCode([&] {
@@ -290,7 +319,10 @@ TEST(DictionaryTest, MalformedStreams) {
     EXPECT_EQ(code(badTag), msgNotATableFile);
     // The file extension becomes part of a path.
     QByteArray badExt = good;
-    badExt.replace("\x06\x03" "FF2", "\x06\x03" "../");
+    badExt.replace("\x06\x03"
+                   "FF2",
+                   "\x06\x03"
+                   "../");
     EXPECT_EQ(code(badExt), 334);
     // An unknown field type and a field reaching past the record.
     tw::TableDesign design;
@@ -308,7 +340,8 @@ TEST(DictionaryTest, MalformedStreams) {
 
 // ---- records
 
-TEST(RecordTest, ReferenceNumbersAreChecked) {
+TEST(RecordTest, ReferenceNumbersAreChecked)
+{
     tw::TableDesign design = addressTable(3);
     design.records[1].deleted = true;
     Fixture fx(design);
@@ -321,12 +354,16 @@ TEST(RecordTest, ReferenceNumbersAreChecked) {
     EXPECT_EQ(failureCode([&] { ffReadRecord(fi, 0, rec.data()); }), msgBadRefNr);
     const uint64_t deletedSlot = (uint64_t{fx.built.dataBlocks[0]} << 12) + 32 + fi.slotSize;
     EXPECT_EQ(failureCode([&] { ffReadRecord(fi, deletedSlot, rec.data()); }), msgRecordDeleted);
-    EXPECT_EQ(failureCode([&] { ffReadRecord(fi, (uint64_t{500} << 12) + 32, rec.data()); }), msgBadBlockNumber);
-    EXPECT_EQ(failureCode([&] { ffReadRecord(fi, (uint64_t{fx.built.dictionaryBlock} << 12) + 32, rec.data()); }),
+    EXPECT_EQ(failureCode([&] { ffReadRecord(fi, (uint64_t{500} << 12) + 32, rec.data()); }),
+              msgBadBlockNumber);
+    EXPECT_EQ(failureCode([&] {
+                  ffReadRecord(fi, (uint64_t{fx.built.dictionaryBlock} << 12) + 32, rec.data());
+              }),
               msgNotADataBlock);
 }
 
-TEST(RecordTest, WalkInFileOrder) {
+TEST(RecordTest, WalkInFileOrder)
+{
     tw::TableDesign design = addressTable(10);
     design.reverseDataBlockChain = true;
     design.records[0].deleted = true;
@@ -348,7 +385,8 @@ TEST(RecordTest, WalkInFileOrder) {
     EXPECT_EQ(backward, expected);
 }
 
-TEST(RecordTest, AllDeletedWalksToTheEndAtOnce) {
+TEST(RecordTest, AllDeletedWalksToTheEndAtOnce)
+{
     tw::TableDesign design = addressTable(9);
     for (auto &r : design.records)
         r.deleted = true;
@@ -367,11 +405,12 @@ struct DateCase {
     int32_t day;
 };
 
-TEST(RecordTest, DayNumbers) {
-    for (const DateCase &c : {DateCase{1600, 1, 1, 0}, DateCase{1600, 2, 29, 59}, DateCase{1600, 3, 1, 60},
-                              DateCase{1601, 1, 1, 366}, DateCase{2000, 2, 29, 146097 + 59},
-                              DateCase{1900, 2, 29, -1}, DateCase{4000, 2, 29, -1}, DateCase{99, 1, 1, -1},
-                              DateCase{2023, 13, 1, -1}}) {
+TEST(RecordTest, DayNumbers)
+{
+    for (const DateCase &c :
+         {DateCase{1600, 1, 1, 0}, DateCase{1600, 2, 29, 59}, DateCase{1600, 3, 1, 60},
+          DateCase{1601, 1, 1, 366}, DateCase{2000, 2, 29, 146097 + 59}, DateCase{1900, 2, 29, -1},
+          DateCase{4000, 2, 29, -1}, DateCase{99, 1, 1, -1}, DateCase{2023, 13, 1, -1}}) {
         EXPECT_EQ(ffDateToDayNumber(c.y, c.m, c.d), c.day) << c.y << "-" << c.m << "-" << c.d;
         if (c.day >= 0) {
             int y = 0, m = 0, d = 0;
@@ -393,7 +432,8 @@ TEST(RecordTest, DayNumbers) {
 
 // ---- cursors
 
-TEST(CursorTest, WalksTheSequentialIndexInReferenceOrder) {
+TEST(CursorTest, WalksTheSequentialIndexInReferenceOrder)
+{
     tw::TableDesign design = addressTable(60);
     design.reverseDataBlockChain = true;
     design.indexFanout = 3; // three levels
@@ -423,7 +463,8 @@ TEST(CursorTest, WalksTheSequentialIndexInReferenceOrder) {
     EXPECT_EQ(fx.walk(*cursor), expected);
 }
 
-TEST(CursorTest, ChangingDirectionMidWay) {
+TEST(CursorTest, ChangingDirectionMidWay)
+{
     tw::TableDesign design = addressTable(20);
     design.indexFanout = 3;
     Fixture fx(design);
@@ -432,18 +473,23 @@ TEST(CursorTest, ChangingDirectionMidWay) {
     const auto current = [&] { return QString::fromLatin1(cursor->GetField(0, rec.data()).bytes); };
     QStringList seen;
     for (int step : {1, 1, 1, 1, -1, -1, 1, 1, 1, -1, 1, 1, 1, 1, 1, -1, -1, -1}) {
-        ASSERT_EQ(step > 0 ? cursor->NextRecord(rec.data()) : cursor->PriorRecord(rec.data()), resultOk);
+        ASSERT_EQ(step > 0 ? cursor->NextRecord(rec.data()) : cursor->PriorRecord(rec.data()),
+                  resultOk);
         seen << current();
     }
     EXPECT_EQ(seen.join(','), QString("0,1,2,3,2,1,2,3,4,3,4,5,6,7,8,7,6,5"));
 }
 
-TEST(CursorTest, OpeningFailures) {
+TEST(CursorTest, OpeningFailures)
+{
     Fixture fx(addressTable(1));
-    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T.ff2"); }), msgInvalidTableName);
+    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T.ff2"); }),
+              msgInvalidTableName);
     EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "Fehlt"); }), msgTableNotFound);
-    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T", {}, 3); }), msgNoSuchIndex);
-    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T", "Fehlt"); }), msgNoSuchIndex);
+    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T", {}, 3); }),
+              msgNoSuchIndex);
+    EXPECT_EQ(failureCode([&] { fx.engine.OpenCursor(fx.dir.path(), "T", "Fehlt"); }),
+              msgNoSuchIndex);
     EXPECT_EQ(fx.engine.tables().count(), 0);
     // Two cursors share one open table.
     auto a = fx.open();
@@ -456,7 +502,8 @@ TEST(CursorTest, OpeningFailures) {
     EXPECT_EQ(fx.engine.tables().count(), 0);
 }
 
-TEST(CursorTest, DamagedIndexesFailInsteadOfLooping) {
+TEST(CursorTest, DamagedIndexesFailInsteadOfLooping)
+{
     tw::TableDesign design = addressTable(30);
     design.indexFanout = 3;
     tw::BuiltTable built = tw::buildTable(design);
@@ -479,7 +526,8 @@ TEST(CursorTest, DamagedIndexesFailInsteadOfLooping) {
     }
 }
 
-TEST(CursorTest, TablesWithAFurtherFile) {
+TEST(CursorTest, TablesWithAFurtherFile)
+{
     tw::TableDesign design = addressTable(0);
     design.fields.push_back({"Bild", tw::Blob, 0});
     design.blobsInSeparateFile = true;
@@ -506,7 +554,8 @@ struct BlobFixture {
     std::unique_ptr<TffSrCursor> cursor;
     uint64_t blobNr = 0;
 
-    BlobFixture(const QByteArray &content, uint32_t version, uint32_t chunk) {
+    BlobFixture(const QByteArray &content, uint32_t version, uint32_t chunk)
+    {
         tw::TableDesign design;
         design.version = version;
         design.blobChunk = chunk;
@@ -521,25 +570,28 @@ struct BlobFixture {
         blobNr = v.unsignedValue;
     }
     TffFileInfo &file() { return cursor->table().blobFile(); }
-    QByteArray read(uint32_t offset, uint32_t count) {
+    QByteArray read(uint32_t offset, uint32_t count)
+    {
         QByteArray out(count, '\0');
         int error = 0;
-        const uint32_t n = BlobEngineFor(file()).Read(file(), blobNr, offset, count,
-                                                      reinterpret_cast<uint8_t *>(out.data()), error);
+        const uint32_t n = BlobEngineFor(file()).Read(
+            file(), blobNr, offset, count, reinterpret_cast<uint8_t *>(out.data()), error);
         EXPECT_EQ(error, 0);
         out.truncate(n);
         return out;
     }
 };
 
-QByteArray pattern(int n) {
+QByteArray pattern(int n)
+{
     QByteArray b(n, '\0');
     for (int i = 0; i < n; ++i)
         b[i] = static_cast<char>('a' + i % 26);
     return b;
 }
 
-TEST(BlobTest, NumbersOnTheSegmentGrid) {
+TEST(BlobTest, NumbersOnTheSegmentGrid)
+{
     EXPECT_TRUE(ffIsValidBlobNumber((uint64_t{3} << 12) + 28));
     EXPECT_TRUE(ffIsValidBlobNumber((uint64_t{3} << 12) + 28 + 64 * 5));
     EXPECT_FALSE(ffIsValidBlobNumber((uint64_t{3} << 12) + 30));
@@ -547,7 +599,8 @@ TEST(BlobTest, NumbersOnTheSegmentGrid) {
     EXPECT_FALSE(ffIsValidBlobNumber(12));
 }
 
-TEST(BlobTest, ReadsAcrossSegmentsInTheCurrentLayout) {
+TEST(BlobTest, ReadsAcrossSegmentsInTheCurrentLayout)
+{
     const QByteArray content = pattern(120);
     BlobFixture bf(content, 21300, 25); // five content segments
     int error = 0;
@@ -560,18 +613,22 @@ TEST(BlobTest, ReadsAcrossSegmentsInTheCurrentLayout) {
     EXPECT_EQ(failureCode([&] { bf.read(0, 1); }), -1);
     // Invalid numbers.
     uint8_t buf[4];
-    EXPECT_EQ(failureCode([&] { BlobEngineFor(bf.file()).Read(bf.file(), bf.blobNr + 2, 0, 4, buf, error); }),
+    EXPECT_EQ(failureCode([&] {
+                  BlobEngineFor(bf.file()).Read(bf.file(), bf.blobNr + 2, 0, 4, buf, error);
+              }),
               msgBadBlobNumber);
 }
 
-TEST(BlobTest, LongBlobsUseSeveralLookupSegments) {
+TEST(BlobTest, LongBlobsUseSeveralLookupSegments)
+{
     const QByteArray content = pattern(9000);
     BlobFixture bf(content, 21300, 10); // 900 segments, three lookup segments
     EXPECT_EQ(ffReadBlob(bf.file(), bf.blobNr), content);
     EXPECT_EQ(bf.read(4005, 20), content.mid(4005, 20));
 }
 
-TEST(BlobTest, OlderLayoutHasFixedCapacity) {
+TEST(BlobTest, OlderLayoutHasFixedCapacity)
+{
     EXPECT_EQ(ffOlderBlobCapacity(4096), 4012u);
     const QByteArray content = pattern(9000);
     BlobFixture bf(content, 21000, 0);
@@ -581,7 +638,8 @@ TEST(BlobTest, OlderLayoutHasFixedCapacity) {
     EXPECT_EQ(ffReadBlob(bf.file(), bf.blobNr), content);
 }
 
-TEST(BlobTest, SegmentListing) {
+TEST(BlobTest, SegmentListing)
+{
     BlobFixture bf(pattern(60), 21300, 25);
     QStringList lines;
     BlobListSegments(bf.file(), bf.blobNr, lines);
@@ -600,14 +658,16 @@ TEST(BlobTest, SegmentListing) {
 
 // A file BLOB names a file beside the table; names that lead elsewhere are
 // not followed.
-TEST(BlobTest, FileBlobsReadOnlyFilesBesideTheTable) {
+TEST(BlobTest, FileBlobsReadOnlyFilesBesideTheTable)
+{
     tw::TableDesign design;
     design.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
     design.records.push_back({{QByteArray("1"), QByteArray()}});
     const QByteArray base = tw::buildTable(design).base;
     const qsizetype header = base.indexOf(QByteArray("H\0@\0", 4), 4096);
     ASSERT_GT(header, 0);
-    for (const QByteArray &name : {QByteArray("extern.txt"), QByteArray("../extern.txt"), QByteArray("/etc/hostname")}) {
+    for (const QByteArray &name :
+         {QByteArray("extern.txt"), QByteArray("../extern.txt"), QByteArray("/etc/hostname")}) {
         QByteArray bytes = base;
         tw::putU32(bytes, static_cast<uint32_t>(header + 8), 0xFFFFFFFFu);
         bytes[header + 20] = static_cast<char>(name.size());
@@ -637,7 +697,8 @@ TEST(BlobTest, FileBlobsReadOnlyFilesBesideTheTable) {
     }
 }
 
-TEST(BlobTest, DeletedAndDamagedBlobs) {
+TEST(BlobTest, DeletedAndDamagedBlobs)
+{
     tw::TableDesign design;
     design.fields = {{"Id", tw::Int32, 0}, {"Daten", tw::Blob, 0}};
     design.records.push_back({{QByteArray("1"), pattern(50)}});
@@ -650,8 +711,9 @@ TEST(BlobTest, DeletedAndDamagedBlobs) {
     tw::putU32(longer, static_cast<uint32_t>(header + 4), 0x10000000);
     QByteArray badLookup = built.base;
     tw::putU32(badLookup, static_cast<uint32_t>(header + 12), 17);
-    for (const auto &[bytes, code] : {std::pair{deleted, int(msgBlobDeleted)}, std::pair{longer, int(msgBadBlobSegment)},
-                                      std::pair{badLookup, int(msgBadBlobNumber)}}) {
+    for (const auto &[bytes, code] :
+         {std::pair{deleted, int(msgBlobDeleted)}, std::pair{longer, int(msgBadBlobSegment)},
+          std::pair{badLookup, int(msgBadBlobNumber)}}) {
         Fixture fx(bytes);
         auto cursor = fx.open();
         std::vector<uint8_t> rec(cursor->recordLength());

@@ -11,10 +11,12 @@
 
 namespace {
 
-TEST(IndependentTableTest, TableFromTheSeparateGenerator) {
+TEST(IndependentTableTest, TableFromTheSeparateGenerator)
+{
     QTemporaryDir dir;
     QProcess py;
-    py.start("python3", {QStringLiteral(VESK_TEST_DATA "/converter/make_table.py"), dir.filePath("Adresskartei.ff2")});
+    py.start("python3", {QStringLiteral(VESK_TEST_DATA "/converter/make_table.py"),
+                         dir.filePath("Adresskartei.ff2")});
     ASSERT_TRUE(py.waitForFinished(30000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     NorvexConversion conversion;

@@ -18,7 +18,8 @@ struct NorvexRun {
     QString errorText;
 };
 
-NorvexRun runNorvex(const QStringList &args) {
+NorvexRun runNorvex(const QStringList &args)
+{
     QProcess p;
     p.start(kProgram, args);
     NorvexRun r;
@@ -29,7 +30,8 @@ NorvexRun runNorvex(const QStringList &args) {
     return r;
 }
 
-TEST(ProgramTest, ConvertsTheFolderOfTheFirstArgumentWithoutAWindow) {
+TEST(ProgramTest, ConvertsTheFolderOfTheFirstArgumentWithoutAWindow)
+{
     QTemporaryDir dir, other;
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
@@ -41,7 +43,8 @@ TEST(ProgramTest, ConvertsTheFolderOfTheFirstArgumentWithoutAWindow) {
     EXPECT_FALSE(QFile::exists(other.filePath("Adresskartei.xml")));
     QList<AddressCardRow> rows;
     QString error;
-    ASSERT_TRUE(loadAddressPacket(dir.filePath("Adresskartei.xml"), rows, &error)) << error.toStdString();
+    ASSERT_TRUE(loadAddressPacket(dir.filePath("Adresskartei.xml"), rows, &error))
+        << error.toStdString();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].texts[1], QString("A & B <C>"));
     // The packet reads back and writes out byte for byte the same.
@@ -50,7 +53,8 @@ TEST(ProgramTest, ConvertsTheFolderOfTheFirstArgumentWithoutAWindow) {
     EXPECT_EQ(f.readAll(), writeAddressPacket(rows));
 }
 
-TEST(ProgramTest, FailureGivesTheTextOnStandardErrorAndExitCodeOne) {
+TEST(ProgramTest, FailureGivesTheTextOnStandardErrorAndExitCodeOne)
+{
     QTemporaryDir dir;
     const NorvexRun r = runNorvex({dir.path()});
     EXPECT_EQ(r.exitCode, 1);

@@ -12,47 +12,58 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-void put16(QByteArray &b, uint32_t at, uint16_t v) {
+void put16(QByteArray &b, uint32_t at, uint16_t v)
+{
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>(v >> 8);
 }
 
-void put64(QByteArray &b, uint32_t at, uint64_t v) {
+void put64(QByteArray &b, uint32_t at, uint64_t v)
+{
     putU32(b, at, static_cast<uint32_t>(v));
     putU32(b, at + 4, static_cast<uint32_t>(v >> 32));
 }
 
-void putSig(QByteArray &b, uint32_t at, const char *sig) {
-    std::memcpy(b.data() + at, sig, 4);
-}
+void putSig(QByteArray &b, uint32_t at, const char *sig) { std::memcpy(b.data() + at, sig, 4); }
 
-int32_t fieldLength(const Field &f) {
+int32_t fieldLength(const Field &f)
+{
     switch (f.type) {
-    case Boolean: return 1;
-    case Int32: return 4;
-    case Blob: case BlobMemo: return 8;
-    case ShortString: case ShortAnsiStr: case NullString: case NullAnsiStr: return f.units + 1;
-    case WideString: return 2 * f.units + 2;
-    default: throw std::logic_error("field type not supported by the test writer");
+    case Boolean:
+        return 1;
+    case Int32:
+        return 4;
+    case Blob:
+    case BlobMemo:
+        return 8;
+    case ShortString:
+    case ShortAnsiStr:
+    case NullString:
+    case NullAnsiStr:
+        return f.units + 1;
+    case WideString:
+        return 2 * f.units + 2;
+    default:
+        throw std::logic_error("field type not supported by the test writer");
     }
 }
 
-uint32_t shiftOf(uint32_t bs) {
+uint32_t shiftOf(uint32_t bs)
+{
     uint32_t s = 0;
     while ((1u << s) < bs)
         ++s;
     return s;
 }
 
-uint32_t roundUp64(uint32_t n) {
-    return (n + 63) / 64 * 64;
-}
+uint32_t roundUp64(uint32_t n) { return (n + 63) / 64 * 64; }
 
 // The filer's binary values.
 struct Filer {
     QByteArray out;
     void boolean(bool v) { out += static_cast<char>(v ? 9 : 8); }
-    void integer(int32_t v) {
+    void integer(int32_t v)
+    {
         if (v >= -128 && v <= 127) {
             out += char(2);
             out += static_cast<char>(static_cast<int8_t>(v));
@@ -66,7 +77,8 @@ struct Filer {
                 out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
         }
     }
-    void string(const QByteArray &s) {
+    void string(const QByteArray &s)
+    {
         out += char(6);
         out += static_cast<char>(s.size());
         out += s;
@@ -79,7 +91,8 @@ struct BlockFile {
     QByteArray bytes;
     explicit BlockFile(uint32_t blockSize) : bs(blockSize), bytes(blockSize, '\0') {}
     uint32_t count() const { return static_cast<uint32_t>(bytes.size() / bs); }
-    uint32_t add(const char *sig) {
+    uint32_t add(const char *sig)
+    {
         const uint32_t n = count();
         bytes.append(QByteArray(bs, '\0'));
         const uint32_t at = n * bs;
@@ -91,7 +104,8 @@ struct BlockFile {
     uint32_t at(uint32_t block) const { return block * bs; }
 };
 
-void writeHeader(BlockFile &f, uint32_t version) {
+void writeHeader(BlockFile &f, uint32_t version)
+{
     QByteArray &b = f.bytes;
     b[0] = 'F';
     b[1] = 'F';
@@ -122,7 +136,8 @@ struct BlobWriter {
     uint32_t next = 0; // offset of the next free segment in `block`
     uint32_t count = 0;
 
-    uint64_t alloc(uint32_t size) {
+    uint64_t alloc(uint32_t size)
+    {
         if (block == 0 || next + size > f.bs) {
             block = f.add("FFBH");
             next = 28;
@@ -131,17 +146,21 @@ struct BlobWriter {
         next += size;
         return ref;
     }
-    uint32_t pos(uint64_t ref) const {
+    uint32_t pos(uint64_t ref) const
+    {
         return static_cast<uint32_t>((ref >> shiftOf(f.bs)) * f.bs + (ref & (f.bs - 1)));
     }
-    uint64_t write(const QByteArray &data) {
+    uint64_t write(const QByteArray &data)
+    {
         const uint32_t largest = (f.bs - 48) / 64 * 64;
         uint32_t per = largest - 20;
         if (version <= 21000)
             per = ((f.bs - 28) / 64 * 64) - 20; // fixed capacity of the older layout
         else if (chunk)
             per = std::min(per, chunk);
-        const uint32_t pieces = data.isEmpty() ? 0 : (static_cast<uint32_t>(data.size()) + per - 1) / per;
+        const uint32_t pieces = data.isEmpty()
+                                    ? 0
+                                    : (static_cast<uint32_t>(data.size()) + per - 1) / per;
         const uint64_t header = alloc(64);
         // Entries go into as many lookup segments as they need, chained.
         const uint32_t perLookup = std::max<uint32_t>(1, (largest - 20) / 12);
@@ -154,7 +173,8 @@ struct BlobWriter {
         }
         std::vector<uint64_t> contents;
         for (uint32_t i = 0; i < pieces; ++i)
-            contents.push_back(alloc(roundUp64(20 + std::min<uint32_t>(per, data.size() - i * per))));
+            contents.push_back(
+                alloc(roundUp64(20 + std::min<uint32_t>(per, data.size() - i * per))));
         QByteArray &b = f.bytes;
         uint32_t h = pos(header);
         b[h] = 'H';
@@ -196,13 +216,15 @@ struct IndexWriter {
 
     static uint32_t odd(uint32_t m) { return m % 2 ? m : m - 1; }
 
-    uint64_t capacity(int depth) const {
+    uint64_t capacity(int depth) const
+    {
         uint64_t c = fanoutLeaf;
         for (int d = 0; d < depth; ++d)
             c = fanoutInner + (fanoutInner + 1) * c;
         return c;
     }
-    uint32_t page(bool leaf, uint32_t cap) {
+    uint32_t page(bool leaf, uint32_t cap)
+    {
         const uint32_t n = f.add("FFIH");
         const uint32_t at = f.at(n);
         f.bytes[at + 16] = 1;
@@ -216,7 +238,8 @@ struct IndexWriter {
         pages.push_back(n);
         return n;
     }
-    uint32_t build(const uint64_t *e, uint32_t n) {
+    uint32_t build(const uint64_t *e, uint32_t n)
+    {
         int depth = 0;
         while (capacity(depth) < n)
             ++depth;
@@ -229,7 +252,8 @@ struct IndexWriter {
             return p;
         }
         const uint64_t sub = capacity(depth - 1);
-        const uint32_t children = static_cast<uint32_t>((n + 1 + sub) / (sub + 1)); // ceil((n+1)/(sub+1))
+        const uint32_t children = static_cast<uint32_t>((n + 1 + sub)
+                                                        / (sub + 1)); // ceil((n+1)/(sub+1))
         const uint32_t seps = children - 1;
         const uint32_t p = page(false, capInner);
         const uint32_t rest = n - seps;
@@ -254,14 +278,17 @@ struct IndexWriter {
     }
 };
 
-QByteArray encodeValue(const Field &f, const Value &v, BlobWriter *blobs) {
+QByteArray encodeValue(const Field &f, const Value &v, BlobWriter *blobs)
+{
     const int32_t len = fieldLength(f);
     QByteArray out(len, '\0');
     if (!v)
         return out;
     const QByteArray &s = *v;
     switch (f.type) {
-    case Boolean: out[0] = (s == "1" || s == "true") ? 1 : 0; break;
+    case Boolean:
+        out[0] = (s == "1" || s == "true") ? 1 : 0;
+        break;
     case Int32: {
         const int32_t n = s.toInt();
         for (int i = 0; i < 4; ++i)
@@ -276,7 +303,9 @@ QByteArray encodeValue(const Field &f, const Value &v, BlobWriter *blobs) {
         break;
     }
     case NullString:
-    case NullAnsiStr: std::memcpy(out.data(), s.constData(), std::min<qsizetype>(s.size(), f.units)); break;
+    case NullAnsiStr:
+        std::memcpy(out.data(), s.constData(), std::min<qsizetype>(s.size(), f.units));
+        break;
     case WideString: {
         const QString w = QString::fromUtf8(s).left(f.units);
         for (qsizetype i = 0; i < w.size(); ++i)
@@ -296,19 +325,22 @@ QByteArray encodeValue(const Field &f, const Value &v, BlobWriter *blobs) {
 
 } // namespace
 
-void putU32(QByteArray &b, uint32_t at, uint32_t v) {
+void putU32(QByteArray &b, uint32_t at, uint32_t v)
+{
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-uint32_t getU32(const QByteArray &b, uint32_t at) {
+uint32_t getU32(const QByteArray &b, uint32_t at)
+{
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<uint8_t>(b[at + i]);
     return v;
 }
 
-QByteArray dictionaryStream(const TableDesign &design) {
+QByteArray dictionaryStream(const TableDesign &design)
+{
     Filer w;
     w.boolean(false);
     w.integer(design.blobsInSeparateFile ? 2 : 1);
@@ -360,7 +392,8 @@ QByteArray dictionaryStream(const TableDesign &design) {
     return w.out;
 }
 
-BuiltTable buildTable(const TableDesign &design) {
+BuiltTable buildTable(const TableDesign &design)
+{
     const uint32_t bs = design.blockSize;
     const uint32_t shift = shiftOf(bs);
     BuiltTable built;
@@ -420,7 +453,8 @@ BuiltTable buildTable(const TableDesign &design) {
 
     BlockFile blobFile(bs);
     writeHeader(blobFile, design.version);
-    BlobWriter blobs{design.blobsInSeparateFile ? blobFile : file, design.version, design.blobChunk};
+    BlobWriter blobs{design.blobsInSeparateFile ? blobFile : file, design.version,
+                     design.blobChunk};
 
     std::vector<uint64_t> live;
     std::vector<uint64_t> freeSlots;
@@ -437,8 +471,8 @@ BuiltTable buildTable(const TableDesign &design) {
                 const QByteArray enc = encodeValue(design.fields[f], v, &blobs);
                 std::memcpy(rec.data() + fo, enc.constData(), enc.size());
                 if (!v)
-                    rec[dataLength + static_cast<int>(f / 8)] =
-                        static_cast<char>(rec[dataLength + static_cast<int>(f / 8)] | (1 << (f % 8)));
+                    rec[dataLength + static_cast<int>(f / 8)] = static_cast<char>(
+                        rec[dataLength + static_cast<int>(f / 8)] | (1 << (f % 8)));
                 fo += enc.size();
             }
             const uint32_t at = file.at(b) + off;
@@ -455,7 +489,8 @@ BuiltTable buildTable(const TableDesign &design) {
     // Free slots: a chain from the newest to the oldest.
     for (size_t k = 0; k < freeSlots.size(); ++k) {
         const uint64_t ref = freeSlots[k];
-        const uint32_t at = file.at(static_cast<uint32_t>(ref >> shift)) + static_cast<uint32_t>(ref & (bs - 1));
+        const uint32_t at = file.at(static_cast<uint32_t>(ref >> shift))
+                            + static_cast<uint32_t>(ref & (bs - 1));
         file.bytes[at] = static_cast<char>(0xFF);
         put64(file.bytes, at + 1, k + 1 < freeSlots.size() ? freeSlots[k + 1] : ~0ull);
     }
@@ -471,8 +506,12 @@ BuiltTable buildTable(const TableDesign &design) {
     std::sort(live.begin(), live.end());
     const auto odd = [](uint32_t m) { return m % 2 ? m : m - 1; };
     const uint32_t capLeaf = odd((bs - 36) / 8), capInner = odd((bs - 36) / 12);
-    IndexWriter iw{file, design.indexFanout ? std::min(design.indexFanout, capLeaf) : capLeaf,
-                   design.indexFanout ? std::min(design.indexFanout, capInner) : capInner, capLeaf, capInner, {}};
+    IndexWriter iw{file,
+                   design.indexFanout ? std::min(design.indexFanout, capLeaf) : capLeaf,
+                   design.indexFanout ? std::min(design.indexFanout, capInner) : capInner,
+                   capLeaf,
+                   capInner,
+                   {}};
     if (!live.empty()) {
         built.indexRoot = iw.build(live.data(), static_cast<uint32_t>(live.size()));
         putU32(file.bytes, file.at(ih) + 1828, built.indexRoot);
@@ -505,7 +544,9 @@ BuiltTable buildTable(const TableDesign &design) {
     return built;
 }
 
-bool writeTable(const QString &folder, const QString &name, const TableDesign &design, BuiltTable *built) {
+bool writeTable(const QString &folder, const QString &name, const TableDesign &design,
+                BuiltTable *built)
+{
     const BuiltTable b = buildTable(design);
     QDir().mkpath(folder);
     QFile base(folder + u'/' + name + QStringLiteral(".ff2"));
@@ -522,7 +563,8 @@ bool writeTable(const QString &folder, const QString &name, const TableDesign &d
     return true;
 }
 
-std::vector<Field> addressCardFields(int textType) {
+std::vector<Field> addressCardFields(int textType)
+{
     std::vector<Field> fields;
     for (int i = 1; i <= 10; ++i)
         fields.push_back({QByteArray("Feld") + QByteArray::number(i), textType, 50});
@@ -531,7 +573,8 @@ std::vector<Field> addressCardFields(int textType) {
     return fields;
 }
 
-Record addressRecord(const std::vector<Value> &texts, const std::vector<std::optional<bool>> &marks) {
+Record addressRecord(const std::vector<Value> &texts, const std::vector<std::optional<bool>> &marks)
+{
     Record r;
     for (int i = 0; i < 10; ++i)
         r.values.push_back(i < static_cast<int>(texts.size()) ? texts[i] : Value{});

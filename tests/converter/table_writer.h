@@ -45,7 +45,7 @@ struct ExtraIndex {
     QByteArray name;
     int32_t keyLength = 8;
     std::vector<std::pair<int32_t, QByteArray>> keyFields; // field number, helper name
-    bool namedKeys = false;                                 // written with -1 key fields
+    bool namedKeys = false;                                // written with -1 key fields
 };
 
 struct TableDesign {
@@ -91,7 +91,8 @@ std::vector<Field> addressCardFields(int textType = ShortAnsiStr);
 
 // An address-card record from ten texts (nullopt: null) and ten marks
 // (nullopt: null).
-Record addressRecord(const std::vector<Value> &texts, const std::vector<std::optional<bool>> &marks);
+Record addressRecord(const std::vector<Value> &texts,
+                     const std::vector<std::optional<bool>> &marks);
 
 // Little-endian patching of built files.
 void putU32(QByteArray &b, uint32_t at, uint32_t v);

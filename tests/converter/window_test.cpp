@@ -14,7 +14,8 @@
 
 namespace {
 
-tw::TableDesign tableWith(int records) {
+tw::TableDesign tableWith(int records)
+{
     tw::TableDesign design;
     design.fields = tw::addressCardFields();
     for (int i = 0; i < records; ++i)
@@ -22,7 +23,8 @@ tw::TableDesign tableWith(int records) {
     return design;
 }
 
-TEST(WindowTest, ShapeOfTheWindow) {
+TEST(WindowTest, ShapeOfTheWindow)
+{
     testApplication();
     TFormNorvex form;
     EXPECT_EQ(form.windowTitle(), QString("FormNorvex"));
@@ -30,10 +32,12 @@ TEST(WindowTest, ShapeOfTheWindow) {
     EXPECT_FALSE(form.ButtonSpeichern->isVisibleTo(&form));
     EXPECT_EQ(form.DBGridXML->columnWidth(0), 80);
     EXPECT_EQ(form.DBGridXML->columnWidth(19), 30);
-    EXPECT_EQ(form.DataSourceXML->headerData(10, Qt::Horizontal).toString(), QString("Markierung1"));
+    EXPECT_EQ(form.DataSourceXML->headerData(10, Qt::Horizontal).toString(),
+              QString("Markierung1"));
 }
 
-TEST(WindowTest, ConvertsTheFolderOfTheChosenFileThroughTheButton) {
+TEST(WindowTest, ConvertsTheFolderOfTheChosenFileThroughTheButton)
+{
     testApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(tw::writeTable(dir.path(), "Adresskartei", tableWith(3)));
@@ -67,7 +71,8 @@ TEST(WindowTest, ConvertsTheFolderOfTheChosenFileThroughTheButton) {
     EXPECT_EQ(rows.size(), 5);
 }
 
-TEST(WindowTest, CancelDoesNothingAndFailuresAreShown) {
+TEST(WindowTest, CancelDoesNothingAndFailuresAreShown)
+{
     testApplication();
     QTemporaryDir dir;
     TFormNorvex form;

@@ -133,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    r.skip(4);
                                    return 0;
                                }},
-                      ShortRow{"negative skip", 3,
-                               [](ByteReader &r) {
+                      ShortRow{"negative skip", 3, [](ByteReader &r) {
                                    r.skip(-1);
                                    return 0;
                                }}));

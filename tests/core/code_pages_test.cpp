@@ -8,44 +8,55 @@
 namespace {
 
 // The tables must agree with Python's codecs byte for byte.
-QString pythonDecode(const char *codec) {
+QString pythonDecode(const char *codec)
+{
     QProcess p;
-    p.start("python3", {"-c", QString("import sys\n"
-                                      "s=''.join(bytes([b]).decode('%1', errors='ignore') or chr(b) for b in range(256))\n"
-                                      "sys.stdout.buffer.write(s.encode('utf-16-le'))").arg(codec)});
+    p.start(
+        "python3",
+        {"-c",
+         QString(
+             "import sys\n"
+             "s=''.join(bytes([b]).decode('%1', errors='ignore') or chr(b) for b in range(256))\n"
+             "sys.stdout.buffer.write(s.encode('utf-16-le'))")
+             .arg(codec)});
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return {};
     const QByteArray out = p.readAllStandardOutput();
     return QString(reinterpret_cast<const QChar *>(out.constData()), out.size() / 2);
 }
 
-QByteArray allBytes() {
+QByteArray allBytes()
+{
     QByteArray b(256, Qt::Uninitialized);
     for (int i = 0; i < 256; ++i)
         b[i] = static_cast<char>(i);
     return b;
 }
 
-TEST(CodePages, AnsiMatchesPythonCp1252) {
+TEST(CodePages, AnsiMatchesPythonCp1252)
+{
     const QString expected = pythonDecode("cp1252");
     if (expected.isEmpty())
         GTEST_SKIP() << "python3 not available";
     EXPECT_EQ(ansiToUnicode(allBytes()), expected);
 }
 
-TEST(CodePages, OemMatchesPythonCp850) {
+TEST(CodePages, OemMatchesPythonCp850)
+{
     const QString expected = pythonDecode("cp850");
     if (expected.isEmpty())
         GTEST_SKIP() << "python3 not available";
     EXPECT_EQ(oemToUnicode(allBytes()), expected);
 }
 
-TEST(CodePages, RoundTripEveryByte) {
+TEST(CodePages, RoundTripEveryByte)
+{
     EXPECT_EQ(unicodeToAnsi(ansiToUnicode(allBytes())), allBytes());
     EXPECT_EQ(unicodeToOem(oemToUnicode(allBytes())), allBytes());
 }
 
-TEST(CodePages, UnmappableCharactersBecomeReplacement) {
+TEST(CodePages, UnmappableCharactersBecomeReplacement)
+{
     EXPECT_EQ(unicodeToAnsi(u"a\u05D0b"), QByteArray("a?b"));
     EXPECT_EQ(unicodeToOem(u"\u20AC", '_'), QByteArray("_"));
     EXPECT_EQ(unicodeToAnsi(u"\u20AC\u00FC"), QByteArray("\x80\xFC"));
@@ -58,7 +69,8 @@ struct IntCase {
     std::optional<int32_t> value;
 };
 
-TEST(IntParse, DelphiRules) {
+TEST(IntParse, DelphiRules)
+{
     const IntCase cases[] = {
         {"0", 0},
         {"42", 42},

@@ -28,7 +28,8 @@ protected:
         GlobalProgParDienste.WindowsNTLoeschen = [this] { ++win9x; };
         GlobalProgParDienste.GrundVerfuegbar = [this] { return grund; };
         // Slot 1: a Bible, slot 2: a song book, slot 3: no passage links.
-        GlobalProgParDienste.ErsteUebersIstTis = [](uint8_t r, TTextausgabenIst tis, bool state) -> uint8_t {
+        GlobalProgParDienste.ErsteUebersIstTis = [](uint8_t r, TTextausgabenIst tis,
+                                                    bool state) -> uint8_t {
             EXPECT_EQ(r, 2);
             if (tis == tisHatLieder)
                 return state ? 2 : 1;
@@ -71,14 +72,63 @@ TEST_F(CommandLine, PhasesAsATableOfArgumentLists)
         std::vector<Geoeffnet> offen;
     };
     const Fall faelle[] = {
-        {"bare argument sets the settings folder, the last wins", {"/Home/A", "/win9x"}, pptStart, "", 1, false, false, {}},
-        {"bare arguments", {"Ordner/Eins", "Ordner/Zwei"}, pptStart, "Ordner/Zwei", 0, false, false, {}},
-        {"start ignores the rest", {"/bs:Joh 3,16", "/test", "XPgVesk2"}, pptStart, "", 0, false, false, {}},
+        {"bare argument sets the settings folder, the last wins",
+         {"/Home/A", "/win9x"},
+         pptStart,
+         "",
+         1,
+         false,
+         false,
+         {}},
+        {"bare arguments",
+         {"Ordner/Eins", "Ordner/Zwei"},
+         pptStart,
+         "Ordner/Zwei",
+         0,
+         false,
+         false,
+         {}},
+        {"start ignores the rest",
+         {"/bs:Joh 3,16", "/test", "XPgVesk2"},
+         pptStart,
+         "",
+         0,
+         false,
+         false,
+         {}},
         {"switches in any case", {"/TEST", "/X", "Ordner"}, pptFormCreate, "", 0, true, true, {}},
-        {"passages arrive lower-cased", {"/BS:Joh 3,16"}, pptRun, "", 0, false, false, {{"joh 3,16", 1}}},
-        {"songs with and without the song flag", {"/gb:12", "/SO:Ps 23"}, pptRun, "", 0, false, false, {{"12", 2}, {"ps 23", 1}}},
-        {"a bare argument in the run phase", {"Ordner", "XPgVesk2", "/win9x"}, pptRun, "", 0, false, false, {}},
-        {"file of passages", {"/kd:" + kKd}, pptRun, "", 0, false, false, {{"Röm 8", 1}, {"BibelText Joh 1,1", 1}, {"Ps 23=Hirte", 1}}},
+        {"passages arrive lower-cased",
+         {"/BS:Joh 3,16"},
+         pptRun,
+         "",
+         0,
+         false,
+         false,
+         {{"joh 3,16", 1}}},
+        {"songs with and without the song flag",
+         {"/gb:12", "/SO:Ps 23"},
+         pptRun,
+         "",
+         0,
+         false,
+         false,
+         {{"12", 2}, {"ps 23", 1}}},
+        {"a bare argument in the run phase",
+         {"Ordner", "XPgVesk2", "/win9x"},
+         pptRun,
+         "",
+         0,
+         false,
+         false,
+         {}},
+        {"file of passages",
+         {"/kd:" + kKd},
+         pptRun,
+         "",
+         0,
+         false,
+         false,
+         {{"Röm 8", 1}, {"BibelText Joh 1,1", 1}, {"Ps 23=Hirte", 1}}},
         {"missing file", {"/kd:" + kKd.toLower() + ".fehlt"}, pptRun, "", 0, false, false, {}},
     };
     for (const Fall &f : faelle) {
@@ -126,8 +176,11 @@ TEST_F(CommandLine, KdFileNameKeepsItsCase)
 
 TEST(KdText, LinesWithBibel)
 {
-    EXPECT_EQ(KdTextStellen(QByteArray("a=b\nBibel=Joh 1\r\nBibel\n")), (QStringList{"Joh 1", "Bibel"}));
-    EXPECT_EQ(KdTextStellen(QByteArray("\xEF\xBB\xBF" "Bibel=R\xC3\xB6m 8\r\n")), (QStringList{QStringLiteral("Röm 8")}));
+    EXPECT_EQ(KdTextStellen(QByteArray("a=b\nBibel=Joh 1\r\nBibel\n")),
+              (QStringList{"Joh 1", "Bibel"}));
+    EXPECT_EQ(KdTextStellen(QByteArray("\xEF\xBB\xBF"
+                                       "Bibel=R\xC3\xB6m 8\r\n")),
+              (QStringList{QStringLiteral("Röm 8")}));
     const QByteArray lang = "Bibel=" + QByteArray(300, 'x');
     ASSERT_EQ(KdTextStellen(lang).size(), 1);
     EXPECT_EQ(KdTextStellen(lang)[0].size(), 255 - 6);

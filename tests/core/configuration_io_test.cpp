@@ -195,11 +195,11 @@ TEST_F(ConfigurationIo, ReadsAnOlderFile)
     schreibe(QString::fromUtf8(kAlteDatei));
     auto k = lies();
     EXPECT_TRUE(k->IniFileExists());
-    EXPECT_EQ(k->GetInt(kiKonvention), 0);              // out of range: default
-    EXPECT_EQ(k->GetInt(kiSsZielStelle), 1);            // retired target 6
+    EXPECT_EQ(k->GetInt(kiKonvention), 0);   // out of range: default
+    EXPECT_EQ(k->GetInt(kiSsZielStelle), 1); // retired target 6
     EXPECT_EQ(k->GetInt(kiSsZielBegriff), 1);
     EXPECT_EQ(k->GetInt(kiSsZielInhalt), 5);
-    EXPECT_EQ(k->GetInt(kiMausradAnzeige), 6);       // not a target setting
+    EXPECT_EQ(k->GetInt(kiMausradAnzeige), 6); // not a target setting
     EXPECT_FALSE(k->GetBool(kbDiagrammTitel));
     EXPECT_TRUE(k->GetBool(kbDiagrammRelativ));
     EXPECT_EQ(k->GetString(ksVerzExe), QStringLiteral("/opt/tavro"));
@@ -267,10 +267,10 @@ TEST_F(ConfigurationIo, TemplateMigrationsByFileVersion)
     };
     const uint32_t b13_15 = (1u << 13) | (1u << 15);
     const Fall faelle[] = {
-        {1044, -8, 1, 1 | 1536},                       // -8..-6 only get bits 9 and 10
+        {1044, -8, 1, 1 | 1536}, // -8..-6 only get bits 9 and 10
         {1044, -5, 1, 1 | 1536 | b13_15},
-        {1044, 0, 2, 2},                               // bit 0 not set
-        {1280, -5, 1 | (1u << 14), 1 | b13_15},        // bit 14 cleared
+        {1044, 0, 2, 2},                        // bit 0 not set
+        {1280, -5, 1 | (1u << 14), 1 | b13_15}, // bit 14 cleared
         {1280, -8, 1, 1},
         {1281, -5, 1, 1},
         {2048, 0, 1 | (1u << 14), 1 | (1u << 14)},
@@ -304,17 +304,20 @@ TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
     EXPECT_TRUE(t.contains(QStringLiteral("D001=255,000,000; 14,1,0,0,Arial,0,2,0\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("D002=240,000,000; 20,1,0,0,Segoe UI,0,2,0\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("D000=000,000,000\r\n")));
-    EXPECT_TRUE(t.contains(QStringLiteral("D195=000,000,000; 16,0,1,0,(Standard),0,0,0"))); // kept as it was
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("D195=000,000,000; 16,0,1,0,(Standard),0,0,0"))); // kept as it was
     EXPECT_TRUE(t.contains(QStringLiteral("01=$000000FF|Rot\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("1=$0000A601|$0030|Eigene|«|»|[|]|1|2|$0F|$03\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("M8_Bez=Alte Vorlage\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("35_Kurzname=Test\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("35_Langname=Prüfausgabe\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("[Komponenten32]")));
-    for (const char *weg : {"ToolbarD", "PrgMittelName", "OemTyp", "[VorlageAnzeige]", "[Komponenten]\r\n"})
+    for (const char *weg :
+         {"ToolbarD", "PrgMittelName", "OemTyp", "[VorlageAnzeige]", "[Komponenten]\r\n"})
         EXPECT_FALSE(t.contains(QLatin1String(weg))) << weg;
     // Erased and written anew, the assignment stands at the end.
-    EXPECT_GT(t.indexOf(QStringLiteral("[VorlagenZuordnung]")), t.indexOf(QStringLiteral("[Darstellung]")));
+    EXPECT_GT(t.indexOf(QStringLiteral("[VorlagenZuordnung]")),
+              t.indexOf(QStringLiteral("[Darstellung]")));
     EXPECT_FALSE(t.contains(QStringLiteral("[Adresskartei]"))); // never set up
 
     // A second read gives the same configuration, and writing it again
@@ -356,7 +359,8 @@ TEST_F(ConfigurationIo, MissingFileGivesDefaultsAndWritesThem)
     EXPECT_TRUE(t.contains(QStringLiteral("EfBreite1=120\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("Sortierung=0\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("[Karte-Vorlagen]")));
-    EXPECT_TRUE(t.contains(QStringLiteral("9=$FFFF39FF|$3034|Für den Export|„|“ |(|)|0|0|$FF|$03\r\n")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("9=$FFFF39FF|$3034|Für den Export|„|“ |(|)|0|0|$FF|$03\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("05=$00FF0000|Hervorhebung 5\r\n")));
     GlobalState.SetKfg(nullptr);
 }
@@ -365,7 +369,8 @@ TEST_F(ConfigurationIo, RedirectedSettingsFolder)
 {
     QTemporaryDir ander;
     ASSERT_TRUE(ander.isValid());
-    schreibe(QStringLiteral("[Ini]\nIniverz=") + ander.path() + QStringLiteral("\n[Verschiedenes]\nNotizZeichen=A\n"));
+    schreibe(QStringLiteral("[Ini]\nIniverz=") + ander.path()
+             + QStringLiteral("\n[Verschiedenes]\nNotizZeichen=A\n"));
     schreibe(QStringLiteral("[Verschiedenes]\nNotizZeichen=B\n"), ander.path());
     auto k = lies();
     EXPECT_EQ(k->IniDirectory(), ander.path());
@@ -396,7 +401,8 @@ TEST_F(ConfigurationIo, WriteLockAndSavedCopy)
     EXPECT_EQ(GlobalNotizZeichen, QStringLiteral("A"));
     k->SetDeskName(QStringLiteral("Pult"));
     EXPECT_TRUE(k->KfgChanged);
-    EXPECT_EQ(k->SingleStringValue(QStringLiteral("Verschiedenes"), QStringLiteral("NotizZeichen"), QString()),
+    EXPECT_EQ(k->SingleStringValue(QStringLiteral("Verschiedenes"), QStringLiteral("NotizZeichen"),
+                                   QString()),
               QStringLiteral("A"));
     k->KfgData.Darstellung.SchriftenTA[3].Hoehe = 99;
     k->SchriftenZuruecksetzen(3, 2);
@@ -412,7 +418,8 @@ TEST_F(ConfigurationIo, TextEditionsReadWithTheEncodingOfTheFile)
     // section first in the file.
     QFile f(dir.path() + QStringLiteral("/vesk.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF[Textausgaben]\r\n40_Langname=Gr\xC3\xB6\xC3\x9F" "e Ausgabe\r\n40_Typ=1\r\n"
+    f.write("\xEF\xBB\xBF[Textausgaben]\r\n40_Langname=Gr\xC3\xB6\xC3\x9F"
+            "e Ausgabe\r\n40_Typ=1\r\n"
             "40_Ist=x\r\n41_Font=1\r\n[Verschiedenes]\r\n40_Langname=anders\r\n");
     f.close();
     auto k = lies();

@@ -17,14 +17,16 @@ public:
     void SetItems(int i, int32_t x) override { v[size_t(i)] = x; }
     int Count() const override { return int(v.size()); }
     void Clear() override { v.clear(); }
-    int IndexOf(int32_t x) const override {
+    int IndexOf(int32_t x) const override
+    {
         for (size_t i = 0; i < v.size(); ++i)
             if (v[i] == x)
                 return int(i);
         return -1;
     }
     void Delete(int i) override { v.erase(v.begin() + i); }
-    int Add(int32_t x) override {
+    int Add(int32_t x) override
+    {
         v.push_back(x);
         return Count() - 1;
     }
@@ -33,7 +35,8 @@ public:
 
 class ConfigRecord : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TestOrder>(); });
     }
 };
@@ -209,8 +212,10 @@ const IntegerRow kIntegerRows[] = {
     {kiSsZielFavoriten, iaSonstiges, u"ZielFavoriten", 2, 1, 5},
     {kiSsEingabefeldZiel, iaSonstiges, u"EingabefeldZiel", 2, 1, 5},
     {kiSsEingabefeldAuswahl, iaSonstiges, u"EingabefeldAuswahl", 1, 1, INT32_MAX},
-    {kiSsSplitterToolWindowNebenfensterHoehe, iaSonstiges, u"SplitterToolWindowNebenfensterHoehe", 0, 0, INT32_MAX},
-    {kiSsSplitterToolWindowNebenfenster2Lage, iaSonstiges, u"SplitterToolWindowNebenfenster2Lage", 0, 0, INT32_MAX},
+    {kiSsSplitterToolWindowNebenfensterHoehe, iaSonstiges, u"SplitterToolWindowNebenfensterHoehe",
+     0, 0, INT32_MAX},
+    {kiSsSplitterToolWindowNebenfenster2Lage, iaSonstiges, u"SplitterToolWindowNebenfenster2Lage",
+     0, 0, INT32_MAX},
     {kiAgendeAFaGrundform, iaAgendeA, u"AgendeAFaGrundform", -1, -1, 1},
     {kiAgendeAFaGF1Form, iaAgendeA, u"AgendeAFaGF1Form", 0, 0, 1},
     {kiAgendeBFaBekenntnis, iaAgendeB, u"AgendeBFaBekenntnis", 0, 0, 2},
@@ -292,11 +297,11 @@ const StringRow kStringRows[] = {
     {ksDummyString, iaVerschiedenes, u"", u""},
 };
 
-
 // A table of expected rows against the key table the code holds: one row for
 // each entry, in order.
-template <class Row, size_t N, class Entry, size_t M, class Check>
-void expectRows(const Row (&rows)[N], const std::array<Entry, M> &table, Check check) {
+template<class Row, size_t N, class Entry, size_t M, class Check>
+void expectRows(const Row (&rows)[N], const std::array<Entry, M> &table, Check check)
+{
     ASSERT_EQ(N, M);
     for (size_t i = 0; i < N; ++i) {
         SCOPED_TRACE(i);
@@ -305,7 +310,8 @@ void expectRows(const Row (&rows)[N], const std::array<Entry, M> &table, Check c
     }
 }
 
-TEST(KeyTables, CountsSectionsAndNotableEntries) {
+TEST(KeyTables, CountsSectionsAndNotableEntries)
+{
     expectRows(kSectionRows, IniAbschnittNamen,
                [](const SectionRow &r, QStringView name) { EXPECT_EQ(name, QStringView(r.name)); });
     expectRows(kBooleanRows, KfgBooleanInfo, [](const BooleanRow &r, const TKfgBooleanInfo &info) {
@@ -313,13 +319,14 @@ TEST(KeyTables, CountsSectionsAndNotableEntries) {
         EXPECT_EQ(info.Key, QStringView(r.key));
         EXPECT_EQ(info.Default, r.defaultValue);
     });
-    expectRows(kIntegerRows, KfgIntegersInfo, [](const IntegerRow &r, const TKfgIntegersInfo &info) {
-        EXPECT_EQ(info.Abschnitt, r.section);
-        EXPECT_EQ(info.Key, QStringView(r.key));
-        EXPECT_EQ(info.Default, r.defaultValue);
-        EXPECT_EQ(info.Min, r.min);
-        EXPECT_EQ(info.Max, r.max);
-    });
+    expectRows(kIntegerRows, KfgIntegersInfo,
+               [](const IntegerRow &r, const TKfgIntegersInfo &info) {
+                   EXPECT_EQ(info.Abschnitt, r.section);
+                   EXPECT_EQ(info.Key, QStringView(r.key));
+                   EXPECT_EQ(info.Default, r.defaultValue);
+                   EXPECT_EQ(info.Min, r.min);
+                   EXPECT_EQ(info.Max, r.max);
+               });
     expectRows(kStringRows, KfgStringsInfo, [](const StringRow &r, const TKfgStringsInfo &info) {
         EXPECT_EQ(info.Abschnitt, r.section);
         EXPECT_EQ(info.Key, QStringView(r.key));
@@ -358,13 +365,15 @@ TEST(KeyTables, CountsSectionsAndNotableEntries) {
         EXPECT_TRUE(i.Default >= i.Min && i.Default <= i.Max) << i.Key.toString().toStdString();
     QSet<QString> seen;
     for (const auto &b : KfgBooleanInfo) {
-        const QString id = IniAbschnittNamen[b.Abschnitt].toString() + u'/' + b.Key.toString().toLower();
+        const QString id = IniAbschnittNamen[b.Abschnitt].toString() + u'/'
+                           + b.Key.toString().toLower();
         EXPECT_FALSE(seen.contains(id)) << id.toStdString();
         seen.insert(id);
     }
 }
 
-TEST(KeyTables, KeyRule) {
+TEST(KeyTables, KeyRule)
+{
     QString key;
     EXPECT_TRUE(KeyOkRead(u"Erweitert", key));
     EXPECT_EQ(key, "Erweitert");
@@ -374,7 +383,8 @@ TEST(KeyTables, KeyRule) {
     EXPECT_FALSE(KeyOkWrite(u"", key));
 }
 
-TEST_F(ConfigRecord, StartsEmptyWithFourOrders) {
+TEST_F(ConfigRecord, StartsEmptyWithFourOrders)
+{
     TKnfLowData d;
     for (int i = 0; i < kKfgBooleansAnzahl; ++i)
         EXPECT_FALSE(d.GetBool(TKfgBooleans(i)));
@@ -394,7 +404,8 @@ TEST_F(ConfigRecord, StartsEmptyWithFourOrders) {
     EXPECT_FALSE(d.KfgChanged);
 }
 
-TEST_F(ConfigRecord, BiblePaths) {
+TEST_F(ConfigRecord, BiblePaths)
+{
     TKnfLowData d;
     d.Set_BibPfade(exInst, "/opt/tavro\\");
     EXPECT_EQ(d.Get_BibPfade(exInst), "/opt/tavro");
@@ -410,7 +421,8 @@ TEST_F(ConfigRecord, BiblePaths) {
     EXPECT_THROW(d.Get_BibPfade(TBibPfadeIndex(40)), std::logic_error);
 }
 
-TEST(ConfigFonts, StringToSchriftTA) {
+TEST(ConfigFonts, StringToSchriftTA)
+{
     struct Row {
         const char *text;
         uint32_t farbe;
@@ -444,15 +456,16 @@ TEST(ConfigFonts, StringToSchriftTA) {
     }
 }
 
-TEST_F(ConfigRecord, Symbole) {
+TEST_F(ConfigRecord, Symbole)
+{
     const QString def = SymboleDefault();
     ASSERT_EQ(def.size(), 194);
     QList<int> zeros;
     for (int i = 0; i < def.size(); ++i)
         if (def[i] == u'0')
             zeros << i + 1;
-    EXPECT_EQ(zeros, QList<int>({3, 15, 20, 23, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 59, 60, 61, 100,
-                                 102, 103, 154, 193}));
+    EXPECT_EQ(zeros, QList<int>({3,  15, 20, 23, 37, 38, 39, 40,  41,  42,  43,  44, 45,
+                                 46, 47, 48, 49, 59, 60, 61, 100, 102, 103, 154, 193}));
 
     TKnfLowData d;
     d.SetSymboleText(def);
@@ -469,7 +482,8 @@ TEST_F(ConfigRecord, Symbole) {
     EXPECT_EQ(d.Symbole().size(), 255);
 }
 
-TEST_F(ConfigRecord, CopyRestoresOrdersAndHighlights) {
+TEST_F(ConfigRecord, CopyRestoresOrdersAndHighlights)
+{
     TKnfLowData d;
     d.SetBool(kbMaushand, true);
     d.SetInt(kiSynopseBibel, 7);
@@ -503,7 +517,8 @@ TEST_F(ConfigRecord, CopyRestoresOrdersAndHighlights) {
     EXPECT_FALSE(d.SavedData.Check(d.KfgData));
 }
 
-TEST_F(ConfigRecord, PageSettingsGoIntoTheSongLayout) {
+TEST_F(ConfigRecord, PageSettingsGoIntoTheSongLayout)
+{
     TKnfLowData d;
     d.SetInt(kiPapierHoehe, 16834);
     d.SetInt(kiPapierBreite, 11907);
@@ -521,7 +536,8 @@ TEST_F(ConfigRecord, PageSettingsGoIntoTheSongLayout) {
     EXPECT_EQ(l.RandRechts, 4);
 }
 
-TEST_F(ConfigRecord, Templates) {
+TEST_F(ConfigRecord, Templates)
+{
     TKnfLowData d;
     d.Vorlage(-8).Bez = "first";
     d.Vorlage(18).Bez = "last";

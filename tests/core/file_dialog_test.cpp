@@ -92,12 +92,12 @@ TEST_F(FileDialog, SaveAddsTheExtensionOfTheChosenFilter)
         int art;
     };
     const Fall faelle[] = {
-        {2, 2, u"/d/Predigt", u"/d/Predigt.docx", 9},   // MS-Word (*.docx)
+        {2, 2, u"/d/Predigt", u"/d/Predigt.docx", 9}, // MS-Word (*.docx)
         {2, 0, u"/d/Predigt", u"/d/Predigt.txm", 4},
-        {2, 6, u"/d/a", u"/d/a.txt", 10},               // Unicode text
-        {2, 9, u"/d/a", u"/d/a.", 0},                   // HED has no default extension
+        {2, 6, u"/d/a", u"/d/a.txt", 10},                // Unicode text
+        {2, 9, u"/d/a", u"/d/a.", 0},                    // HED has no default extension
         {2, 2, u"/d/Predigt.rtf", u"/d/Predigt.rtf", 9}, // a typed extension stays
-        {10, 5, u"/d/liste", u"/d/liste.sl", -1},        // one letter: the filter index does not matter
+        {10, 5, u"/d/liste", u"/d/liste.sl", -1}, // one letter: the filter index does not matter
         {5, 0, u"/d/fenster", u"/d/fenster.f01", -1},
         {22, 0, u"/d/bild", u"/d/bild.", 8},
     };
@@ -153,8 +153,9 @@ TEST_F(FileDialog, EveryCallMakesAFreshQtDialog)
                 if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
                     modi.push_back(d->acceptMode());
                     bestaetigen.push_back(!d->testOption(QFileDialog::DontConfirmOverwrite));
-                    EXPECT_EQ(d->windowTitle(), modi.size() == 1 ? QStringLiteral("Datei speichern unter")
-                                                                 : QStringLiteral("Datei öffnen"));
+                    EXPECT_EQ(d->windowTitle(), modi.size() == 1
+                                                    ? QStringLiteral("Datei speichern unter")
+                                                    : QStringLiteral("Datei öffnen"));
                     d->reject();
                 }
         });

@@ -73,10 +73,12 @@ TEST(FileUtils, WriteStringToFile)
     QTemporaryDir tmp;
     const QString f = tmp.path() + "/a.txt";
     ASSERT_TRUE(WriteStringToFile(f, QString::fromUtf8("Grüße „x“")));
-    EXPECT_EQ(readBytes(f), QByteArray("Gr\xFC\xDF" "e \x84x\x93"));
+    EXPECT_EQ(readBytes(f), QByteArray("Gr\xFC\xDF"
+                                       "e \x84x\x93"));
     // An empty text leaves the file untouched.
     EXPECT_TRUE(WriteStringToFile(f, ""));
-    EXPECT_EQ(readBytes(f), QByteArray("Gr\xFC\xDF" "e \x84x\x93"));
+    EXPECT_EQ(readBytes(f), QByteArray("Gr\xFC\xDF"
+                                       "e \x84x\x93"));
     EXPECT_TRUE(WriteStringToFile(tmp.path() + "/never.txt", ""));
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/never.txt"));
     // Replaced as a whole, no line end added.
@@ -100,7 +102,8 @@ TEST(FileUtils, FileAgeAndSize)
     writeBytes(f, "12345");
     setTime(f, QDateTime(QDate(2024, 3, 1), QTime(8, 15, 2)));
     // Packed: year-1980, month, day | hour, minute, seconds / 2.
-    EXPECT_EQ(uint32_t(GetFileAge(f)), (44u << 25 | 3u << 21 | 1u << 16 | 8u << 11 | 15u << 5 | 1u));
+    EXPECT_EQ(uint32_t(GetFileAge(f)),
+              (44u << 25 | 3u << 21 | 1u << 16 | 8u << 11 | 15u << 5 | 1u));
     EXPECT_EQ(FileSizeOf(tmp.path() + "/daten.bin"), 5);
     EXPECT_EQ(FileSizeOf(tmp.path() + "/*.bin"), 5);
     EXPECT_EQ(FileSizeOrZero(tmp.path() + "/*.nix"), 0);
@@ -184,8 +187,8 @@ TEST(FileUtils, FindFilesRecursiveListsFilesOnlyDepthFirst)
 
     QStringList list;
     FindFilesRecursive(r, "*.txt", list);
-    EXPECT_EQ(relative(r, list), QStringList({"eins.txt", "zwei.TXT", "a/drei.txt", "a/z/vier.txt",
-                                              "B/fuenf.txt"}));
+    EXPECT_EQ(relative(r, list),
+              QStringList({"eins.txt", "zwei.TXT", "a/drei.txt", "a/z/vier.txt", "B/fuenf.txt"}));
 
     // The folder is found ignoring case; the folder named like a match is
     // searched but not listed.
@@ -234,7 +237,8 @@ TEST(FileUtils, CopyReplacesTheTargetOnlyWhenComplete)
     writeBytes(dst, "alt");
     EXPECT_EQ(copyFileAtomically(tmp.path() + "/fehlt", dst), CopyResult::SourceOpenFailed);
     EXPECT_EQ(copyFileAtomically(tmp.path(), dst), CopyResult::SourceOpenFailed);
-    EXPECT_EQ(copyFileAtomically(src, tmp.path() + "/quelle.bin/unter"), CopyResult::TargetOpenFailed);
+    EXPECT_EQ(copyFileAtomically(src, tmp.path() + "/quelle.bin/unter"),
+              CopyResult::TargetOpenFailed);
     EXPECT_EQ(copyFileAtomically(src, ""), CopyResult::TargetOpenFailed);
     FailingDevice broken(40 * 1024);
     EXPECT_EQ(copyDeviceAtomically(broken, dst), CopyResult::ReadFailed);
@@ -276,13 +280,13 @@ TEST(FileUtils, ExpandEnvStr)
         const char *out;
     } rows[] = {
         {"%VESK_T_ORDNER%\\Daten", "/srv/tavro\\Daten"},
-        {"%vesk_t_ordner%/x", "/srv/tavro/x"},   // names ignore case as on the original
+        {"%vesk_t_ordner%/x", "/srv/tavro/x"}, // names ignore case as on the original
         {"a%VESK_T_LEER%b", "ab"},
-        {"%VESK_T_FEHLT%", "%VESK_T_FEHLT%"},     // unknown names stay
+        {"%VESK_T_FEHLT%", "%VESK_T_FEHLT%"}, // unknown names stay
         {"%VESK_T_FEHLT%VESK_T_ORDNER%", "%VESK_T_FEHLT/srv/tavro"},
         {"100%", "100%"},
         {"%%", "%%"},
-        {"$HOME/x", "$HOME/x"},                   // no other syntax
+        {"$HOME/x", "$HOME/x"},                       // no other syntax
         {"%VESK_T_CMD%", "$(touch /tmp/vesk-pwned)"}, // values are not expanded again
         {"text  \t\r\n", "text"},
         {"", ""},

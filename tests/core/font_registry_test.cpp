@@ -7,7 +7,8 @@
 
 namespace {
 
-TSchriftTA font(int32_t hoehe, const QString &name, int32_t versatz = 0) {
+TSchriftTA font(int32_t hoehe, const QString &name, int32_t versatz = 0)
+{
     TSchriftTA s;
     s.Farbe = 0x0000FF; // red: the descriptor's font is black all the same
     s.Hoehe = hoehe;
@@ -20,7 +21,8 @@ TSchriftTA font(int32_t hoehe, const QString &name, int32_t versatz = 0) {
 
 class FontRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (int e = 1; e <= kSchriftElementMax; ++e)
             darstellung.SchriftenTA[size_t(e)] = font(20, QStringLiteral("Arial"));
         fonts.SetDarstellung(&darstellung);
@@ -32,7 +34,8 @@ protected:
     TMyFonts fonts;
 };
 
-TEST_F(FontRegistryTest, SameNumberGivesSameDescriptor) {
+TEST_F(FontRegistryTest, SameNumberGivesSameDescriptor)
+{
     TSchriftDesc *a = fonts.GetDesc(SchriftNummer(3, 1, 4));
     EXPECT_EQ(a, fonts.GetDesc(SchriftNummer(3, 1, 4)));
     EXPECT_NE(a, fonts.GetDesc(SchriftNummer(3, 2, 4)));
@@ -42,7 +45,8 @@ TEST_F(FontRegistryTest, SameNumberGivesSameDescriptor) {
     EXPECT_EQ((*fonts.FontArray[4])[(3 - 1) * 16 + 1 * 2 + 0].get(), a);
 }
 
-TEST_F(FontRegistryTest, FamilySlotsGiveNameSizeAndCharset) {
+TEST_F(FontRegistryTest, FamilySlotsGiveNameSizeAndCharset)
+{
     struct Case {
         uint8_t slot;
         const char *name;
@@ -82,7 +86,8 @@ TEST_F(FontRegistryTest, FamilySlotsGiveNameSizeAndCharset) {
     }
 }
 
-TEST_F(FontRegistryTest, MetricsCarryTheElementOffset) {
+TEST_F(FontRegistryTest, MetricsCarryTheElementOffset)
+{
     darstellung.SchriftenTA[5] = font(20, QStringLiteral("Arial"), 3);  // lowered
     darstellung.SchriftenTA[6] = font(20, QStringLiteral("Arial"), -2); // raised
     const TSchriftDesc *low = fonts.GetDesc(SchriftNummer(5));
@@ -100,14 +105,16 @@ TEST_F(FontRegistryTest, MetricsCarryTheElementOffset) {
     EXPECT_EQ(high->BoxHeight, 24);
 }
 
-TEST_F(FontRegistryTest, ElementEightIsAnEighthSmaller) {
+TEST_F(FontRegistryTest, ElementEightIsAnEighthSmaller)
+{
     darstellung.SchriftenTA[8] = font(20, QStringLiteral("Arial"));
     EXPECT_EQ(fonts.GetDesc(SchriftNummer(8))->Font.Size, 18);
     EXPECT_EQ(fonts.GetDesc(SchriftNummer(8, 0, 4))->Font.Size, 18 * 13 / 10);
     EXPECT_EQ(fonts.GetDesc(SchriftNummer(7))->Font.Size, 20);
 }
 
-TEST_F(FontRegistryTest, StyleBitsAreToggledByTheElement) {
+TEST_F(FontRegistryTest, StyleBitsAreToggledByTheElement)
+{
     darstellung.SchriftenTA[9].Fett = 1;
     darstellung.SchriftenTA[9].Line = 1;
     struct Case {
@@ -130,7 +137,8 @@ TEST_F(FontRegistryTest, StyleBitsAreToggledByTheElement) {
     }
 }
 
-TEST(FontStyles, ChangeStyleTogglesAndStyleTypMapsBits) {
+TEST(FontStyles, ChangeStyleTogglesAndStyleTypMapsBits)
+{
     TFontStyles s = fsItalic;
     TMyFonts::ChangeStyle(s, fsBold);
     EXPECT_EQ(s, fsItalic | fsBold);
@@ -147,7 +155,8 @@ TEST(FontStyles, ChangeStyleTogglesAndStyleTypMapsBits) {
     }
 }
 
-TEST_F(FontRegistryTest, RaisedVariantMakesItsBaseFirst) {
+TEST_F(FontRegistryTest, RaisedVariantMakesItsBaseFirst)
+{
     darstellung.SchriftenTA[4] = font(40, QStringLiteral("Arial"), 2);
     const uint32_t number = SchriftNummer(4, 2, 9, 1);
     TSchriftDesc *raised = fonts.GetDesc(number);
@@ -169,13 +178,16 @@ TEST_F(FontRegistryTest, RaisedVariantMakesItsBaseFirst) {
     EXPECT_EQ(raised, fonts.GetDesc(number));
 }
 
-TEST_F(FontRegistryTest, CombiningSmallEAboveHasNoWidth) {
+TEST_F(FontRegistryTest, CombiningSmallEAboveHasNoWidth)
+{
     for (uint8_t slot = 0; slot < kSchriftFamilienAnzahl; ++slot)
         for (uint8_t v = 0; v < 2; ++v)
-            EXPECT_EQ(fonts.GetDesc(SchriftNummer(1, 0, slot, v))->GetWidthsW(868, 0), 0) << int(slot);
+            EXPECT_EQ(fonts.GetDesc(SchriftNummer(1, 0, slot, v))->GetWidthsW(868, 0), 0)
+                << int(slot);
 }
 
-TEST_F(FontRegistryTest, WidthsAreMeasuredOnceExceptSurrogates) {
+TEST_F(FontRegistryTest, WidthsAreMeasuredOnceExceptSurrogates)
+{
     TSchriftDesc *d = fonts.GetDesc(SchriftNummer(1));
     for (int c : {0, 65, 0xE4, 0xFF})
         EXPECT_EQ(d->FWidths[size_t(c)], 10);
@@ -197,11 +209,13 @@ TEST_F(FontRegistryTest, WidthsAreMeasuredOnceExceptSurrogates) {
 // Text and character measures differ: shows which of the two was taken.
 class SplitCanvas : public TFixedWidthCanvas {
 public:
-    int32_t CharWidth(char16_t c) override {
+    int32_t CharWidth(char16_t c) override
+    {
         chars += QChar(c);
         return TFixedWidthCanvas::CharWidth(c);
     }
-    int32_t TextWidth(const QString &t) override {
+    int32_t TextWidth(const QString &t) override
+    {
         texts += t;
         return TFixedWidthCanvas::TextWidth(t) + 100;
     }
@@ -209,7 +223,8 @@ public:
     QString texts;
 };
 
-TEST_F(FontRegistryTest, EzraAndTheCrossAreMeasuredAsText) {
+TEST_F(FontRegistryTest, EzraAndTheCrossAreMeasuredAsText)
+{
     SplitCanvas split;
     fonts.SetCanvas(&split);
     TSchriftDesc *ezra = fonts.GetDesc(SchriftNummer(1, 0, 10));
@@ -232,7 +247,8 @@ TEST_F(FontRegistryTest, EzraAndTheCrossAreMeasuredAsText) {
     EXPECT_EQ(split.texts, QString(QChar(10013)));
 }
 
-TEST_F(FontRegistryTest, MeasuringSelectsTheDescriptorsFont) {
+TEST_F(FontRegistryTest, MeasuringSelectsTheDescriptorsFont)
+{
     TSchriftDesc *small = fonts.GetDesc(SchriftNummer(1));
     TSchriftDesc *big = fonts.GetDesc(SchriftNummer(1, 0, 4));
     EXPECT_EQ(big->GetWidthsW(u'q', 0), 13);
@@ -240,7 +256,8 @@ TEST_F(FontRegistryTest, MeasuringSelectsTheDescriptorsFont) {
     EXPECT_EQ(canvas.CurrentFont(), small->Font);
 }
 
-TEST_F(FontRegistryTest, DeleteFontsMakesNewDescriptors) {
+TEST_F(FontRegistryTest, DeleteFontsMakesNewDescriptors)
+{
     EXPECT_EQ(fonts.GetDesc(SchriftNummer(2))->Font.Size, 20);
     darstellung.SchriftenTA[2].Hoehe = 30;
     EXPECT_EQ(fonts.GetDesc(SchriftNummer(2))->Font.Size, 20);
@@ -250,7 +267,8 @@ TEST_F(FontRegistryTest, DeleteFontsMakesNewDescriptors) {
     EXPECT_EQ(fonts.GetDesc(SchriftNummer(2))->Font.Size, 30);
 }
 
-TEST_F(FontRegistryTest, BytesOutOfRangeCountAsTheFirstValue) {
+TEST_F(FontRegistryTest, BytesOutOfRangeCountAsTheFirstValue)
+{
     const struct {
         uint32_t bad;
         uint32_t good;
@@ -268,16 +286,19 @@ TEST_F(FontRegistryTest, BytesOutOfRangeCountAsTheFirstValue) {
         EXPECT_EQ(fonts.GetDesc(c.bad), fonts.GetDesc(c.good)) << std::hex << c.bad;
 }
 
-TEST_F(FontRegistryTest, ExtremeSettingsDoNotOverflow) {
+TEST_F(FontRegistryTest, ExtremeSettingsDoNotOverflow)
+{
     darstellung.SchriftenTA[3] = font(std::numeric_limits<int32_t>::max(), QStringLiteral("Arial"),
                                       std::numeric_limits<int32_t>::min());
     const TSchriftDesc *d = fonts.GetDesc(SchriftNummer(3, 0, 4, 1));
-    EXPECT_EQ(fonts.GetDesc(SchriftNummer(3, 0, 4))->Font.Size, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(fonts.GetDesc(SchriftNummer(3, 0, 4))->Font.Size,
+              std::numeric_limits<int32_t>::max());
     EXPECT_GT(d->Font.Size, 0);
     EXPECT_GE(d->BoxHeight, d->ChrHeight);
 }
 
-TEST(FontRegistryCanvas, WorksWithoutCanvasAndFollowsACanvasChange) {
+TEST(FontRegistryCanvas, WorksWithoutCanvasAndFollowsACanvasChange)
+{
     TDarstellung darstellung;
     darstellung.SchriftenTA[1] = font(20, QStringLiteral("Arial"));
     TMyFonts fonts;
@@ -296,7 +317,8 @@ TEST(FontRegistryCanvas, WorksWithoutCanvasAndFollowsACanvasChange) {
     EXPECT_EQ(d->GetWidthsW(u'c', 0), 10);
 }
 
-TEST(FontRegistryCanvas, UsesTheProgramConfigurationByDefault) {
+TEST(FontRegistryCanvas, UsesTheProgramConfigurationByDefault)
+{
     TKnfLowData kfg;
     kfg.KfgData.Darstellung.SchriftenTA[1] = font(16, QStringLiteral("Liberation Serif"));
     TKnfLowData *saved = GlobalState.FKfg;

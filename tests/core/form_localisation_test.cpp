@@ -25,9 +25,9 @@ TEST(FormLocalisationNumbers, TextNumberByTagAndBase)
         int32_t base, tag, n;
     };
     const Fall faelle[] = {
-        {12345, 3, 123450030}, {12345, 4711, 4711}, {0, 4711, 4711}, {100000001, -5, 100000001},
-        {12345, -1, 0},        {500, 3, 0},         {12000, 0, 120000000}, {12999, 999, 129999990},
-        {13000, 3, 0},
+        {12345, 3, 123450030},      {12345, 4711, 4711},     {0, 4711, 4711},
+        {100000001, -5, 100000001}, {12345, -1, 0},          {500, 3, 0},
+        {12000, 0, 120000000},      {12999, 999, 129999990}, {13000, 3, 0},
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(TextNummerAnhandTag(f.base, f.tag), f.n) << f.base << " " << f.tag;
@@ -58,14 +58,14 @@ protected:
     void SetUp() override
     {
         lang = std::make_unique<TLang>();
-        GlobalLangStrings->SetText(QStringLiteral(
-            "000004711Allgemein\r\n"
-            "000071581Umsch+\r\n000071582Strg+\r\n"
-            "100110050&Suchen\r\n100110051Sucht im Text\r\n100110052Strg+F\r\n"
-            "123450030Übernehmen\r\n123450031Übernimmt die Größe\r\n"
-            "123450040Eins<nl>Zwei\r\n"
-            "123450050Nur Hinweis\r\n123450051Spin-Hinweis\r\n"
-            "123450060Beschriftung\r\n"));
+        GlobalLangStrings->SetText(
+            QStringLiteral("000004711Allgemein\r\n"
+                           "000071581Umsch+\r\n000071582Strg+\r\n"
+                           "100110050&Suchen\r\n100110051Sucht im Text\r\n100110052Strg+F\r\n"
+                           "123450030Übernehmen\r\n123450031Übernimmt die Größe\r\n"
+                           "123450040Eins<nl>Zwei\r\n"
+                           "123450050Nur Hinweis\r\n123450051Spin-Hinweis\r\n"
+                           "123450060Beschriftung\r\n"));
         TastenNamenLaden();
         TLang::SetAktuellSprachKuerzel(QStringLiteral("OvDeu"));
     }
@@ -146,7 +146,9 @@ TEST_F(FormLocalisation, ActionsByOwnNumberOrTag)
     eigen.setProperty(kTextNummerEigenschaft, 100110050);
     QAction ohne(QStringLiteral("bleibt"));
     ohne.setProperty(kTagEigenschaft, 11005); // the list pass uses own numbers only
-    ActionhandlerLokalisieren([&](const std::function<void(const QList<QAction *> &)> &f) { f({&eigen, &ohne}); });
+    ActionhandlerLokalisieren([&](const std::function<void(const QList<QAction *> &)> &f) {
+        f({&eigen, &ohne});
+    });
     EXPECT_EQ(eigen.text(), QStringLiteral("&Suchen\tStrg+F"));
     EXPECT_EQ(ohne.text(), QStringLiteral("bleibt"));
     ActionhandlerLokalisieren({});

@@ -11,12 +11,14 @@
 
 namespace {
 
-QByteArray readAll(const QString &name) {
+QByteArray readAll(const QString &name)
+{
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeAll(const QString &name, const QByteArray &bytes) {
+void writeAll(const QString &name, const QByteArray &bytes)
+{
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
@@ -30,17 +32,19 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(IniFile, UntouchedLinesKeptByteForByte) {
-    const QByteArray original = kBom +
-                                "[Pfade]\r\n"
-                                "; a comment = with equals\r\n"
-                                "ExeVerz = /opt/x \r\n"
-                                "no equals sign here\r\n"
-                                "Datei=Pr\xC3\xBC" "fen\r\n"
-                                "\r\n"
-                                "[Verschiedenes]\r\n"
-                                "A=1\r\n"
-                                "\r\n";
+TEST_F(IniFile, UntouchedLinesKeptByteForByte)
+{
+    const QByteArray original = kBom
+                                + "[Pfade]\r\n"
+                                  "; a comment = with equals\r\n"
+                                  "ExeVerz = /opt/x \r\n"
+                                  "no equals sign here\r\n"
+                                  "Datei=Pr\xC3\xBC"
+                                  "fen\r\n"
+                                  "\r\n"
+                                  "[Verschiedenes]\r\n"
+                                  "A=1\r\n"
+                                  "\r\n";
     writeAll(path("vesk.ini"), original);
     {
         TFileIni ini(path("vesk.ini"));
@@ -56,7 +60,8 @@ TEST_F(IniFile, UntouchedLinesKeptByteForByte) {
     EXPECT_EQ(readAll(path("vesk.ini")), expected);
 }
 
-TEST_F(IniFile, EmptyLinesAndLinesBeforeTheFirstSectionDoNotSurvive) {
+TEST_F(IniFile, EmptyLinesAndLinesBeforeTheFirstSectionDoNotSurvive)
+{
     writeAll(path("a.ini"), "orphan=1\n\n[S]\n\nk=v\n\x1a\n[Empty]\n[]\nx=y\n");
     auto ini = CreateFileIni(path("a.ini"));
     QStringList all;
@@ -69,7 +74,8 @@ TEST_F(IniFile, EmptyLinesAndLinesBeforeTheFirstSectionDoNotSurvive) {
     EXPECT_EQ(ini->ReadString("x", "-"), "y");
 }
 
-TEST(Ini, CaseInsensitiveLookupAndFirstMatchWins) {
+TEST(Ini, CaseInsensitiveLookupAndFirstMatchWins)
+{
     TStringIni ini("[Pfade]\nExeVerz=/a\nexeverz=/b\nEmpty=\n Spaced =s\n");
     ini.SetCurSubKey("PFADE");
     EXPECT_EQ(ini.ReadString("EXEVERZ", "-"), "/a");
@@ -84,7 +90,8 @@ TEST(Ini, CaseInsensitiveLookupAndFirstMatchWins) {
     EXPECT_EQ(names.size(), 1); // reading never creates a section
 }
 
-TEST_F(IniFile, DuplicateSectionsKeepTheFirst) {
+TEST_F(IniFile, DuplicateSectionsKeepTheFirst)
+{
     writeAll(path("d.ini"), "[Pfade]\na=1\n[Other]\nb=2\n[pfade]\na=9\nc=3\n");
     TFileIni ini(path("d.ini"));
     EXPECT_FALSE(ini.HasChanged()); // dropped duplicates do not count after a load
@@ -104,27 +111,33 @@ TEST_F(IniFile, DuplicateSectionsKeepTheFirst) {
     EXPECT_EQ(ini.ReadString("n", ""), "1");
 }
 
-TEST_F(IniFile, EncodingsAreRecognised) {
+TEST_F(IniFile, EncodingsAreRecognised)
+{
     const QString text = QStringView(u"[S]\r\nk=Pr\u00fcfen \u201e\u20ac\u201c\r\n").toString();
     struct Row {
         const char *name;
         QByteArray bytes;
     } rows[] = {
-        {"ansi.ini", QByteArray("[S]\r\nk=Pr\xFC" "fen \x84\x80\x93\r\n")},
+        {"ansi.ini", QByteArray("[S]\r\nk=Pr\xFC"
+                                "fen \x84\x80\x93\r\n")},
         {"utf8.ini", kBom + text.toUtf8()},
         {"le.ini", encodeText(text, TextEncoding::Utf16LE)},
         {"be.ini", encodeText(text, TextEncoding::Utf16BE)},
-        {"mixed-ends.ini", QByteArray("[S]\rk=Pr\xFC" "fen \x84\x80\x93\n")},
+        {"mixed-ends.ini", QByteArray("[S]\rk=Pr\xFC"
+                                      "fen \x84\x80\x93\n")},
     };
     for (const Row &r : rows) {
         writeAll(path(r.name), r.bytes);
         TFileIni ini(path(r.name));
         ini.SetCurSubKey("s");
-        EXPECT_EQ(ini.ReadString("K", ""), QStringView(u"Pr\u00fcfen \u201e\u20ac\u201c").toString()) << r.name;
+        EXPECT_EQ(ini.ReadString("K", ""),
+                  QStringView(u"Pr\u00fcfen \u201e\u20ac\u201c").toString())
+            << r.name;
     }
 }
 
-TEST_F(IniFile, WrittenAsUtf8WithBomAndCrLf) {
+TEST_F(IniFile, WrittenAsUtf8WithBomAndCrLf)
+{
     {
         TFileIni ini(path("new.ini"));
         ini.SetCurSubKey("S");
@@ -133,10 +146,12 @@ TEST_F(IniFile, WrittenAsUtf8WithBomAndCrLf) {
         ini.WriteInteger("n", -5);
         ini.WriteBool("b", true);
     } // destroying flushes
-    EXPECT_EQ(readAll(path("new.ini")), kBom + "[S]\r\nk=\xC3\xA4\r\n\r\n[T]\r\nn=-5\r\nb=1\r\n\r\n");
+    EXPECT_EQ(readAll(path("new.ini")),
+              kBom + "[S]\r\nk=\xC3\xA4\r\n\r\n[T]\r\nn=-5\r\nb=1\r\n\r\n");
 }
 
-TEST_F(IniFile, WrittenOnlyWhenChanged) {
+TEST_F(IniFile, WrittenOnlyWhenChanged)
+{
     writeAll(path("w.ini"), "[S]\nk=v\nK2=x\n");
     TFileIni ini(path("w.ini"));
     QFile::remove(path("w.ini"));
@@ -151,7 +166,8 @@ TEST_F(IniFile, WrittenOnlyWhenChanged) {
     EXPECT_EQ(readAll(path("w.ini")), kBom + "[S]\r\nk=v\r\nk2=x\r\n\r\n");
 
     // A change undone before the flush: the file is not replaced.
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(QFile::encodeName(path("w.ini")).constData(), &before), 0);
     ini.WriteString("k", "other");
     ini.WriteString("k", "v");
@@ -162,7 +178,8 @@ TEST_F(IniFile, WrittenOnlyWhenChanged) {
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
-TEST_F(IniFile, ReplacedAtomicallyAndFailuresKeepTheData) {
+TEST_F(IniFile, ReplacedAtomicallyAndFailuresKeepTheData)
+{
     writeAll(path("vesk.ini"), "[S]\nk=old\n");
     ASSERT_EQ(::link(QFile::encodeName(path("vesk.ini")).constData(),
                      QFile::encodeName(path("hardlink")).constData()),
@@ -191,7 +208,8 @@ TEST_F(IniFile, ReplacedAtomicallyAndFailuresKeepTheData) {
     ini.SetHasChanged(false);
 }
 
-TEST_F(IniFile, FileNameFoundIgnoringCase) {
+TEST_F(IniFile, FileNameFoundIgnoringCase)
+{
     writeAll(path("Vesk.INI"), "[S]\nk=v\n");
     TFileIni ini(path("vesk.ini"));
     ini.SetCurSubKey("S");
@@ -202,8 +220,10 @@ TEST_F(IniFile, FileNameFoundIgnoringCase) {
     EXPECT_EQ(readAll(path("Vesk.INI")), kBom + "[S]\r\nk=w\r\n\r\n");
 }
 
-TEST(Ini, Numbers) {
-    TStringIni ini("[N]\nhex=0x1F\nHEX2=0X1f\ndollar=$1F\nempty=\nbad=12abc\ntwo=2\nno=no\nneg= -3\n");
+TEST(Ini, Numbers)
+{
+    TStringIni ini(
+        "[N]\nhex=0x1F\nHEX2=0X1f\ndollar=$1F\nempty=\nbad=12abc\ntwo=2\nno=no\nneg= -3\n");
     ini.SetCurSubKey("N");
     EXPECT_EQ(ini.ReadInteger("hex", 7), 31);
     EXPECT_EQ(ini.ReadInteger("hex2", 7), 31);
@@ -217,7 +237,8 @@ TEST(Ini, Numbers) {
     EXPECT_FALSE(ini.ReadBool("no", false));
 }
 
-TEST(Ini, SectionOperations) {
+TEST(Ini, SectionOperations)
+{
     TStringIni ini("[A]\n;comment\nk=v\nx=1=2\n[B]\ny=2\n");
     QStringList keys{"pre"};
     ini.ReadSection("a", keys);
@@ -259,7 +280,8 @@ TEST(Ini, SectionOperations) {
     EXPECT_TRUE(all.isEmpty());
 }
 
-TEST(Ini, EmptyKeyNeverErasesASection) {
+TEST(Ini, EmptyKeyNeverErasesASection)
+{
     TStringIni ini("[S]\nk=v\n");
     ini.SetCurSubKey("S");
     ini.SetHasChanged(false);
@@ -269,7 +291,8 @@ TEST(Ini, EmptyKeyNeverErasesASection) {
     EXPECT_FALSE(ini.HasChanged());
 }
 
-TEST_F(IniFile, EmptyKeyAndValueInUnnamedSectionFlushes) {
+TEST_F(IniFile, EmptyKeyAndValueInUnnamedSectionFlushes)
+{
     TFileIni ini(path("f.ini"));
     ini.SetCurSubKey("S");
     ini.WriteString("k", "v");
@@ -279,7 +302,8 @@ TEST_F(IniFile, EmptyKeyAndValueInUnnamedSectionFlushes) {
     EXPECT_EQ(readAll(path("f.ini")), kBom + "[S]\r\nk=v\r\n\r\n");
 }
 
-TEST_F(IniFile, SectionWithoutLinesIsNotWritten) {
+TEST_F(IniFile, SectionWithoutLinesIsNotWritten)
+{
     {
         TFileIni ini(path("e.ini"));
         ini.SetCurSubKey("Gone");
@@ -295,7 +319,8 @@ TEST_F(IniFile, SectionWithoutLinesIsNotWritten) {
     EXPECT_EQ(names, QStringList({"Kept"}));
 }
 
-TEST(Ini, NumberedLists) {
+TEST(Ini, NumberedLists)
+{
     TStringIni ini("[L]\nother=x\n");
     ini.SetCurSubKey("L");
     ini.WriteNumberedList({"a", "b", "c"});
@@ -322,7 +347,8 @@ TEST(Ini, NumberedLists) {
     EXPECT_EQ(withDefault, QStringList({"a", "?", "c"}));
 }
 
-TEST(Ini, StringIniNeverWrites) {
+TEST(Ini, StringIniNeverWrites)
+{
     auto ini = CreateStringIni("[S]\nk=v\n");
     ini->SetCurSubKey("S");
     ini->WriteString("k", "w");

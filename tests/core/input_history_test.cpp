@@ -73,7 +73,8 @@ TEST_F(HistoryIni, SavesAndLoadsInItsSection)
     h.SaveToIni(QStringLiteral("ignored.ini"), QStringLiteral("HistoryUnscharfeSuche"));
     GlobalVeskIni->FlushFile();
     const QString text = lesen();
-    EXPECT_TRUE(text.contains(QStringLiteral("[HistoryUnscharfeSuche]\r\nHistory0=c\r\nHistory1=\r\nHistory2=a\r\n")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("[HistoryUnscharfeSuche]\r\nHistory0=c\r\nHistory1=\r\nHistory2=a\r\n")))
         << text.toStdString();
 
     THistoryList g;

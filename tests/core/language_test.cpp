@@ -55,7 +55,8 @@ TEST_F(LanguageTest, NoTableGivesEmptyTexts)
 
 TEST_F(LanguageTest, NumbersOfTheLanguageComponentAreRelative)
 {
-    tabelle(QStringLiteral("000020000Deutsch\r\n000020305Eigen\r\n000020003BKVZ\r\n000070005Absolut\r\n"));
+    tabelle(QStringLiteral(
+        "000020000Deutsch\r\n000020305Eigen\r\n000020003BKVZ\r\n000070005Absolut\r\n"));
     TBibDesc drei;
     drei.BibNr = 20003;
     TBibDesc null;
@@ -152,22 +153,26 @@ TEST_F(LanguageTest, LanguageComponentFiles)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString v = dir.path();
-    EXPECT_EQ(TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
-              v + QStringLiteral("/a.txt"));
+    EXPECT_EQ(
+        TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
+        v + QStringLiteral("/a.txt"));
     ASSERT_TRUE(QDir(v).mkpath(QStringLiteral("XLgOvDeu")));
     QFile f(v + QStringLiteral("/XLgOvDeu/a.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
-              v + QStringLiteral("/XLgOvDeu/a.txt"));
+    EXPECT_EQ(
+        TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
+        v + QStringLiteral("/XLgOvDeu/a.txt"));
     // The KompLang folder wins, found ignoring case.
     ASSERT_TRUE(QDir(v).mkpath(QStringLiteral("komplang/xlgovdeu")));
     QFile g(v + QStringLiteral("/komplang/xlgovdeu/A.TXT"));
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.close();
-    EXPECT_EQ(TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
-              v + QStringLiteral("/komplang/xlgovdeu/A.TXT"));
-    EXPECT_EQ(TLang::DateiSprachkomponentePSP(v, QStringLiteral("x"), QStringLiteral(".ico"), QStringLiteral("OvDeu")),
+    EXPECT_EQ(
+        TLang::DateiSprachkomponenteDatei(v, QStringLiteral("OvDeu"), QStringLiteral("a.txt")),
+        v + QStringLiteral("/komplang/xlgovdeu/A.TXT"));
+    EXPECT_EQ(TLang::DateiSprachkomponentePSP(v, QStringLiteral("x"), QStringLiteral(".ico"),
+                                              QStringLiteral("OvDeu")),
               v + QStringLiteral("/xOvDeu.ico"));
 
     lang->SetSprachkuerzel(QStringLiteral("OvDeu"));
@@ -187,17 +192,26 @@ TEST_F(LanguageTest, GermanComponentByPriority)
     GlobalState.SetDataVerz(dir.path());
     auto spell = [&](const QString &code) {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("XLg") + code));
-        QFile f(dir.path() + QStringLiteral("/XLg") + code + QLatin1Char('/') + code + QStringLiteral("132.spl"));
+        QFile f(dir.path() + QStringLiteral("/XLg") + code + QLatin1Char('/') + code
+                + QStringLiteral("132.spl"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     };
     spell(QStringLiteral("OvDeu"));
     spell(QStringLiteral("ChDeu"));
     spell(QStringLiteral("OvEng"));
     std::vector<TBibDesc> l(4);
-    l[0].Kompname = QStringLiteral("XLgOvDeu"); l[0].Sprache = 1; l[0].BMin = 1;
-    l[1].Kompname = QStringLiteral("XLgChDeu"); l[1].Sprache = 1; l[1].BMin = 3;
-    l[2].Kompname = QStringLiteral("XLgOvEng"); l[2].Sprache = 2; l[2].BMin = 9;
-    l[3].Kompname = QStringLiteral("XLgAtDeu"); l[3].Sprache = 1; l[3].BMin = 7; // no spell file
+    l[0].Kompname = QStringLiteral("XLgOvDeu");
+    l[0].Sprache = 1;
+    l[0].BMin = 1;
+    l[1].Kompname = QStringLiteral("XLgChDeu");
+    l[1].Sprache = 1;
+    l[1].BMin = 3;
+    l[2].Kompname = QStringLiteral("XLgOvEng");
+    l[2].Sprache = 2;
+    l[2].BMin = 9;
+    l[3].Kompname = QStringLiteral("XLgAtDeu");
+    l[3].Sprache = 1;
+    l[3].BMin = 7; // no spell file
     DeutscheSprachkomponenteWaehlen(l);
     EXPECT_EQ(GlobalState.DeutscheXLgDesc, &l[1]);
     EXPECT_EQ(GlobalState.DeutscheXLgPrio, 3);

@@ -31,10 +31,11 @@ protected:
     {
         rec = RegistriereAufzeichnendeTaskDialoge();
         lang = std::make_unique<TLang>();
-        GlobalLangStrings->SetText(QStringLiteral("002000018Kann Datei <nl>'%s'<nl> nicht öffnen\r\n"
-                                                  "012000232Datei '%s' nicht beschreibbar\r\n"
-                                                  "003000003Es sind %s Stellen. Vorgang durchführen?\r\n"
-                                                  "003000099Kaputt: %d %s %x %s\r\n"));
+        GlobalLangStrings->SetText(
+            QStringLiteral("002000018Kann Datei <nl>'%s'<nl> nicht öffnen\r\n"
+                           "012000232Datei '%s' nicht beschreibbar\r\n"
+                           "003000003Es sind %s Stellen. Vorgang durchführen?\r\n"
+                           "003000099Kaputt: %d %s %x %s\r\n"));
         InstalliereSprachTextHook();
         LoescheFehler();
     }
@@ -78,10 +79,12 @@ TEST(MessageKinds, TypesAndButtonsPerKind)
 
 TEST(MessageKinds, ButtonOrderCaptionsAndCaptions)
 {
-    const TMsgDlgButtons alle{mbHelp, mbAll, mbIgnore, mbRetry, mbAbort, mbCancel, mbOK, mbNo, mbYes};
+    const TMsgDlgButtons alle{mbHelp,   mbAll, mbIgnore, mbRetry, mbAbort,
+                              mbCancel, mbOK,  mbNo,     mbYes};
     const auto k = TaskDialogKnoepfe(alle);
     ASSERT_EQ(k.size(), 7u);
-    const QStringList captions{"Ja", "Nein", "Ok", "Abbrechen", "Wiederholen", "Ignorieren", "Alle"};
+    const QStringList captions{"Ja",          "Nein",       "Ok",  "Abbrechen",
+                               "Wiederholen", "Ignorieren", "Alle"};
     for (size_t i = 0; i < k.size(); ++i)
         EXPECT_EQ(k[i].Caption, captions[qsizetype(i)]);
     EXPECT_EQ(ergebnisse(alle), (Knoepfe{6, 7, 1, 2, 4, 5, 12}));
@@ -103,8 +106,10 @@ TEST(LanguageFormat, FillsOnlyPercentS)
               QStringLiteral("Es sind 12 Stellen."));
     EXPECT_EQ(SprachtextFormat(QStringLiteral("%d %x 100% %s %s"), QStringLiteral("a")),
               QStringLiteral("%d %x 100% a %s"));
-    EXPECT_EQ(SprachtextFormat(QStringLiteral("'%s' in '%s:'"), QStringList{"CD", "E"}), QStringLiteral("'CD' in 'E:'"));
-    EXPECT_EQ(SprachtextFormat(QStringLiteral("ohne"), QStringLiteral("x")), QStringLiteral("ohne"));
+    EXPECT_EQ(SprachtextFormat(QStringLiteral("'%s' in '%s:'"), QStringList{"CD", "E"}),
+              QStringLiteral("'CD' in 'E:'"));
+    EXPECT_EQ(SprachtextFormat(QStringLiteral("ohne"), QStringLiteral("x")),
+              QStringLiteral("ohne"));
     EXPECT_EQ(SprachtextFormat(QStringLiteral("%"), QStringLiteral("x")), QStringLiteral("%"));
     // The argument is not read as a format again.
     EXPECT_EQ(SprachtextFormat(QStringLiteral("%s!"), QStringLiteral("%s")), QStringLiteral("%s!"));
@@ -184,8 +189,10 @@ TEST_F(MessageDialogsTest, UpdateQuestionAndTip)
     EXPECT_FALSE(FrageProgrammUpdate(nullptr, QStringLiteral("12.00"), QStringLiteral("11.00")));
     EXPECT_EQ(rec->Aufrufe[0].Expanded,
               QStringLiteral("Sie haben die Version \"11.00\". Verfügbar ist Version \"12.00\"."));
-    EXPECT_FALSE(rec->TDDidYouKnow(nullptr, QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("b")));
-    EXPECT_TRUE(rec->TDDidYouKnow(nullptr, QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("b")));
+    EXPECT_FALSE(
+        rec->TDDidYouKnow(nullptr, QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("b")));
+    EXPECT_TRUE(
+        rec->TDDidYouKnow(nullptr, QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("b")));
 }
 
 TEST(MessageWithoutService, AnswersNothing)
@@ -211,7 +218,8 @@ TEST(TaskDialogWidget, ShowsButtonsInOrder)
 {
     testApplication();
     auto d = ErzeugeMeldungsDialog(nullptr, QStringLiteral("Titel"), 19018,
-                                   {mbHelp, mbCancel, mbNo, mbYes, mbAbort}, mtConfirmation, QStringLiteral("Mehr"));
+                                   {mbHelp, mbCancel, mbNo, mbYes, mbAbort}, mtConfirmation,
+                                   QStringLiteral("Mehr"));
     d->show();
     QApplication::processEvents();
     EXPECT_EQ(beschriftungen(*d), (QStringList{"Ja", "Nein", "Abbrechen"}));
@@ -246,7 +254,9 @@ TEST(TaskDialogWidget, MessageRunsModallyAndReturnsTheButtonResult)
         EXPECT_TRUE(d->Cancellable());
         d->Buttons().at(0)->click();
     });
-    EXPECT_EQ(dlg.TDMessage(nullptr, QStringLiteral("Info"), 0, {mbOK, mbHelp}, mtInformation, QString()), mrOk);
+    EXPECT_EQ(
+        dlg.TDMessage(nullptr, QStringLiteral("Info"), 0, {mbOK, mbHelp}, mtInformation, QString()),
+        mrOk);
 
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<TTavroTaskDialog *>(QApplication::activeModalWidget());
@@ -254,18 +264,22 @@ TEST(TaskDialogWidget, MessageRunsModallyAndReturnsTheButtonResult)
         EXPECT_TRUE(d->Buttons().empty());
         d->done(mrAbort);
     });
-    EXPECT_EQ(dlg.TDMessage(nullptr, QStringLiteral("Nur Abbruch"), 0, {mbAbort}, mtWarning, QString()), mrAbort);
+    EXPECT_EQ(
+        dlg.TDMessage(nullptr, QStringLiteral("Nur Abbruch"), 0, {mbAbort}, mtWarning, QString()),
+        mrAbort);
 }
 
 TEST(TaskDialogWidget, TipKeepsItsCheckBoxState)
 {
     testApplication();
-    auto d = ErzeugeDidYouKnowDialog(nullptr, QStringLiteral("Tipp"), QStringLiteral("thema"), QStringLiteral("Text"));
+    auto d = ErzeugeDidYouKnowDialog(nullptr, QStringLiteral("Tipp"), QStringLiteral("thema"),
+                                     QStringLiteral("Text"));
     EXPECT_TRUE(d->VerificationChecked());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Wussten Sie schon?"));
     EXPECT_EQ(d->HelpTopic, QStringLiteral("thema"));
     EXPECT_EQ(d->FooterText(),
-              QStringLiteral("<a href=\"help\">Weitere Hilfe</a>         <a href=\"forum\">Ins Forum</a>"));
+              QStringLiteral(
+                  "<a href=\"help\">Weitere Hilfe</a>         <a href=\"forum\">Ins Forum</a>"));
     EXPECT_EQ(beschriftungen(*d), QStringList{"OK"});
     auto u = ErzeugeProgrammUpdateDialog(nullptr, QStringLiteral("2"), QStringLiteral("1"));
     EXPECT_EQ(beschriftungen(*u), (QStringList{"Ja", "Nein"}));

@@ -6,7 +6,8 @@
 
 namespace {
 
-QStringList fieldsKA(const QString &text) {
+QStringList fieldsKA(const QString &text)
+{
     TExtractParameter p(text);
     QStringList out;
     while (!p.Ende())
@@ -21,7 +22,8 @@ struct SplitRow {
 
 class TokenizerSplit : public ::testing::TestWithParam<SplitRow> {};
 
-TEST_P(TokenizerSplit, Fields) {
+TEST_P(TokenizerSplit, Fields)
+{
     const SplitRow &row = GetParam();
     EXPECT_EQ(fieldsKA(QString::fromUtf8(row.text)), row.fields) << row.text;
 }
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitRow{"\"a\"\"b\",2", {"a\"b", "2"}}, SplitRow{" a , b", {" a ", " b"}},
                       SplitRow{"\"unclosed,x", {"unclosed,x"}}));
 
-TEST(Tokenizer, EndAndFurtherReads) {
+TEST(Tokenizer, EndAndFurtherReads)
+{
     TExtractParameter p("a,");
     EXPECT_FALSE(p.Ende());
     EXPECT_EQ(p.ExtractNextParameterStringKA(), "a");
@@ -45,14 +48,16 @@ TEST(Tokenizer, EndAndFurtherReads) {
     EXPECT_TRUE(p.Ende());
 }
 
-TEST(Tokenizer, TabDelimiter) {
+TEST(Tokenizer, TabDelimiter)
+{
     TExtractParameter p("a,b\t\"c\td\"\t");
     EXPECT_EQ(p.ExtractNextParameterStringTA(), "a,b");
     EXPECT_EQ(p.ExtractNextParameterStringTA(), "c\td");
     EXPECT_TRUE(p.Ende());
 }
 
-TEST(Tokenizer, Integers) {
+TEST(Tokenizer, Integers)
+{
     TExtractParameter ka(" 12 ,x,\t-7\x01,99999999999,$1F");
     EXPECT_EQ(ka.ExtractNextParameterIntegerKA(), 12);
     EXPECT_EQ(ka.ExtractNextParameterIntegerKA(), 0);
@@ -65,7 +70,8 @@ TEST(Tokenizer, Integers) {
     EXPECT_EQ(ta.ExtractNextParameterIntegerTA(), 0);
 }
 
-TEST(Tokenizer, Booleans) {
+TEST(Tokenizer, Booleans)
+{
     TExtractParameter p(",0,x,1, 2,-1");
     EXPECT_TRUE(p.ExtractNextParameterBooleanKADef(true));
     EXPECT_FALSE(p.ExtractNextParameterBooleanKADef(true));
@@ -77,7 +83,8 @@ TEST(Tokenizer, Booleans) {
     EXPECT_TRUE(p.ExtractNextParameterBooleanKADef(true));
 }
 
-TEST(Tokenizer, Hex) {
+TEST(Tokenizer, Hex)
+{
     TExtractParameter p("1F,,ff,zz");
     EXPECT_EQ(p.ExtractNextParameterHexKA(), 31);
     EXPECT_EQ(p.ExtractNextParameterHexKA(), 0);
@@ -85,7 +92,8 @@ TEST(Tokenizer, Hex) {
     EXPECT_EQ(p.ExtractNextParameterHexKA(), 0);
 }
 
-TEST(Tokenizer, RestDoesNotMoveAndParametersResets) {
+TEST(Tokenizer, RestDoesNotMoveAndParametersResets)
+{
     TExtractParameter p("a,b,c");
     p.ExtractNextParameterStringKA();
     EXPECT_EQ(p.Rest(), "b,c");

@@ -11,7 +11,8 @@
 
 namespace {
 
-void writeFile(const QString &name, const QByteArray &bytes = {}) {
+void writeFile(const QString &name, const QByteArray &bytes = {})
+{
     QDir().mkpath(QFileInfo(name).absolutePath());
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -21,7 +22,8 @@ void writeFile(const QString &name, const QByteArray &bytes = {}) {
 // Points the user's folders into a temporary tree.
 class Folders : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(root.isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
@@ -34,7 +36,8 @@ protected:
     QTemporaryDir root;
 };
 
-TEST(FolderStorage, InstallationPathGoesToTheConfiguration) {
+TEST(FolderStorage, InstallationPathGoesToTheConfiguration)
+{
     TFolderStorage f;
     EXPECT_EQ(f.Get_V(vt5Notizen), "");
     f.SetFolder(vt9Quell, "/lost");
@@ -51,7 +54,8 @@ TEST(FolderStorage, InstallationPathGoesToTheConfiguration) {
     EXPECT_EQ(f.Get_V(vtDummy), "");
 }
 
-TEST(ProgramState, InitSetKfgAndVersion) {
+TEST(ProgramState, InitSetKfgAndVersion)
+{
     GlobalState.Init();
     ASSERT_TRUE(GlobalState.F);
     EXPECT_EQ(GlobalState.FKfg, nullptr);
@@ -75,7 +79,8 @@ TEST(ProgramState, InitSetKfgAndVersion) {
     EXPECT_FALSE(GlobalState.F);
 }
 
-TEST_F(Folders, EveryKindForAProgramFolderWithSettings) {
+TEST_F(Folders, EveryKindForAProgramFolderWithSettings)
+{
     writeFile(path("Prog/veskmain"));
     writeFile(path("Prog/Vesk.ini"), "[Pfade]\nx=1\n");
     ProgrammOrdnerSetzen(GlobalState, path("Prog/veskmain"), QString());
@@ -95,8 +100,9 @@ TEST_F(Folders, EveryKindForAProgramFolderWithSettings) {
     ASSERT_FALSE(temp.isEmpty());
     const auto perms = QFileInfo(temp).permissions();
     EXPECT_TRUE(perms & QFileDevice::WriteOwner);
-    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    EXPECT_FALSE(perms
+                 & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
     EXPECT_EQ(F.Get_V(vt2FontWork), appData + "/Fonts");
     EXPECT_EQ(F.Get_V(vt3MyPersonal), path("home/Documents/Tavro"));
     EXPECT_EQ(F.Get_V(vt3MyKompData), appData + "/KompData");
@@ -108,7 +114,8 @@ TEST_F(Folders, EveryKindForAProgramFolderWithSettings) {
     EXPECT_EQ(GlobalState.ExeVersion, kProgrammVersion);
 }
 
-TEST_F(Folders, WithoutSettingsThePerUserFolderIsUsed) {
+TEST_F(Folders, WithoutSettingsThePerUserFolderIsUsed)
+{
     writeFile(path("Prog/veskmain"));
     ProgrammOrdnerSetzen(GlobalState, path("Prog/veskmain"), QString());
     EXPECT_TRUE(GlobalState.UseAppData);
@@ -116,7 +123,8 @@ TEST_F(Folders, WithoutSettingsThePerUserFolderIsUsed) {
     EXPECT_EQ(GlobalState.IniDatei, GlobalState.F->Get_V(vt1MyAppData) + "/vesk.ini");
 }
 
-TEST_F(Folders, CommandLineFolderAndRedirect) {
+TEST_F(Folders, CommandLineFolderAndRedirect)
+{
     writeFile(path("Prog/veskmain"));
     writeFile(path("Prog/vesk.ini"));
     writeFile(path("Own/vesk.ini"), "[Ini]\nIniverz=%TAVRO_TEST_ROOT%\\Elsewhere\\\n");

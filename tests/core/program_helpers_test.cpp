@@ -56,20 +56,26 @@ protected:
 
 TEST_F(ProgramHelpers, FileNames)
 {
-    EXPECT_EQ(StellenlistenDateiname(QStringLiteral("Joh 3:16 / Röm 8")), QStringLiteral("Joh 316  Röm 8.sl"));
-    EXPECT_EQ(StellenlistenDateiname(QString(70, u'a') + QStringLiteral("\t|")), QString(60, u'a') + QStringLiteral(".sl"));
-    EXPECT_EQ(RelativerDateiname(QStringLiteral("C:\\Daten\\Notizen\\a.anm"), QStringLiteral("c:\\daten")),
+    EXPECT_EQ(StellenlistenDateiname(QStringLiteral("Joh 3:16 / Röm 8")),
+              QStringLiteral("Joh 316  Röm 8.sl"));
+    EXPECT_EQ(StellenlistenDateiname(QString(70, u'a') + QStringLiteral("\t|")),
+              QString(60, u'a') + QStringLiteral(".sl"));
+    EXPECT_EQ(RelativerDateiname(QStringLiteral("C:\\Daten\\Notizen\\a.anm"),
+                                 QStringLiteral("c:\\daten")),
               QStringLiteral("Notizen\\a.anm"));
-    EXPECT_EQ(RelativerDateiname(QStringLiteral("/home/u/Tavro/x/a.anm"), QStringLiteral("/home/u/tavro/")),
+    EXPECT_EQ(RelativerDateiname(QStringLiteral("/home/u/Tavro/x/a.anm"),
+                                 QStringLiteral("/home/u/tavro/")),
               QStringLiteral("x/a.anm"));
-    EXPECT_EQ(RelativerDateiname(QStringLiteral("/home/u/Tavrox/a"), QStringLiteral("/home/u/Tavro")),
-              QStringLiteral("/home/u/Tavrox/a"));
+    EXPECT_EQ(
+        RelativerDateiname(QStringLiteral("/home/u/Tavrox/a"), QStringLiteral("/home/u/Tavro")),
+        QStringLiteral("/home/u/Tavrox/a"));
     EXPECT_EQ(AbsoluterDateiname(QStringLiteral("Notizen\\a.anm"), QStringLiteral("C:\\Daten")),
               QStringLiteral("C:\\Daten/Notizen\\a.anm"));
     EXPECT_EQ(AbsoluterDateiname(QStringLiteral("Notizen/a.anm"), QStringLiteral("/daten")),
               QStringLiteral("/daten/Notizen/a.anm"));
     for (const char *n : {"\\\\server\\x", "D:\\x", "/etc/x"})
-        EXPECT_EQ(AbsoluterDateiname(QString::fromLatin1(n), QStringLiteral("/daten")), QString::fromLatin1(n));
+        EXPECT_EQ(AbsoluterDateiname(QString::fromLatin1(n), QStringLiteral("/daten")),
+                  QString::fromLatin1(n));
     GlobalState.F->SetFolder(vt5Personal, QStringLiteral("/home/u/Tavro"));
     EXPECT_EQ(RelativZuPersoenlich(QStringLiteral("/home/u/Tavro/a.sl")), QStringLiteral("a.sl"));
     EXPECT_EQ(AbsolutZuPersoenlich(QStringLiteral("a.sl")), QStringLiteral("/home/u/Tavro/a.sl"));
@@ -161,7 +167,8 @@ TEST_F(ProgramHelpers, ModuleFilesComeFromTheFirstSourceThatHasThem)
     int werk = 0;
     IWerk *w = reinterpret_cast<IWerk *>(&werk);
     GlobalModulDateiZugriff.Dateisuchen = [&](IWerk *, const QString &n) {
-        return n == QLatin1String("such.txt") ? dir.filePath(QStringLiteral("werk/such.txt")) : QString();
+        return n == QLatin1String("such.txt") ? dir.filePath(QStringLiteral("werk/such.txt"))
+                                              : QString();
     };
     GlobalModulDateiZugriff.AusArchiv = [&](IWerk *, const QString &n, QByteArray &d) {
         if (n != QLatin1String("packed.txt"))
@@ -181,8 +188,9 @@ TEST_F(ProgramHelpers, ModuleFilesComeFromTheFirstSourceThatHasThem)
     EXPECT_EQ(b, QByteArray("vorher"));
     // A module cannot make the program read files outside its places.
     datei(dir.filePath(QStringLiteral("geheim.txt")), "geheim");
-    for (const QString &n : {QStringLiteral("../geheim.txt"), dir.filePath(QStringLiteral("geheim.txt")),
-                             QStringLiteral("C:\\geheim.txt"), QStringLiteral("a\\..\\..\\geheim.txt")}) {
+    for (const QString &n :
+         {QStringLiteral("../geheim.txt"), dir.filePath(QStringLiteral("geheim.txt")),
+          QStringLiteral("C:\\geheim.txt"), QStringLiteral("a\\..\\..\\geheim.txt")}) {
         b.clear();
         EXPECT_FALSE(LadeModulDateiInStream(n, w, b)) << n.toStdString();
         EXPECT_TRUE(b.isEmpty());
@@ -249,7 +257,8 @@ TEST_F(ProgramHelpers, MainWindowMessagesAndErrorQuestion)
 TEST_F(ProgramHelpers, DroppedFiles)
 {
     QMimeData m;
-    m.setUrls({QUrl::fromLocalFile(QStringLiteral("/a/b.tvz")), QUrl(QStringLiteral("https://x/y"))});
+    m.setUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/a/b.tvz")), QUrl(QStringLiteral("https://x/y"))});
     QStringList l{QStringLiteral("alt")};
     DragDateienLesen(&m, l);
     EXPECT_EQ(l, (QStringList{"alt", "/a/b.tvz"}));

@@ -40,7 +40,9 @@ protected:
         GlobalVerfuegbarkeitsDienst.Anzahl = [this] { return int(flags.size()); };
         GlobalVerfuegbarkeitsDienst.Name = [](int i) { return QStringLiteral("vfg%1").arg(i); };
         GlobalVerfuegbarkeitsDienst.Ist = [this](int i) { return bool(flags[size_t(i)]); };
-        GlobalVerfuegbarkeitsDienst.SetzeNachName = [this](const QString &n, bool w) { gesetzt[n] = w; };
+        GlobalVerfuegbarkeitsDienst.SetzeNachName = [this](const QString &n, bool w) {
+            gesetzt[n] = w;
+        };
     }
     void TearDown() override
     {
@@ -79,11 +81,13 @@ TEST_F(ProgramReport, AvailabilityLines)
 TEST_F(ProgramReport, SettingsFileWithoutTheShopLogin)
 {
     GlobalState.IniDatei = dir.filePath(QStringLiteral("vesk.ini"));
-    schreiben(GlobalState.IniDatei, "\xEF\xBB\xBF[Pfade]\r\nA=1\r\n[onlinekpv]\r\nLogin=ich@example.org\r\n;Kommentar\r\n"
-                                    "Password = geheim=x\r\n[Sonstiges]\r\nB=2\r\n");
+    schreiben(GlobalState.IniDatei,
+              "\xEF\xBB\xBF[Pfade]\r\nA=1\r\n[onlinekpv]\r\nLogin=ich@example.org\r\n;Kommentar\r\n"
+              "Password = geheim=x\r\n[Sonstiges]\r\nB=2\r\n");
     const QString t = BerichtVeskIni();
-    EXPECT_EQ(t, QStringLiteral("[Pfade]\r\nA=1\r\n[onlinekpv]\r\nLogin=***\r\n;Kommentar\r\nPassword =***\r\n"
-                                "[Sonstiges]\r\nB=2\r\n\r\n"));
+    EXPECT_EQ(t, QStringLiteral(
+                     "[Pfade]\r\nA=1\r\n[onlinekpv]\r\nLogin=***\r\n;Kommentar\r\nPassword =***\r\n"
+                     "[Sonstiges]\r\nB=2\r\n\r\n"));
     EXPECT_FALSE(ProgrammBericht().contains(QStringLiteral("geheim")));
     GlobalState.IniDatei = dir.filePath(QStringLiteral("fehlt.ini"));
     EXPECT_EQ(BerichtVeskIni(), QStringLiteral("\r\n"));
@@ -99,12 +103,15 @@ TEST_F(ProgramReport, FileListFilesFirstThenSubfolders)
     ASSERT_GE(z.size(), 6);
     EXPECT_EQ(z[0], QString());
     EXPECT_EQ(z[1], QStringLiteral("Verzeichnis:") + p);
-    EXPECT_TRUE(z[2].endsWith(QLocale().toString(1234).rightJustified(12) + QStringLiteral(" b.txt"))) << z[2].toStdString();
+    EXPECT_TRUE(
+        z[2].endsWith(QLocale().toString(1234).rightJustified(12) + QStringLiteral(" b.txt")))
+        << z[2].toStdString();
     EXPECT_EQ(z[3], QString());
     EXPECT_EQ(z[4], QStringLiteral("Verzeichnis:") + p + QStringLiteral("/a"));
     EXPECT_TRUE(z[5].endsWith(QStringLiteral("           2 c.dat")));
     EXPECT_EQ(BerichtDateien(dir.filePath(QStringLiteral("fehlt"))),
-              QStringLiteral("\r\nVerzeichnis:") + dir.filePath(QStringLiteral("fehlt")) + QStringLiteral("\r\n"));
+              QStringLiteral("\r\nVerzeichnis:") + dir.filePath(QStringLiteral("fehlt"))
+                  + QStringLiteral("\r\n"));
     const auto a = BerichtAbschnitte();
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[2].Name, QStringLiteral("Verfügbar"));

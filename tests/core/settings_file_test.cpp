@@ -10,9 +10,13 @@
 
 namespace {
 
-void setSection(IVeskIni &ini, TIniAbschnitt a) { ini.SetCurSubKey(IniAbschnittNamen[a].toString()); }
+void setSection(IVeskIni &ini, TIniAbschnitt a)
+{
+    ini.SetCurSubKey(IniAbschnittNamen[a].toString());
+}
 
-void writeTables(const TKnfLowData &d, IVeskIni &ini) {
+void writeTables(const TKnfLowData &d, IVeskIni &ini)
+{
     QString key;
     for (int i = 0; i < kKfgBooleansAnzahl; ++i)
         if (KeyOkWrite(KfgBooleanInfo[size_t(i)].Key, key)) {
@@ -31,7 +35,8 @@ void writeTables(const TKnfLowData &d, IVeskIni &ini) {
         }
 }
 
-void readTables(TKnfLowData &d, IVeskIni &ini) {
+void readTables(TKnfLowData &d, IVeskIni &ini)
+{
     QString key;
     for (int i = 0; i < kKfgBooleansAnzahl; ++i) {
         const auto &t = KfgBooleanInfo[size_t(i)];
@@ -56,12 +61,14 @@ void readTables(TKnfLowData &d, IVeskIni &ini) {
     }
 }
 
-QByteArray readAll(const QString &name) {
+QByteArray readAll(const QString &name)
+{
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(SettingsFile, DefaultsWrittenAndReadBack) {
+TEST(SettingsFile, DefaultsWrittenAndReadBack)
+{
     QTemporaryDir dir;
     const QString name = dir.filePath("vesk.ini");
     TKnfLowData defaults;
@@ -76,8 +83,10 @@ TEST(SettingsFile, DefaultsWrittenAndReadBack) {
     EXPECT_EQ(defaults.GetString(ksSkin), "Standard - Verbessert");
 
     const QByteArray bytes = readAll(name);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Verschiedenes]\r\nErweitert=1\r\nVollbild=1\r\nLageSpeichern=0\r\n"));
-    EXPECT_TRUE(bytes.contains("\r\nPr\xC3\xBC" "fen=1\r\n"));
+    EXPECT_TRUE(bytes.startsWith(
+        "\xEF\xBB\xBF[Verschiedenes]\r\nErweitert=1\r\nVollbild=1\r\nLageSpeichern=0\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nPr\xC3\xBC"
+                               "fen=1\r\n"));
     EXPECT_TRUE(bytes.contains("\r\n[Seitenlayout]\r\nLinkerRand=10\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nPapierHoehe=16834\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nHebr\xC3\xA4ischBreite=50\r\n"));
@@ -98,7 +107,8 @@ TEST(SettingsFile, DefaultsWrittenAndReadBack) {
         changed.SetInt(TKfgIntegers(i), t.Default < t.Max ? t.Default + 1 : t.Default - 1);
     }
     for (int i = 0; i < kKfgStringsAnzahl; ++i)
-        changed.SetString(TKfgStrings(i), QStringView(u"Wert \u00e4\u20ac ").toString() + QString::number(i));
+        changed.SetString(TKfgStrings(i),
+                          QStringView(u"Wert \u00e4\u20ac ").toString() + QString::number(i));
     changed.SetBool(kbBetaLoadBetaUpdate, true); // shares its key with the integer below
     changed.SetInt(kiBetaLoadBetaUpdate, 2);
     {
@@ -131,11 +141,13 @@ TEST(SettingsFile, DefaultsWrittenAndReadBack) {
     }
 }
 
-TEST(SettingsFile, ValuesOutsideTheirRangeReadAsTheDefault) {
+TEST(SettingsFile, ValuesOutsideTheirRangeReadAsTheDefault)
+{
     auto ini = CreateVeskIni(QString());
-    ini->AppendFromStringList({"[Verschiedenes]", "TextausgabenAuswahlAnzahl=1", "MausradAnzeige=10",
-                               "Konvention=2", "[Auto-Recherche]", "RechercheGroesse=-10", "[Sonstiges]",
-                               "LageWidth=4097", "LageLeft=-2147483648", "ZielInhalt=6", "ZielStelle=7",
+    ini->AppendFromStringList({"[Verschiedenes]", "TextausgabenAuswahlAnzahl=1",
+                               "MausradAnzeige=10", "Konvention=2", "[Auto-Recherche]",
+                               "RechercheGroesse=-10", "[Sonstiges]", "LageWidth=4097",
+                               "LageLeft=-2147483648", "ZielInhalt=6", "ZielStelle=7",
                                "[Seitenlayout]", "Measurement=x"});
     TKnfLowData d;
     readTables(d, *ini);

@@ -44,9 +44,9 @@ struct NamedKey {
 
 // The 18 key names of the German table: 15 named keys and the three prefixes.
 constexpr NamedKey kNamed[] = {
-    {8, u"Rück"},   {9, u"Tab"},     {27, u"Esc"},   {13, u"Enter"}, {32, u"Leertaste"},
-    {33, u"BildAuf"}, {34, u"BildAb"}, {35, u"Ende"}, {36, u"Pos1"},  {37, u"Links"},
-    {38, u"Oben"},  {39, u"Rechts"}, {40, u"Unten"}, {45, u"Einfg"}, {46, u"Entf"},
+    {8, u"Rück"},     {9, u"Tab"},     {27, u"Esc"},   {13, u"Enter"}, {32, u"Leertaste"},
+    {33, u"BildAuf"}, {34, u"BildAb"}, {35, u"Ende"},  {36, u"Pos1"},  {37, u"Links"},
+    {38, u"Oben"},    {39, u"Rechts"}, {40, u"Unten"}, {45, u"Einfg"}, {46, u"Entf"},
 };
 
 TEST_F(ShortcutTexts, NamedKeysBothWays)
@@ -82,7 +82,8 @@ TEST_F(ShortcutTexts, ParsingIgnoresCaseAndPrefixOrder)
 {
     EXPECT_EQ(LocalTextToShortCut(QStringLiteral("strg+umsch+f3")), 24690);
     EXPECT_EQ(LocalTextToShortCut(QStringLiteral("^C")), kShortcutCtrl | 'C');
-    EXPECT_EQ(LocalTextToShortCut(QStringLiteral("alt+^umsch+x")), kShortcutCtrl | kShortcutShift | kShortcutAlt | 'X');
+    EXPECT_EQ(LocalTextToShortCut(QStringLiteral("alt+^umsch+x")),
+              kShortcutCtrl | kShortcutShift | kShortcutAlt | 'X');
     EXPECT_EQ(LocalTextToShortCut(QString()), 0);
     EXPECT_EQ(LocalTextToShortCut(QStringLiteral("Strg+")), 0);
     EXPECT_EQ(LocalTextToShortCut(QStringLiteral("Strg+Gibtsnicht")), 0);
@@ -132,7 +133,8 @@ TEST_F(ShortcutTexts, QtMenusShowTheLocalisedText)
 TEST(ShortcutKeys, KeySequencesRoundTrip)
 {
     for (int code = 8; code <= 255; ++code)
-        for (uint16_t mods : {uint16_t(0), kShortcutCtrl, uint16_t(kShortcutShift | kShortcutAlt)}) {
+        for (uint16_t mods :
+             {uint16_t(0), kShortcutCtrl, uint16_t(kShortcutShift | kShortcutAlt)}) {
             const uint16_t v = uint16_t(mods | code);
             const QKeySequence seq = ShortCutToKeySequence(v);
             if (!seq.isEmpty()) {

@@ -113,8 +113,10 @@ TEST_F(HandOver, AnswersInProcess)
 {
     ASSERT_TRUE(receiver.Start());
     auto ask = [](const QString &text) {
-        auto f = std::async(std::launch::async, [text] { return SendParamToRunningInstance(text, 5000); });
-        waitUntil([&] { return f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+        auto f = std::async(std::launch::async,
+                            [text] { return SendParamToRunningInstance(text, 5000); });
+        waitUntil(
+            [&] { return f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
         return f.get();
     };
     EXPECT_EQ(ask(""), -1);

@@ -10,12 +10,14 @@
 
 namespace {
 
-QByteArray readAll(const QString &name) {
+QByteArray readAll(const QString &name)
+{
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(IntStr, LookupByNumber) {
+TEST(IntStr, LookupByNumber)
+{
     TIntStr t;
     t.SetText("000000005five\r\n000000001one\r\n000000007a<nl>b\n000000001%s");
     EXPECT_EQ(t.Strings(5), "five");
@@ -31,7 +33,8 @@ TEST(IntStr, LookupByNumber) {
     EXPECT_EQ(t.Text(), "000000000first\r\n999999999last\r\n");
 }
 
-TEST(HashTable, KeysCutTo60Characters) {
+TEST(HashTable, KeysCutTo60Characters)
+{
     TStrIntHashTable t(17);
     const QString a = QString(60, u'k') + "0123456789";
     const QString b = QString(60, u'k') + "abcdefghij";
@@ -47,10 +50,12 @@ TEST(HashTable, KeysCutTo60Characters) {
     EXPECT_EQ(t.nhtGetNode(QString(59, u'k')), -1);
 }
 
-TEST(HashTable, CaseRulesAndAbsentKeys) {
+TEST(HashTable, CaseRulesAndAbsentKeys)
+{
     TStrIntHashTable ci(7);
     TStrCSIntHashTable cs(7);
-    for (TStrIntHashTable *t : {static_cast<TStrIntHashTable *>(&ci), static_cast<TStrIntHashTable *>(&cs)}) {
+    for (TStrIntHashTable *t :
+         {static_cast<TStrIntHashTable *>(&ci), static_cast<TStrIntHashTable *>(&cs)}) {
         EXPECT_EQ(t->nhtGetNode("Abc"), -1);
         EXPECT_TRUE(t->NodeAdd("Abc", 1));
         EXPECT_FALSE(t->NodeAdd("Abc", 2));
@@ -73,7 +78,8 @@ TEST(HashTable, CaseRulesAndAbsentKeys) {
     EXPECT_FALSE(ci.NodeUpdate("abc", 1));
 }
 
-TEST(HashTable, HashFunction) {
+TEST(HashTable, HashFunction)
+{
     // Byte i rotated left by i mod 32, combined by xor.
     EXPECT_EQ(HashAnsiStr("A"), 0x41u);
     EXPECT_EQ(HashAnsiStr("AB"), 0x41u ^ (0x42u << 1));
@@ -84,7 +90,8 @@ TEST(HashTable, HashFunction) {
     EXPECT_EQ(HashAnsiStr(QString(33, QChar(0x20AC))), expected); // the euro sign is byte 0x80
 }
 
-TEST(TavStringList, UniqKeepsCaseVariantsAndDropsAllDuplicates) {
+TEST(TavStringList, UniqKeepsCaseVariantsAndDropsAllDuplicates)
+{
     TTavStringList l({"b", "a", "b"});
     l.uniq();
     EXPECT_EQ(l, QStringList({"a", "b"}));
@@ -95,7 +102,8 @@ TEST(TavStringList, UniqKeepsCaseVariantsAndDropsAllDuplicates) {
     EXPECT_EQ(m.count("B"), 1);
 }
 
-TEST(TavStringList, LineHelpers) {
+TEST(TavStringList, LineHelpers)
+{
     TTavStringList l;
     EXPECT_EQ(l.Last(), "");
     l.SetLast("x");
@@ -110,14 +118,17 @@ TEST(TavStringList, LineHelpers) {
     EXPECT_EQ(m, QStringList({"a", "@", "b"}));
 }
 
-TEST(TavStringList, FilesAndStreams) {
+TEST(TavStringList, FilesAndStreams)
+{
     QTemporaryDir dir;
     const QString name = dir.filePath("list.txt");
     EXPECT_TRUE(TTavStringList::CreateFromFile(name)->isEmpty());
-    auto l = std::make_unique<TTavStringList>(QStringList{QStringView(u"Pr\u00fcfen").toString(), "b"});
+    auto l = std::make_unique<TTavStringList>(
+        QStringList{QStringView(u"Pr\u00fcfen").toString(), "b"});
     EXPECT_TRUE(TTavStringList::SaveToFileAndFree(l, name));
     EXPECT_FALSE(l);
-    EXPECT_EQ(readAll(name), "Pr\xfc" "fen\r\nb\r\n");
+    EXPECT_EQ(readAll(name), "Pr\xfc"
+                             "fen\r\nb\r\n");
 
     auto r = TTavStringList::CreateFromFile(name);
     EXPECT_EQ(r->Last(), "b");
@@ -133,7 +144,8 @@ TEST(TavStringList, FilesAndStreams) {
     EXPECT_EQ(*s, QStringList({QStringView(u"\u00e4").toString(), "x"}));
 }
 
-TEST(VStringList, TextAndFiles) {
+TEST(VStringList, TextAndFiles)
+{
     IStringList l = NewStringList();
     l->SetText("a\r\nb\nc\r");
     EXPECT_EQ(*l, QStringList({"a", "b", "c"}));
@@ -148,7 +160,9 @@ TEST(VStringList, TextAndFiles) {
     QTemporaryDir dir;
     const QString name = dir.filePath("v.txt");
     ASSERT_TRUE(l->SaveToFile(name, TextEncoding::Utf16LE));
-    EXPECT_EQ(readAll(name).left(4), QByteArray("\xFF\xFE" "a\0", 4));
+    EXPECT_EQ(readAll(name).left(4), QByteArray("\xFF\xFE"
+                                                "a\0",
+                                                4));
     VStringList back;
     ASSERT_TRUE(back.LoadFromFile(name));
     EXPECT_EQ(back, *l);
@@ -156,9 +170,13 @@ TEST(VStringList, TextAndFiles) {
     EXPECT_TRUE(back.isEmpty());
 }
 
-TEST(AsciiStringList, OrdinalOrder) {
+TEST(AsciiStringList, OrdinalOrder)
+{
     TAsciiStringList l;
-    l << "b" << "B" << "a" << "A";
+    l << "b"
+      << "B"
+      << "a"
+      << "A";
     l.Sort();
     EXPECT_EQ(l, QStringList({"A", "B", "a", "b"}));
     qsizetype i = -1;

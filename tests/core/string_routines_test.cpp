@@ -6,12 +6,20 @@
 
 namespace {
 
-TEST(StringRoutines, NumbersTolerant) {
+TEST(StringRoutines, NumbersTolerant)
+{
     struct Row {
         const char *text;
         int32_t value;
-    } rows[] = {{"", 0},        {"abc", 0},    {"99999999999", 0}, {" 42 ", 42}, {"\t-5\r\n", -5},
-                {"$1F", 31},    {"12 34", 0},  {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+    } rows[] = {{"", 0},
+                {"abc", 0},
+                {"99999999999", 0},
+                {" 42 ", 42},
+                {"\t-5\r\n", -5},
+                {"$1F", 31},
+                {"12 34", 0},
+                {"2147483647", 2147483647},
+                {"-2147483648", INT32_MIN},
                 {"2147483648", 0}};
     for (const Row &r : rows) {
         EXPECT_EQ(StrToIntTrim(QString::fromLatin1(r.text)), r.value) << r.text;
@@ -20,7 +28,8 @@ TEST(StringRoutines, NumbersTolerant) {
     }
 }
 
-TEST(StringRoutines, TwipsAndHex) {
+TEST(StringRoutines, TwipsAndHex)
+{
     EXPECT_EQ(TwipsToMm(566), 9);
     EXPECT_EQ(TwipsToMm(567), 10);
     EXPECT_EQ(TwipsToMm(-566), -9);
@@ -34,7 +43,8 @@ TEST(StringRoutines, TwipsAndHex) {
     EXPECT_EQ(HexDigitValue(u'g'), int(u'g'));
 }
 
-TEST(StringRoutines, StrToWordS) {
+TEST(StringRoutines, StrToWordS)
+{
     uint16_t w = 0;
     EXPECT_TRUE(StrToWordS("65535", w));
     EXPECT_EQ(w, 65535);
@@ -47,7 +57,8 @@ TEST(StringRoutines, StrToWordS) {
     EXPECT_FALSE(StrToWordS("", w));
 }
 
-TEST(StringRoutines, Dates) {
+TEST(StringRoutines, Dates)
+{
     EXPECT_EQ(IsoStrToDate(u"2024-02-29"), QDate(2024, 2, 29));
     EXPECT_EQ(DateToIsoStr(QDate(7, 3, 4)), "0007-03-04");
     EXPECT_THROW(IsoStrToDate(u"2023-02-29"), EConvertError);
@@ -55,7 +66,8 @@ TEST(StringRoutines, Dates) {
     EXPECT_THROW(IsoStrToDate(u""), EConvertError);
 }
 
-TEST(StringRoutines, CharacterHelpers) {
+TEST(StringRoutines, CharacterHelpers)
+{
     EXPECT_EQ(WideToAnsiCharDef(QChar(0xE4), '?'), char(0xE4));
     EXPECT_EQ(WideToAnsiCharDef(QChar(0x20AC), '?'), '?');
     EXPECT_EQ(CharToAnsiHash(QChar(0x41)), 'A');
@@ -68,7 +80,8 @@ TEST(StringRoutines, CharacterHelpers) {
     EXPECT_EQ(FirstPosInSet(QString(QChar(0x163)), "c"), 2); // 0x163 is not 'c'
 }
 
-TEST(StringRoutines, SearchAndTest) {
+TEST(StringRoutines, SearchAndTest)
+{
     EXPECT_TRUE(IsInString(u"bc", u"abcd"));
     EXPECT_FALSE(IsInString(u"BC", u"abcd"));
     EXPECT_TRUE(IsAtStart(u"ab", u"abab"));
@@ -101,7 +114,8 @@ TEST(StringRoutines, SearchAndTest) {
     EXPECT_FALSE(HasExtensionL(u"dir.x/name", p));
 }
 
-TEST(StringRoutines, RemoveAndReplace) {
+TEST(StringRoutines, RemoveAndReplace)
+{
     QString s = "abcabc";
     EXPECT_TRUE(RemoveSubStr(s, u"bc"));
     EXPECT_EQ(s, "aabc");
@@ -119,16 +133,18 @@ TEST(StringRoutines, RemoveAndReplace) {
         const char *text, *sub, *rep, *result;
         bool changed;
     } rows[] = {
-        {"aab", "ab", "b", "b", true},          // restart finds the new occurrence
+        {"aab", "ab", "b", "b", true}, // restart finds the new occurrence
         {"a<nl>b<nl>", "<nl>", "\r\n", "a\r\nb\r\n", true},
         {"xyz", "q", "r", "xyz", false},
-        {"aa", "a", "aa", "aaaa", true},        // replacement holds the text: one pass
+        {"aa", "a", "aa", "aaaa", true}, // replacement holds the text: one pass
         {"abab", "ab", "xaby", "xabyxaby", true},
         {"ccc", "cc", "c", "c", true},
     };
     for (const Row &r : rows) {
         QString t = QString::fromLatin1(r.text);
-        EXPECT_EQ(ReplaceAllStr(t, QString::fromLatin1(r.sub), QString::fromLatin1(r.rep)), r.changed) << r.text;
+        EXPECT_EQ(ReplaceAllStr(t, QString::fromLatin1(r.sub), QString::fromLatin1(r.rep)),
+                  r.changed)
+            << r.text;
         EXPECT_EQ(t, QString::fromLatin1(r.result)) << r.text;
         QByteArray b = r.text;
         EXPECT_EQ(ReplaceAllStrA(b, r.sub, r.rep), r.changed);
@@ -153,7 +169,8 @@ TEST(StringRoutines, RemoveAndReplace) {
     EXPECT_EQ(os, "aca");
 }
 
-TEST(StringRoutines, TranslateAndFilter) {
+TEST(StringRoutines, TranslateAndFilter)
+{
     EXPECT_EQ(TranslateChars("abc", u"ab", u"x"), "abc");
     EXPECT_EQ(TranslateChars("abca", u"aba", u"xyz"), "xycx"); // first position wins
     EXPECT_EQ(TranslateCharsS("abc", "c", "C"), "abC");
@@ -173,7 +190,8 @@ TEST(StringRoutines, TranslateAndFilter) {
     EXPECT_EQ(s, "abc");
 }
 
-TEST(StringRoutines, TagsParenthesesAndBetween) {
+TEST(StringRoutines, TagsParenthesesAndBetween)
+{
     QString s = "x<b>1</b>y<b>2</b>z<b>open";
     RemoveTagElement(s, u"b");
     EXPECT_EQ(s, "xyz<b>open");
@@ -198,7 +216,8 @@ TEST(StringRoutines, TagsParenthesesAndBetween) {
 
     struct Row {
         const char *in, *out;
-    } rows[] = {{"\"a\"", "a"}, {"\"", ""}, {"a\"", "a"}, {"\"a", "a"}, {"a", "a"}, {"\"\"\"", "\""}};
+    } rows[] = {{"\"a\"", "a"}, {"\"", ""}, {"a\"", "a"},
+                {"\"a", "a"},   {"a", "a"}, {"\"\"\"", "\""}};
     for (const Row &r : rows) {
         QString q = r.in;
         UnquoteStr(q);
@@ -209,7 +228,8 @@ TEST(StringRoutines, TagsParenthesesAndBetween) {
     }
 }
 
-TEST(StringRoutines, TrimAndPad) {
+TEST(StringRoutines, TrimAndPad)
+{
     EXPECT_EQ(TrimL(u"\t a b \r\n"), "a b");
     EXPECT_EQ(TrimS(" \xa0x\xa0 "), "\xa0x\xa0"); // bytes above 127 stay
     EXPECT_EQ(TrimSpacesL(u"\t a \t"), "\t a \t");
@@ -230,7 +250,8 @@ TEST(StringRoutines, TrimAndPad) {
     EXPECT_EQ(ConcatSep("a", ", ", ""), "a");
 }
 
-TEST(StringRoutines, Split) {
+TEST(StringRoutines, Split)
+{
     QString before, after;
     EXPECT_TRUE(SplitAtChar(u"key=val=x", u'=', &before, &after));
     EXPECT_EQ(before, "key");
@@ -258,7 +279,8 @@ TEST(StringRoutines, Split) {
     EXPECT_EQ(s, "bc");
 }
 
-TEST(StringRoutines, Words) {
+TEST(StringRoutines, Words)
+{
     EXPECT_EQ(WordCountL(u"  one, two,,three ", u" ,"), 3);
     EXPECT_EQ(WordCountL(u"", u" "), 0);
     int p = 0;
@@ -274,7 +296,8 @@ TEST(StringRoutines, Words) {
     EXPECT_EQ(p, 3);
 }
 
-TEST(StringRoutines, FileNames) {
+TEST(StringRoutines, FileNames)
+{
     EXPECT_EQ(ForceExtensionL("a/b.txt", "ini"), "a/b.ini");
     EXPECT_EQ(ForceExtensionL("a.d/b", "ini"), "a.d/b.ini");
     EXPECT_EQ(ForceExtensionL("", "ini"), "");
@@ -287,7 +310,8 @@ TEST(StringRoutines, FileNames) {
     EXPECT_EQ(AddPathDelimiter("/a/"), "/a/");
 }
 
-TEST(StringRoutines, Escaping) {
+TEST(StringRoutines, Escaping)
+{
     QByteArray line;
     AppendQuotedFieldA(line, "a\"b");
     AppendQuotedFieldA(line, "");
@@ -318,8 +342,10 @@ TEST(StringRoutines, Escaping) {
     }
 }
 
-TEST(StringRoutines, AnsiAndShortConversions) {
-    EXPECT_EQ(UniToAnsi(u"Pr\u00fcfen \u20ac"), "Pr\xfc" "fen \x80");
+TEST(StringRoutines, AnsiAndShortConversions)
+{
+    EXPECT_EQ(UniToAnsi(u"Pr\u00fcfen \u20ac"), "Pr\xfc"
+                                                "fen \x80");
     EXPECT_EQ(AnsiToUni("\x84x\x93"), QStringView(u"\u201ex\u201c").toString());
     EXPECT_EQ(UniToShort(QString(300, u'x')).size(), 255);
     EXPECT_EQ(ShortToUni("\xe4"), QStringView(u"\u00e4").toString());

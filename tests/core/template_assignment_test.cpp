@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(TemplateAssignment, EmptyAssignmentCreatesTheDefaultLine) {
+TEST(TemplateAssignment, EmptyAssignmentCreatesTheDefaultLine)
+{
     TVorlagenZuordnung z;
     EXPECT_EQ(z.VorlagenummerAnhand(1, 50), 1);
     EXPECT_EQ(z.Data, QStringList({"0,1,1,4,4,4,7,9,9,8,"}));
@@ -17,7 +18,8 @@ TEST(TemplateAssignment, EmptyAssignmentCreatesTheDefaultLine) {
         EXPECT_EQ(z.VorlagenummerAnhand(t, 7), expected[t - 1]) << t;
 }
 
-TEST(TemplateAssignment, LineOfAWorkIsCompletedInPlace) {
+TEST(TemplateAssignment, LineOfAWorkIsCompletedInPlace)
+{
     TVorlagenZuordnung z;
     z.Data = {"0,1,1,4,4,4,7,9,9,8,", "50,2,0,0,0,0,0,0,0,0,"};
     EXPECT_EQ(z.VorlagenummerAnhand(1, 50), 2);
@@ -29,7 +31,8 @@ TEST(TemplateAssignment, LineOfAWorkIsCompletedInPlace) {
     EXPECT_EQ(z.VorlagenummerAnhand(1, 999), 5);
 }
 
-TEST(TemplateAssignment, IniString2Item) {
+TEST(TemplateAssignment, IniString2Item)
+{
     struct Row {
         const char *text;
         TVorlagenZuordnungItem item;
@@ -47,7 +50,8 @@ TEST(TemplateAssignment, IniString2Item) {
     }
 }
 
-TEST(TemplateAssignment, ItemsAndLines) {
+TEST(TemplateAssignment, ItemsAndLines)
+{
     TVorlagenZuordnung z;
     z.AddIniString("0,1,1,4,4,4,7,9,9,8,", 0);
     z.AddIniString("50,2,3,", 0);
@@ -82,7 +86,8 @@ TEST(TemplateAssignment, ItemsAndLines) {
     EXPECT_EQ(copy.Data, z.Data);
 }
 
-TEST(TemplateAssignment, SpecialStringOfAModuleFile) {
+TEST(TemplateAssignment, SpecialStringOfAModuleFile)
+{
     QTemporaryDir dir;
     const QString inf = dir.filePath("Modul.inf");
     {

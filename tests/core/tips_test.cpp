@@ -15,10 +15,7 @@ public:
     bool antworten[otLast + 1] = {};
 };
 
-QDateTime am(int y, int m, int d, int h)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, 0));
-}
+QDateTime am(int y, int m, int d, int h) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
 
 class Tips : public ::testing::Test {
 protected:
@@ -79,12 +76,14 @@ TEST_F(Tips, PauseOfEightDaysWhileSomeTipWasNeverShownThenThirty)
 {
     const QDate start(2024, 3, 4); // a Monday
     ASSERT_EQ(sporadisch(QDateTime(start, QTime(10, 0))), TDidYouKnowType::Online);
-    EXPECT_EQ(sporadisch(QDateTime(start.addDays(7), QTime(20, 0))), TDidYouKnowType::LastDidYouKnow);
+    EXPECT_EQ(sporadisch(QDateTime(start.addDays(7), QTime(20, 0))),
+              TDidYouKnowType::LastDidYouKnow);
     EXPECT_EQ(sporadisch(QDateTime(start.addDays(8), QTime(9, 0))), TDidYouKnowType::Forum);
     EXPECT_EQ(sporadisch(QDateTime(start.addDays(16), QTime(9, 0))), TDidYouKnowType::Wuensche);
     // Every available tip has been shown: the one shown longest ago comes
     // next, but only after 30 days.
-    EXPECT_EQ(sporadisch(QDateTime(start.addDays(16 + 29), QTime(12, 0))), TDidYouKnowType::LastDidYouKnow);
+    EXPECT_EQ(sporadisch(QDateTime(start.addDays(16 + 29), QTime(12, 0))),
+              TDidYouKnowType::LastDidYouKnow);
     EXPECT_EQ(sporadisch(QDateTime(start.addDays(16 + 30), QTime(12, 0))), TDidYouKnowType::Online);
 }
 
@@ -108,7 +107,8 @@ TEST_F(Tips, WeekdayAndHourWindow)
         QTemporaryDir d;
         ini = std::make_shared<TVeskIni>(d.filePath(QStringLiteral("vesk.ini")));
         obtainer->antworten[otTxLiturg] = f.pfarrer;
-        EXPECT_EQ(sporadisch(f.now) != TDidYouKnowType::LastDidYouKnow, f.gezeigt) << f.now.toString().toStdString();
+        EXPECT_EQ(sporadisch(f.now) != TDidYouKnowType::LastDidYouKnow, f.gezeigt)
+            << f.now.toString().toStdString();
     }
 }
 
@@ -126,7 +126,8 @@ TEST_F(Tips, AvailabilityFollowsTheObtainer)
     obtainer->antworten[otBeta] = true;
     obtainer->antworten[otAnyBib] = true;
     obtainer->antworten[otWebShopNameAvailable] = true;
-    EXPECT_EQ(typen(), (std::vector<T>{T::Beta, T::Online, T::Synopse, T::WebShop, T::Forum, T::OldProducts, T::Wuensche}));
+    EXPECT_EQ(typen(), (std::vector<T>{T::Beta, T::Online, T::Synopse, T::WebShop, T::Forum,
+                                       T::OldProducts, T::Wuensche}));
     EXPECT_FALSE(h.IstVerfuegbar(T::LastDidYouKnow));
 }
 

@@ -13,14 +13,16 @@
 
 namespace {
 
-void writeFile(const QString &name, const QByteArray &bytes = {}) {
+void writeFile(const QString &name, const QByteArray &bytes = {})
+{
     QDir().mkpath(QFileInfo(name).absolutePath());
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
-QString md5sum(const QByteArray &bytes) {
+QString md5sum(const QByteArray &bytes)
+{
     QProcess p;
     p.start("md5sum", {});
     p.write(bytes);
@@ -45,10 +47,12 @@ protected:
     TTavroFolder folder{std::make_shared<FixedFolders>(root.path())};
 };
 
-TEST_F(UserDataFolder, HashMatchesMd5sum) {
+TEST_F(UserDataFolder, HashMatchesMd5sum)
+{
     EXPECT_EQ(folder.HashFromPath(""), "");
-    for (const QString &p : {QString("/opt/tavro"), QStringView(u"/home/j\u00fcrgen/Tavro Bibel").toString(),
-                             QString(300, u'x')}) {
+    for (const QString &p :
+         {QString("/opt/tavro"), QStringView(u"/home/j\u00fcrgen/Tavro Bibel").toString(),
+          QString(300, u'x')}) {
         const QString h = folder.HashFromPath(p);
         EXPECT_EQ(h.size(), 32);
         EXPECT_EQ(h, md5sum(unicodeToAnsi(p).left(255))) << p.toStdString();
@@ -60,7 +64,8 @@ TEST_F(UserDataFolder, HashMatchesMd5sum) {
     EXPECT_EQ(noAppData.AnwendungsdatenTavro("/opt/tavro"), "");
 }
 
-TEST_F(UserDataFolder, RecognisesAnInstallationsFolder) {
+TEST_F(UserDataFolder, RecognisesAnInstallationsFolder)
+{
     writeFile(path("prog/referenz.bax"));
     writeFile(path("a/vesk.ini"), "[Pfade]\nExeVerz=" + QFile::encodeName(path("prog")) + "\n");
     writeFile(path("b/Tavro.ini"), "[Pfade]\nExeVerz=" + QFile::encodeName(path("prog")) + "\n");
@@ -75,10 +80,12 @@ TEST_F(UserDataFolder, RecognisesAnInstallationsFolder) {
     EXPECT_FALSE(folder.IstAnwendungsdatenTavro(path("a/vesk.ini")));
 }
 
-TEST_F(UserDataFolder, OtherInstallations) {
+TEST_F(UserDataFolder, OtherInstallations)
+{
     const QString base = path("Korvane/Tavro");
     auto settings = [&](const QString &entry, const QString &exe) {
-        writeFile(base + "/" + entry + "/vesk.ini", "[Pfade]\nExeVerz=" + QFile::encodeName(exe) + "\n");
+        writeFile(base + "/" + entry + "/vesk.ini",
+                  "[Pfade]\nExeVerz=" + QFile::encodeName(exe) + "\n");
     };
     writeFile(path("good/Referenz.BAX"));
     writeFile(path("nobax/other"));
@@ -90,7 +97,8 @@ TEST_F(UserDataFolder, OtherInstallations) {
     settings("C3", path("demo"));
     settings("D4", path("good2").replace('/', '\\'));
     QDir().mkpath(base + "/E5");
-    writeFile(base + "/.hidden/vesk.ini", "[Pfade]\nExeVerz=" + QFile::encodeName(path("good")) + "\n");
+    writeFile(base + "/.hidden/vesk.ini",
+              "[Pfade]\nExeVerz=" + QFile::encodeName(path("good")) + "\n");
 
     QStringList ini;
     folder.MoeglicheNeueIniVerzeichnisse(ini);
@@ -107,7 +115,8 @@ TEST_F(UserDataFolder, OtherInstallations) {
     EXPECT_TRUE(none.isEmpty());
 }
 
-TEST(UserDataFolderServices, Registered) {
+TEST(UserDataFolderServices, Registered)
+{
     TDiContainer c;
     RegistriereOrdnerDienste(c);
     auto win = c.Resolve<IWinFolder>();

@@ -7,19 +7,22 @@
 
 namespace {
 
-QByteArray readAll(const QString &name) {
+QByteArray readAll(const QString &name)
+{
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::shared_ptr<IVeskIni> scratch(const QString &content) {
+std::shared_ptr<IVeskIni> scratch(const QString &content)
+{
     auto ini = CreateVeskIni(QString());
     ini->AppendFromStringList(splitLines(content));
     ini->SetHasChanged(false);
     return ini;
 }
 
-TEST(VeskIni, ByteArrays) {
+TEST(VeskIni, ByteArrays)
+{
     auto ini = CreateVeskIni(QString());
     const uint8_t two[] = {0, 171};
     EXPECT_EQ(ini->BytesToString(two, 2), "00AB");
@@ -63,7 +66,8 @@ TEST(VeskIni, ByteArrays) {
     EXPECT_EQ(ini->ReadString("Big", "-"), "-");
 }
 
-TEST(VeskIni, TriggerAndBoundedIntegers) {
+TEST(VeskIni, TriggerAndBoundedIntegers)
+{
     auto ini = scratch("[T]\nGo=1\nA=0\nB=10\nC=\nD=x\nE=9\n");
     ini->SetCurSubKey("T");
     EXPECT_TRUE(ini->ReadTrigger("Go"));
@@ -79,7 +83,8 @@ TEST(VeskIni, TriggerAndBoundedIntegers) {
     EXPECT_EQ(ini->ReadStringNDef("Absent"), "");
 }
 
-TEST(VeskIni, WordsAndLongWords) {
+TEST(VeskIni, WordsAndLongWords)
+{
     auto ini = scratch("");
     ini->SetCurSubKey("W");
     ini->WriteWordHex("H", 10);
@@ -97,8 +102,9 @@ TEST(VeskIni, WordsAndLongWords) {
     struct Row {
         const char *value;
         uint32_t expected;
-    } rows[] = {{"0x1F", 31}, {"$FFFFFFFF", 4294967295u}, {"12 3", 3}, {"1A", 20}, {"4294967296", 0},
-                {"x10", 16},  {"-5", 5}};
+    } rows[] = {{"0x1F", 31}, {"$FFFFFFFF", 4294967295u}, {"12 3", 3},
+                {"1A", 20},   {"4294967296", 0},          {"x10", 16},
+                {"-5", 5}};
     for (const Row &r : rows) {
         ini->WriteString("V", r.value);
         EXPECT_EQ(ini->ReadLongWord("V", 77), r.expected) << r.value;
@@ -107,7 +113,8 @@ TEST(VeskIni, WordsAndLongWords) {
     EXPECT_EQ(ini->ReadLongWord("V", 77), 77u);
 }
 
-TEST(VeskIni, RecentEntryLists) {
+TEST(VeskIni, RecentEntryLists)
+{
     auto ini = scratch("[H]\nHistory0=a\nHistory1=\nHistory2=c\nHistory7=late\n");
     QStringList l{"old"};
     ini->LoadMruStringsFromIni(l, "H", 5);
@@ -130,7 +137,8 @@ TEST(VeskIni, RecentEntryLists) {
     EXPECT_FALSE(sections.contains("None"));
 }
 
-TEST(VeskIni, SongLayoutTextKeptUnchanged) {
+TEST(VeskIni, SongLayoutTextKeptUnchanged)
+{
     auto ini = scratch(QStringView(u"[Lied]\nDarstellung=1,2,Arial, 16834,\u00e4\n").toString());
     ini->SetCurSubKey("Lied");
     TDimensionsText d;
@@ -144,7 +152,8 @@ TEST(VeskIni, SongLayoutTextKeptUnchanged) {
     EXPECT_EQ(ini->ReadString("Darstellung", ""), "9,9");
 }
 
-TEST(VeskIni, WriteLockIsEnforced) {
+TEST(VeskIni, WriteLockIsEnforced)
+{
     QTemporaryDir dir;
     const QString name = dir.filePath("vesk.ini");
     {
@@ -167,7 +176,8 @@ TEST(VeskIni, WriteLockIsEnforced) {
     EXPECT_TRUE(QFile::exists(name));
 }
 
-TEST(VeskIni, ReadOnlyFileIsNeverTouched) {
+TEST(VeskIni, ReadOnlyFileIsNeverTouched)
+{
     QTemporaryDir dir;
     const QString name = dir.filePath("vesk.ini");
     {

@@ -17,20 +17,24 @@ constexpr int32_t D = GU_DEGREE;
 
 QByteArray hex(const char *h) { return QByteArray::fromHex(QByteArray(h).replace(' ', "")); }
 
-QByteArray streamOf(TGChainStore &cs) {
+QByteArray streamOf(TGChainStore &cs)
+{
     TGMemoryStream ms;
     cs.WriteToStream(&ms);
     return ms.Bytes();
 }
 
-std::unique_ptr<TGChainStore> chainsFrom(const QByteArray &bytes) {
+std::unique_ptr<TGChainStore> chainsFrom(const QByteArray &bytes)
+{
     auto cs = std::make_unique<TGChainStore>();
     TGMemoryStream ms(bytes);
     cs->ReadFromStream(&ms);
     return cs;
 }
 
-TGPointStore *line(TGChainStore &cs, std::initializer_list<TGPointLL> pts, uint8_t flags = 0, int chain = 0) {
+TGPointStore *line(TGChainStore &cs, std::initializer_list<TGPointLL> pts, uint8_t flags = 0,
+                   int chain = 0)
+{
     TGPointStore *ps = cs.Chain(chain);
     ps->Flags |= flags;
     for (const auto &p : pts)
@@ -38,7 +42,8 @@ TGPointStore *line(TGChainStore &cs, std::initializer_list<TGPointLL> pts, uint8
     return ps;
 }
 
-TEST(GeoChainStream, ExactBytesOfSmallStreams) {
+TEST(GeoChainStream, ExactBytesOfSmallStreams)
+{
     struct Case {
         std::vector<TGPointLL> pts;
         uint8_t flags;
@@ -70,14 +75,16 @@ TEST(GeoChainStream, ExactBytesOfSmallStreams) {
         ASSERT_EQ(back->Count(), 1);
         ASSERT_EQ(back->Chain(0)->Count(), static_cast<int>(c.pts.size()));
         for (int i = 0; i < back->Chain(0)->Count(); ++i)
-            EXPECT_EQ(back->Chain(0)->GetLL(i), c.pts[static_cast<size_t>(i)]) << c.bytes << " point " << i;
+            EXPECT_EQ(back->Chain(0)->GetLL(i), c.pts[static_cast<size_t>(i)])
+                << c.bytes << " point " << i;
         EXPECT_EQ(streamOf(*back), got);
     }
 }
 
 // The golden stream was made by a separate encoder written from the format
 // rules; the text lists each chain's points and what a reader gets back.
-TEST(GeoChainStream, MatchesTheGoldenStream) {
+TEST(GeoChainStream, MatchesTheGoldenStream)
+{
     QFile bin(QStringLiteral(VESK_TEST_DATA "/maps/geo/chains_golden.bin"));
     QFile txt(QStringLiteral(VESK_TEST_DATA "/maps/geo/chains_golden.txt"));
     ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
@@ -114,13 +121,17 @@ TEST(GeoChainStream, MatchesTheGoldenStream) {
     auto back = chainsFrom(golden);
     ASSERT_EQ(back->Count(), static_cast<int>(expected.size()));
     for (int c = 0; c < back->Count(); ++c) {
-        ASSERT_EQ(back->Chain(c)->Count(), static_cast<int>(expected[static_cast<size_t>(c)].size()));
+        ASSERT_EQ(back->Chain(c)->Count(),
+                  static_cast<int>(expected[static_cast<size_t>(c)].size()));
         for (int i = 0; i < back->Chain(c)->Count(); ++i)
-            EXPECT_EQ(back->Chain(c)->GetLL(i), expected[static_cast<size_t>(c)][static_cast<size_t>(i)]) << c << "/" << i;
+            EXPECT_EQ(back->Chain(c)->GetLL(i),
+                      expected[static_cast<size_t>(c)][static_cast<size_t>(i)])
+                << c << "/" << i;
     }
 }
 
-TEST(GeoChainStream, TwoChainsCarryTheCountAfterTheFlagByte) {
+TEST(GeoChainStream, TwoChainsCarryTheCountAfterTheFlagByte)
+{
     TGChainStore cs;
     line(cs, {{0, 0, 0}});
     line(cs, {{5, 6, 0}}, 0, 1);
@@ -133,7 +144,8 @@ TEST(GeoChainStream, TwoChainsCarryTheCountAfterTheFlagByte) {
     EXPECT_EQ(back->Chain(1)->GetLL(0), (TGPointLL{5, 6, 0}));
 }
 
-TEST(GeoChainStream, LongCountAboveSixtyFiveThousandPoints) {
+TEST(GeoChainStream, LongCountAboveSixtyFiveThousandPoints)
+{
     for (int n : {65535, 65536}) {
         TGChainStore cs;
         TGPointStore *ps = cs.Chain(0);
@@ -155,7 +167,8 @@ TEST(GeoChainStream, LongCountAboveSixtyFiveThousandPoints) {
     }
 }
 
-TEST(GeoChainStream, RandomPointsRoundTripByteForByte) {
+TEST(GeoChainStream, RandomPointsRoundTripByteForByte)
+{
     std::mt19937 rng(7);
     for (int round = 0; round < 40; ++round) {
         TGChainStore cs;
@@ -165,12 +178,15 @@ TEST(GeoChainStream, RandomPointsRoundTripByteForByte) {
         for (int c = 0; c < chains; ++c) {
             TGPointStore *ps = cs.Chain(c);
             const int n = static_cast<int>(rng() % 60);
-            TGPointLL p{static_cast<int32_t>(rng() % 1000000000) - 500000000, static_cast<int32_t>(rng() % 900000000) - 450000000, 0};
+            TGPointLL p{static_cast<int32_t>(rng() % 1000000000) - 500000000,
+                        static_cast<int32_t>(rng() % 900000000) - 450000000, 0};
             for (int i = 0; i < n; ++i) {
                 // Steps around the escape bounds, and some large jumps.
-                const int32_t step = (i % 5 == 4) ? static_cast<int32_t>(rng() % 40000000) : static_cast<int32_t>(rng() % 65540) - 32770;
+                const int32_t step = (i % 5 == 4) ? static_cast<int32_t>(rng() % 40000000)
+                                                  : static_cast<int32_t>(rng() % 65540) - 32770;
                 p.iLongX = GWrapLong(static_cast<int64_t>(p.iLongX) + step);
-                p.iLatY = std::clamp<int32_t>(p.iLatY + static_cast<int32_t>(rng() % 65540) - 32770, -485999999, 485999999);
+                p.iLatY = std::clamp<int32_t>(p.iLatY + static_cast<int32_t>(rng() % 65540) - 32770,
+                                              -485999999, 485999999);
                 p.iHeightZ = height ? static_cast<int32_t>(rng() % 70000) : 0;
                 ps->Add(p);
             }
@@ -181,13 +197,15 @@ TEST(GeoChainStream, RandomPointsRoundTripByteForByte) {
         for (int c = 0; c < chains; ++c) {
             ASSERT_EQ(back->Chain(c)->Count(), cs.Chain(c)->Count());
             for (int i = 0; i < cs.Chain(c)->Count(); ++i)
-                ASSERT_EQ(back->Chain(c)->GetLL(i), cs.Chain(c)->GetLL(i)) << round << "/" << c << "/" << i;
+                ASSERT_EQ(back->Chain(c)->GetLL(i), cs.Chain(c)->GetLL(i))
+                    << round << "/" << c << "/" << i;
         }
         EXPECT_EQ(streamOf(*back), bytes);
     }
 }
 
-TEST(GeoChainStream, SixteenBitStreamsKeepWholeMinutes) {
+TEST(GeoChainStream, SixteenBitStreamsKeepWholeMinutes)
+{
     TGChainStore cs;
     line(cs, {{-89999, 50000, 0}, {100000, 200000, 0}, {190000, 290000, 0}}, ps16Bit);
     auto back = chainsFrom(streamOf(cs));
@@ -198,7 +216,8 @@ TEST(GeoChainStream, SixteenBitStreamsKeepWholeMinutes) {
     EXPECT_EQ(back->Chain(0)->GetLL(2), (TGPointLL{270000, 180000, 0}));
 }
 
-TEST(GeoChainStream, EmptyAndDamagedStreams) {
+TEST(GeoChainStream, EmptyAndDamagedStreams)
+{
     EXPECT_EQ(chainsFrom(QByteArray())->Count(), 0);
     EXPECT_EQ(chainsFrom(hex("00"))->Count(), 0); // flag byte only
 
@@ -206,22 +225,25 @@ TEST(GeoChainStream, EmptyAndDamagedStreams) {
     line(cs, {{1, 2, 0}, {3, 4, 0}, {5, 6, 0}});
     QByteArray bytes = streamOf(cs);
     // Cut short, absurd counts and negative chain counts are refused.
-    for (const QByteArray &bad : {bytes.left(bytes.size() - 1), hex("00 01 FFFFFF7F 00"), hex("00 00 FFFF 00000000"),
-                                  hex("02 FFFF"), hex("02 0500 00 0100")}) {
+    for (const QByteArray &bad :
+         {bytes.left(bytes.size() - 1), hex("00 01 FFFFFF7F 00"), hex("00 00 FFFF 00000000"),
+          hex("02 FFFF"), hex("02 0500 00 0100")}) {
         TGChainStore r;
         TGMemoryStream ms(bad);
         EXPECT_THROW(r.ReadFromStream(&ms), EGException) << bad.toHex().constData();
     }
 }
 
-TEST(GeoChainStream, TooManyChainsAreRefusedRatherThanWrapped) {
+TEST(GeoChainStream, TooManyChainsAreRefusedRatherThanWrapped)
+{
     TGChainStore cs;
     cs.SetCount(TGChainStore::MaxChains + 1);
     TGMemoryStream ms;
     EXPECT_THROW(cs.WriteToStream(&ms), EGException);
 }
 
-TEST(GeoPointStore, EditingPoints) {
+TEST(GeoPointStore, EditingPoints)
+{
     TGPointStore ps;
     EXPECT_EQ(ps.Count(), 0);
     ps.Insert(5, {1, 1, 0}); // on an empty store: as Add
@@ -260,7 +282,8 @@ TEST(GeoPointStore, EditingPoints) {
     EXPECT_THROW(ps.Assign(&other), EGException);
 }
 
-TEST(GeoPointStore, BoundingRectangles) {
+TEST(GeoPointStore, BoundingRectangles)
+{
     struct Case {
         std::vector<TGPointLL> pts;
         TGMER mer;
@@ -269,7 +292,8 @@ TEST(GeoPointStore, BoundingRectangles) {
         {{{5, 6, 0}}, {5, 6, 1, 1}},
         {{{170 * D, 0, 0}, {-170 * D, 2 * D, 0}}, {170 * D, 0, 20 * D + 1, 2 * D + 1}},
         {{{-10 * D, 0, 0}, {10 * D, 0, 0}}, {-10 * D, 0, 20 * D + 1, 1}},
-        {{{-90 * D, 0, 0}, {90 * D, 0, 0}}, {-90 * D, 0, 180 * D + 1, 1}}, // equal spans: the direct form
+        {{{-90 * D, 0, 0}, {90 * D, 0, 0}},
+         {-90 * D, 0, 180 * D + 1, 1}}, // equal spans: the direct form
     };
     for (const auto &c : cases) {
         TGPointStore ps;
@@ -288,7 +312,8 @@ TEST(GeoPointStore, BoundingRectangles) {
     EXPECT_FALSE(cs.IntersectMER(MER(12, 12, 2, 2)));
 }
 
-TEST(GeoPointStore, Centroids) {
+TEST(GeoPointStore, Centroids)
+{
     double area = 1;
     TGPointStore empty;
     EXPECT_EQ(empty.Centroid(area), TGPointLL{});
@@ -314,7 +339,8 @@ TEST(GeoPointStore, Centroids) {
 
     // A square across the date line keeps its centroid on the line.
     TGPointStore wrap;
-    for (TGPointLL p : {TGPointLL{170 * D, 0, 0}, {-170 * D, 0, 0}, {-170 * D, 10 * D, 0}, {170 * D, 10 * D, 0}})
+    for (TGPointLL p :
+         {TGPointLL{170 * D, 0, 0}, {-170 * D, 0, 0}, {-170 * D, 10 * D, 0}, {170 * D, 10 * D, 0}})
         wrap.Add(p);
     const TGPointLL cw = wrap.Centroid(area);
     EXPECT_EQ(std::abs(cw.iLongX), 180 * D);
@@ -331,7 +357,8 @@ TEST(GeoPointStore, Centroids) {
     EXPECT_EQ(TGChainStore().Centroid(), TGPointLL{});
 }
 
-TEST(GeoPointStore, PointInPolygon) {
+TEST(GeoPointStore, PointInPolygon)
+{
     TGPointStore sq;
     for (TGPointLL p : {TGPointLL{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}})
         sq.Add(p);
@@ -339,7 +366,8 @@ TEST(GeoPointStore, PointInPolygon) {
     struct Case {
         int32_t x, y;
         bool in;
-    } cases[] = {{50, 50, true}, {150, 50, false}, {-1, 50, false}, {50, 100, false}, {50, 0, true}, {99, 99, true}};
+    } cases[] = {{50, 50, true},   {150, 50, false}, {-1, 50, false},
+                 {50, 100, false}, {50, 0, true},    {99, 99, true}};
     for (auto c : cases)
         EXPECT_EQ(sq.PointInPolygon(c.x, c.y, MER_HitZone(m, c.x, c.y)), c.in) << c.x << "," << c.y;
     EXPECT_FALSE(sq.PointInPolygon(50, 50, hzNone));
@@ -347,8 +375,12 @@ TEST(GeoPointStore, PointInPolygon) {
     // A ring across the date line with vertices on it: east of the line only
     // the points east of it take part.
     TGPointStore wrap;
-    for (TGPointLL p : {TGPointLL{170 * D, 0, 0}, {180 * D, 0, 0}, {-170 * D, 0, 0}, {-170 * D, 10 * D, 0},
-                        {180 * D, 10 * D, 0}, {170 * D, 10 * D, 0}})
+    for (TGPointLL p : {TGPointLL{170 * D, 0, 0},
+                        {180 * D, 0, 0},
+                        {-170 * D, 0, 0},
+                        {-170 * D, 10 * D, 0},
+                        {180 * D, 10 * D, 0},
+                        {170 * D, 10 * D, 0}})
         wrap.Add(p);
     const TGMER wm = wrap.PointStoreMER();
     EXPECT_EQ(MER_HitZone(wm, 175 * D, 5 * D), hzPlus180);
@@ -357,7 +389,8 @@ TEST(GeoPointStore, PointInPolygon) {
     EXPECT_FALSE(wrap.PointInPolygon(-175 * D, 11 * D, MER_HitZone(wm, -175 * D, 11 * D)));
 }
 
-TEST(GeoPointStore, PointOnEdge) {
+TEST(GeoPointStore, PointOnEdge)
+{
     TGPointStore ps;
     for (TGPointLL p : {TGPointLL{0, 0, 0}, {100, 0, 0}, {100, 100, 0}})
         ps.Add(p);
@@ -367,8 +400,9 @@ TEST(GeoPointStore, PointOnEdge) {
         int tol;
         int edge;
     } cases[] = {
-        {50, 2, false, 2, 1},   {50, 3, false, 2, -1}, {101, 50, false, 1, 2}, {50, 52, false, 2, -1},
-        {50, 52, true, 2, 3},   {150, 0, false, 40, -1}, {150, 0, false, 50, 2},
+        {50, 2, false, 2, 1},   {50, 3, false, 2, -1}, {101, 50, false, 1, 2},
+        {50, 52, false, 2, -1}, {50, 52, true, 2, 3},  {150, 0, false, 40, -1},
+        {150, 0, false, 50, 2},
     };
     for (auto c : cases)
         EXPECT_EQ(ps.PointOnEdge(c.x, c.y, c.closed, c.tol), c.edge) << c.x << "," << c.y;
@@ -383,7 +417,8 @@ TEST(GeoPointStore, PointOnEdge) {
     EXPECT_EQ(dl.PointOnEdge(0, 5 * D, false, 1000), -1); // not the long way round
 }
 
-TEST(GeoPointStore, Point3DCacheIsRebuiltAfterChanges) {
+TEST(GeoPointStore, Point3DCacheIsRebuiltAfterChanges)
+{
     TGPointStore ps;
     ps.Add({0, 0, 0});
     ps.Add({90 * D, 0, 0});
@@ -398,7 +433,8 @@ TEST(GeoPointStore, Point3DCacheIsRebuiltAfterChanges) {
     EXPECT_NEAR(ps.Point3DArray()[0].Y, GU_EARTH_RADIUS, 1e-3);
 }
 
-TEST(GeoChainStore, SlotsAndOwnership) {
+TEST(GeoChainStore, SlotsAndOwnership)
+{
     TGChainStore cs;
     TGPointStore *c5 = cs.Chain(5);
     EXPECT_EQ(cs.Count(), 6);
@@ -425,7 +461,8 @@ TEST(GeoChainStore, SlotsAndOwnership) {
     EXPECT_EQ(empty.Count(), 1);
 }
 
-TEST(GeoChainStore, XmlFormRoundTrips) {
+TEST(GeoChainStore, XmlFormRoundTrips)
+{
     TGChainStore cs;
     cs.SetStoreHeight(true);
     line(cs, {{1, 2, 0}, {3, 4, 5}});
@@ -433,7 +470,9 @@ TEST(GeoChainStore, XmlFormRoundTrips) {
     TGXML_Element e("Chains");
     cs.SaveToXML(&e);
     EXPECT_EQ(e.XMLString(nullptr, 0),
-              QByteArray("<Chains StoreHeight=\"T\"><Chain><LL>1,2</LL><LL>3,4,5</LL></Chain><Chain><LL>-7,8</LL></Chain></Chains>"));
+              QByteArray("<Chains "
+                         "StoreHeight=\"T\"><Chain><LL>1,2</LL><LL>3,4,5</LL></"
+                         "Chain><Chain><LL>-7,8</LL></Chain></Chains>"));
     TGChainStore back;
     back.LoadFromXML(&e);
     EXPECT_EQ(streamOf(back), streamOf(cs));

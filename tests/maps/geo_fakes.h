@@ -39,7 +39,8 @@ public:
     int32_t GetPresenterID() override { return static_cast<int16_t>(r->presenter); }
     uint32_t GetAttributeID() override { return r->attributeID; }
     uint32_t GetDataID() override { return r->dataID; }
-    QByteArray GetObjectDataCSL() override {
+    QByteArray GetObjectDataCSL() override
+    {
         ++r->dataReads;
         return r->data;
     }
@@ -56,11 +57,13 @@ public:
     void Clear() override { *r = Record(); }
     void Delete() override { ++r->deletes; }
     void Post() override { ++r->posts; }
-    void ReadDataStream(TGStream *s) override {
+    void ReadDataStream(TGStream *s) override
+    {
         s->SetPosition(0);
         s->WriteBuffer(r->stream.constData(), r->stream.size());
     }
-    void WriteDataStream(TGStream *s) override {
+    void WriteDataStream(TGStream *s) override
+    {
         s->SetPosition(0);
         QByteArray b(static_cast<qsizetype>(s->Size()), '\0');
         s->ReadBuffer(b.data(), b.size());
@@ -74,7 +77,8 @@ public:
     QSet<TGPrimaryKey> selected;
     uint8_t alpha = 255;
     bool IsSelected(TGPrimaryKey k) override { return selected.contains(k); }
-    void SetSelected(TGPrimaryKey k, bool on) override {
+    void SetSelected(TGPrimaryKey k, bool on) override
+    {
         if (on)
             selected.insert(k);
         else
@@ -92,7 +96,8 @@ public:
     void EditObject(IGMapPoint *o) override { editing.push_back(o); }
     void EndEditObject(IGMapPoint *o) override { ended.push_back(o); }
     void Remove(IGMapPoint *o) override { removed.push_back(o); }
-    bool ImageByName(TGBitmap &image, const QString &name) override {
+    bool ImageByName(TGBitmap &image, const QString &name) override
+    {
         ++imageLookups;
         auto it = images.find(name);
         if (it == images.end())
@@ -100,7 +105,8 @@ public:
         image = it->second;
         return true;
     }
-    QString ImportImage(const QString &fileName) override {
+    QString ImportImage(const QString &fileName) override
+    {
         imported << fileName;
         return fileName.section('/', -1);
     }
@@ -121,17 +127,21 @@ public:
     std::vector<Tri> triangles;
     bool visible = true;
     int visibilityQueries = 0;
-    bool Project(const TGPointLL &pt, QPoint &device) override {
+    bool Project(const TGPointLL &pt, QPoint &device) override
+    {
         device = QPoint(static_cast<int>(pt.iLongX * scale), static_cast<int>(-pt.iLatY * scale));
         return visible;
     }
     double ScaleFactor() override { return scale; }
     void DrawEllipse(const QRect &r) override { ellipses.push_back(r); }
     void DrawChainStore(TGChainStore *c, bool closed) override { chains.emplace_back(c, closed); }
-    void DrawTextureTriangle(const QPoint t[3], const TGPointLL w[3], TGBitmap *b, bool sel) override {
+    void DrawTextureTriangle(const QPoint t[3], const TGPointLL w[3], TGBitmap *b,
+                             bool sel) override
+    {
         triangles.push_back({{t[0], t[1], t[2]}, {w[0], w[1], w[2]}, b, sel});
     }
-    bool TriangleVisible(const TGPointLL &, const TGPointLL &, const TGPointLL &) override {
+    bool TriangleVisible(const TGPointLL &, const TGPointLL &, const TGPointLL &) override
+    {
         ++visibilityQueries;
         return visible;
     }

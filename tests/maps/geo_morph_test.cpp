@@ -11,7 +11,8 @@ namespace {
 
 TGControlPair pair(QPoint is, QPoint ie, TGPointLL ws, TGPointLL we) { return {is, ie, ws, we}; }
 
-TEST(GeoLinearMorph, MapsAndRoundsHalvesToEven) {
+TEST(GeoLinearMorph, MapsAndRoundsHalvesToEven)
+{
     TGLinearMorph m;
     EXPECT_EQ(m.XYToWorld(QPoint(10, 20)), (TGPointLL{10, 20, 0}));
     EXPECT_EQ(m.WorldToXY({10, 20, 0}), QPoint(10, 20));
@@ -29,7 +30,8 @@ TEST(GeoLinearMorph, MapsAndRoundsHalvesToEven) {
     EXPECT_EQ(m.OffsetY(), -40);
 }
 
-TEST(GeoLinearMorph, ScaleAboutKeepsThePointAndRefusesOddScales) {
+TEST(GeoLinearMorph, ScaleAboutKeepsThePointAndRefusesOddScales)
+{
     TGLinearMorph m;
     m.SetXYOffsets(1000, 2000);
     m.SetXYScaleFactor(2, 2);
@@ -47,7 +49,8 @@ TEST(GeoLinearMorph, ScaleAboutKeepsThePointAndRefusesOddScales) {
     EXPECT_EQ(notes, 1);
 }
 
-TEST(GeoBeierNeelyMorph, WithoutPairsTruncatesTheLinearMapping) {
+TEST(GeoBeierNeelyMorph, WithoutPairsTruncatesTheLinearMapping)
+{
     TGBeierNeelyMorph m;
     m.SetXYScaleFactor(0.5, 0.5);
     EXPECT_EQ(m.XYToWorld(7, -7), (TGPointLL{3, -3, 0}));
@@ -56,7 +59,8 @@ TEST(GeoBeierNeelyMorph, WithoutPairsTruncatesTheLinearMapping) {
     EXPECT_EQ(lin.XYToWorld(7, -7), (TGPointLL{4, -4, 0}));
 }
 
-TEST(GeoBeierNeelyMorph, OnePairTurnsAndStretchesAlongItsLine) {
+TEST(GeoBeierNeelyMorph, OnePairTurnsAndStretchesAlongItsLine)
+{
     TGBeierNeelyMorph m;
     m.Add();
     // Image line along X, world line along Y, twice as long.
@@ -66,7 +70,8 @@ TEST(GeoBeierNeelyMorph, OnePairTurnsAndStretchesAlongItsLine) {
     EXPECT_EQ(m.XYToWorld(20, 0), (TGPointLL{0, 40, 0}));
 }
 
-TEST(GeoBeierNeelyMorph, TwoPairsWeighByDistance) {
+TEST(GeoBeierNeelyMorph, TwoPairsWeighByDistance)
+{
     TGBeierNeelyMorph m;
     m.SetXYScaleFactor(1000, 1000);
     m.Add();
@@ -81,7 +86,8 @@ TEST(GeoBeierNeelyMorph, TwoPairsWeighByDistance) {
     EXPECT_EQ(m.WorldToXY({5000, 2444, 0}), QPoint(5, 2));
 }
 
-TEST(GeoBeierNeelyMorph, DegeneratePairsHaveNoInfluence) {
+TEST(GeoBeierNeelyMorph, DegeneratePairsHaveNoInfluence)
+{
     TGBeierNeelyMorph m;
     m.Add();
     m.Add();
@@ -90,7 +96,8 @@ TEST(GeoBeierNeelyMorph, DegeneratePairsHaveNoInfluence) {
     EXPECT_EQ(m.XYToWorld(12, 34), (TGPointLL{12, 34, 0}));
 }
 
-TEST(GeoBeierNeelyMorph, OffsetsMoveTheWorldPointsAndNotifyOnChangeOnly) {
+TEST(GeoBeierNeelyMorph, OffsetsMoveTheWorldPointsAndNotifyOnChangeOnly)
+{
     TGBeierNeelyMorph m;
     m.Add();
     m.ControlPairs()[0] = pair(QPoint(1, 2), QPoint(3, 4), {10, 20, 0}, {30, 40, 0});
@@ -111,7 +118,8 @@ TEST(GeoBeierNeelyMorph, OffsetsMoveTheWorldPointsAndNotifyOnChangeOnly) {
     EXPECT_EQ(notes, 2);
 }
 
-TEST(GeoMorphForms, StreamFormRoundTrips) {
+TEST(GeoMorphForms, StreamFormRoundTrips)
+{
     TGBeierNeelyMorph m;
     m.SetXYOffsets(-7, 8);
     m.SetXYScaleFactor(0.25, -4);
@@ -143,7 +151,8 @@ TEST(GeoMorphForms, StreamFormRoundTrips) {
     EXPECT_THROW(back.ReadFromStream(&bs), EGException);
 }
 
-TEST(GeoMorphForms, XmlFormWithDefaultsLeftOut) {
+TEST(GeoMorphForms, XmlFormWithDefaultsLeftOut)
+{
     TGBeierNeelyMorph m;
     TGXML_Element e("Morph");
     m.SaveToXML(&e);
@@ -155,9 +164,10 @@ TEST(GeoMorphForms, XmlFormWithDefaultsLeftOut) {
     m.ControlPairs()[0] = pair(QPoint(1, 2), QPoint(3, 4), {10, 20, 0}, {30, 40, 0});
     TGXML_Element f("Morph");
     m.SaveToXML(&f);
-    EXPECT_EQ(f.XMLString(nullptr, 0), QByteArray("<Morph OffsetX=\"5\" ScaleX=\"0.333333333333333\">"
-                                                 "<Ctrl ImageStart=\"1,2\" ImageEnd=\"3,4\" WorldStart=\"10,20\" "
-                                                 "WorldEnd=\"30,40\"/></Morph>"));
+    EXPECT_EQ(f.XMLString(nullptr, 0),
+              QByteArray("<Morph OffsetX=\"5\" ScaleX=\"0.333333333333333\">"
+                         "<Ctrl ImageStart=\"1,2\" ImageEnd=\"3,4\" WorldStart=\"10,20\" "
+                         "WorldEnd=\"30,40\"/></Morph>"));
 
     TGBeierNeelyMorph back;
     int notes = 0;
@@ -182,7 +192,8 @@ TEST(GeoMorphForms, XmlFormWithDefaultsLeftOut) {
     EXPECT_EQ(back.OffsetX(), 5);
 }
 
-TEST(GeoMorphForms, Powers) {
+TEST(GeoMorphForms, Powers)
+{
     EXPECT_EQ(GPower(5, 0), 1);
     EXPECT_EQ(GPower(0, 1.5), 0);
     EXPECT_EQ(GPower(3, 4), 81);

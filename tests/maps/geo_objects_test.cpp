@@ -15,10 +15,12 @@ namespace {
 
 constexpr int32_t D = GU_DEGREE;
 
-TGRef<TGMapPoly> square(int32_t x, int32_t y, int32_t side, bool closed = true) {
+TGRef<TGMapPoly> square(int32_t x, int32_t y, int32_t side, bool closed = true)
+{
     TGRef<TGMapPoly> p = TGNew<TGMapPoly>();
     TGPointStore *c = p->GetChains()->Chain(0);
-    for (TGPointLL q : {TGPointLL{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}})
+    for (TGPointLL q :
+         {TGPointLL{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}})
         c->Add(q);
     p->SetClosed(closed);
     p->Invalidate();
@@ -26,7 +28,8 @@ TGRef<TGMapPoly> square(int32_t x, int32_t y, int32_t side, bool closed = true) 
     return p;
 }
 
-TEST(GeoMapPoint, NewObjectDefaults) {
+TEST(GeoMapPoint, NewObjectDefaults)
+{
     TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
     EXPECT_EQ(p->GetCentroid(), TGPointLL{});
     EXPECT_EQ(p->GetObjectDataCSL(), QByteArray()); // no link: empty
@@ -38,7 +41,8 @@ TEST(GeoMapPoint, NewObjectDefaults) {
     EXPECT_FALSE(p->GetSelected());
 }
 
-TEST(GeoMapPoint, SettersMarkModifiedOnlyOnChange) {
+TEST(GeoMapPoint, SettersMarkModifiedOnlyOnChange)
+{
     TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
     p->SetObjectDataCSL("a,b");
     p->SetModified(false);
@@ -63,7 +67,8 @@ TEST(GeoMapPoint, SettersMarkModifiedOnlyOnChange) {
     EXPECT_EQ(p->GetObjectMER(), MER(10, 20, 1, 1));
 }
 
-TEST(GeoMapPoint, ReadsItsRecordAndFetchesObjectDataOnce) {
+TEST(GeoMapPoint, ReadsItsRecordAndFetchesObjectDataOnce)
+{
     FakeDataLink::Record rec;
     rec.presenter = -3;
     rec.state = 1u << osHidden;
@@ -87,7 +92,8 @@ TEST(GeoMapPoint, ReadsItsRecordAndFetchesObjectDataOnce) {
     EXPECT_EQ(rec.dataReads, 1);
 }
 
-TEST(GeoMapPoint, WritesItsRecord) {
+TEST(GeoMapPoint, WritesItsRecord)
+{
     TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
     p->SetCentroid({100, 200, 0});
     p->SetPresenterID(70000); // the record keeps the low 16 bits
@@ -106,7 +112,8 @@ TEST(GeoMapPoint, WritesItsRecord) {
     EXPECT_TRUE(rec.stream.isEmpty());
 }
 
-TEST(GeoMapPoint, EditPostAndDelete) {
+TEST(GeoMapPoint, EditPostAndDelete)
+{
     FakeObjectSource src;
     FakeLayer layer;
     src.SetLayer(&layer);
@@ -141,7 +148,8 @@ TEST(GeoMapPoint, EditPostAndDelete) {
     ASSERT_EQ(src.removed.size(), 1u);
 }
 
-TEST(GeoMapPoint, HitTestsAndDrawing) {
+TEST(GeoMapPoint, HitTestsAndDrawing)
+{
     TGRef<TGMapPoint> p = TGNew<TGMapPoint>();
     p->SetCentroid({1000, 1000, 0});
     EXPECT_TRUE(p->LLInObject({1000, 1000, 0}, 0));
@@ -162,7 +170,8 @@ TEST(GeoMapPoint, HitTestsAndDrawing) {
     EXPECT_EQ(g.ellipses.size(), 1u);
 }
 
-TEST(GeoMapPoly, ChainsComeFromTheDataStreamOnDemand) {
+TEST(GeoMapPoly, ChainsComeFromTheDataStreamOnDemand)
+{
     TGChainStore cs;
     for (TGPointLL q : {TGPointLL{0, 0, 0}, {10 * D, 0, 0}, {10 * D, 10 * D, 0}, {0, 10 * D, 0}})
         cs.Chain(0)->Add(q);
@@ -185,7 +194,8 @@ TEST(GeoMapPoly, ChainsComeFromTheDataStreamOnDemand) {
     EXPECT_EQ(out.stream, rec.stream);
 }
 
-TEST(GeoMapPoly, WithoutChainsNoStreamAndThePointForms) {
+TEST(GeoMapPoly, WithoutChainsNoStreamAndThePointForms)
+{
     TGRef<TGMapPoly> p = TGNew<TGMapPoly>();
     p->SetCentroid({30, 40, 0});
     EXPECT_EQ(p->GetObjectMER(), MER(30, 40, 1, 1));
@@ -200,7 +210,8 @@ TEST(GeoMapPoly, WithoutChainsNoStreamAndThePointForms) {
     EXPECT_TRUE(g.chains.empty());
 }
 
-TEST(GeoMapPoly, CentroidMovesTheChains) {
+TEST(GeoMapPoly, CentroidMovesTheChains)
+{
     TGRef<TGMapPoly> p = square(0, 0, 100);
     EXPECT_EQ(p->GetCentroid(), (TGPointLL{50, 50, 0}));
     p->SetCentroid({150, 50, 0});
@@ -210,7 +221,8 @@ TEST(GeoMapPoly, CentroidMovesTheChains) {
     EXPECT_EQ(p->GetObjectMER(), MER(100, 0, 101, 101));
 }
 
-TEST(GeoMapPoly, HitTests) {
+TEST(GeoMapPoly, HitTests)
+{
     TGRef<TGMapPoly> closed = square(0, 0, 100);
     struct Case {
         TGPointLL pt;
@@ -247,7 +259,8 @@ TEST(GeoMapPoly, HitTests) {
     EXPECT_FALSE(g.chains[0].second);
 }
 
-TEST(GeoMapObjects, XmlOfEachKindRoundTrips) {
+TEST(GeoMapObjects, XmlOfEachKindRoundTrips)
+{
     TGRef<TGMapPoint> plain = TGNew<TGMapPoint>();
     EXPECT_EQ(plain->GetXML(), QByteArray("<MapObject Class=\"TGMapPoint\" Centroid=\"0,0\"/>"));
 
@@ -264,9 +277,12 @@ TEST(GeoMapObjects, XmlOfEachKindRoundTrips) {
     TGRef<TGMapPoly> poly = square(0, 0, 100);
     poly->SetPresenterID(3);
     const QByteArray polyXml = poly->GetXML();
-    EXPECT_EQ(polyXml, QByteArray("<MapObject Class=\"TGMapPoly\" Centroid=\"50,50\" PresenterID=\"3\" Closed=\"T\">"
-                                  "<Chains><Chain><LL>0,0</LL><LL>100,0</LL><LL>100,100</LL><LL>0,100</LL></Chain>"
-                                  "</Chains></MapObject>"));
+    EXPECT_EQ(
+        polyXml,
+        QByteArray(
+            "<MapObject Class=\"TGMapPoly\" Centroid=\"50,50\" PresenterID=\"3\" Closed=\"T\">"
+            "<Chains><Chain><LL>0,0</LL><LL>100,0</LL><LL>100,100</LL><LL>0,100</LL></Chain>"
+            "</Chains></MapObject>"));
 
     for (const QByteArray &xml : {ptXml, polyXml}) {
         TGRef<IGMapPoint> back = MapObjectFromXML(xml);
@@ -287,7 +303,8 @@ TEST(GeoMapObjects, XmlOfEachKindRoundTrips) {
     EXPECT_EQ(pt->GetXML(), ptXml);
 }
 
-TEST(GeoMapObjects, AssignAndClone) {
+TEST(GeoMapObjects, AssignAndClone)
+{
     TGRef<TGMapPoly> poly = square(0, 0, 100);
     poly->SetObjectDataCSL("a");
     poly->SetUserID("u");
@@ -305,7 +322,8 @@ TEST(GeoMapObjects, AssignAndClone) {
     EXPECT_EQ(pt->GetCentroid(), (TGPointLL{50, 50, 0}));
 }
 
-TEST(GeoMapObjects, ClassesAreRegisteredByDisplayName) {
+TEST(GeoMapObjects, ClassesAreRegisteredByDisplayName)
+{
     const TGlobeClassList &list = GlobeClassList();
     ASSERT_GE(list.IndexOf("Map Point"), 0);
     EXPECT_EQ(list.Objects(list.IndexOf("Map Point")), TGMapPoint::StaticClass());

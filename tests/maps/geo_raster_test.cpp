@@ -17,16 +17,22 @@ namespace {
 
 constexpr int32_t D = GU_DEGREE;
 
-TGBitmap plainPicture(int w, int h) {
+TGBitmap plainPicture(int w, int h)
+{
     TGBitmap b;
     b.SetSize(w, h);
     return b;
 }
 
 // Colours of the test picture: red grows to the right, green downward.
-uint32_t gradient(int x, int y) { return (static_cast<uint32_t>(x * 255 / 1000) << 16) | (static_cast<uint32_t>(y * 255 / 600) << 8) | 0x40; }
+uint32_t gradient(int x, int y)
+{
+    return (static_cast<uint32_t>(x * 255 / 1000) << 16)
+           | (static_cast<uint32_t>(y * 255 / 600) << 8) | 0x40;
+}
 
-bool near(uint32_t argb, uint32_t rgb, int tol = 12) {
+bool near(uint32_t argb, uint32_t rgb, int tol = 12)
+{
     for (int s : {0, 8, 16}) {
         const int a = (argb >> s) & 0xFF, b = (rgb >> s) & 0xFF;
         if (std::abs(a - b) > tol)
@@ -35,7 +41,8 @@ bool near(uint32_t argb, uint32_t rgb, int tol = 12) {
     return true;
 }
 
-TEST(GeoMapRaster, NewRasterDefaultsAndXml) {
+TEST(GeoMapRaster, NewRasterDefaultsAndXml)
+{
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
     EXPECT_EQ(r->GetAlphaBlend(), 255);
     EXPECT_EQ(r->GetTransparentColor(), 536870911u);
@@ -44,7 +51,8 @@ TEST(GeoMapRaster, NewRasterDefaultsAndXml) {
     EXPECT_EQ(r->GetXML(), QByteArray("<MapObject Class=\"TGMapRaster\" Centroid=\"0,0\"/>"));
 }
 
-TEST(GeoMapRaster, ImageNameChoosesTheKindAndLoadsOnce) {
+TEST(GeoMapRaster, ImageNameChoosesTheKindAndLoadsOnce)
+{
     FakeObjectSource src;
     src.images["pic.jpg"] = plainPicture(4, 3);
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
@@ -64,7 +72,8 @@ TEST(GeoMapRaster, ImageNameChoosesTheKindAndLoadsOnce) {
     EXPECT_EQ(r->ImageFilename(), QStringLiteral("pic.jpg")); // kept once set
 }
 
-TEST(GeoMapRaster, MerFromTheBorderAndCentroidFromTheMorph) {
+TEST(GeoMapRaster, MerFromTheBorderAndCentroidFromTheMorph)
+{
     FakeObjectSource src;
     src.images["p"] = plainPicture(400, 200);
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
@@ -90,7 +99,8 @@ TEST(GeoMapRaster, MerFromTheBorderAndCentroidFromTheMorph) {
     EXPECT_FALSE(r->LLInObject({1400, 2200, 0}, 0));
 }
 
-TEST(GeoMapRaster, EmptyPictureHasNoMerAndIsNeverHit) {
+TEST(GeoMapRaster, EmptyPictureHasNoMerAndIsNeverHit)
+{
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
     r->SetImageName("missing.XMR");
     EXPECT_EQ(r->ImageWidth(), 0);
@@ -101,7 +111,8 @@ TEST(GeoMapRaster, EmptyPictureHasNoMerAndIsNeverHit) {
     EXPECT_TRUE(g.triangles.empty());
 }
 
-TEST(GeoMapRaster, PictureRectanglesAreDrawnInCellsOfAtMostFourDegrees) {
+TEST(GeoMapRaster, PictureRectanglesAreDrawnInCellsOfAtMostFourDegrees)
+{
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
     FakeLayer layer;
     layer.alpha = 128;
@@ -128,7 +139,8 @@ TEST(GeoMapRaster, PictureRectanglesAreDrawnInCellsOfAtMostFourDegrees) {
     EXPECT_EQ(g.triangles[5].tex[0].x(), 256);
 }
 
-TEST(GeoMapRaster, DataStreamRoundTrips) {
+TEST(GeoMapRaster, DataStreamRoundTrips)
+{
     FakeObjectSource src;
     src.images["map1.jpg"] = plainPicture(40, 20);
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
@@ -171,7 +183,8 @@ TEST(GeoMapRaster, DataStreamRoundTrips) {
     EXPECT_EQ(back->GetObjectDataCSL(), QByteArray("a,b"));
 }
 
-TEST(GeoMapRaster, XmlRoundTripsAndAssignCopiesThePicture) {
+TEST(GeoMapRaster, XmlRoundTripsAndAssignCopiesThePicture)
+{
     FakeObjectSource src;
     src.images["p.jpg"] = plainPicture(8, 8);
     TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
@@ -181,8 +194,10 @@ TEST(GeoMapRaster, XmlRoundTripsAndAssignCopiesThePicture) {
     r->SetAlphaBlend(7);
     r->SetTransparentColor(0);
     const QByteArray xml = r->GetXML();
-    EXPECT_EQ(xml, QByteArray("<MapObject Class=\"TGMapRaster\" Centroid=\"10,20\" ImageName=\"p.jpg\" "
-                              "TransparentColor=\"0\" Alpha=\"7\"><Morph OffsetX=\"10\" OffsetY=\"20\"/></MapObject>"));
+    EXPECT_EQ(xml,
+              QByteArray("<MapObject Class=\"TGMapRaster\" Centroid=\"10,20\" ImageName=\"p.jpg\" "
+                         "TransparentColor=\"0\" Alpha=\"7\"><Morph OffsetX=\"10\" "
+                         "OffsetY=\"20\"/></MapObject>"));
     TGRef<IGMapPoint> back = MapObjectFromXML(xml);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetXML(), xml);
@@ -197,7 +212,8 @@ TEST(GeoMapRaster, XmlRoundTripsAndAssignCopiesThePicture) {
 
 class GeoXmr : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GTileCacheClear();
         ASSERT_TRUE(dir.isValid());
         pyramid.width = 1000;
@@ -208,7 +224,8 @@ protected:
         xmr = writeXmrPyramid(dir.filePath("pic"), pyramid);
     }
     void TearDown() override { GTileCacheClear(); }
-    TGRef<TGMapRaster> raster(const QString &name) {
+    TGRef<TGMapRaster> raster(const QString &name)
+    {
         TGRef<TGMapRaster> r = TGNew<TGMapRaster>();
         r->SetImageName(name);
         return r;
@@ -218,7 +235,8 @@ protected:
     QString xmr;
 };
 
-TEST_F(GeoXmr, DescriptionIsRead) {
+TEST_F(GeoXmr, DescriptionIsRead)
+{
     TGRef<TGMapRaster> r = raster(xmr);
     auto *data = dynamic_cast<TGRasterXMRData *>(r->RasterData());
     ASSERT_NE(data, nullptr);
@@ -233,7 +251,8 @@ TEST_F(GeoXmr, DescriptionIsRead) {
     EXPECT_EQ(r->GetObjectMER(), MER(0, 0, 1001, 601));
 }
 
-TEST_F(GeoXmr, LevelIsChosenByTilePixelsPerDevicePixel) {
+TEST_F(GeoXmr, LevelIsChosenByTilePixelsPerDevicePixel)
+{
     TGRef<TGMapRaster> r = raster(xmr);
     auto *data = dynamic_cast<TGRasterXMRData *>(r->RasterData());
     struct Case {
@@ -248,7 +267,8 @@ TEST_F(GeoXmr, LevelIsChosenByTilePixelsPerDevicePixel) {
     EXPECT_EQ(data->SelectLevel(0.3), 1);
 }
 
-TEST_F(GeoXmr, EveryLevelReadsBackItsTiles) {
+TEST_F(GeoXmr, EveryLevelReadsBackItsTiles)
+{
     TGRef<TGMapRaster> r = raster(xmr);
     auto *data = dynamic_cast<TGRasterXMRData *>(r->RasterData());
     TGXML_Element *root = data->ImageXML().Document();
@@ -270,14 +290,16 @@ TEST_F(GeoXmr, EveryLevelReadsBackItsTiles) {
                 const int py = static_cast<int>(i * span + 10.5 * span / 256);
                 if (px < 1000 && py < 600) {
                     EXPECT_TRUE(near(tile->Pixel(10, 10), gradient(px, py)))
-                        << "level " << level << " tile " << i << "," << j << std::hex << " " << tile->Pixel(10, 10);
+                        << "level " << level << " tile " << i << "," << j << std::hex << " "
+                        << tile->Pixel(10, 10);
                 }
             }
         }
     }
 }
 
-TEST_F(GeoXmr, RenderDrawsTheChosenLevelWithEdgeTexturesCut) {
+TEST_F(GeoXmr, RenderDrawsTheChosenLevelWithEdgeTexturesCut)
+{
     TGRef<TGMapRaster> r = raster(xmr);
     FakeGlobe g;
     g.scale = 1.0; // level 0: 4 x 3 tiles
@@ -311,7 +333,8 @@ TEST_F(GeoXmr, RenderDrawsTheChosenLevelWithEdgeTexturesCut) {
     EXPECT_TRUE(hidden.triangles.empty());
 }
 
-TEST_F(GeoXmr, TileCacheKeepsTheMostRecent256) {
+TEST_F(GeoXmr, TileCacheKeepsTheMostRecent256)
+{
     XmrPyramid small;
     small.width = 17 * 8;
     small.height = 16 * 8;
@@ -341,7 +364,8 @@ TEST_F(GeoXmr, TileCacheKeepsTheMostRecent256) {
     EXPECT_FALSE(GTileCacheContains(secondKey));
 }
 
-TEST_F(GeoXmr, DamagedAndMissingTilesShowNoImageData) {
+TEST_F(GeoXmr, DamagedAndMissingTilesShowNoImageData)
+{
     TGRef<TGMapRaster> r = raster(xmr);
     auto *data = dynamic_cast<TGRasterXMRData *>(r->RasterData());
     TGXML_Element *mosaic = data->ImageXML().Document()->Element("Mosaic", 0);
@@ -375,7 +399,8 @@ TEST_F(GeoXmr, DamagedAndMissingTilesShowNoImageData) {
     EXPECT_EQ(white->Texts().size(), 1);
 }
 
-TEST_F(GeoXmr, DeclaredPngIsStillReadAsJpegAndTheTileFileIsFoundInAnyCase) {
+TEST_F(GeoXmr, DeclaredPngIsStillReadAsJpegAndTheTileFileIsFoundInAnyCase)
+{
     XmrPyramid png = pyramid;
     png.dataType = "png";
     png.levels = 1;
@@ -390,10 +415,12 @@ TEST_F(GeoXmr, DeclaredPngIsStillReadAsJpegAndTheTileFileIsFoundInAnyCase) {
     EXPECT_TRUE(near(tile->Pixel(10, 10), gradient(10, 10)));
 }
 
-TEST_F(GeoXmr, OddDescriptionsDrawNothing) {
+TEST_F(GeoXmr, OddDescriptionsDrawNothing)
+{
     QFile f(dir.filePath("odd.XMR"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<MRI Width=\"100\" Height=\"100\" TileSize=\"0\"><Mosaic Source=\"a\"><R><T>0</T></R></Mosaic></MRI>");
+    f.write("<MRI Width=\"100\" Height=\"100\" TileSize=\"0\"><Mosaic "
+            "Source=\"a\"><R><T>0</T></R></Mosaic></MRI>");
     f.close();
     TGRef<TGMapRaster> r = raster(dir.filePath("odd.XMR"));
     FakeGlobe g;
@@ -402,7 +429,8 @@ TEST_F(GeoXmr, OddDescriptionsDrawNothing) {
     EXPECT_EQ(r->ImageWidth(), 0);
 }
 
-TEST(GeoPictureFormats, MultiResolutionImagesAreRegistered) {
+TEST(GeoPictureFormats, MultiResolutionImagesAreRegistered)
+{
     const QList<TGPictureFormat> formats = GPictureFormats();
     ASSERT_FALSE(formats.isEmpty());
     EXPECT_EQ(formats[0].Extension, QStringLiteral("XMR"));
@@ -412,7 +440,8 @@ TEST(GeoPictureFormats, MultiResolutionImagesAreRegistered) {
     EXPECT_FALSE(g.Empty());
 }
 
-TEST(GeoBitmap, JpegRoundTripAndRefusals) {
+TEST(GeoBitmap, JpegRoundTripAndRefusals)
+{
     TGBitmap b;
     b.SetSize(16, 8);
     b.Fill(0x0000FF); // red as a stored colour value

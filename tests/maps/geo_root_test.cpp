@@ -19,7 +19,8 @@ class TCounted : public TGInterfacedPersistent, public ICounter {
 public:
     static inline int alive = 0;
     static inline int refInsideConstructor = 0;
-    explicit TCounted(bool takeSelf = false) {
+    explicit TCounted(bool takeSelf = false)
+    {
         ++alive;
         if (takeSelf) {
             // Taking and dropping an interface to itself must not free it.
@@ -40,7 +41,8 @@ public:
     int Value() override { return 7; }
 };
 
-TEST(GeoRefCount, CountsThroughInterfacesAndFreesWithTheLast) {
+TEST(GeoRefCount, CountsThroughInterfacesAndFreesWithTheLast)
+{
     TCounted::alive = 0;
     {
         TGRef<TCounted> obj = TGNew<TCounted>();
@@ -56,7 +58,8 @@ TEST(GeoRefCount, CountsThroughInterfacesAndFreesWithTheLast) {
     EXPECT_EQ(TCounted::alive, 0);
 }
 
-TEST(GeoRefCount, ObjectTakenAsInterfaceInsideItsConstructorSurvives) {
+TEST(GeoRefCount, ObjectTakenAsInterfaceInsideItsConstructorSurvives)
+{
     TCounted::alive = 0;
     TGRef<TCounted> obj = TGNew<TCounted>(true);
     EXPECT_EQ(TCounted::refInsideConstructor, 2);
@@ -66,7 +69,8 @@ TEST(GeoRefCount, ObjectTakenAsInterfaceInsideItsConstructorSurvives) {
     EXPECT_EQ(TCounted::alive, 0);
 }
 
-TEST(GeoRefCount, FreeingWhileReferencedRaisesAndKeepsTheObject) {
+TEST(GeoRefCount, FreeingWhileReferencedRaisesAndKeepsTheObject)
+{
     TCounted::alive = 0;
     TGRef<TCounted> obj = TGNew<TCounted>();
     try {
@@ -86,7 +90,8 @@ TEST(GeoRefCount, FreeingWhileReferencedRaisesAndKeepsTheObject) {
     EXPECT_EQ(TCounted::alive, 0);
 }
 
-TEST(GeoRefCount, UnsupportedInterfaceAndUncountedObjects) {
+TEST(GeoRefCount, UnsupportedInterfaceAndUncountedObjects)
+{
     TOther other;
     TGRef<ICounter> intf;
     EXPECT_EQ(QueryInterface(&other, intf), GE_NOINTERFACE);
@@ -102,13 +107,15 @@ TEST(GeoRefCount, UnsupportedInterfaceAndUncountedObjects) {
     EXPECT_EQ(nc.Value(), 7);
 }
 
-TEST(GeoRoot, AssigningAnUnrelatedObjectRaises) {
+TEST(GeoRoot, AssigningAnUnrelatedObjectRaises)
+{
     TOther a, b;
     EXPECT_THROW(a.Assign(&b), EGException);
     EXPECT_THROW(a.Assign(nullptr), EGException);
 }
 
-TEST(GeoDynArray, CapacityGrowsAndShrinksInBlocksOf16) {
+TEST(GeoDynArray, CapacityGrowsAndShrinksInBlocksOf16)
+{
     TGDynArray a = DynArrayCreate(4, 0);
     EXPECT_EQ(a->Count, 0);
     EXPECT_EQ(a->Itemsize, 4);
@@ -127,7 +134,8 @@ TEST(GeoDynArray, CapacityGrowsAndShrinksInBlocksOf16) {
     EXPECT_EQ(DynArraySize(nullptr), 0);
 }
 
-TEST(GeoDynArray, InsertDeleteMoveAndCopy) {
+TEST(GeoDynArray, InsertDeleteMoveAndCopy)
+{
     TGDynArray a = DynArrayCreate(4, 5);
     for (int i = 0; i < 5; ++i)
         *static_cast<int32_t *>(DynArrayPtr(a, i)) = i * 10;
@@ -172,7 +180,8 @@ TEST(GeoDynArray, InsertDeleteMoveAndCopy) {
     DynArrayRelease(c);
 }
 
-TEST(GeoDynArray, MissingArrayRaises) {
+TEST(GeoDynArray, MissingArrayRaises)
+{
     TGDynArray none = nullptr;
     try {
         DynArraySetLength(none, 3);
@@ -194,7 +203,8 @@ TEST(GeoDynArray, MissingArrayRaises) {
     DynArrayRelease(a);
 }
 
-TEST(GeoClassRegistry, RegistersByDisplayNameAndClassName) {
+TEST(GeoClassRegistry, RegistersByDisplayNameAndClassName)
+{
     RegisterMapClass(TCounted::StaticClass(), QStringLiteral("Test Counted"));
     const TGlobeClassList &list = GlobeClassList();
     const int i = list.IndexOf(QStringLiteral("Test Counted"));

@@ -8,14 +8,16 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> b) {
+QByteArray bytes(std::initializer_list<int> b)
+{
     QByteArray out;
     for (int v : b)
         out.append(static_cast<char>(v));
     return out;
 }
 
-TEST(GeoStream, ScalarsAreLittleEndianWithTheStatedWidths) {
+TEST(GeoStream, ScalarsAreLittleEndianWithTheStatedWidths)
+{
     TGMemoryStream ms;
     TGStreamWriter w(&ms);
     w.WriteBoolean(true);
@@ -26,7 +28,8 @@ TEST(GeoStream, ScalarsAreLittleEndianWithTheStatedWidths) {
     w.WriteSmallInt(-3);
     w.WriteInteger(0x01020304);
     w.WriteDouble(1.5);
-    EXPECT_EQ(ms.Bytes(), bytes({'T', 'F', 0xAB, 0xFE, 0x34, 0x12, 0xFD, 0xFF, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}));
+    EXPECT_EQ(ms.Bytes(), bytes({'T', 'F', 0xAB, 0xFE, 0x34, 0x12, 0xFD, 0xFF, 4,    3,
+                                 2,   1,   0,    0,    0,    0,    0,    0,    0xF8, 0x3F}));
 
     ms.SetPosition(0);
     TGStreamReader r(&ms);
@@ -40,7 +43,8 @@ TEST(GeoStream, ScalarsAreLittleEndianWithTheStatedWidths) {
     EXPECT_EQ(r.ReadDouble(), 1.5);
 }
 
-TEST(GeoStream, BooleanIsTrueOnlyForUpperCaseT) {
+TEST(GeoStream, BooleanIsTrueOnlyForUpperCaseT)
+{
     TGMemoryStream ms(QByteArray("tTFx"));
     TGStreamReader r(&ms);
     EXPECT_FALSE(r.ReadBoolean());
@@ -49,7 +53,8 @@ TEST(GeoStream, BooleanIsTrueOnlyForUpperCaseT) {
     EXPECT_FALSE(r.ReadBoolean());
 }
 
-TEST(GeoStream, TextsCarryTheirLengthPrefix) {
+TEST(GeoStream, TextsCarryTheirLengthPrefix)
+{
     TGMemoryStream ms;
     TGStreamWriter w(&ms);
     w.WriteString("");
@@ -68,7 +73,8 @@ TEST(GeoStream, TextsCarryTheirLengthPrefix) {
     EXPECT_THROW(w.WriteShortString(QByteArray(256, 'a')), EGException);
 }
 
-TEST(GeoStream, PointsRectsAndMERs) {
+TEST(GeoStream, PointsRectsAndMERs)
+{
     TGMemoryStream ms;
     TGStreamWriter w(&ms);
     w.WritePoint(QPoint(-1, 2));
@@ -94,14 +100,15 @@ struct PointLLCase {
     TGPointLL out;
 };
 
-TEST(GeoStream, PointLLInEveryWidth) {
+TEST(GeoStream, PointLLInEveryWidth)
+{
     const PointLLCase cases[] = {
         {{100, -200, 300}, false, false, 8, {100, -200, 0}},
         {{100, -200, 300}, true, false, 12, {100, -200, 300}},
-        {{-89999, 180000, 270000}, false, true, 4, {0, 180000, 0}},      // truncation toward zero
+        {{-89999, 180000, 270000}, false, true, 4, {0, 180000, 0}}, // truncation toward zero
         {{-180001, 90000, 270000}, true, true, 6, {-180000, 90000, 270000}},
-        {{972000000, 0, 0}, false, false, 8, {972000000, 0, 0}},         // 180° stays
-        {{-972000000, 0, 0}, false, false, 8, {972000000, 0, 0}},        // -180° wraps to +180°
+        {{972000000, 0, 0}, false, false, 8, {972000000, 0, 0}},  // 180° stays
+        {{-972000000, 0, 0}, false, false, 8, {972000000, 0, 0}}, // -180° wraps to +180°
     };
     for (const auto &c : cases) {
         TGMemoryStream ms;
@@ -112,7 +119,8 @@ TEST(GeoStream, PointLLInEveryWidth) {
     }
 }
 
-TEST(GeoStream, ReadingPastTheEndRaises) {
+TEST(GeoStream, ReadingPastTheEndRaises)
+{
     TGMemoryStream ms(bytes({1, 0, 0}));
     TGStreamReader r(&ms);
     EXPECT_THROW(r.ReadInteger(), EGException);
@@ -124,7 +132,8 @@ TEST(GeoStream, ReadingPastTheEndRaises) {
     EXPECT_EQ(TGStreamReader(&neg).ReadLongString(), QByteArray());
 }
 
-TEST(GeoBufferStream, WritesWithinTheBufferAndRefusesOverflow) {
+TEST(GeoBufferStream, WritesWithinTheBufferAndRefusesOverflow)
+{
     char buf[16];
     std::memset(buf, 0, sizeof buf);
     TGBufferStream bs(buf, sizeof buf);
@@ -153,7 +162,8 @@ TEST(GeoBufferStream, WritesWithinTheBufferAndRefusesOverflow) {
     EXPECT_EQ(bs.Read(out, 4), 2);
 }
 
-TEST(GeoMemoryStream, GrowsOnWriteAndZeroFillsGaps) {
+TEST(GeoMemoryStream, GrowsOnWriteAndZeroFillsGaps)
+{
     TGMemoryStream ms;
     ms.SetPosition(4);
     TGStreamWriter(&ms).WriteByte(9);

@@ -13,13 +13,18 @@ namespace {
 
 constexpr int32_t D = GU_DEGREE;
 
-TEST(GeoUnits, LongitudeWrapsAndDegreesClamp) {
+TEST(GeoUnits, LongitudeWrapsAndDegreesClamp)
+{
     struct Case {
         int64_t lon;
         int32_t expect;
     } wrap[] = {
-        {-972000000, 972000000}, {972000000, 972000000},   {972000001, -971999999},
-        {-971999999, -971999999}, {0, 0},                  {1944000000, 0},
+        {-972000000, 972000000},
+        {972000000, 972000000},
+        {972000001, -971999999},
+        {-971999999, -971999999},
+        {0, 0},
+        {1944000000, 0},
     };
     for (auto c : wrap)
         EXPECT_EQ(PointLL(c.lon, 5, 6), (TGPointLL{c.expect, 5, 6})) << c.lon;
@@ -33,14 +38,16 @@ TEST(GeoUnits, LongitudeWrapsAndDegreesClamp) {
     EXPECT_DOUBLE_EQ(GUToDeg(5400000), 1.0);
 }
 
-TEST(GeoUnits, ShortestLongitudeDifference) {
+TEST(GeoUnits, ShortestLongitudeDifference)
+{
     EXPECT_EQ(LongDiff(170 * D, -170 * D), 20 * D);
     EXPECT_EQ(LongDiff(-170 * D, 170 * D), -20 * D);
     EXPECT_EQ(LongDiff(10 * D, 30 * D), 20 * D);
     EXPECT_EQ(LongDiff(12345, 12345), 1);
 }
 
-TEST(GeoUnits, UnitTextsAndFactors) {
+TEST(GeoUnits, UnitTextsAndFactors)
+{
     EXPECT_EQ(StrToUnits("km"), guKilometer);
     EXPECT_EQ(StrToUnits("T"), guThird);
     EXPECT_EQ(StrToUnits("nm"), guNauticalMile);
@@ -62,7 +69,8 @@ TEST(GeoUnits, UnitTextsAndFactors) {
     EXPECT_DOUBLE_EQ(GUToUnits(17, guPixel), 17.0);
 }
 
-TEST(GeoMER, BasicOperations) {
+TEST(GeoMER, BasicOperations)
+{
     EXPECT_TRUE(MER_IsEmpty(TGMER{}));
     EXPECT_TRUE(MER_IsEmpty(MER(5, 5, 0, 0)));
     EXPECT_FALSE(MER_IsEmpty(MER(0, 0, 1, 0)));
@@ -72,7 +80,8 @@ TEST(GeoMER, BasicOperations) {
     EXPECT_EQ(MERToStr(MER(-1, 2, 3, 4)), QByteArray("-1,2,3,4"));
 }
 
-TEST(GeoMER, HitZoneAcrossTheDateLine) {
+TEST(GeoMER, HitZoneAcrossTheDateLine)
+{
     const TGMER crossing = MER(170 * D, 0, 20 * D, 10 * D);
     const TGMER plain = MER(10 * D, 0, 20 * D, 10 * D);
     struct Case {
@@ -80,18 +89,19 @@ TEST(GeoMER, HitZoneAcrossTheDateLine) {
         int32_t lon, lat;
         TGMERHitZone zone;
     } cases[] = {
-        {crossing, 175 * D, 5 * D, hzPlus180},  {crossing, -175 * D, 5 * D, hzMinus180},
-        {crossing, -165 * D, 5 * D, hzNone},    {crossing, -170 * D, 5 * D, hzMinus180},
-        {crossing, 170 * D, 5 * D, hzPlus180},  {crossing, 175 * D, 11 * D, hzNone},
-        {crossing, 160 * D, 5 * D, hzNone},     {plain, 10 * D, 0, hzHit},
-        {plain, 30 * D, 10 * D, hzHit},         {plain, 30 * D + 1, 5, hzNone},
+        {crossing, 175 * D, 5 * D, hzPlus180}, {crossing, -175 * D, 5 * D, hzMinus180},
+        {crossing, -165 * D, 5 * D, hzNone},   {crossing, -170 * D, 5 * D, hzMinus180},
+        {crossing, 170 * D, 5 * D, hzPlus180}, {crossing, 175 * D, 11 * D, hzNone},
+        {crossing, 160 * D, 5 * D, hzNone},    {plain, 10 * D, 0, hzHit},
+        {plain, 30 * D, 10 * D, hzHit},        {plain, 30 * D + 1, 5, hzNone},
         {plain, 20 * D, -1, hzNone},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MER_HitZone(c.m, c.lon, c.lat), c.zone) << c.lon << "," << c.lat;
 }
 
-TEST(GeoMER, IntersectionAcrossTheDateLine) {
+TEST(GeoMER, IntersectionAcrossTheDateLine)
+{
     const TGMER crossing = MER(170 * D, 0, 20 * D, 10 * D); // 170°E .. 170°W
     struct Case {
         TGMER a, b;
@@ -103,15 +113,17 @@ TEST(GeoMER, IntersectionAcrossTheDateLine) {
         {crossing, MER(-160 * D, 2 * D, D, D), false},
         {crossing, MER(0, 2 * D, D, D), false},
         {crossing, MER(-175 * D, 11 * D, D, D), false}, // north of it
-        {MER(0, 0, 10, 10), MER(10, 10, 5, 5), true},  // touching edges meet
+        {MER(0, 0, 10, 10), MER(10, 10, 5, 5), true},   // touching edges meet
         {MER(0, 0, 10, 10), MER(11, 0, 5, 5), false},
         {MER(0, 0, 10, 10), MER(-5, -5, 30, 30), true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MER_Intersect(c.a, c.b), c.hit) << MERToStr(c.a).constData() << " / " << MERToStr(c.b).constData();
+        EXPECT_EQ(MER_Intersect(c.a, c.b), c.hit)
+            << MERToStr(c.a).constData() << " / " << MERToStr(c.b).constData();
 }
 
-TEST(GeoMER, Union) {
+TEST(GeoMER, Union)
+{
     struct Case {
         TGMER a, b, expect;
     } cases[] = {
@@ -130,11 +142,13 @@ TEST(GeoMER, Union) {
         {MER(1, 2, 3, 4), TGMER{}, MER(1, 2, 3, 4)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MER_Union(c.a, c.b), c.expect) << MERToStr(c.a).constData() << " + " << MERToStr(c.b).constData()
-                                                 << " = " << MERToStr(MER_Union(c.a, c.b)).constData();
+        EXPECT_EQ(MER_Union(c.a, c.b), c.expect)
+            << MERToStr(c.a).constData() << " + " << MERToStr(c.b).constData() << " = "
+            << MERToStr(MER_Union(c.a, c.b)).constData();
 }
 
-TEST(GeoMER, PointOnSegment) {
+TEST(GeoMER, PointOnSegment)
+{
     const TGVec a{0, 0}, b{10, 0};
     EXPECT_TRUE(PointOnSegment({5, 1}, a, b, 1));
     EXPECT_FALSE(PointOnSegment({5, 1.5}, a, b, 1));
@@ -143,7 +157,8 @@ TEST(GeoMER, PointOnSegment) {
     EXPECT_FALSE(PointOnSegment({0, 0}, a, a, 5)); // no length
 }
 
-TEST(GeoText, PointForms) {
+TEST(GeoText, PointForms)
+{
     EXPECT_EQ(PointLLToStr({1, -2, 0}), QByteArray("1,-2"));
     EXPECT_EQ(PointLLToStr({1, -2, 3}), QByteArray("1,-2,3"));
     EXPECT_EQ(StrToPointLL("1,-2,3"), (TGPointLL{1, -2, 3}));
@@ -158,7 +173,8 @@ TEST(GeoText, PointForms) {
     EXPECT_EQ(n.bottom(), 9);
 }
 
-TEST(GeoText, FloatsUseThePointWhateverTheLocale) {
+TEST(GeoText, FloatsUseThePointWhateverTheLocale)
+{
     const char *old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     // Under a comma-decimal locale where one is installed; the texts must
@@ -168,8 +184,14 @@ TEST(GeoText, FloatsUseThePointWhateverTheLocale) {
         double v;
         const char *text;
     } cases[] = {
-        {1.5, "1.5"},         {1.0, "1"},         {-0.25, "-0.25"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
-        {1e15, "1E15"},       {123456789012345.0, "123456789012345"}, {0.1, "0.1"},
+        {1.5, "1.5"},
+        {1.0, "1"},
+        {-0.25, "-0.25"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"},
+        {0.1, "0.1"},
         {1.0 / 3.0, "0.333333333333333"},
     };
     for (const auto &c : cases)
@@ -184,7 +206,8 @@ TEST(GeoText, FloatsUseThePointWhateverTheLocale) {
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST(GeoText, CommaListsReadAndWrite) {
+TEST(GeoText, CommaListsReadAndWrite)
+{
     EXPECT_EQ(CSLSplit("a, b ,\"c,d\""), (QList<QByteArray>{"a", "b", "c,d"}));
     EXPECT_EQ(CSLSplit("a b"), (QList<QByteArray>{"a", "b"}));
     EXPECT_EQ(CSLSplit("a,"), (QList<QByteArray>{"a", ""}));
@@ -204,7 +227,8 @@ TEST(GeoText, CommaListsReadAndWrite) {
     EXPECT_EQ(CSLSplit(CSLJoin(tricky)), tricky);
 }
 
-TEST(GeoText, CommaListFields) {
+TEST(GeoText, CommaListFields)
+{
     EXPECT_EQ(GetCSLItem("a,b,c", 1), QByteArray("b"));
     EXPECT_EQ(GetCSLItem("a,b,c", 3), QByteArray());
     EXPECT_EQ(GetCSLItem("a,b,c", -1), QByteArray());

@@ -11,7 +11,8 @@ namespace {
 
 QByteArray serialise(TGXML_Element *e) { return e->XMLString(nullptr, 0); }
 
-TEST(GeoXml, ExactTextOfElements) {
+TEST(GeoXml, ExactTextOfElements)
+{
     TGXML_Element a("a");
     EXPECT_EQ(serialise(&a), QByteArray()); // no entries: nothing at all
     a.AddAttribute("x", "1");
@@ -33,7 +34,8 @@ TEST(GeoXml, ExactTextOfElements) {
     EXPECT_EQ(serialise(&v), QByteArray("<v s=\"q&#34;u&#39;o&#13;&#10;&#60;&#38;&#62;\"/>"));
 }
 
-TEST(GeoXml, FormattedTextIndentsChildren) {
+TEST(GeoXml, FormattedTextIndentsChildren)
+{
     TGXML_Document doc("R");
     doc.SetFormatted(true);
     TGXML_Element *c = doc.Document()->AddElement("C");
@@ -42,16 +44,19 @@ TEST(GeoXml, FormattedTextIndentsChildren) {
     EXPECT_EQ(doc.AsString(), QByteArray("<R a=\"b\">\r\n\t<C>\r\n\t\t<D k=\"1\"/>\r\n\t</C></R>"));
 }
 
-TEST(GeoXml, Unescaping) {
+TEST(GeoXml, Unescaping)
+{
     EXPECT_EQ(XMLUnescape("&#38;lt;"), QByteArray("&lt;")); // one pass, in order
     EXPECT_EQ(XMLUnescape("&#38;"), QByteArray("&"));
     EXPECT_EQ(XMLUnescape("  &lt;&gt;&apos;&quot;&amp;  "), QByteArray("<>'\"&"));
     EXPECT_EQ(XMLUnescape("&#10;&#13;&#39;&#34;&#60;&#62;"), QByteArray("\n\r'\"<>"));
-    for (const QByteArray &s : {QByteArray("a&b"), QByteArray("&lt;"), QByteArray("&#60;"), QByteArray("x<y>z")})
+    for (const QByteArray &s :
+         {QByteArray("a&b"), QByteArray("&lt;"), QByteArray("&#60;"), QByteArray("x<y>z")})
         EXPECT_EQ(XMLUnescape(XMLEscapeText(s)), s) << s.constData();
 }
 
-TEST(GeoXml, AttributesKeepTheirRules) {
+TEST(GeoXml, AttributesKeepTheirRules)
+{
     TGXML_Element e("e");
     e.AddAttribute("x", "7");
     e.AddAttribute("x", "5", false, "5"); // equal to the default: nothing happens
@@ -91,7 +96,7 @@ TEST(GeoXml, AttributesKeepTheirRules) {
     struct B {
         const char *v;
         bool def, expect;
-    } bools[] = {{"T", false, true}, {" t ", false, true}, {"1", false, true}, {"F", true, false},
+    } bools[] = {{"T", false, true}, {" t ", false, true}, {"1", false, true},   {"F", true, false},
                  {"0", true, false}, {"yes", true, true},  {"yes", false, false}};
     for (auto c : bools) {
         e.AddAttribute("bb", c.v);
@@ -103,7 +108,8 @@ TEST(GeoXml, AttributesKeepTheirRules) {
     EXPECT_EQ(e.AttributeCount(), 0);
 }
 
-TEST(GeoXml, ChildrenByPositionTagIdAndKey) {
+TEST(GeoXml, ChildrenByPositionTagIdAndKey)
+{
     TGXML_Element root("R");
     root.AddElement("Chain");
     TGXML_Element *last = root.Element("Chain", 2, true);
@@ -141,7 +147,8 @@ TEST(GeoXml, ChildrenByPositionTagIdAndKey) {
     EXPECT_NE(copy.Element(0), other.Element(0));
 }
 
-TEST(GeoXml, BodyText) {
+TEST(GeoXml, BodyText)
+{
     TGXML_Element e("e");
     e.AddText("a");
     e.AddElement("c")->AddAttribute("k", "v");
@@ -152,7 +159,8 @@ TEST(GeoXml, BodyText) {
     EXPECT_EQ(serialise(&e), QByteArray("<e><c k=\"v\"/>z</e>"));
 }
 
-TEST(GeoXml, ParsesWhatItWrites) {
+TEST(GeoXml, ParsesWhatItWrites)
+{
     TGXML_Document doc("MapObject");
     TGXML_Element *r = doc.Document();
     r->AddAttribute("Class", "TGMapPoly");
@@ -169,11 +177,13 @@ TEST(GeoXml, ParsesWhatItWrites) {
     EXPECT_EQ(back.DocumentTag(), QByteArray("MapObject"));
     EXPECT_EQ(back.Document()->Attribute("csl"), QByteArray("\"New York\",x,<&>"));
     EXPECT_EQ(back.Document()->ElementByKey("Chains.Chain")->ElementCount("LL"), 2);
-    EXPECT_EQ(back.Document()->ElementByKey("Chains.Chain")->Element(1)->BodyText(), QByteArray("3,4,5"));
+    EXPECT_EQ(back.Document()->ElementByKey("Chains.Chain")->Element(1)->BodyText(),
+              QByteArray("3,4,5"));
     EXPECT_EQ(back.AsString(), text);
 }
 
-TEST(GeoXml, ParsesBothSelfClosingForms) {
+TEST(GeoXml, ParsesBothSelfClosingForms)
+{
     for (const char *text : {"<a x=\"1\"/>", "<a x=\"1\" />", "<a  x = \"1\"  / >"}) {
         TGXML_Document doc;
         doc.SetAsString(text);
@@ -183,7 +193,8 @@ TEST(GeoXml, ParsesBothSelfClosingForms) {
     }
 }
 
-TEST(GeoXml, ParserRulesForOddText) {
+TEST(GeoXml, ParserRulesForOddText)
+{
     TGXML_Document doc;
     // A closing tag of any name ends the current element; empty values drop.
     doc.SetAsString("lead<R a=\"\" b=\"2\"><C>t</X><D/></R>tail");
@@ -213,7 +224,8 @@ TEST(GeoXml, ParserRulesForOddText) {
     EXPECT_FALSE(d.AsString().isEmpty());
 }
 
-TEST(GeoXml, CompressedDocumentRoundTrips) {
+TEST(GeoXml, CompressedDocumentRoundTrips)
+{
     TGXML_Document doc("MRI");
     doc.SetCompressed(true);
     TGXML_Element *r = doc.Document();
@@ -224,7 +236,8 @@ TEST(GeoXml, CompressedDocumentRoundTrips) {
         m->AddElement("Row")->AddElement("Tile")->SetBodyText(QByteArray::number(i * 100));
     }
     const QByteArray text = doc.AsString();
-    EXPECT_TRUE(text.startsWith("<DICT>Mosaic,Source,Row,Tile,MRI,Width</DICT><4 5=\"1000\"><0 1=\"L0\">"))
+    EXPECT_TRUE(
+        text.startsWith("<DICT>Mosaic,Source,Row,Tile,MRI,Width</DICT><4 5=\"1000\"><0 1=\"L0\">"))
         << text.constData();
 
     TGXML_Document back;
@@ -234,7 +247,8 @@ TEST(GeoXml, CompressedDocumentRoundTrips) {
     EXPECT_EQ(back.AsString(), doc.AsString());
 }
 
-TEST(GeoXml, StreamsAndFiles) {
+TEST(GeoXml, StreamsAndFiles)
+{
     TGXML_Document doc("R");
     doc.Document()->AddAttribute("k", "v");
     TGMemoryStream ms;

@@ -21,7 +21,9 @@ struct XmrPyramid {
 // Writes base + ".XMR" and base + ".dmr" (the tile file's extension spelt as
 // given); returns the description's path. Level k tiles cover tileSize *
 // scalePower^k pixels each, sampled at their centres.
-inline QString writeXmrPyramid(const QString &base, const XmrPyramid &p, const QString &dmrExtension = ".dmr") {
+inline QString writeXmrPyramid(const QString &base, const XmrPyramid &p,
+                               const QString &dmrExtension = ".dmr")
+{
     TGXML_Document doc("MRI");
     TGXML_Element *root = doc.Document();
     root->AddIntAttribute("Width", p.width, 0);
@@ -44,8 +46,10 @@ inline QString writeXmrPyramid(const QString &base, const XmrPyramid &p, const Q
                 tile.SetSize(p.tileSize, p.tileSize);
                 for (int y = 0; y < p.tileSize; ++y)
                     for (int x = 0; x < p.tileSize; ++x) {
-                        const int sx = std::min(p.width - 1, static_cast<int>(c * span + (x + 0.5) * step));
-                        const int sy = std::min(p.height - 1, static_cast<int>(r * span + (y + 0.5) * step));
+                        const int sx = std::min(p.width - 1,
+                                                static_cast<int>(c * span + (x + 0.5) * step));
+                        const int sy = std::min(p.height - 1,
+                                                static_cast<int>(r * span + (y + 0.5) * step));
                         tile.SetPixel(x, y, 0xFF000000u | p.pixel(sx, sy));
                     }
                 const QByteArray jpeg = EncodeJPEG(tile, 95);

@@ -28,7 +28,8 @@ TEST(SdbCipher, KnownAnswers)
         block[i] = uint8_t(i);
     EXPECT_EQ(crypt.CheckSum(block.data(), block.size()), 0x0c85e882u);
     crypt.Encrypt(block.data(), block.size());
-    EXPECT_EQ(block, fromHex("6c9437841259bb4d221d83109891071c847c0e3f8cce0bbab2ee382a1af7c64c2ed453bd"));
+    EXPECT_EQ(block,
+              fromHex("6c9437841259bb4d221d83109891071c847c0e3f8cce0bbab2ee382a1af7c64c2ed453bd"));
 
     TGSDBTeaCrypt crypt2("305419896, -1 ,0,$7FFFFFFF");
     std::vector<uint8_t> page(64);

@@ -29,8 +29,7 @@ struct Recorder : IGSDBObserver {
     void SDBNotify(TGSpatialDatabase *, int code) override { codes.push_back(code); }
 };
 
-class SdbDatabase : public ::testing::Test
-{
+class SdbDatabase : public ::testing::Test {
 protected:
     void SetUp() override { sdbSetDurableWrites(false); }
     void TearDown() override { sdbSetDurableWrites(true); }
@@ -69,12 +68,13 @@ protected:
         return out;
     }
 
-    static void expectQueriesMatch(TGSDBLayer *layer, const std::map<TGPrimaryKey, Obj> &objects, int queries)
+    static void expectQueriesMatch(TGSDBLayer *layer, const std::map<TGPrimaryKey, Obj> &objects,
+                                   int queries)
     {
         std::mt19937 rng(7);
         for (int q = 0; q < queries; ++q) {
-            const TGMER area{int32_t(rng() % 200000000u), int32_t(rng() % 200000000u), int32_t(rng() % 30000000u) + 1,
-                             int32_t(rng() % 30000000u) + 1};
+            const TGMER area{int32_t(rng() % 200000000u), int32_t(rng() % 200000000u),
+                             int32_t(rng() % 30000000u) + 1, int32_t(rng() % 30000000u) + 1};
             std::vector<uint32_t> got, want;
             layer->SpatialIndex()->Search(area, 0, got);
             for (const auto &[k, o] : objects)
@@ -85,7 +85,8 @@ protected:
         }
     }
 
-    std::map<TGPrimaryKey, Obj> fill(TGSpatialDatabase &db, const std::string &name, int count, uint32_t seed)
+    std::map<TGPrimaryKey, Obj> fill(TGSpatialDatabase &db, const std::string &name, int count,
+                                     uint32_t seed)
     {
         db.CreateLayer(name);
         TGSDBLayer *layer = db.SDBLayers().LayerByName(name);
@@ -94,7 +95,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             Obj o;
             const bool point = i % 5 != 0;
-            o.mer = TGMER{int32_t(rng() % 200000000u), int32_t(rng() % 200000000u), point ? 1 : int32_t(rng() % 3000000u) + 2,
+            o.mer = TGMER{int32_t(rng() % 200000000u), int32_t(rng() % 200000000u),
+                          point ? 1 : int32_t(rng() % 3000000u) + 2,
                           point ? 1 : int32_t(rng() % 3000000u) + 2};
             o.text = "Ort " + std::to_string(i) + ",\"x y\"";
             if (!point)
@@ -331,7 +333,8 @@ TEST_F(SdbDatabase, CrashDuringTransactionRecovers)
             db->BeginTransaction();
             TGSDBLayer *layer = db->SDBLayers().LayerByName("Basis");
             for (int i = 0; i < 400; ++i)
-                addObject(layer, Obj{TGMER{i * 1000, i * 1000, 1, 1}, "neu " + std::to_string(i), {}});
+                addObject(layer,
+                          Obj{TGMER{i * 1000, i * 1000, 1, 1}, "neu " + std::to_string(i), {}});
             db->CreateLayer("Zweite");
             db->CommitTransaction();
             _exit(0);
@@ -393,8 +396,10 @@ TEST_F(SdbDatabase, ReadOnlyDatabaseIsNeverWrittenAndDeletedLayersLeaveNothing)
         layer->BlobIndex();
         layer->MetaData().SetValue("x", "y");
         layer->Flush();
-        EXPECT_EQ(db.SysRoot().CreateObjectByName("TGSDBTable", GUIDToString(gone) + ".Objects"), nullptr);
-        EXPECT_EQ(db.SysRoot().CreateObjectByName("TGRTreeIndex", GUIDToString(gone) + ".RTree"), nullptr);
+        EXPECT_EQ(db.SysRoot().CreateObjectByName("TGSDBTable", GUIDToString(gone) + ".Objects"),
+                  nullptr);
+        EXPECT_EQ(db.SysRoot().CreateObjectByName("TGRTreeIndex", GUIDToString(gone) + ".RTree"),
+                  nullptr);
         EXPECT_EQ(db.SDBLayers().LayerPropertyIndex()->FindKey(GUIDToString(gone)), 0u);
         EXPECT_NE(db.SDBLayers().LayerPropertyIndex()->FindKey(layer->GUIDText()), 0u);
         db.Flush();

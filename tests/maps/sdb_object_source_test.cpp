@@ -14,8 +14,7 @@
 
 namespace {
 
-class SdbObjectSource : public ::testing::Test
-{
+class SdbObjectSource : public ::testing::Test {
 protected:
     void SetUp() override
     {

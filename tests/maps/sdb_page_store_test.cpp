@@ -31,18 +31,14 @@ void writeAll(const std::string &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-bool exists(const std::string &path)
-{
-    return QFile::exists(QString::fromStdString(path));
-}
+bool exists(const std::string &path) { return QFile::exists(QString::fromStdString(path)); }
 
 struct Recorder : IGPageCacheObserver {
     std::vector<int> codes;
     void PageCacheNotify(TGPageCache *, int code) override { codes.push_back(code); }
 };
 
-class SdbPageStore : public ::testing::Test
-{
+class SdbPageStore : public ::testing::Test {
 protected:
     void SetUp() override { sdbSetDurableWrites(false); }
     void TearDown() override { sdbSetDurableWrites(true); }
@@ -64,8 +60,7 @@ protected:
     }
 };
 
-template <class E>
-std::string messageOf(const std::function<void()> &f)
+template<class E> std::string messageOf(const std::function<void()> &f)
 {
     try {
         f();
@@ -96,7 +91,12 @@ TEST_F(SdbPageStore, NewFileLayout)
     }
     const QByteArray bytes = readAll(path());
     ASSERT_EQ(bytes.size(), 4096 + 8192);
-    EXPECT_EQ(bytes.left(22).toHex(), QByteArray("0400" "00200000" "01000000" "00000000" "00000100" "00000000"));
+    EXPECT_EQ(bytes.left(22).toHex(), QByteArray("0400"
+                                                 "00200000"
+                                                 "01000000"
+                                                 "00000000"
+                                                 "00000100"
+                                                 "00000000"));
     for (int i = 22; i < 4096; ++i)
         ASSERT_EQ(bytes[i], 0) << i;
     EXPECT_EQ(bytes[4096], 1);
@@ -136,7 +136,8 @@ TEST_F(SdbPageStore, PageReferencesAreChecked)
     cache.SetDataFile(path());
     cache.Open();
     EXPECT_EQ(messageOf<EGSDBAssertion>([&] { TGPage p(cache, 0); }), "TGPage: Passed 0 pageID");
-    EXPECT_NE(messageOf<EGException>([&] { TGPage p(cache, 5); }).find("SDB file damaged"), std::string::npos);
+    EXPECT_NE(messageOf<EGException>([&] { TGPage p(cache, 5); }).find("SDB file damaged"),
+              std::string::npos);
     cache.AllocatePage();
     EXPECT_NO_THROW(TGPage(cache, 1));
 }
@@ -158,7 +159,8 @@ TEST_F(SdbPageStore, PinsAndEviction)
     cache.ReleasePage(a);
     cache.ReleasePage(a);
     EXPECT_EQ(messageOf<EGSDBAssertion>([&] { cache.ReleasePage(a); }), "Page UnLock Underflow");
-    EXPECT_EQ(messageOf<EGSDBAssertion>([&] { cache.ReleasePage(nullptr); }), "ReleasePage passed nil Page");
+    EXPECT_EQ(messageOf<EGSDBAssertion>([&] { cache.ReleasePage(nullptr); }),
+              "ReleasePage passed nil Page");
 
     // The map page (page 0) holds one slot; fill the other 1023.
     for (int i = 0; i < 1023; ++i) {
@@ -181,10 +183,12 @@ TEST_F(SdbPageStore, AllPinnedAndCloseWithPinnedPage)
     for (int i = 0; i < 7; ++i)
         pinned.push_back(cache.AcquirePage(cache.NewPage()));
     const uint32_t extra = cache.AllocatePage();
-    EXPECT_EQ(messageOf<EGException>([&] { cache.AcquirePage(extra); }), "MakeCacheSpace: Out of Cache Table Space");
+    EXPECT_EQ(messageOf<EGException>([&] { cache.AcquirePage(extra); }),
+              "MakeCacheSpace: Out of Cache Table Space");
     for (size_t i = 1; i < pinned.size(); ++i)
         cache.ReleasePage(pinned[i]);
-    EXPECT_EQ(messageOf<EGSDBAssertion>([&] { cache.Close(); }), "ClearCache(): Locked Pages still in the PageCache");
+    EXPECT_EQ(messageOf<EGSDBAssertion>([&] { cache.Close(); }),
+              "ClearCache(): Locked Pages still in the PageCache");
     EXPECT_FALSE(cache.Active());
     // Everything was written before the failure.
     TGFilePageCache again;
@@ -288,7 +292,8 @@ TEST_F(SdbPageStore, EncipheredPages)
         TGFilePageCache cache;
         cache.SetEncryptionKey(bad);
         cache.SetDataFile(path());
-        EXPECT_EQ(messageOf<EGCryptException>([&] { cache.Open(); }), "Encryption Key missing or Incorrect");
+        EXPECT_EQ(messageOf<EGCryptException>([&] { cache.Open(); }),
+                  "Encryption Key missing or Incorrect");
     }
     TGFilePageCache plain;
     plain.SetEncryptionKey("NOTEA:1,2,3,4");
@@ -436,7 +441,8 @@ TEST_F(SdbPageStore, DamagedJournalIsRefused)
     writeAll(path() + ".TRN", junk);
     TGFilePageCache cache;
     cache.SetDataFile(path());
-    EXPECT_NE(messageOf<EGException>([&] { cache.Open(); }).find("journal damaged"), std::string::npos);
+    EXPECT_NE(messageOf<EGException>([&] { cache.Open(); }).find("journal damaged"),
+              std::string::npos);
     EXPECT_TRUE(exists(path() + ".TRN"));
     // A journal cut before its header block was complete changed nothing.
     writeAll(path() + ".TRN", QByteArray(100, '\0'));

@@ -16,8 +16,7 @@
 
 namespace {
 
-class SdbStructures : public ::testing::Test
-{
+class SdbStructures : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,7 +73,8 @@ TEST_F(SdbStructures, NewFileHasObjectTablesInRegistryOrder)
         const std::string row = rootTable->ReadBuffer(r);
         names.push_back(row.substr(0, row.find('\0')));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"TGRTreeIndex", "TGBTreeIndex", "TGSDBKeyIndex", "TGKeyIndex", "TGSDBLayer", "TGSDBTable"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TGRTreeIndex", "TGBTreeIndex", "TGSDBKeyIndex",
+                                               "TGKeyIndex", "TGSDBLayer", "TGSDBTable"}));
     for (const std::string &n : names)
         firstPages.push_back(root->ObjectTable(n)->Header().FirstPageID);
     EXPECT_EQ(firstPages, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7}));
@@ -106,7 +106,8 @@ TEST_F(SdbStructures, RowPiecesAcrossPages)
     EXPECT_EQ(table->ReadBuffer(r, 9000), big.substr(0, 9000));
     EXPECT_EQ(table->RowLength(small), 26u);
     EXPECT_EQ(table->Next(r), small);
-    EXPECT_EQ(errorOf([&] { table->UpdateBuffer(small, std::string(27, 'y').data(), 27); }), "Update: Length has changed cannot update.");
+    EXPECT_EQ(errorOf([&] { table->UpdateBuffer(small, std::string(27, 'y').data(), 27); }),
+              "Update: Length has changed cannot update.");
     EXPECT_EQ(table->ReadString(small), std::string(26, 'x'));
     big[9999] = 'Z';
     table->UpdateBuffer(r, big.data(), big.size());
@@ -297,8 +298,9 @@ TEST_F(SdbStructures, RTreeMatchesBruteForce)
         tree->Delete(mers[k - 1], k);
     size_t sizedHits = 0; // hits of the searches with a minimum size
     for (int q = 0; q < 200; ++q) {
-        const TGMER area{int32_t(rng() % 1900000000u) - 950000000, int32_t(rng() % 900000000u) - 450000000,
-                         int32_t(rng() % 200000000u) + 1, int32_t(rng() % 200000000u) + 1};
+        const TGMER area{int32_t(rng() % 1900000000u) - 950000000,
+                         int32_t(rng() % 900000000u) - 450000000, int32_t(rng() % 200000000u) + 1,
+                         int32_t(rng() % 200000000u) + 1};
         const int32_t minSize = q % 4 == 0 ? 20000000 : 0;
         // Entries above the minimum size must all be found. A point passes at
         // every size, but only below inner nodes that pass the size test, so
@@ -323,7 +325,8 @@ TEST_F(SdbStructures, RTreeMatchesBruteForce)
             continue;
         }
         std::vector<uint32_t> wantFound;
-        std::set_intersection(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(wantFound));
+        std::set_intersection(got.begin(), got.end(), want.begin(), want.end(),
+                              std::back_inserter(wantFound));
         ASSERT_EQ(wantFound, want) << q;
         for (uint32_t k : got)
             ASSERT_TRUE(std::binary_search(allowed.begin(), allowed.end(), k)) << q;

@@ -37,11 +37,12 @@ protected:
     void TearDown() override { qputenv("XDG_RUNTIME_DIR", oldRuntime); }
 
     // Runs `send` on another thread while this one serves the event loop.
-    template <typename F>
-    auto whileServing(F send)
+    template<typename F> auto whileServing(F send)
     {
         auto result = std::async(std::launch::async, send);
-        waitUntil([&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+        waitUntil([&] {
+            return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+        });
         processPendingEvents();
         return result.get();
     }
@@ -62,7 +63,9 @@ QByteArray rawExchange(const QString &path, const QByteArray &data)
     QByteArray got;
     if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) == 0) {
         ::send(fd, data.constData(), size_t(data.size()), MSG_NOSIGNAL);
-        struct timeval tv{5, 0};
+        struct timeval tv {
+            5, 0
+        };
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         char buf[64];
         ssize_t n;

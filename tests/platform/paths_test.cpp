@@ -113,8 +113,8 @@ TEST(Paths, MatchesMask)
     } rows[] = {
         {"Luther.BAX", "*.bax", true},
         {"luther.bax", "LUTHER.*", true},
-        {"luther", "luther.*", true},   // "name.*" also finds a name without extension
-        {"luther", "*.*", true},         // every file
+        {"luther", "luther.*", true}, // "name.*" also finds a name without extension
+        {"luther", "*.*", true},      // every file
         {".hidden", "*.*", true},
         {"a.b.c", "*.*", true},
         {"abc", "a?c", true},

@@ -116,7 +116,8 @@ TEST(Process, SplitCommandLine)
         QStringList parts;
     } rows[] = {
         {"prog a b", {"prog", "a", "b"}},
-        {"  \"C:\\Program Files\\x.exe\"  /e,/root,c:\\x ", {"C:\\Program Files\\x.exe", "/e,/root,c:\\x"}},
+        {"  \"C:\\Program Files\\x.exe\"  /e,/root,c:\\x ",
+         {"C:\\Program Files\\x.exe", "/e,/root,c:\\x"}},
         {"p \"two words\" three", {"p", "two words", "three"}},
         {"p a\\\"b", {"p", "a\"b"}},
         {"p \"a\\\\\" b", {"p", "a\\", "b"}},

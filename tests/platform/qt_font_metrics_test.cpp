@@ -16,7 +16,8 @@ namespace {
 // the tests compare widths with each other, never with fixed numbers.
 void ensureApp() { testApplication(); }
 
-TFont plainFont(int32_t size) {
+TFont plainFont(int32_t size)
+{
     TFont f;
     f.Name = QStringLiteral("DejaVu Sans");
     f.Size = size;
@@ -28,7 +29,8 @@ protected:
     void SetUp() override { ensureApp(); }
 };
 
-TEST_F(QtFontCanvasTest, WidthsArePositiveAndGrowWithTheText) {
+TEST_F(QtFontCanvasTest, WidthsArePositiveAndGrowWithTheText)
+{
     platform::QtFontCanvas canvas;
     canvas.SetFont(plainFont(12));
     const TTextMetrics tm = canvas.GetTextMetrics();
@@ -44,7 +46,8 @@ TEST_F(QtFontCanvasTest, WidthsArePositiveAndGrowWithTheText) {
     EXPECT_EQ(canvas.TextWidth(QString()), 0);
 }
 
-TEST_F(QtFontCanvasTest, SizeAndStyleReachTheFont) {
+TEST_F(QtFontCanvasTest, SizeAndStyleReachTheFont)
+{
     platform::QtFontCanvas canvas;
     canvas.SetFont(plainFont(10));
     const int32_t small = canvas.TextWidth(QStringLiteral("Gnade und Wahrheit"));
@@ -61,7 +64,8 @@ TEST_F(QtFontCanvasTest, SizeAndStyleReachTheFont) {
     EXPECT_EQ(q.pointSize(), 24);
 }
 
-TEST(QtFont, SizesMapToPointsPixelsOrTheDefault) {
+TEST(QtFont, SizesMapToPointsPixelsOrTheDefault)
+{
     ensureApp();
     TFont f = plainFont(14);
     EXPECT_EQ(platform::toQFont(f).pointSize(), 14);
@@ -75,14 +79,16 @@ TEST(QtFont, SizesMapToPointsPixelsOrTheDefault) {
     EXPECT_EQ(platform::toQFont(f).family(), QFont().family());
 }
 
-TEST_F(QtFontCanvasTest, MeasuresForAPaintDevice) {
+TEST_F(QtFontCanvasTest, MeasuresForAPaintDevice)
+{
     QImage image(10, 10, QImage::Format_RGB32);
     platform::QtFontCanvas canvas(&image);
     canvas.SetFont(plainFont(12));
     EXPECT_GT(canvas.TextWidth(QStringLiteral("Psalm")), canvas.TextWidth(QStringLiteral("Ps")));
 }
 
-TEST_F(QtFontCanvasTest, RegistryDescriptorsOverQtMetrics) {
+TEST_F(QtFontCanvasTest, RegistryDescriptorsOverQtMetrics)
+{
     TDarstellung darstellung;
     darstellung.SchriftenTA[1].Name = QStringLiteral("DejaVu Sans");
     darstellung.SchriftenTA[1].Hoehe = 16;
@@ -104,7 +110,8 @@ TEST_F(QtFontCanvasTest, RegistryDescriptorsOverQtMetrics) {
     EXPECT_GT(base->GetWidthsW(0xD835, 0xDC00), 0); // mathematical bold capital A
 }
 
-TEST_F(QtFontCanvasTest, RegistersFontFilesOfTheFoldersOnce) {
+TEST_F(QtFontCanvasTest, RegistersFontFilesOfTheFoldersOnce)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // Not a font, whatever its name says.
@@ -112,20 +119,23 @@ TEST_F(QtFontCanvasTest, RegistersFontFilesOfTheFoldersOnce) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("no font here");
     bad.close();
-    EXPECT_TRUE(platform::registerApplicationFonts({dir.path(), dir.filePath(QStringLiteral("fehlt")), QString()})
+    EXPECT_TRUE(platform::registerApplicationFonts(
+                    {dir.path(), dir.filePath(QStringLiteral("fehlt")), QString()})
                     .isEmpty());
 
     // A font file of the machine, copied under an upper-case extension.
     QString source;
-    for (const char *p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    for (const char *p :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
         if (QFile::exists(QString::fromLatin1(p)))
             source = QString::fromLatin1(p);
     if (source.isEmpty())
         GTEST_SKIP() << "no DejaVu Sans file on this machine";
     ASSERT_TRUE(QFile::copy(source, dir.filePath(QStringLiteral("Eigen.TTF"))));
     const QStringList families = platform::registerApplicationFonts({dir.path()});
-    EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans"))) << families.join(u',').toStdString();
+    EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans")))
+        << families.join(u',').toStdString();
     EXPECT_TRUE(platform::registerApplicationFonts({dir.path()}).isEmpty());
 }
 

@@ -26,7 +26,8 @@ TEST_F(Store, WriteReadAndTypes)
     EXPECT_FALSE(s.keyExists(kUninstall));
     EXPECT_EQ(s.readString(kUninstall, "DisplayName", "def"), "def");
 
-    ASSERT_TRUE(s.writeString(kUninstall, "DisplayName", QString::fromUtf8("Tavro Bibelprogramm – ä")));
+    ASSERT_TRUE(
+        s.writeString(kUninstall, "DisplayName", QString::fromUtf8("Tavro Bibelprogramm – ä")));
     ASSERT_TRUE(s.writeInt(kUninstall, "NoModify", 1));
     ASSERT_TRUE(s.writeInt(kUninstall, "Big", int64_t(1) << 60));
 

@@ -43,10 +43,9 @@ private:
         for (const auto &s : saved)
             if (s.first == name)
                 return;
-        saved.emplace_back(QByteArray(name),
-                           qEnvironmentVariableIsSet(name)
-                               ? std::optional<QByteArray>(qgetenv(name))
-                               : std::nullopt);
+        saved.emplace_back(QByteArray(name), qEnvironmentVariableIsSet(name)
+                                                 ? std::optional<QByteArray>(qgetenv(name))
+                                                 : std::nullopt);
     }
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved;
 };

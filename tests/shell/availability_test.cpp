@@ -47,8 +47,8 @@ TEST(AvailabilityTable, FixedPositionsAndNames)
     EXPECT_EQ(int(vfgTxCD), 151);
     EXPECT_EQ(int(vfgTxLiturg), 152);
     // The named edition entries sit among 132..152.
-    for (TVerfuegbar v : {vfgAusgabe132, vfgTxTSK, vfgTxAgende, vfgTxEkkwB, vfgTxEg, vfgTxZIv, vfgTxRuR,
-                          vfgAusgabe148, vfgAusgabe150})
+    for (TVerfuegbar v : {vfgAusgabe132, vfgTxTSK, vfgTxAgende, vfgTxEkkwB, vfgTxEg, vfgTxZIv,
+                          vfgTxRuR, vfgAusgabe148, vfgAusgabe150})
         EXPECT_TRUE(v >= 132 && v <= 152) << VerfuegbarName(v).toStdString();
     EXPECT_EQ(VerfuegbarName(vfgTypNeben), QStringLiteral("vfgTypNeben"));
     EXPECT_EQ(VerfuegbarName(VfgListFeld), QStringLiteral("VfgListFeld"));
@@ -125,18 +125,39 @@ TEST(AvailabilityComputation, Cases)
     const std::vector<Fall> faelle = {
         {"basic: extended functions off",
          [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) { e.Erweitert = false; },
-         {{vfgStListe, false}, {vfgHervor, false}, {vfgZiel, false}, {vfgDskSaveL, false}, {vfgThemen, false},
-          {vfgNotizen, false}, {vfgBigHelp, false}, {vfgKompakt, false}, {vfgSync, false}, {vfgGrund, true},
-          {vfgInhalt, true}, {vfgEingabeZ, true}, {vfgEwStell2, true}, {vfgAnyBib, true}, {vfgMausHand, true}}},
+         {{vfgStListe, false},
+          {vfgHervor, false},
+          {vfgZiel, false},
+          {vfgDskSaveL, false},
+          {vfgThemen, false},
+          {vfgNotizen, false},
+          {vfgBigHelp, false},
+          {vfgKompakt, false},
+          {vfgSync, false},
+          {vfgGrund, true},
+          {vfgInhalt, true},
+          {vfgEingabeZ, true},
+          {vfgEwStell2, true},
+          {vfgAnyBib, true},
+          {vfgMausHand, true}}},
         {"restricted: interface not German",
          [](TVerfuegbarEingaben &e, Werke &w, TVerfuegbarTabelle &) {
              e.Deutsch = false;
              w.flags = {tisHatLieder, tisGrafikDrucken};
              e.AnzBibeln = 12;
          },
-         {{vfgDeutsch, false}, {vfgZiel, false}, {vfgLied, false}, {vfgRhnfolge, false}, {vfgKfgLay, false},
-          {vfgKfgVerz, false}, {vfgEwStelle, false}, {vfgKompakt, true}, {vfgBigHelp, true}, {vfgKopieFen, false},
-          {vfgSync, true}, {vfgAnsicht, true}}},
+         {{vfgDeutsch, false},
+          {vfgZiel, false},
+          {vfgLied, false},
+          {vfgRhnfolge, false},
+          {vfgKfgLay, false},
+          {vfgKfgVerz, false},
+          {vfgEwStelle, false},
+          {vfgKompakt, true},
+          {vfgBigHelp, true},
+          {vfgKopieFen, false},
+          {vfgSync, true},
+          {vfgAnsicht, true}}},
         {"full with the works of the edition entries",
          [](TVerfuegbarEingaben &e, Werke &w, TVerfuegbarTabelle &) {
              w.mitAlternative = {346, 348, 349, 82, 93, 136, 73, 13};
@@ -144,11 +165,28 @@ TEST(AvailabilityComputation, Cases)
              e.uTSK = true;
              e.IstAusgabeEgDa = true;
          },
-         {{vfgKarte, true}, {vfgGrWList, true}, {vfgAusgabe132, true}, {vfgTxAgende, true}, {vfgTxEkkwB, false},
-          {vfgTxZIv, true}, {vfgTxRuR, false}, {vfgAusgabe140, true}, {vfgAusgabe139, true}, {vfgAusgabe141, true},
-          {vfgAusgabe146, true}, {vfgAusgabe147, false}, {vfgAusgabe149, true}, {vfgTxLiturg, true},
-          {vfgTxEg, true}, {vfgTxCD, true}, {vfgTxTSK, true}, {vfgNamensli, true}, {vfgThemStw, false},
-          {vfgNextBib, true}, {vfgKopieFen, true}, {vfgZiel, true},
+         {{vfgKarte, true},
+          {vfgGrWList, true},
+          {vfgAusgabe132, true},
+          {vfgTxAgende, true},
+          {vfgTxEkkwB, false},
+          {vfgTxZIv, true},
+          {vfgTxRuR, false},
+          {vfgAusgabe140, true},
+          {vfgAusgabe139, true},
+          {vfgAusgabe141, true},
+          {vfgAusgabe146, true},
+          {vfgAusgabe147, false},
+          {vfgAusgabe149, true},
+          {vfgTxLiturg, true},
+          {vfgTxEg, true},
+          {vfgTxCD, true},
+          {vfgTxTSK, true},
+          {vfgNamensli, true},
+          {vfgThemStw, false},
+          {vfgNextBib, true},
+          {vfgKopieFen, true},
+          {vfgZiel, true},
           // vfgKarte is written after vfgMnDatei reads it: the first run still has the old value
           {vfgMnDatei, false}}},
         {"the map opens the file menu from the second computation on",
@@ -162,7 +200,9 @@ TEST(AvailabilityComputation, Cases)
          },
          {{vfgGrWList, false}, {vfgKarte, false}}},
         {"only the exact number counts where it says so",
-         [](TVerfuegbarEingaben &, Werke &w, TVerfuegbarTabelle &) { w.mitAlternative = {130, 77, 322}; },
+         [](TVerfuegbarEingaben &, Werke &w, TVerfuegbarTabelle &) {
+             w.mitAlternative = {130, 77, 322};
+         },
          {{vfgAusgabe139, false}, {vfgAusgabe146, false}, {vfgAusgabe149, false}}},
         {"no Bible handler: every work and flag test is false",
          [](TVerfuegbarEingaben &e, Werke &w, TVerfuegbarTabelle &) {
@@ -171,15 +211,30 @@ TEST(AvailabilityComputation, Cases)
              e.HandlerDa = false;
              e.NotizenOderThemenDa = false;
          },
-         {{vfgKarte, false}, {vfgGrWList, false}, {vfgGrafik, false}, {vfgAnyBib, false}, {vfgNextBib, false},
-          {vfgSync, false}, {vfgNotizDa, true}, {vfgStListe, true}}},
+         {{vfgKarte, false},
+          {vfgGrWList, false},
+          {vfgGrafik, false},
+          {vfgAnyBib, false},
+          {vfgNextBib, false},
+          {vfgSync, false},
+          {vfgNotizDa, true},
+          {vfgStListe, true}}},
         {"read-only settings file: the same computation still uses the old vfgIniWrite",
          [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) { e.IniWriteDisabled = true; },
-         {{vfgIniWrite, false}, {vfgKfg, false}, {vfgKfgSave, false}, {vfgKfgSymL, false}, {vfgKfgVerz, true},
-          {vfgNfText, true}, {vfgStListe, true}}},
+         {{vfgIniWrite, false},
+          {vfgKfg, false},
+          {vfgKfgSave, false},
+          {vfgKfgSymL, false},
+          {vfgKfgVerz, true},
+          {vfgNfText, true},
+          {vfgStListe, true}}},
         {"read-only settings file, second computation: at most restricted",
          [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) { e.IniWriteDisabled = true; },
-         {{vfgIniWrite, false}, {vfgKfgVerz, false}, {vfgNfText, false}, {vfgStListe, false}, {vfgKompakt, true}},
+         {{vfgIniWrite, false},
+          {vfgKfgVerz, false},
+          {vfgNfText, false},
+          {vfgStListe, false},
+          {vfgKompakt, true}},
          2},
         {"word processor: picture printing follows only on the second run",
          [](TVerfuegbarEingaben &, Werke &, TVerfuegbarTabelle &t) { t[vfgTx4Ole] = true; },
@@ -189,10 +244,14 @@ TEST(AvailabilityComputation, Cases)
          {{vfgIntTextv, true}, {vfgGrafDrck, true}, {vfgDSpeichU, true}},
          2},
         {"notes and topics decide vfgNotizDa",
-         [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) { e.NotizenOderThemenDa = false; },
+         [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) {
+             e.NotizenOderThemenDa = false;
+         },
          {{vfgNotizen, true}, {vfgNotizDa, false}, {vfgSymHerv, true}}},
         {"a note makes vfgNotizDa",
-         [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) { e.NotizenOderThemenDa = true; },
+         [](TVerfuegbarEingaben &e, Werke &, TVerfuegbarTabelle &) {
+             e.NotizenOderThemenDa = true;
+         },
          {{vfgNotizDa, true}}},
         {"external word processor and side panel",
          [](TVerfuegbarEingaben &e, Werke &w, TVerfuegbarTabelle &) {
@@ -203,17 +262,33 @@ TEST(AvailabilityComputation, Cases)
              e.AnzBibeln = 1;
              w.flags = {tisEingabeGriechisch, tisVerweissuche};
          },
-         {{vfgStartExt, true}, {vfgZNfText, true}, {vfgAktNfTxt, true}, {vfgMnHTxG0, true}, {vfgNextBib, false},
-          {vfgFontGrie, true}, {vfgFontHebr, false}, {vfgFontLat, true}, {vfg1SEBibV, true}, {vfg1SEBibA, true},
-          {vfg1SEBibH, false}, {vfgRhnfolge, true}}},
+         {{vfgStartExt, true},
+          {vfgZNfText, true},
+          {vfgAktNfTxt, true},
+          {vfgMnHTxG0, true},
+          {vfgNextBib, false},
+          {vfgFontGrie, true},
+          {vfgFontHebr, false},
+          {vfgFontLat, true},
+          {vfg1SEBibV, true},
+          {vfg1SEBibA, true},
+          {vfg1SEBibH, false},
+          {vfgRhnfolge, true}}},
         {"fixed values",
          [](TVerfuegbarEingaben &, Werke &, TVerfuegbarTabelle &t) {
              t[vfgNie] = true;
              t[vfgMehrLang] = true;
              t[vfgZListe] = true;
          },
-         {{vfgNie, false}, {vfgImmer, true}, {vfgMehrLang, false}, {vfgZListe, false}, {vfgPastiro, false},
-          {VfgListFeld, true}, {vfgBericht, true}, {vfgKfgAssi, true}, {vfgThemes, true}}},
+         {{vfgNie, false},
+          {vfgImmer, true},
+          {vfgMehrLang, false},
+          {vfgZListe, false},
+          {vfgPastiro, false},
+          {VfgListFeld, true},
+          {vfgBericht, true},
+          {vfgKfgAssi, true},
+          {vfgThemes, true}}},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -248,8 +323,9 @@ TEST(AvailabilityComputation, TierFromSettingsLanguageAndFile)
 
 TEST(AvailabilityPublishers, Letters)
 {
-    const std::vector<TVerfuegbar> alle = {vfgVlgKpv,   vfgVlgRB,    vfgVlgRuza, vfgVlgKbw,   vfgVlgRovav,
-                                           vfgVlgGruen, vfgVlgBaer,  vfgVlgMolz, vfgVlgVindal};
+    const std::vector<TVerfuegbar> alle = {vfgVlgKpv,  vfgVlgRB,    vfgVlgRuza,
+                                           vfgVlgKbw,  vfgVlgRovav, vfgVlgGruen,
+                                           vfgVlgBaer, vfgVlgMolz,  vfgVlgVindal};
     struct Zeile {
         std::vector<uint8_t> urheber;
         std::set<TVerfuegbar> an;
@@ -269,7 +345,8 @@ TEST(AvailabilityPublishers, Letters)
         t[vfgVlgBaer] = true; // a value of the previous works goes
         SetzeVfgnVerlage(z.urheber, t);
         for (TVerfuegbar v : alle)
-            EXPECT_EQ(t[v], z.an.count(v) > 0) << VerfuegbarName(v).toStdString() << " with " << z.urheber.size();
+            EXPECT_EQ(t[v], z.an.count(v) > 0)
+                << VerfuegbarName(v).toStdString() << " with " << z.urheber.size();
     }
 }
 
@@ -299,7 +376,8 @@ protected:
         for (auto &o : orders)
             o = std::make_shared<TReihenfolge>();
         RegistriereBibelKlassen();
-        for (const char *n : {"Bibel57", "Einheit", "Kelvo_0802", "Gottesdienst", "HebWorte", "GrWorte"})
+        for (const char *n :
+             {"Bibel57", "Einheit", "Kelvo_0802", "Gottesdienst", "HebWorte", "GrWorte"})
             RegistriereBibelKlasseFuer(QString::fromLatin1(n));
     }
     void TearDown() override
@@ -313,7 +391,8 @@ protected:
         QDir().mkpath(ordner);
         FixtureWork w;
         QString fehler;
-        ASSERT_TRUE(buildFixtureWork(ordner, kompname, QStringLiteral("Testausgabe"), verse(buch), w, &fehler))
+        ASSERT_TRUE(buildFixtureWork(ordner, kompname, QStringLiteral("Testausgabe"), verse(buch),
+                                     w, &fehler))
             << fehler.toStdString();
     }
     TBibHandler *laden(const QStringList &komponenten)
@@ -339,9 +418,9 @@ protected:
 
 TEST_F(AvailabilityWorks, FlagsFollowTheLoadedWorks)
 {
-    TBibHandler *h = laden({QStringLiteral("Bibel57=%"), QStringLiteral("Einheit=%"), QStringLiteral("Kelvo_0802=%"),
-                            QStringLiteral("Gottesdienst=%"), QStringLiteral("HebWorte=%"),
-                            QStringLiteral("GrWorte=%")});
+    TBibHandler *h = laden({QStringLiteral("Bibel57=%"), QStringLiteral("Einheit=%"),
+                            QStringLiteral("Kelvo_0802=%"), QStringLiteral("Gottesdienst=%"),
+                            QStringLiteral("HebWorte=%"), QStringLiteral("GrWorte=%")});
     ASSERT_EQ(h, GlobalBibHandler);
     ASSERT_EQ(h->AnzBib(), 6);
     const TVerfuegbarEingaben e = VerfuegbarEingabenSammeln(2, true);
@@ -357,16 +436,16 @@ TEST_F(AvailabilityWorks, FlagsFollowTheLoadedWorks)
     berechnen();
     const TVerfuegbarTabelle &t = GlobalVerfuegbar;
     EXPECT_TRUE(t[vfgAnyBib]);
-    EXPECT_TRUE(t[vfgKarte]);     // work 346
-    EXPECT_TRUE(t[vfgGrWList]);   // works 348 and 349
-    EXPECT_TRUE(t[vfgGrafik]);    // the map work has pictures
+    EXPECT_TRUE(t[vfgKarte]);   // work 346
+    EXPECT_TRUE(t[vfgGrWList]); // works 348 and 349
+    EXPECT_TRUE(t[vfgGrafik]);  // the map work has pictures
     EXPECT_TRUE(t[vfgNfGrafik]);
     EXPECT_TRUE(t[vfgAnsicht]);
-    EXPECT_TRUE(t[vfgTxZIv]);     // work 136
+    EXPECT_TRUE(t[vfgTxZIv]); // work 136
     EXPECT_TRUE(t[vfgTxLiturg]);
-    EXPECT_FALSE(t[vfgTxRuR]);    // work 310 is not there
+    EXPECT_FALSE(t[vfgTxRuR]); // work 310 is not there
     EXPECT_FALSE(t[vfgLied]);
-    EXPECT_FALSE(t[vfgTermin]);   // no word processor
+    EXPECT_FALSE(t[vfgTermin]); // no word processor
 
     // A text display's symbol set comes from its work; a slot beyond the
     // loaded works reads as a Bible with error 15.
@@ -427,8 +506,7 @@ class FakeWidget : public TFrameWidgetBase {
 public:
     FakeWidget(QWidget *parent, TActiveContainerTyp act, TWidgetType typ)
         : TFrameWidgetBase(parent), FAct(act), FTyp(typ)
-    {
-    }
+    {}
     TActiveContainerTyp WgActiveContainerTyp() const override { return FAct; }
     TWidgetType WgTyp() const override { return FTyp; }
     TStelle WgAktStelle() const override
@@ -543,10 +621,21 @@ protected:
         UpdateSymbole(host, false);
     }
 
-    static constexpr const char *kNamen[] = {"AcVZFett",  "AcFUeberlappend",  "AcBParallelanzeige", "AcBLPause",
-                                             "AcWN1",     "AcWV3",            "AcWAT",              "AcWN2",
-                                             "AcWN3",     "AcWNT",            "AcWVT",              "AcWV1",
-                                             "AcWV2",     "AcZTextgruppeNeu", "AcFAlleSchliessen"};
+    static constexpr const char *kNamen[] = {"AcVZFett",
+                                             "AcFUeberlappend",
+                                             "AcBParallelanzeige",
+                                             "AcBLPause",
+                                             "AcWN1",
+                                             "AcWV3",
+                                             "AcWAT",
+                                             "AcWN2",
+                                             "AcWN3",
+                                             "AcWNT",
+                                             "AcWVT",
+                                             "AcWV1",
+                                             "AcWV2",
+                                             "AcZTextgruppeNeu",
+                                             "AcFAlleSchliessen"};
     std::unique_ptr<TLang> lang;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<QWidget> main;
@@ -554,7 +643,8 @@ protected:
     TActionhandler *mainHandler = nullptr;
     TActionhandler *liedHandler = nullptr;
     TVeskAction *liedPause = nullptr;
-    FakeWidget *text1 = nullptr, *text2 = nullptr, *lied = nullptr, *textv = nullptr, *eingabe = nullptr;
+    FakeWidget *text1 = nullptr, *text2 = nullptr, *lied = nullptr, *textv = nullptr,
+               *eingabe = nullptr;
     int pauseAusgefuehrt = 0;
     FakeHost host;
 };
@@ -648,7 +738,9 @@ TEST_F(CommandRefresh, NavigationCaptionsFollowTheSymbolSet)
     EXPECT_EQ(NavigationsTextNummer(2, 5), 1001025);
     // The icons follow the command table's.
     for (const TNavigationsAktion &n : NavigationsAktionen())
-        EXPECT_EQ(NavigationsIconName(n.Nummer, 4, 1, 0), QString::fromUtf8(FindeCommand(n.Name)->Icon)) << n.Name;
+        EXPECT_EQ(NavigationsIconName(n.Nummer, 4, 1, 0),
+                  QString::fromUtf8(FindeCommand(n.Name)->Icon))
+            << n.Name;
     EXPECT_EQ(NavigationsIconName(11, 1, 1, 0), QString());
     EXPECT_EQ(NavigationsTextNummer(3, 0) + 100, 1001130);
 }
@@ -726,10 +818,14 @@ TEST_F(CommandRefresh, ClassificationOfControls)
         TActiveContainerTyp erwartet;
     };
     const std::vector<Zeile> zeilen = {
-        {"tlbrLiedAkkorde", nullptr, actDivWerkzeug}, {"EditorParentForm", nullptr, actDivWerkzeug},
-        {"tlbrTextverarb", nullptr, actTxtFormat},    {nullptr, "TSplashForm", actSplash},
-        {nullptr, "TdxBarSkinnedCustomizationForm", actDialog}, {nullptr, "TdxRibbonTabGroupsPopupWindow", actRibbon},
-        {nullptr, "TcxCustomComboBoxInnerEdit", actEingabe}, {"irgendwas", nullptr, actMain},
+        {"tlbrLiedAkkorde", nullptr, actDivWerkzeug},
+        {"EditorParentForm", nullptr, actDivWerkzeug},
+        {"tlbrTextverarb", nullptr, actTxtFormat},
+        {nullptr, "TSplashForm", actSplash},
+        {nullptr, "TdxBarSkinnedCustomizationForm", actDialog},
+        {nullptr, "TdxRibbonTabGroupsPopupWindow", actRibbon},
+        {nullptr, "TcxCustomComboBoxInnerEdit", actEingabe},
+        {"irgendwas", nullptr, actMain},
     };
     for (const Zeile &z : zeilen) {
         QWidget w(main.get());
@@ -777,8 +873,10 @@ TEST_F(CommandRefresh, TemplateCaptions)
     EXPECT_EQ(VorlagenActionCaption(1, QStringLiteral("Stelle")), QStringLiteral("&1. Stelle"));
     EXPECT_EQ(VorlagenActionCaption(9, QString()), QStringLiteral("&9. <unbelegt>"));
     EXPECT_EQ(VorlagenActionCaption(10, QStringLiteral("Liste")), QStringLiteral("10. Liste"));
-    EXPECT_EQ(VorlagenActionHint(3, QStringLiteral("Kompakt")), QStringLiteral("Darstellungsformat: 3. Kompakt"));
-    EXPECT_EQ(VorlagenActionHint(18, QString()), QStringLiteral("Darstellungsformat: 18. <unbelegt>"));
+    EXPECT_EQ(VorlagenActionHint(3, QStringLiteral("Kompakt")),
+              QStringLiteral("Darstellungsformat: 3. Kompakt"));
+    EXPECT_EQ(VorlagenActionHint(18, QString()),
+              QStringLiteral("Darstellungsformat: 18. <unbelegt>"));
     // Without a configuration every template is unassigned, in both handlers.
     SetzeCaptionVonVorlagenActions({dm->Actionhandler, nullptr});
     EXPECT_EQ(dm->Action(QStringLiteral("AcAVorlage01"))->text(), QStringLiteral("&1. <unbelegt>"));

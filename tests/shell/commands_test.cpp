@@ -23,7 +23,8 @@ TEST(CommandTable, HoldsEveryCommandOnceWithCaption)
     EXPECT_EQ(k->TextNummer, 110000000);
     EXPECT_EQ(k->IniNummer, 9);
     EXPECT_EQ(k->VisibleVfg, vfgKopieFen);
-    EXPECT_EQ(k->VisibleBei, avb(childAnzeige) | avb(childGrafik) | avb(childHtml) | avb(childKarte) | avb(childRecherche));
+    EXPECT_EQ(k->VisibleBei, avb(childAnzeige) | avb(childGrafik) | avb(childHtml) | avb(childKarte)
+                                 | avb(childRecherche));
     EXPECT_EQ(FindeCommand("AcDlgAbbruch")->TextNummer, 100010020);
     EXPECT_EQ(FindeCommand("AcVZFett")->VisibleVfg, vfgIntTextv);
     EXPECT_EQ(FindeCommand("AcAVorlage01")->VisibleVfg, vfgImmer);
@@ -63,18 +64,26 @@ TEST(VisibilityRule, AvailabilityTestAndChildRules)
     EXPECT_FALSE(SichtbarkeitBerechnen(0, vfgNie, vfgImmer, actMain, true, false, v).Tool);
     EXPECT_TRUE(SichtbarkeitBerechnen(0, vfgKarte, vfgImmer, actMain, true, false, v).Tool);
     // Test commands only with the test functions.
-    EXPECT_FALSE(SichtbarkeitBerechnen(avb(::Test), vfgImmer, vfgImmer, actMain, true, false, v).Tool);
-    EXPECT_TRUE(SichtbarkeitBerechnen(avb(::Test), vfgImmer, vfgImmer, actMain, true, true, v).Tool);
+    EXPECT_FALSE(
+        SichtbarkeitBerechnen(avb(::Test), vfgImmer, vfgImmer, actMain, true, false, v).Tool);
+    EXPECT_TRUE(
+        SichtbarkeitBerechnen(avb(::Test), vfgImmer, vfgImmer, actMain, true, true, v).Tool);
     // ByChildOf hides everywhere even when available.
-    auto s = SichtbarkeitBerechnen(avb(childLied), vfgByChildOf, vfgImmer, actLied, true, false, mit({vfgByChildOf}));
+    auto s = SichtbarkeitBerechnen(avb(childLied), vfgByChildOf, vfgImmer, actLied, true, false,
+                                   mit({vfgByChildOf}));
     EXPECT_FALSE(s.Tool || s.Menu || s.Kfg);
-    s = SichtbarkeitBerechnen(avb(childLied), vfgByChildOn, vfgImmer, actTextanz, true, false, mit({vfgByChildOn}));
+    s = SichtbarkeitBerechnen(avb(childLied), vfgByChildOn, vfgImmer, actTextanz, true, false,
+                              mit({vfgByChildOn}));
     EXPECT_TRUE(s.Tool);
     EXPECT_FALSE(s.Menu || s.Kfg);
     // ByChild keeps the enabled state only while shown in the menu.
-    EXPECT_TRUE(SichtbarkeitBerechnen(avb(childLied), vfgImmer, vfgByChild, actLied, true, false, v).Enabled);
-    EXPECT_FALSE(SichtbarkeitBerechnen(avb(childLied), vfgImmer, vfgByChild, actTextanz, true, false, v).Enabled);
-    EXPECT_TRUE(SichtbarkeitBerechnen(0, vfgImmer, vfgAktInhalt, actInhalt, true, false, v).Enabled);
+    EXPECT_TRUE(SichtbarkeitBerechnen(avb(childLied), vfgImmer, vfgByChild, actLied, true, false, v)
+                    .Enabled);
+    EXPECT_FALSE(
+        SichtbarkeitBerechnen(avb(childLied), vfgImmer, vfgByChild, actTextanz, true, false, v)
+            .Enabled);
+    EXPECT_TRUE(
+        SichtbarkeitBerechnen(0, vfgImmer, vfgAktInhalt, actInhalt, true, false, v).Enabled);
     EXPECT_FALSE(SichtbarkeitBerechnen(0, vfgImmer, vfgAktInhalt, actMain, true, false, v).Enabled);
 }
 

@@ -44,9 +44,12 @@ TEST_F(InputLine, TypedPassageOpensATextWindowShowingTheVerse)
     const QList<TStelle> gezeigt = gezeigteStellen(*l[0]);
     ASSERT_FALSE(gezeigt.isEmpty());
     EXPECT_EQ(gezeigt.first(), joh);
-    EXPECT_TRUE(anzeigetext(*l[0], joh).contains(QStringLiteral("Johannes 3,16"))) << anzeigetext(*l[0], joh).toStdString() << " Arten " << l[0]->TextAnzeige->AO->Stil().Arten;
+    EXPECT_TRUE(anzeigetext(*l[0], joh).contains(QStringLiteral("Johannes 3,16")))
+        << anzeigetext(*l[0], joh).toStdString() << " Arten "
+        << l[0]->TextAnzeige->AO->Stil().Arten;
     // The window is titled by the passage, and the history of the line keeps the text.
-    EXPECT_TRUE(l[0]->LongCaption.contains(QStringLiteral("  \u00B7  1/1 (\u00B10)"))) << l[0]->LongCaption.toStdString();
+    EXPECT_TRUE(l[0]->LongCaption.contains(QStringLiteral("  \u00B7  1/1 (\u00B10)")))
+        << l[0]->LongCaption.toStdString();
     EXPECT_FALSE(static_cast<QWidget *>(l[0]->WgHost())->windowTitle().isEmpty());
     EXPECT_EQ(Eingabezeile()->itemText(0), QStringLiteral("Joh 3,16"));
     EXPECT_EQ(HoleFehler(), 0);
@@ -74,8 +77,8 @@ TEST_F(InputLine, SecondPassageGoesToTheCurrentOrASecondWindow)
     EXPECT_EQ(l[1]->WgAktStelle(), TStelle::Create(1, 53, 3, 16));
     // A chapter is shown from its first verse on.
     const QList<TStelle> kap = gezeigteStellen(*l[0]);
-    ASSERT_GE(kap.size(), 2) << l[0]->TextAnzeige->width() << "x" << l[0]->TextAnzeige->height() << " lines "
-                             << l[0]->TextAnzeige->AO->LineCnt;
+    ASSERT_GE(kap.size(), 2) << l[0]->TextAnzeige->width() << "x" << l[0]->TextAnzeige->height()
+                             << " lines " << l[0]->TextAnzeige->AO->LineCnt;
     EXPECT_EQ(kap[0], TStelle::Create(1, 53, 2, 1));
     EXPECT_EQ(kap[1], TStelle::Create(1, 53, 2, 2));
 }
@@ -104,7 +107,9 @@ TEST_F(InputLine, PlacementIntoEachTarget)
     ini(mitWerk());
     TVollMainForm &mf = starten();
     TMainForm &f = *mf.MF->HoleObjekt();
-    auto joh316 = [] { return ergebnisMit({{TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)}}); };
+    auto joh316 = [] {
+        return ergebnisMit({{TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 16)}});
+    };
 
     // 1 with no text display: a new one.
     IErgebnisPtr e = joh316();
@@ -176,7 +181,8 @@ TEST_F(InputLine, OkCommandStoresTheHistoryInTheSettings)
     mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"))->OnExecute(nullptr);
     ASSERT_EQ(anzeigen(mf).size(), 1);
     QStringList l;
-    GlobalKfgObjekt->KfgIni()->LoadMruStringsFromIni(l, QStringLiteral("HistoryComboEingabezeile"), 20);
+    GlobalKfgObjekt->KfgIni()->LoadMruStringsFromIni(l, QStringLiteral("HistoryComboEingabezeile"),
+                                                     20);
     EXPECT_EQ(l.value(0), QStringLiteral("Joh 2,1"));
 }
 
@@ -193,13 +199,15 @@ TEST_F(InputLine, WordSearchMarksItsHitsOnTheSample)
     eingeben(QStringLiteral("Joh 3,16"));
     ASSERT_EQ(anzeigen(mf).size(), 1);
     const TStelle joh = TStelle::Create(1, 53, 3, 16);
-    EXPECT_TRUE(anzeigetext(*anzeigen(mf)[0], joh).contains(QStringLiteral("For God so loved the world")));
+    EXPECT_TRUE(
+        anzeigetext(*anzeigen(mf)[0], joh).contains(QStringLiteral("For God so loved the world")));
 
     ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
     eingeben(QStringLiteral("Ps 23"));
     ASSERT_EQ(anzeigen(mf).size(), 2);
     EXPECT_EQ(anzeigen(mf)[1]->WgAktStelle(), TStelle::Create(1, 19, 23, 1));
-    EXPECT_TRUE(anzeigetext(*anzeigen(mf)[1], TStelle::Create(1, 19, 23, 1)).contains(QStringLiteral("shepherd")));
+    EXPECT_TRUE(anzeigetext(*anzeigen(mf)[1], TStelle::Create(1, 19, 23, 1))
+                    .contains(QStringLiteral("shepherd")));
 
     eingeben(QStringLiteral("love"));
     const auto l = anzeigen(mf);
@@ -214,7 +222,8 @@ TEST_F(InputLine, WordSearchMarksItsHitsOnTheSample)
     ASSERT_GE(a, 0) << text.toStdString();
     const int b = int(text.indexOf(marke, a + 2));
     ASSERT_GT(b, a);
-    EXPECT_EQ(text.mid(a + 2, b - a - 2).toLower().left(4), QStringLiteral("love")) << text.toStdString();
+    EXPECT_EQ(text.mid(a + 2, b - a - 2).toLower().left(4), QStringLiteral("love"))
+        << text.toStdString();
 
     // A picture of the main window with its text windows, to look at by eye.
     mf.resize(1200, 800);

@@ -56,7 +56,8 @@ std::vector<FixtureVerse> verse()
     std::vector<FixtureVerse> v;
     for (int k = 1; k <= 3; ++k)
         for (int vers = 1; vers <= 20; ++vers)
-            v.push_back({53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2").arg(k).arg(vers)});
+            v.push_back(
+                {53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2").arg(k).arg(vers)});
     return v;
 }
 
@@ -71,14 +72,14 @@ protected:
             QDir().mkpath(daten + QLatin1Char('/') + name);
             FixtureWork w;
             QString fehler;
-            EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name, QStringLiteral("Testausgabe"), verse(), w,
-                                         &fehler))
+            EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
+                                         QStringLiteral("Testausgabe"), verse(), w, &fehler))
                 << fehler.toStdString();
             RegistriereBibelKlasseFuer(name);
         }
         RegistriereBibelKlassen();
-        return QStringLiteral("[Pfade]\nDataVerz=") + daten + QStringLiteral("\n[Komponenten32]\nBibel57=%\nEinheit=%\n") +
-               weitere;
+        return QStringLiteral("[Pfade]\nDataVerz=") + daten
+               + QStringLiteral("\n[Komponenten32]\nBibel57=%\nEinheit=%\n") + weitere;
     }
     TVollMainForm &starten()
     {
@@ -110,12 +111,20 @@ TEST_F(MainWindow, LifeCycleStepsRunInOrder)
     ini(QStringLiteral("[Verschiedenes]\nSetupSofortPruefen=1\nSetupUpdate=1\n"));
     TVollMainForm &mf = starten();
     waitUntil([&] { return trace.contains(QStringLiteral("TimerAfterStartTimer")); });
-    const QStringList folge = {"TVollMainForm.Create", "LoadedBefore", "LoadedAfter", "FormCreate", "FkInitBib",
-                               "AfterInit", "ProgrammParameters(pptRun)", "TimerAfterStart", "TimerAfterStartTimer"};
+    const QStringList folge = {"TVollMainForm.Create",
+                               "LoadedBefore",
+                               "LoadedAfter",
+                               "FormCreate",
+                               "FkInitBib",
+                               "AfterInit",
+                               "ProgrammParameters(pptRun)",
+                               "TimerAfterStart",
+                               "TimerAfterStartTimer"};
     qsizetype vorher = -1;
     for (const QString &s : folge) {
         const qsizetype i = trace.indexOf(s, vorher + 1);
-        EXPECT_GT(i, vorher) << s.toStdString() << "\n" << trace.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(i, vorher) << s.toStdString() << "\n"
+                             << trace.join(QLatin1Char('\n')).toStdString();
         vorher = i;
     }
     EXPECT_TRUE(mf.MFD->Running);
@@ -148,8 +157,10 @@ TEST_F(MainWindow, CloseWithOpenChildrenAsksWithoutDesktopName)
     EXPECT_TRUE(mf.close());
     EXPECT_TRUE(frageGestellt(3000004));
     // Notes and settings were saved before the children went away.
-    EXPECT_LT(trace.indexOf(QStringLiteral("FlushFile")), trace.indexOf(QStringLiteral("NotizenFreigeben")));
-    EXPECT_LT(trace.indexOf(QStringLiteral("NotizenSpeichern")), trace.indexOf(QStringLiteral("DoneBibHandler")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("FlushFile")),
+              trace.indexOf(QStringLiteral("NotizenFreigeben")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("NotizenSpeichern")),
+              trace.indexOf(QStringLiteral("DoneBibHandler")));
     EXPECT_TRUE(mf.MdiArea->subWindowList().isEmpty());
 }
 
@@ -209,13 +220,15 @@ TEST_F(MainWindow, SecondInstanceArgumentsReachTheRunPhase)
     waitUntil([&] { return bool(fertig); });
     sender.join();
     waitUntil([&] {
-        return trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16")) &&
-               trace.contains(QStringLiteral("PutErgebnis: 1 Stellen"));
+        return trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16"))
+               && trace.contains(QStringLiteral("PutErgebnis: 1 Stellen"));
     });
     EXPECT_EQ(antworten, 2);
-    EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16"))) << trace.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 3,16")))
+        << trace.join(QLatin1Char('\n')).toStdString();
     // The passage was found in the fixture work and placed.
-    EXPECT_TRUE(trace.contains(QStringLiteral("PutErgebnis: 1 Stellen"))) << trace.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("PutErgebnis: 1 Stellen")))
+        << trace.join(QLatin1Char('\n')).toStdString();
     (void)mf;
 }
 
@@ -231,7 +244,8 @@ TEST_F(MainWindow, CopyDataReadsOnlyInsideTheBlock)
     QByteArray kurz("\xC8/bs:Joh 1,2");
     trace.clear();
     EXPECT_EQ(mf.WMCopyData(kurz), 0);
-    EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 1,2"))) << trace.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("User_Par2Anzeige: joh 1,2")))
+        << trace.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(mf.WMHELP(), 1);
 }
 
@@ -314,7 +328,7 @@ TEST_F(MainWindow, TextInformationCrossesThreadsQueued)
     });
     worker.join();
     EXPECT_TRUE(akt.texte.isEmpty()); // nothing runs on the worker's thread
-    processPendingEvents(); // both were queued before the worker ended
+    processPendingEvents();           // both were queued before the worker ended
     EXPECT_EQ(akt.texte, QStringList({"<p>Zwischenstand</p>"}));
     EXPECT_EQ(mf.MFD->AktWidgetTextInfo, &seite);
     mf.MFD->NebenfensterClear();
@@ -333,7 +347,8 @@ TEST_F(MainWindow, DroppedFilesReachAClearMessage)
     dialoge->Aufrufe.clear();
     mf.WMDROPFILES({paket});
     ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
-    EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Update-Paketen"))) << dialoge->Aufrufe.front().Msg.toStdString();
+    EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Update-Paketen")))
+        << dialoge->Aufrufe.front().Msg.toStdString();
     EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(paket));
     QFile f(paket);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -358,9 +373,13 @@ TEST_F(MainWindow, TemplateCommandsWithoutOwnTemplates)
     GlobalVerfuegbar[vfgTxtDarst] = false;
     TStil stil;
     mf.MF->FkSetzeVorlagenSchaltflaechen(&stil);
-    EXPECT_EQ(mf.aclMain->Find(QStringLiteral("AcAVorlage01"))->text(), QStringLiteral("&1. Volltextanzeige"));
-    EXPECT_EQ(mf.DM()->Action(QStringLiteral("AcAVorlage01"))->text(), QStringLiteral("&1. Volltextanzeige"));
-    EXPECT_TRUE(mf.aclMain->Find(QStringLiteral("AcAVorlage10"))->text().startsWith(QStringLiteral("10. ")));
+    EXPECT_EQ(mf.aclMain->Find(QStringLiteral("AcAVorlage01"))->text(),
+              QStringLiteral("&1. Volltextanzeige"));
+    EXPECT_EQ(mf.DM()->Action(QStringLiteral("AcAVorlage01"))->text(),
+              QStringLiteral("&1. Volltextanzeige"));
+    EXPECT_TRUE(mf.aclMain->Find(QStringLiteral("AcAVorlage10"))
+                    ->text()
+                    .startsWith(QStringLiteral("10. ")));
 }
 
 TEST(MainFormHelper, SkinsGalleryAndFormNames)
@@ -369,12 +388,18 @@ TEST(MainFormHelper, SkinsGalleryAndFormNames)
     EXPECT_EQ(TMainFormHelperDX::FillGallery().size(), 46);
     EXPECT_EQ(TMainFormHelperDX::FillGallery().last(), QStringLiteral("Office2016Colorful"));
     const std::pair<const char *, const char *> faelle[] = {
-        {"office 2016 colorful", "Office 2016 farbig"}, {"Xmas 2008 Blue", "Winter"}, {"VS2010", "Visual Studio 2010"},
-        {"Unbekannt", "Unbekannt"}, {"Standard Skins", "Standard Designs"}};
+        {"office 2016 colorful", "Office 2016 farbig"},
+        {"Xmas 2008 Blue", "Winter"},
+        {"VS2010", "Visual Studio 2010"},
+        {"Unbekannt", "Unbekannt"},
+        {"Standard Skins", "Standard Designs"}};
     for (const auto &[en, de] : faelle)
-        EXPECT_EQ(TMainFormHelperDX::TranslateGalleryCaption(QString::fromUtf8(en)), QString::fromUtf8(de)) << en;
+        EXPECT_EQ(TMainFormHelperDX::TranslateGalleryCaption(QString::fromUtf8(en)),
+                  QString::fromUtf8(de))
+            << en;
     TMainFormHelperDX dx;
-    EXPECT_EQ(dx.SetzeSkin(QStringLiteral("Standard - Verbessert")), QStringLiteral("Office2016Colorful"));
+    EXPECT_EQ(dx.SetzeSkin(QStringLiteral("Standard - Verbessert")),
+              QStringLiteral("Office2016Colorful"));
     EXPECT_EQ(dx.SetzeSkin(QString()), QStringLiteral("Office2016Colorful"));
     EXPECT_EQ(dx.SetzeSkin(QStringLiteral("Office2016Dark")), QStringLiteral("Office2016Dark"));
     EXPECT_TRUE(SkinsVerwendet);
@@ -413,7 +438,8 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
     ASSERT_TRUE(erste.waitForStarted(5000));
     auto logText = [&ordner] {
         QString alles;
-        QDirIterator it(ordner, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(ordner, {QStringLiteral("*.log")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             if (f.open(QIODevice::ReadOnly))
@@ -423,9 +449,11 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
     };
     // The start is complete once the main loop runs.
     waitUntil([&] {
-        return logText().contains(QStringLiteral("#Start abgeschlossen")) || erste.state() != QProcess::Running;
+        return logText().contains(QStringLiteral("#Start abgeschlossen"))
+               || erste.state() != QProcess::Running;
     });
-    ASSERT_TRUE(logText().contains(QStringLiteral("#Start abgeschlossen"))) << logText().toStdString();
+    ASSERT_TRUE(logText().contains(QStringLiteral("#Start abgeschlossen")))
+        << logText().toStdString();
     QProcess zweite;
     zweite.setProcessEnvironment(env);
     zweite.start(exe, {QStringLiteral("/bs:Ps 23")});
@@ -437,7 +465,8 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
     EXPECT_TRUE(beendet);
     EXPECT_EQ(zweite.exitCode(), 0);
     waitUntil([&] { return logText().contains(QStringLiteral("/bs:Ps 23")); });
-    EXPECT_TRUE(logText().contains(QStringLiteral("#ProgrammParameter(pptRun): /bs:Ps 23"))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("#ProgrammParameter(pptRun): /bs:Ps 23")))
+        << logText().toStdString();
     EXPECT_TRUE(erste.state() == QProcess::Running);
     erste.terminate();
     if (!erste.waitForFinished(5000)) {
@@ -458,7 +487,9 @@ TEST_F(MainWindow, CommandsThatNeedWorksShowErrorOne)
         ASSERT_TRUE(bool(a->OnExecute)) << n;
         a->OnExecute(a);
         ASSERT_EQ(dialoge->Aufrufe.size(), 1u) << n;
-        EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Keine Textausgabe verfügbar"))) << n;
+        EXPECT_TRUE(
+            dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Keine Textausgabe verfügbar")))
+            << n;
     }
 }
 
@@ -485,7 +516,10 @@ class TestAnzeige : public TFrameWidgetBase {
 public:
     explicit TestAnzeige(QWidget *AOwner) : TFrameWidgetBase(AOwner) {}
     TWidgetType WgTyp() const override { return wtTextanz; }
-    void WgSetzeErgebnis(IErgebnis *E) override { gezeigteStellen = E && E->GetListe() ? E->GetListe()->Count() : -2; }
+    void WgSetzeErgebnis(IErgebnis *E) override
+    {
+        gezeigteStellen = E && E->GetListe() ? E->GetListe()->Count() : -2;
+    }
 };
 } // namespace
 
@@ -493,7 +527,8 @@ TEST_F(MainWindow, APassageGoesToANewTextDisplayWithItsWindowButton)
 {
     ini(mitWerken());
     TVollMainForm &mf = starten();
-    GlobalWidgetFactory->RegisterWidgetClass(wtTextanz, [](QWidget *o) { return new TestAnzeige(o); });
+    GlobalWidgetFactory->RegisterWidgetClass(wtTextanz,
+                                             [](QWidget *o) { return new TestAnzeige(o); });
     gezeigteStellen = -1;
     const qsizetype vorher = mf.MdiArea->subWindowList().size();
     const qsizetype knoepfe = mf.Fensterknoepfe.size();
@@ -616,15 +651,16 @@ TEST_F(MainWindow, NavigationLettersComeFromTheLanguage)
         const char *erwartet;
     };
     // A language without the text, or with a shorter one, keeps the letters.
-    for (const Fall &f : {Fall{"000020003UKVZX", "UKVZ"}, Fall{"", "UKVZ"}, Fall{"000020003AB", "UKVZ"},
-                          Fall{"000020003bkvz", "BKVZ"}}) {
+    for (const Fall &f : {Fall{"000020003UKVZX", "UKVZ"}, Fall{"", "UKVZ"},
+                          Fall{"000020003AB", "UKVZ"}, Fall{"000020003bkvz", "BKVZ"}}) {
         QStringList zeilen = tabelle.split(QLatin1Char('\n'));
         zeilen.removeIf([](const QString &z) { return z.startsWith(QLatin1String("000020003")); });
         if (*f.zeile)
             zeilen << QString::fromLatin1(f.zeile);
         GlobalLangStrings->SetLines(zeilen);
         mf.MF->SetzeSprache();
-        EXPECT_EQ(TMoveTextAnzeige::Navigationsbuchstaben(), QString::fromLatin1(f.erwartet)) << f.zeile;
+        EXPECT_EQ(TMoveTextAnzeige::Navigationsbuchstaben(), QString::fromLatin1(f.erwartet))
+            << f.zeile;
     }
     GlobalLangStrings->SetText(tabelle);
     mf.MF->SetzeSprache();
@@ -666,7 +702,8 @@ TEST_F(MainWindow, TheTipAfterStartHasTheMainFormAsOwner)
     EXPECT_EQ(gezeigt.front().Owner, &mf);
     auto &datei = *GlobalKfgObjekt->KfgIni();
     datei.SetCurSubKey(QStringLiteral("DidYouKnow"));
-    EXPECT_EQ(datei.ReadString(QStringLiteral("LastSporadic"), QString()), QStringLiteral("2024-01-03"));
+    EXPECT_EQ(datei.ReadString(QStringLiteral("LastSporadic"), QString()),
+              QStringLiteral("2024-01-03"));
 }
 
 TEST_F(MainWindow, TipsServiceAsksTheShellsObtainer)

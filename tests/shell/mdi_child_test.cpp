@@ -37,7 +37,8 @@ class Aufzeichner : public TFrameWidgetBase {
 public:
     using TFrameWidgetBase::TFrameWidgetBase;
     TWidgetType WgTyp() const override { return wtGrafik; }
-    void WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int Delta, QPoint, bool &Handled) override
+    void WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int Delta, QPoint,
+                          bool &Handled) override
     {
         Ereignisse << QStringLiteral("Rad %1").arg(Delta);
         Handled = true;
@@ -62,7 +63,8 @@ protected:
     {
         TextFenster::SetUp();
         alteFabrik = GlobalMainFormFactory;
-        GlobalMainFormFactory = [this](TVollMainForm *AM, TMainFormData *AMFD, TMainFormHelperMisc *AMFhMC,
+        GlobalMainFormFactory = [this](TVollMainForm *AM, TMainFormData *AMFD,
+                                       TMainFormHelperMisc *AMFhMC,
                                        TMainFormHelperDX *AMFhDX) -> std::shared_ptr<IMainForm> {
             auto mf = std::make_shared<AufzeichnendeLogik>(AM, AMFD, AMFhMC, AMFhDX);
             logik = mf.get();
@@ -120,7 +122,8 @@ TEST_F(MdiChild, EventsAreForwardedAndResizeAlwaysReachesTheMainWindow)
 {
     ini(mitWerk());
     TVollMainForm &mf = starten();
-    GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, [](QWidget *o) -> TFrameWidgetBase * { return new Aufzeichner(o); });
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtGrafik, [](QWidget *o) -> TFrameWidgetBase * { return new Aufzeichner(o); });
     TMDIChild *kind = TMDIChild::CreateWithWidget(&mf, wtGrafik);
     ASSERT_NE(kind, nullptr);
     mf.MdiArea->addSubWindow(kind);
@@ -132,15 +135,16 @@ TEST_F(MdiChild, EventsAreForwardedAndResizeAlwaysReachesTheMainWindow)
     EXPECT_GT(logik->Resizes, vorher);
     EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("Resize")));
 
-    QWheelEvent rad(QPointF(5, 5), kind->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent rad(QPointF(5, 5), kind->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(kind, &rad);
     EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("Rad -120")));
     // A key no command has: a command's shortcut takes its key first
     // whenever the main window is active.
     QKeyEvent taste(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QCoreApplication::sendEvent(kind, &taste);
-    EXPECT_TRUE(Aufzeichner::Ereignisse.contains(QStringLiteral("KeyDown %1").arg(Qt::Key_F9 & 0xFFFF)));
+    EXPECT_TRUE(
+        Aufzeichner::Ereignisse.contains(QStringLiteral("KeyDown %1").arg(Qt::Key_F9 & 0xFFFF)));
 
     // A widget that refuses keeps its window open.
     Aufzeichner::Schliessen = false;

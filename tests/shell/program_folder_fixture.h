@@ -27,10 +27,7 @@
 namespace programmordner {
 
 // The application object, named after the main program.
-inline QCoreApplication &app()
-{
-    return testApplication("veskmain");
-}
+inline QCoreApplication &app() { return testApplication("veskmain"); }
 
 class ProgrammOrdner : public ::testing::Test {
 protected:
@@ -48,7 +45,8 @@ protected:
         prog = dir.path() + QStringLiteral("/prog");
         QDir().mkpath(prog);
         programm = prog + QStringLiteral("/veskmain");
-        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"), prog + QStringLiteral("/Tavro.tvz"));
+        QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro.tvz"),
+                    prog + QStringLiteral("/Tavro.tvz"));
         GlobalStartTrace = [this](const QString &s) { trace << s; };
         // Messages are recorded, never shown: a modal box would stop the test.
         dialoge = RegistriereAufzeichnendeTaskDialoge();

@@ -18,7 +18,8 @@ struct Aufbau : App {
         r.addContext(0, QStringLiteral("Textanzeige"), Qt::green);
         datei = r.addTab(QStringLiteral("Datei"), QStringLiteral("Datei"), QStringLiteral("D"));
         start = r.addTab(QStringLiteral("Start"), QStringLiteral("Start"), QStringLiteral("S"));
-        notizen = r.addTab(QStringLiteral("Notizen"), QStringLiteral("Notizen"), QStringLiteral("N"), 0);
+        notizen = r.addTab(QStringLiteral("Notizen"), QStringLiteral("Notizen"),
+                           QStringLiteral("N"), 0);
         const int g = r.addGroup(start, QStringLiteral("Bewegen"));
         zurueck = new QAction(QStringLiteral("Zurück"), &r);
         QObject::connect(zurueck, &QAction::triggered, [this] { ++ausgeloest; });

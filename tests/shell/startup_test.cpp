@@ -44,13 +44,38 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
     ini(QStringLiteral("[Verschiedenes]\nLanguage=OvDeuXYZ\n"));
     TProgrammLauf lauf;
     lauf.Start({programm}, programm);
-    const QStringList erwartet = {
-        "RegisterWidgets", "RegisterMainFormFactory", "RegisterServices", "InitApplication", "LogStartParameters",
-        "CreateLanguageAndFonts", "InitMainForms", "InitSettingsAndFolders", "ProgrammParameters(pptStart)",
-        "SetProgramFile", "SetupFolders", "TKnfData.Create", "TEinbIni.Create", "SetSprachkuerzel", "SetupDataFolder",
-        "CreateMainForms", "TDmSkin", "TDmDialog", "TDM_PngImage", "TDM", "TVollMainForm.Create", "LoadedBefore",
-        "LoadedAfter", "FormCreate", "ProgrammParameters(pptFormCreate)", "ReadFromIni", "FkInitBib",
-        "TFensterListeDlg", "TTxDruckvorschauDlg", "AfterInit", "ProgrammParameters(pptRun)", "TimerAfterStart"};
+    const QStringList erwartet = {"RegisterWidgets",
+                                  "RegisterMainFormFactory",
+                                  "RegisterServices",
+                                  "InitApplication",
+                                  "LogStartParameters",
+                                  "CreateLanguageAndFonts",
+                                  "InitMainForms",
+                                  "InitSettingsAndFolders",
+                                  "ProgrammParameters(pptStart)",
+                                  "SetProgramFile",
+                                  "SetupFolders",
+                                  "TKnfData.Create",
+                                  "TEinbIni.Create",
+                                  "SetSprachkuerzel",
+                                  "SetupDataFolder",
+                                  "CreateMainForms",
+                                  "TDmSkin",
+                                  "TDmDialog",
+                                  "TDM_PngImage",
+                                  "TDM",
+                                  "TVollMainForm.Create",
+                                  "LoadedBefore",
+                                  "LoadedAfter",
+                                  "FormCreate",
+                                  "ProgrammParameters(pptFormCreate)",
+                                  "ReadFromIni",
+                                  "FkInitBib",
+                                  "TFensterListeDlg",
+                                  "TTxDruckvorschauDlg",
+                                  "AfterInit",
+                                  "ProgrammParameters(pptRun)",
+                                  "TimerAfterStart"};
     EXPECT_EQ(trace, erwartet);
     EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), dir.path() + QStringLiteral("/prog"));
     EXPECT_FALSE(GlobalState.UseAppData);
@@ -64,9 +89,12 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
     lauf.Ende();
     EXPECT_TRUE(trace.contains(QStringLiteral("WriteToIni")));
     EXPECT_TRUE(trace.contains(QStringLiteral("FlushFile")));
-    EXPECT_LT(trace.indexOf(QStringLiteral("FormClose")), trace.indexOf(QStringLiteral("ShutdownAfterRun")));
-    EXPECT_LT(trace.indexOf(QStringLiteral("GlobalWidgetFactory.Free")), trace.indexOf(QStringLiteral("FreeLanguageAndFonts")));
-    EXPECT_TRUE(iniLesen().contains(QStringLiteral("[Pfade]")) || iniLesen().size() > 40) << iniLesen().toStdString();
+    EXPECT_LT(trace.indexOf(QStringLiteral("FormClose")),
+              trace.indexOf(QStringLiteral("ShutdownAfterRun")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("GlobalWidgetFactory.Free")),
+              trace.indexOf(QStringLiteral("FreeLanguageAndFonts")));
+    EXPECT_TRUE(iniLesen().contains(QStringLiteral("[Pfade]")) || iniLesen().size() > 40)
+        << iniLesen().toStdString();
     EXPECT_FALSE(iniLesen().contains(QStringLiteral("Test=")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/Menüband.ini")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/DockingManager.ini")));
@@ -150,7 +178,8 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
     for (int i = 0; i < r.tabCount(); ++i)
         if (r.isTabShown(i))
             gezeigt << r.tabCaption(i);
-    EXPECT_EQ(gezeigt, QStringList({"Datei", "Start", "Ansicht", "Export", "Einstellungen", "Fenster", "Hilfe"}));
+    EXPECT_EQ(gezeigt, QStringList({"Datei", "Start", "Ansicht", "Export", "Einstellungen",
+                                    "Fenster", "Hilfe"}));
     EXPECT_EQ(r.tabCaption(r.currentTab()), QStringLiteral("Start"));
     EXPECT_EQ(r.groupCaptions(r.tabIndex(QStringLiteral("Start"))),
               QStringList({"Formular", "Schnellsuche", "Suche", "Bewegen", "Aktion"}));
@@ -158,11 +187,13 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
     EXPECT_TRUE(r.isTabShown(r.tabIndex(QStringLiteral("Notizen"))));
     EXPECT_TRUE(r.isTabShown(r.tabIndex(QStringLiteral("Stellenliste"))));
     EXPECT_FALSE(r.isTabShown(r.tabIndex(QStringLiteral("Karte"))));
-    const QStringList docks = {"dxDockPanelInhalt", "dxDockPanelFavoriten", "dxDockPanelVerlauf", "dxDockPanelText",
-                               "dxDockPanelRecherche", "dxDockPanelGrafik", "dxDockPanelKarte"};
+    const QStringList docks = {"dxDockPanelInhalt", "dxDockPanelFavoriten", "dxDockPanelVerlauf",
+                               "dxDockPanelText",   "dxDockPanelRecherche", "dxDockPanelGrafik",
+                               "dxDockPanelKarte"};
     for (const QString &d : docks)
         EXPECT_NE(mf.DockPanel(d), nullptr) << d.toStdString();
-    EXPECT_EQ(mf.DockPanel(QStringLiteral("dxDockPanelGrafik"))->windowTitle(), QStringLiteral("Grafik/Tabelle"));
+    EXPECT_EQ(mf.DockPanel(QStringLiteral("dxDockPanelGrafik"))->windowTitle(),
+              QStringLiteral("Grafik/Tabelle"));
     EXPECT_NE(mf.statusBar()->findChild<QObject *>(QStringLiteral("dxBarStatusFenster")), nullptr);
     EXPECT_NE(mf.statusBar()->findChild<QObject *>(QStringLiteral("Thema")), nullptr);
     EXPECT_NE(mf.centralWidget()->inherits("QMdiArea"), false);
@@ -179,7 +210,8 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
             EXPECT_EQ(twin->text(), a->text());
         }
     }
-    EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieren"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieren"))->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieInNeuesFenster"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     // Ribbon items: caption and key tip from the command's "&", own captions kept.
@@ -195,7 +227,8 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
     EXPECT_EQ(r.keyTip(laden), QStringLiteral("l"));
     EXPECT_EQ(knopf("Start", "AcTTermin_Ziv")->text(), QStringLiteral("ZIv-Formular"));
     EXPECT_EQ(r.keyTip(knopf("Start", "AcBKopieInNeuesFenster")), QStringLiteral("KN"));
-    EXPECT_EQ(knopf("Start", "AcBKopieInNeuesFenster")->text(), QStringLiteral("Kopie in neues Fenster"));
+    EXPECT_EQ(knopf("Start", "AcBKopieInNeuesFenster")->text(),
+              QStringLiteral("Kopie in neues Fenster"));
     // Hidden where the availability flag is off (basic functions), shown
     // when it is on (extended functions).
     GlobalKfgObjekt->SetBool(kbErweitert, false);
@@ -233,7 +266,9 @@ TEST(WidgetFactory, CreatesEachRegisteredKind)
     for (int k = 0; k < kWidgetTypeAnzahl; ++k) {
         const auto t = TWidgetType(k);
         QWidget *parentBeimRueckruf = reinterpret_cast<QWidget *>(1);
-        IWidget *w = f.GetWidgetI(t, &container, [&](IWidget *n) { parentBeimRueckruf = dynamic_cast<QWidget *>(n)->parentWidget(); });
+        IWidget *w = f.GetWidgetI(t, &container, [&](IWidget *n) {
+            parentBeimRueckruf = dynamic_cast<QWidget *>(n)->parentWidget();
+        });
         if (t == wtUndefined || t == wtRecherche) {
             EXPECT_EQ(w, nullptr);
             continue;

@@ -14,10 +14,7 @@ using namespace textfenster;
 
 namespace {
 
-QString txt(std::initializer_list<QChar> c)
-{
-    return QString(c.begin(), qsizetype(c.size()));
-}
+QString txt(std::initializer_list<QChar> c) { return QString(c.begin(), qsizetype(c.size())); }
 
 IErgebnisPtr liste(const QList<TStellenBereich> &b, const QString &quelle)
 {
@@ -58,20 +55,23 @@ TEST(PlainTextCopy, ControlCodesFollowTheCopyRules)
         {QStringLiteral("a") + QChar(21) + "b" + QChar(28) + "c" + QChar(29) + "d", 0, -1, alle,
          QStringLiteral("a\tb") + striche + QStringLiteral("c\r\nd")},
         // style codes and 0, 22..27 give nothing; 30 takes its argument along
-        {QChar(1) + QStringLiteral("x") + QChar(0) + QChar(22) + QChar(27) + QChar(30) + QStringLiteral("Zy"), 0, -1,
-         alle, QStringLiteral("xy")},
+        {QChar(1) + QStringLiteral("x") + QChar(0) + QChar(22) + QChar(27) + QChar(30)
+             + QStringLiteral("Zy"),
+         0, -1, alle, QStringLiteral("xy")},
         // 31 with U+00AC or U+00DE is a line break, with a marker nothing
-        {QStringLiteral("a") + QChar(31) + QChar(0x00AC) + "b" + QChar(31) + QChar(0x00DE) + "c" + QChar(31) +
-             QChar(0x00C2) + "d",
+        {QStringLiteral("a") + QChar(31) + QChar(0x00AC) + "b" + QChar(31) + QChar(0x00DE) + "c"
+             + QChar(31) + QChar(0x00C2) + "d",
          0, -1, alle, QStringLiteral("a\r\nb\r\ncd")},
         // the stretch from Von up to Bis
         {QStringLiteral("Anfang Mitte Ende"), 7, 12, alle, QStringLiteral("Mitte")},
         // a kind the style does not show is left out
-        {QChar(1) + QStringLiteral("Text") + QChar(12) + QStringLiteral("Zusatz") + QChar(1) + QStringLiteral("!"), 0,
-         -1, ArtMaske(1), QStringLiteral("Text!")},
+        {QChar(1) + QStringLiteral("Text") + QChar(12) + QStringLiteral("Zusatz") + QChar(1)
+             + QStringLiteral("!"),
+         0, -1, ArtMaske(1), QStringLiteral("Text!")},
     };
     for (const Fall &f : faelle)
-        EXPECT_EQ(AnzeigetextAlsKlartext(f.text, f.von, f.bis, f.arten), f.erwartet) << f.text.toStdString();
+        EXPECT_EQ(AnzeigetextAlsKlartext(f.text, f.von, f.bis, f.arten), f.erwartet)
+            << f.text.toStdString();
     QString s = QStringLiteral("x");
     KlartextAbschliessen(s);
     EXPECT_EQ(s, QStringLiteral("x\r\n"));
@@ -90,7 +90,8 @@ TEST(ListCombination, SourcesRecordTheOperationAndWorksMustMatch)
         QString quelle;
         int anzahl;
     };
-    for (const Fall &f : {Fall{lvOder, "(A);(B)", 3}, Fall{lvUnd, "(A)&(B)", 1}, Fall{lvUndNicht, "(A)^(B)", 1}}) {
+    for (const Fall &f :
+         {Fall{lvOder, "(A);(B)", 3}, Fall{lvUnd, "(A)&(B)", 1}, Fall{lvUndNicht, "(A)^(B)", 1}}) {
         IErgebnisPtr a = liste({vers(1, 1, 1), vers(1, 1, 2)}, QStringLiteral("A"));
         IErgebnisPtr b = liste({vers(1, 1, 2), vers(1, 1, 5)}, QStringLiteral("B"));
         EXPECT_TRUE(StellenlistenVerknuepfen(*a, *b, f.typ, QStringLiteral("Bibel57")));
@@ -111,7 +112,8 @@ TEST_F(TextDisplayCommands, MovingCommandsWalkVersesChaptersAndTheList)
 {
     ini(mitWerk());
     TVollMainForm &mf = starten();
-    TWidgetTextanzeige &t = fenster(mf, liste({vers(1, 1, 5), vers(1, 3, 16)}, QStringLiteral("Joh 1,5;3,16")));
+    TWidgetTextanzeige &t = fenster(
+        mf, liste({vers(1, 1, 5), vers(1, 3, 16)}, QStringLiteral("Joh 1,5;3,16")));
     struct Schritt {
         const char *befehl;
         TStelle danach;
@@ -134,8 +136,9 @@ TEST_F(TextDisplayCommands, CopyOfASubTextMarkingTakesTheTailAndTheHead)
 {
     ini(mitWerk());
     TVollMainForm &mf = starten();
-    TWidgetTextanzeige &t = fenster(mf, liste({{TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 17)}},
-                                              QStringLiteral("Joh 3,16-17")));
+    TWidgetTextanzeige &t = fenster(
+        mf, liste({{TStelle::Create(1, 53, 3, 16), TStelle::Create(1, 53, 3, 17)}},
+                  QStringLiteral("Joh 3,16-17")));
     TAnzObj &ao = *t.TextAnzeige->AO;
     const QString v16 = anzeigetext(t, TStelle::Create(1, 53, 3, 16));
     const QString v17 = anzeigetext(t, TStelle::Create(1, 53, 3, 17));
@@ -206,20 +209,43 @@ TEST_F(TextDisplayCommands, ContextMenuHoldsTheGroupsInOrder)
     TVollMainForm &mf = starten();
     TWidgetTextanzeige &t = fenster(mf, liste({vers(1, 1, 1)}, QStringLiteral("A")));
     t.PopupMenuAnzeigePopup(&t);
-    QMetaObject::invokeMethod(&t, [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &t, [] {}, Qt::QueuedConnection);
     // The menu is built on the first request.
     t.TextAnzeige->OnDoKontext(t.TextAnzeige);
     ASSERT_NE(t.dxBarPopupMenuWgTextanzeige, nullptr);
     QStringList namen;
     for (QAction *a : t.dxBarPopupMenuWgTextanzeige->actions())
-        namen << (a->isSeparator() ? QStringLiteral("|") : a->menu() ? a->menu()->objectName() : a->objectName());
+        namen << (a->isSeparator() ? QStringLiteral("|")
+                  : a->menu()      ? a->menu()->objectName()
+                                   : a->objectName());
     t.dxBarPopupMenuWgTextanzeige->hide();
-    const QStringList erwartet = {
-        "AcWZurueck", "AcWVor", "AcWZurueckVorSubListe", "|", "AcBKopieren", "AcBZurInternenTextv",
-        "AcBZurExternenTextv", "|", "AcTStellenangabe", "AcTBegriff", "AcBParallelanzeige",
-        "AcBKopieInNeuesFenster", "AcBaVerweiseSynopse", "|", "AcAVorlage", "AcATextdarstellung", "AcEDarstellung",
-        "|", "AcS_MenueStellenliste", "AcM_MenueMarkierung", "|", "AcNH_MenueHervorhebung", "|",
-        "AcBaInternVerweiseTesten", "AcBaInternInhaltsverzeichnisErzeugen", "AcBaTextinfo"};
+    const QStringList erwartet = {"AcWZurueck",
+                                  "AcWVor",
+                                  "AcWZurueckVorSubListe",
+                                  "|",
+                                  "AcBKopieren",
+                                  "AcBZurInternenTextv",
+                                  "AcBZurExternenTextv",
+                                  "|",
+                                  "AcTStellenangabe",
+                                  "AcTBegriff",
+                                  "AcBParallelanzeige",
+                                  "AcBKopieInNeuesFenster",
+                                  "AcBaVerweiseSynopse",
+                                  "|",
+                                  "AcAVorlage",
+                                  "AcATextdarstellung",
+                                  "AcEDarstellung",
+                                  "|",
+                                  "AcS_MenueStellenliste",
+                                  "AcM_MenueMarkierung",
+                                  "|",
+                                  "AcNH_MenueHervorhebung",
+                                  "|",
+                                  "AcBaInternVerweiseTesten",
+                                  "AcBaInternInhaltsverzeichnisErzeugen",
+                                  "AcBaTextinfo"};
     EXPECT_EQ(namen, erwartet);
 }
 

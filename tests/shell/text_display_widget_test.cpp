@@ -23,9 +23,12 @@ protected:
     TWidgetTextanzeige &dreiEintraege(TVollMainForm &mf)
     {
         IErgebnisPtr e = NeuesErgebnisStd();
-        e->GetListe()->StelleBereichDazu({TStelle::Create(1, 53, 1, 1), TStelle::Create(1, 53, 1, 3)});
-        e->GetListe()->StelleBereichDazu({TStelle::Create(1, 53, 2, 1), TStelle::Create(1, 53, 2, 1)});
-        e->GetListe()->StelleBereichDazu({TStelle::Create(1, 53, 3, 1), TStelle::Create(1, 53, 3, 1)});
+        e->GetListe()->StelleBereichDazu(
+            {TStelle::Create(1, 53, 1, 1), TStelle::Create(1, 53, 1, 3)});
+        e->GetListe()->StelleBereichDazu(
+            {TStelle::Create(1, 53, 2, 1), TStelle::Create(1, 53, 2, 1)});
+        e->GetListe()->StelleBereichDazu(
+            {TStelle::Create(1, 53, 3, 1), TStelle::Create(1, 53, 3, 1)});
         e->SetQuelle(QStringLiteral("Joh 1,1-3;2,1;3,1"));
         mf.MF->PutErgebnis(1, zielNeueAnzeige, false, 0, e, QString());
         auto l = anzeigen(mf);
@@ -66,14 +69,17 @@ TEST_F(TextDisplayWidget, TitleTailCountsEntriesAndVerses)
     ini(mitWerk());
     TVollMainForm &mf = starten();
     TWidgetTextanzeige &t = dreiEintraege(mf);
-    EXPECT_TRUE(t.LongCaption.endsWith(QStringLiteral("  \u00B7  1/3 (\u00B10)"))) << t.LongCaption.toStdString();
+    EXPECT_TRUE(t.LongCaption.endsWith(QStringLiteral("  \u00B7  1/3 (\u00B10)")))
+        << t.LongCaption.toStdString();
     ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcWN1")));
     ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcWN1")));
     EXPECT_EQ(t.WgAktStelle(), TStelle::Create(1, 53, 1, 3));
-    EXPECT_TRUE(t.LongCaption.endsWith(QStringLiteral("  \u00B7  1/3 (+2)"))) << t.LongCaption.toStdString();
+    EXPECT_TRUE(t.LongCaption.endsWith(QStringLiteral("  \u00B7  1/3 (+2)")))
+        << t.LongCaption.toStdString();
     ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcWNL")));
     EXPECT_EQ(t.WgAktStelle(), TStelle::Create(1, 53, 2, 1));
-    EXPECT_TRUE(t.LongCaption.endsWith(QStringLiteral("  \u00B7  2/3 (\u00B10)"))) << t.LongCaption.toStdString();
+    EXPECT_TRUE(t.LongCaption.endsWith(QStringLiteral("  \u00B7  2/3 (\u00B10)")))
+        << t.LongCaption.toStdString();
     // A synchronising display says so.
     ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcBaSynchronisierung")));
     EXPECT_TRUE(t.TextAnzeige->Syncronize);
@@ -96,7 +102,8 @@ TEST_F(TextDisplayWidget, CommentLineNeedsTheStyleBitAndTheAvailability)
         bool vfg;
         bool sichtbar;
     };
-    for (const Fall &f : {Fall{false, true, false}, Fall{true, false, false}, Fall{true, true, true}}) {
+    for (const Fall &f :
+         {Fall{false, true, false}, Fall{true, false, false}, Fall{true, true, true}}) {
         GlobalVerfuegbar[vfgKomment] = f.vfg;
         TStil s = *t.WgStil();
         s.Vers = f.bit ? uint16_t(s.Vers | kVersKommentar) : uint16_t(s.Vers & ~kVersKommentar);
@@ -129,17 +136,18 @@ TEST_F(TextDisplayWidget, OneWheelNotchMovesTheSetNumberOfLines)
     ASSERT_EQ(rad.TextAnzeige->size(), zeilen.TextAnzeige->size());
     rad.TextAnzeige->PendingPaints();
     zeilen.TextAnzeige->PendingPaints();
-    QWheelEvent ev(QPointF(5, 5), rad.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent ev(QPointF(5, 5), rad.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&rad, &ev);
     for (int i = 0; i < 3; ++i)
         zeilen.BefehlAusfuehren(QStringLiteral("AcWNaechsteZeile"));
     EXPECT_EQ(rad.WgAktStelle(), zeilen.WgAktStelle());
     EXPECT_EQ(rad.TextAnzeige->AO->ZOffset, zeilen.TextAnzeige->AO->ZOffset);
-    EXPECT_FALSE(rad.WgAktStelle() == TStelle::Create(1, 53, 1, 1) && rad.TextAnzeige->AO->ZOffset == 0);
+    EXPECT_FALSE(rad.WgAktStelle() == TStelle::Create(1, 53, 1, 1)
+                 && rad.TextAnzeige->AO->ZOffset == 0);
     // Back up again.
-    QWheelEvent hoch(QPointF(5, 5), rad.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent hoch(QPointF(5, 5), rad.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&rad, &hoch);
     EXPECT_EQ(rad.WgAktStelle(), TStelle::Create(1, 53, 1, 1));
 }

@@ -43,7 +43,8 @@ inline std::vector<FixtureVerse> fixtureVerse()
     std::vector<FixtureVerse> v;
     for (int k = 1; k <= 6; ++k)
         for (int vers = 1; vers <= 20; ++vers)
-            v.push_back({53, uint8_t(k), uint8_t(vers), QStringLiteral("Johannes %1,%2 Wort").arg(k).arg(vers)});
+            v.push_back({53, uint8_t(k), uint8_t(vers),
+                         QStringLiteral("Johannes %1,%2 Wort").arg(k).arg(vers)});
     return v;
 }
 
@@ -64,13 +65,14 @@ protected:
         QDir().mkpath(daten + QLatin1Char('/') + name);
         FixtureWork w;
         QString fehler;
-        EXPECT_TRUE(
-            buildFixtureWork(daten + QLatin1Char('/') + name, name, QStringLiteral("Testausgabe"), fixtureVerse(), w, &fehler))
+        EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
+                                     QStringLiteral("Testausgabe"), fixtureVerse(), w, &fehler))
             << fehler.toStdString();
         RegistriereBibelKlassen();
         // The fixture work reads its coded records.
         registriereFixtureBibel(name);
-        return QStringLiteral("[Pfade]\nDataVerz=") + daten + QStringLiteral("\n[Komponenten32]\nBibel57=%\n") + weitere;
+        return QStringLiteral("[Pfade]\nDataVerz=") + daten
+               + QStringLiteral("\n[Komponenten32]\nBibel57=%\n") + weitere;
     }
     // The sample King James work; empty when it is not built.
     QString mitBeispiel(const QString &weitere = QString())
@@ -85,7 +87,8 @@ protected:
         // The class the program's adapter registry names for the sample.
         if (!GlobalWerkFabrik->GetClass(QStringLiteral("TKJV")))
             GlobalWerkFabrik->RegisterAct(werkKlasse<TEvtBibel>(QStringLiteral("TKJV")));
-        return QStringLiteral("[Pfade]\nDataVerz=") + daten + QStringLiteral("\n[Komponenten32]\nKJV=%\n") + weitere;
+        return QStringLiteral("[Pfade]\nDataVerz=") + daten
+               + QStringLiteral("\n[Komponenten32]\nKJV=%\n") + weitere;
     }
     TVollMainForm &starten()
     {

@@ -7,10 +7,7 @@
 
 #include <QDateTime>
 
-inline QDateTime NachtsOhneTipp()
-{
-    return QDateTime(QDate(2024, 1, 3), QTime(3, 0));
-}
+inline QDateTime NachtsOhneTipp() { return QDateTime(QDate(2024, 1, 3), QTime(3, 0)); }
 
 inline void TippsUm(const QDateTime &Jetzt)
 {

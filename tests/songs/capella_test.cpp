@@ -195,7 +195,8 @@ TEST(CapellaStreams, ColumnsBarlinesAndTime)
     e4.barline = 4;
     Chord s5 = note(2);
     s5.barline = 5;
-    d.systems = {System{2, {Staff{"", 0, 0, {note(2), e4}}}}, System{2, {Staff{"", 0, 0, {s5, note(2)}}}}};
+    d.systems = {System{2, {Staff{"", 0, 0, {note(2), e4}}}},
+                 System{2, {Staff{"", 0, 0, {s5, note(2)}}}}};
     auto sd = TCapSteuerStream::CreateStream(lies(d));
     EXPECT_EQ(barlines(*sd), (std::vector<uint8_t>{0, 0, 6, 0}));
 

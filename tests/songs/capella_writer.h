@@ -28,14 +28,14 @@ struct Mode {
 struct Chord {
     uint8_t heads = 0;
     std::optional<Mode> mode;
-    std::optional<uint8_t> barline;    // raw barline/shift byte
-    std::optional<uint8_t> tuplet;     // raw tuplet byte
+    std::optional<uint8_t> barline; // raw barline/shift byte
+    std::optional<uint8_t> tuplet;  // raw tuplet byte
     std::vector<Obj> objs;
-    bool extras = false;               // write the extras block even without objects
+    bool extras = false; // write the extras block even without objects
     uint8_t value = 2, dots = 0;
     bool cue = false;
-    uint8_t flags = 0;                 // raw flags byte
-    uint8_t stem = 0;                  // raw stem byte
+    uint8_t flags = 0;                      // raw flags byte
+    uint8_t stem = 0;                       // raw stem byte
     std::vector<std::pair<int, int>> notes; // (RelDiatHoehe, Alteration)
 };
 
@@ -120,7 +120,8 @@ inline QByteArray chordBytes(const Chord &c)
 {
     Out o;
     const bool extras = c.extras || !c.objs.empty();
-    o.u8(unsigned(c.heads) << 4 | (extras ? 1 : 0) | (c.barline ? 2 : 0) | (c.mode ? 4 : 0) | (c.tuplet ? 8 : 0));
+    o.u8(unsigned(c.heads) << 4 | (extras ? 1 : 0) | (c.barline ? 2 : 0) | (c.mode ? 4 : 0)
+         | (c.tuplet ? 8 : 0));
     if (c.mode) {
         o.u8(c.mode->form | c.mode->line << 3 | c.mode->oct << 6);
         o.u8(c.mode->key | c.mode->nennerExp << 4);

@@ -11,11 +11,13 @@ const std::string S = "\xA2S"; // sharp sign
 std::string zeile(const TAkkordItem &it, int r = 0)
 {
     const auto &z = it.Inhalt[std::size_t(r)];
-    return z[0].vorne + "|" + z[0].oben + "|" + z[0].unten + " / " + z[1].vorne + z[1].oben + " / " + z[2].vorne;
+    return z[0].vorne + "|" + z[0].oben + "|" + z[0].unten + " / " + z[1].vorne + z[1].oben + " / "
+           + z[2].vorne;
 }
 
-TAkkordItem eins(const std::string &token, TAkkordModeFlags m = {}, int32_t halb = 0, bool kreuze = false,
-                 bool bs = false, TAkkModeOutB out = BbH, TAkkModeFuerB fuer = SingleBIsBb)
+TAkkordItem eins(const std::string &token, TAkkordModeFlags m = {}, int32_t halb = 0,
+                 bool kreuze = false, bool bs = false, TAkkModeOutB out = BbH,
+                 TAkkModeFuerB fuer = SingleBIsBb)
 {
     TAkkordStream s;
     TransponiereAkkordStream("", token + " ", halb, s, bs, kreuze, m, out, fuer);
@@ -28,15 +30,16 @@ TEST(ChordLine, TheExampleLine)
 {
     TAkkordStream s;
     bool bs = false, kreuze = false;
-    TransponiereAkkordStream("Capo: III", "4/4,1*d,g a7 d ", 0, s, bs, kreuze, {}, BbH, SingleBIsBb);
+    TransponiereAkkordStream("Capo: III", "4/4,1*d,g a7 d ", 0, s, bs, kreuze, {}, BbH,
+                             SingleBIsBb);
     ASSERT_EQ(s.Count(), 15);
     EXPECT_EQ(s.Nenner, 4);
     EXPECT_EQ(s.GetItem(0)->Inhalt[0][0].vorne, "Capo: III");
     std::vector<std::string> vorne;
     for (int i = 0; i < s.Count(); ++i)
         vorne.push_back(s.GetItem(i)->Inhalt[0][0].vorne + s.GetItem(i)->Inhalt[0][1].vorne);
-    EXPECT_EQ(vorne, (std::vector<std::string>{"Capo: III", "", "D", "G", "", "", "", "A7", "", "", "", "D", "", "",
-                                                ""}));
+    EXPECT_EQ(vorne, (std::vector<std::string>{"Capo: III", "", "D", "G", "", "", "", "A7", "", "",
+                                               "", "D", "", "", ""}));
     EXPECT_TRUE(kreuze);
     EXPECT_FALSE(bs);
 }
@@ -48,12 +51,12 @@ TEST(ChordLine, HeaderAndBars)
         int count;
         uint16_t nenner;
     } rows[] = {
-        {"d g a ", 5, 0},            // no header: no bars, every token one item
-        {"3/4*d g ", 8, 4},          // each blank fills the bar
-        {"3/4*d,,g ", 5, 4},         // two commas: an empty beat
-        {"3/4*d, g ", 8, 4},         // "d," then an empty token filling the bar
-        {"2/2,1*d g", 3, 2},         // characters after the last separator are not used
-        {"1000000000/4*d ", 3, 4},   // an absurd bar length counts as none
+        {"d g a ", 5, 0},          // no header: no bars, every token one item
+        {"3/4*d g ", 8, 4},        // each blank fills the bar
+        {"3/4*d,,g ", 5, 4},       // two commas: an empty beat
+        {"3/4*d, g ", 8, 4},       // "d," then an empty token filling the bar
+        {"2/2,1*d g", 3, 2},       // characters after the last separator are not used
+        {"1000000000/4*d ", 3, 4}, // an absurd bar length counts as none
         {"", 2, 0},
     };
     for (const Row &r : rows) {

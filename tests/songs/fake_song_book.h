@@ -58,7 +58,10 @@ public:
                 return QByteArray::fromStdString(s.first);
         return {};
     }
-    QByteArray HoleLiednrFuerIni(const QByteArray &VersText) override { return HoleLiednrFuerStelle(VersText); }
+    QByteArray HoleLiednrFuerIni(const QByteArray &VersText) override
+    {
+        return HoleLiednrFuerStelle(VersText);
+    }
     QByteArray HoleLiedTitel(const QByteArray &VersText) override { return VersText.left(300); }
     void HoleNotenAusgabe(QString &Kompname, QString &Verzeichnis) override
     {
@@ -75,7 +78,8 @@ public:
     std::unique_ptr<ILiedBuchText> naechstes;
     int fehlerBeimErzeugen = 0;
     QString name, verzeichnis;
-    std::unique_ptr<ILiedBuchText> CreateWerk(const QString &Name, const QString &Verzeichnis, int) override
+    std::unique_ptr<ILiedBuchText> CreateWerk(const QString &Name, const QString &Verzeichnis,
+                                              int) override
     {
         name = Name;
         verzeichnis = Verzeichnis;

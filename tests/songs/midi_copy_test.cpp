@@ -104,7 +104,8 @@ QString python()
     for (const char *p : {"/usr/bin/python3", "python3"}) {
         QProcess pr;
         pr.start(QLatin1String(p), {QStringLiteral("-c"), QStringLiteral("import mido")});
-        if (pr.waitForFinished(20000) && pr.exitStatus() == QProcess::NormalExit && pr.exitCode() == 0)
+        if (pr.waitForFinished(20000) && pr.exitStatus() == QProcess::NormalExit
+            && pr.exitCode() == 0)
             return QLatin1String(p);
     }
     return {};
@@ -114,12 +115,14 @@ QString python()
 QString midoLiest(const QString &py, const QString &file)
 {
     QProcess pr;
-    pr.start(py, {QStringLiteral("-c"),
-                  QStringLiteral("import mido,sys\n"
-                                 "m=mido.MidiFile(sys.argv[1])\n"
-                                 "n=[str(x.note) for t in m.tracks for x in t if x.type in('note_on','note_off')]\n"
-                                 "print(m.ticks_per_beat, ' '.join(n))"),
-                  file});
+    pr.start(
+        py, {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import mido,sys\n"
+                 "m=mido.MidiFile(sys.argv[1])\n"
+                 "n=[str(x.note) for t in m.tracks for x in t if x.type in('note_on','note_off')]\n"
+                 "print(m.ticks_per_beat, ' '.join(n))"),
+             file});
     pr.waitForFinished(30000);
     return QString::fromUtf8(pr.readAllStandardOutput()).trimmed();
 }
@@ -131,8 +134,8 @@ double wavSekunden(const QString &wav)
         return -1;
     const QByteArray h = f.read(44);
     auto le32 = [&](int o) {
-        return uint32_t(uint8_t(h[o])) | uint32_t(uint8_t(h[o + 1])) << 8 | uint32_t(uint8_t(h[o + 2])) << 16 |
-               uint32_t(uint8_t(h[o + 3])) << 24;
+        return uint32_t(uint8_t(h[o])) | uint32_t(uint8_t(h[o + 1])) << 8
+               | uint32_t(uint8_t(h[o + 2])) << 16 | uint32_t(uint8_t(h[o + 3])) << 24;
     };
     const uint32_t byteRate = le32(28);
     return byteRate ? double(f.size() - 44) / byteRate : -1;
@@ -173,8 +176,13 @@ TEST_F(MidiCopy, DivisionRounding)
         int erwartet;
         uint8_t ergebnis;
     } rows[] = {
-        {480, 150, 720, 0},  {3, 50, 2, 0},   {5, 50, 2, 0}, {7, 50, 4, 0},
-        {30000, 180, 32767, MidiTeilungBegrenzt}, {20000, 160, 32000, 0}, {480, -10, 0, MidiTeilungBegrenzt},
+        {480, 150, 720, 0},
+        {3, 50, 2, 0},
+        {5, 50, 2, 0},
+        {7, 50, 4, 0},
+        {30000, 180, 32767, MidiTeilungBegrenzt},
+        {20000, 160, 32000, 0},
+        {480, -10, 0, MidiTeilungBegrenzt},
         {0xE728, 150, 0xE728, 0}, // SMPTE: copied as it is
     };
     for (const Row &r : rows) {
@@ -182,7 +190,8 @@ TEST_F(MidiCopy, DivisionRounding)
         EXPECT_EQ(TransponiereMidiDatei(q, pfad("e.mid"), 0, r.prozent), r.ergebnis) << r.division;
         const QByteArray b = lies(pfad("e.mid"));
         ASSERT_GE(b.size(), 14);
-        EXPECT_EQ((uint8_t(b[12]) << 8) | uint8_t(b[13]), r.erwartet) << r.division << " " << r.prozent;
+        EXPECT_EQ((uint8_t(b[12]) << 8) | uint8_t(b[13]), r.erwartet)
+            << r.division << " " << r.prozent;
     }
 }
 
@@ -196,12 +205,14 @@ TEST_F(MidiCopy, BrokenSources)
 
     QByteArray ohneKopf = gut;
     ohneKopf[0] = 'X';
-    EXPECT_EQ(TransponiereMidiDatei(schreibe("k.mid", ohneKopf), pfad("t2.mid"), 0, 100), MidiFehlerhaft);
+    EXPECT_EQ(TransponiereMidiDatei(schreibe("k.mid", ohneKopf), pfad("t2.mid"), 0, 100),
+              MidiFehlerhaft);
     EXPECT_EQ(lies(pfad("t2.mid")), ohneKopf.left(4));
 
     QByteArray laenge = gut;
     laenge[7] = 7;
-    EXPECT_EQ(TransponiereMidiDatei(schreibe("l.mid", laenge), pfad("t3.mid"), 0, 100), MidiFehlerhaft);
+    EXPECT_EQ(TransponiereMidiDatei(schreibe("l.mid", laenge), pfad("t3.mid"), 0, 100),
+              MidiFehlerhaft);
 
     // A chunk that is no track makes the copy malformed.
     QByteArray keinTrack = gut;
@@ -213,7 +224,8 @@ TEST_F(MidiCopy, BrokenSources)
     Smf s;
     s.header(0, 1, 96);
     s.track(ev({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1, 0, 0xFF, 0x2F, 0}));
-    EXPECT_EQ(TransponiereMidiDatei(schreibe("v.mid", s.b), pfad("t5.mid"), 0, 100), MidiFehlerhaft);
+    EXPECT_EQ(TransponiereMidiDatei(schreibe("v.mid", s.b), pfad("t5.mid"), 0, 100),
+              MidiFehlerhaft);
 
     // A note data byte with bit 7 set.
     Smf n;
@@ -223,7 +235,8 @@ TEST_F(MidiCopy, BrokenSources)
               MidiFehlerhaft | MidiNoteGefaltet);
 
     // Empty or missing source: an empty target.
-    EXPECT_EQ(TransponiereMidiDatei(schreibe("leer.mid", {}), pfad("t7.mid"), 0, 100), MidiFehlerhaft);
+    EXPECT_EQ(TransponiereMidiDatei(schreibe("leer.mid", {}), pfad("t7.mid"), 0, 100),
+              MidiFehlerhaft);
     EXPECT_TRUE(QFileInfo::exists(pfad("t7.mid")));
     EXPECT_EQ(QFileInfo(pfad("t7.mid")).size(), 0);
     EXPECT_EQ(TransponiereMidiDatei(pfad("fehlt.mid"), pfad("t8.mid"), 0, 100), MidiFehlerhaft);

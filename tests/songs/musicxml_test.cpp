@@ -76,7 +76,8 @@ TEST(MusicXml, BarLengths)
     EXPECT_EQ(s->ErmittleTaktLaenge(TXmlScore::getMeasure(s->getPart(2), 2), 480), 0);
     // Divisions of 0 or less count as 1.
     EXPECT_EQ(s->ErmittleTaktLaenge(TXmlScore::getMeasure(s->getPart(1), 1), 0), 4324320);
-    EXPECT_EQ(s->ErmittleTaktLaenge(TXmlScore::getMeasure(s->getPart(2), 1), -3), INT32_MAX); // clamped
+    EXPECT_EQ(s->ErmittleTaktLaenge(TXmlScore::getMeasure(s->getPart(2), 1), -3),
+              INT32_MAX); // clamped
     TXMLTimeType t;
     EXPECT_FALSE(TXmlScore::getTime(TXmlScore::getMeasure(s->getPart(1), 1), t));
 }
@@ -85,42 +86,49 @@ TEST(MusicXml, NoteQueries)
 {
     QString tied, line;
     EXPECT_TRUE(TXmlScore::getTied(
-        element("<note><notations><tied type=\"stop\"/><tied type=\"start\"/></notations></note>"), tied, line));
+        element("<note><notations><tied type=\"stop\"/><tied type=\"start\"/></notations></note>"),
+        tied, line));
     EXPECT_EQ(tied, "start");
     EXPECT_FALSE(TXmlScore::getTied(element("<note/>"), tied, line));
 
     bool breath = false, hoch = false;
     TFermate f;
-    TXmlScore::getNotations(element("<note><notations><fermata type=\"inverted\"/><fermata/><fermata/>"
-                                    "<other-notation>Hoch-Komma</other-notation>"
-                                    "<articulations><caesura/></articulations></notations></note>"),
-                            breath, hoch, f);
+    TXmlScore::getNotations(
+        element("<note><notations><fermata type=\"inverted\"/><fermata/><fermata/>"
+                "<other-notation>Hoch-Komma</other-notation>"
+                "<articulations><caesura/></articulations></notations></note>"),
+        breath, hoch, f);
     EXPECT_TRUE(f.has(fmUnten));
     EXPECT_TRUE(f.has(fmOben));
     EXPECT_TRUE(breath);
     EXPECT_TRUE(hoch);
 
     TXMLMetronomeType m;
-    EXPECT_TRUE(TXmlScore::getMetronome(
-        element("<metronome><beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>60</per-minute></metronome>"), m));
+    EXPECT_TRUE(
+        TXmlScore::getMetronome(element("<metronome><beat-unit>quarter</beat-unit><beat-unit-dot/"
+                                        "><per-minute>60</per-minute></metronome>"),
+                                m));
     EXPECT_EQ(m.beatUnit, "quarter");
     EXPECT_EQ(m.beatUnitDotCount, 1);
     EXPECT_EQ(m.perMinute, "60");
 
     TXMLTupletType tu;
-    EXPECT_FALSE(TXmlScore::getNIole(element("<note><time-modification><actual-notes>3</actual-notes>"
-                                             "</time-modification></note>"),
-                                     tu));
-    EXPECT_TRUE(TXmlScore::getNIole(element("<note><time-modification><actual-notes>3</actual-notes>"
-                                            "<normal-notes>2</normal-notes></time-modification>"
-                                            "<notations><tuplet type=\"STOP\" placement=\"below\"/></notations></note>"),
-                                    tu));
+    EXPECT_FALSE(
+        TXmlScore::getNIole(element("<note><time-modification><actual-notes>3</actual-notes>"
+                                    "</time-modification></note>"),
+                            tu));
+    EXPECT_TRUE(TXmlScore::getNIole(
+        element("<note><time-modification><actual-notes>3</actual-notes>"
+                "<normal-notes>2</normal-notes></time-modification>"
+                "<notations><tuplet type=\"STOP\" placement=\"below\"/></notations></note>"),
+        tu));
     EXPECT_EQ(tu.typ, tpStop);
     EXPECT_EQ(tu.placement, Below);
     EXPECT_FALSE(tu.sichtbar);
 
     int32_t d = 0;
-    EXPECT_TRUE(TXmlScore::getDivisions(element("<measure><attributes><divisions>x</divisions></attributes></measure>"), d));
+    EXPECT_TRUE(TXmlScore::getDivisions(
+        element("<measure><attributes><divisions>x</divisions></attributes></measure>"), d));
     EXPECT_EQ(d, 1);
 }
 
@@ -138,7 +146,8 @@ TEST(MusicXml, ParseErrorThrows)
     TXmlScore e;
     const QByteArray ext = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \""
                            + QUrl::fromLocalFile(secret.fileName()).toEncoded()
-                           + "\">]><score-partwise><credit><credit-words>A&x;B</credit-words></credit></score-partwise>";
+                           + "\">]><score-partwise><credit><credit-words>A&x;B</credit-words></"
+                             "credit></score-partwise>";
     EXPECT_NO_THROW(e.CreateBytes(ext, {}));
     EXPECT_EQ(e.CreditWords, "AB");
     TXmlScore leer;
@@ -364,7 +373,8 @@ TEST(MusicXmlStreams, ValueFromLength)
     struct Row {
         int64_t t;
         uint8_t code, dots;
-    } rows[] = {{64, 0, 0}, {32, 1, 0}, {48, 1, 1}, {56, 1, 2}, {8, 3, 0}, {1, 6, 0}, {3, 5, 1}, {0, 255, 0}, {128, 0, 0}, {40, 1, 0}};
+    } rows[] = {{64, 0, 0}, {32, 1, 0}, {48, 1, 1},  {56, 1, 2},  {8, 3, 0},
+                {1, 6, 0},  {3, 5, 1},  {0, 255, 0}, {128, 0, 0}, {40, 1, 0}};
     for (const Row &r : rows) {
         uint8_t c = 0, d = 0;
         NotenwertAusLaenge(r.t, c, d);

@@ -70,12 +70,9 @@ TEST(ScoreReader, WriterKindFromTheNameLength)
         TMusicTypXs xs;
         TMusicTypXf xf;
     } rows[] = {
-        {"abcd.xml", "LBXY", mtxAmadeus, mtxfNone},
-        {"abcde.xml", "LBXY", mtxFinale, mtxfSorte2},
-        {"abcde.XML", "LBQ", mtxFinale, mtxfNone},
-        {"abcde.xml", "LBXQ", mtxFinale, mtxfSorte1},
-        {"abcde.xml", "LBXZ", mtxFinale, mtxfSorte3},
-        {"abcde.xml", "LBXA", mtxFinale, mtxfNone},
+        {"abcd.xml", "LBXY", mtxAmadeus, mtxfNone},   {"abcde.xml", "LBXY", mtxFinale, mtxfSorte2},
+        {"abcde.XML", "LBQ", mtxFinale, mtxfNone},    {"abcde.xml", "LBXQ", mtxFinale, mtxfSorte1},
+        {"abcde.xml", "LBXZ", mtxFinale, mtxfSorte3}, {"abcde.xml", "LBXA", mtxFinale, mtxfNone},
     };
     SetzeMusicXmlSortenBuchstaben({'Q', 'Y', 'Z'});
     const QByteArray xml = fixture("metronome_words.xml");
@@ -114,5 +111,6 @@ TEST(ScoreReader, UnknownExtensionLoadsNothing)
 TEST(ScoreReader, BrokenMusicXmlThrows)
 {
     TCapXmlDatenLeser r;
-    EXPECT_THROW(r.CreateStream("<score-partwise>", QStringLiteral("lied.xml"), QString()), EMusicXmlFehler);
+    EXPECT_THROW(r.CreateStream("<score-partwise>", QStringLiteral("lied.xml"), QString()),
+                 EMusicXmlFehler);
 }

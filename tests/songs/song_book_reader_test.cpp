@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const std::string R = "\x1D";  // record separator
-const std::string S = "\xA7";  // the refrain mark
+const std::string R = "\x1D"; // record separator
+const std::string S = "\xA7"; // the refrain mark
 
 class SongBookReader : public ::testing::Test {
 protected:
@@ -20,8 +20,19 @@ protected:
         auto book = std::make_unique<FakeSongBook>();
         book->songs = {
             {"1", "\tA" + R + "\t" + S + "xyRef" + R + "\tB" + S + S + R},
-            {"12", "\t1. Lob\x01 Gott" + R + "\x0F>lied012" + R + "\x0F>zwei" + R + "\x06" "Anh1" + R +
-                       "\x06" "Quelle: x" + R + "\x10" "03=G D A" + R + "\x10" "01 C F" + R + "\tEnde"},
+            {"12", "\t1. Lob\x01 Gott" + R + "\x0F>lied012" + R + "\x0F>zwei" + R
+                       + "\x06"
+                         "Anh1"
+                       + R
+                       + "\x06"
+                         "Quelle: x"
+                       + R
+                       + "\x10"
+                         "03=G D A"
+                       + R
+                       + "\x10"
+                         "01 C F"
+                       + R + "\tEnde"},
         };
         fake = book.get();
         mgr.naechstes = std::move(book);
@@ -60,7 +71,7 @@ TEST_F(SongBookReader, RecordSearches)
     ASSERT_EQ(HoleFehler(), 0);
     EXPECT_EQ(fake->gefragt.back(), "12");
     EXPECT_EQ(leser->HoleStrophe(1), "1. Lob Gott" + R); // mark 1 removed, separator kept
-    EXPECT_EQ(leser->HoleStrophe(2), "Ende" + R);         // the last record without separator
+    EXPECT_EQ(leser->HoleStrophe(2), "Ende" + R);        // the last record without separator
     EXPECT_EQ(leser->HoleStrophe(3), "");
     EXPECT_EQ(leser->VersAnzahl(), 2u);
     EXPECT_EQ(leser->Steuer(1), "lied012");
@@ -72,7 +83,9 @@ TEST_F(SongBookReader, RecordSearches)
     EXPECT_EQ(leser->Gitarren(3), "G D A");
     EXPECT_EQ(leser->Gitarren(1), "C F");
     EXPECT_EQ(leser->Gitarren(2), "");
-    EXPECT_EQ(leser->GitarrenP(3), "\x10" "03=G D A" + R);
+    EXPECT_EQ(leser->GitarrenP(3), "\x10"
+                                   "03=G D A"
+                                       + R);
     EXPECT_EQ(leser->HoleStringAnhandAnfang("\t", 2), "\tEnde");
     EXPECT_EQ(leser->HoleStringAnhandAnfang("\x0F>", 2), "\x0F>zwei");
     EXPECT_EQ(leser->HoleStringAnhandAnfangOA("\x0F>", 2), "zwei");
@@ -94,8 +107,10 @@ TEST_F(SongBookReader, NumbersAreNormalisedByTheWork)
     leser->SetLiedNr("1 2");
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(fake->gefragt.back(), "12");
-    leser->SetLiedNr("\xC4" "B");
-    EXPECT_EQ(fake->gefragt.back(), "\xE4" "b"); // 8-bit lower case
+    leser->SetLiedNr("\xC4"
+                     "B");
+    EXPECT_EQ(fake->gefragt.back(), "\xE4"
+                                    "b"); // 8-bit lower case
 }
 
 TEST_F(SongBookReader, MovesThatFailAreRecordedNotReported)

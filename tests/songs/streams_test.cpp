@@ -25,13 +25,13 @@ TEST(NotenDauer, Table)
         uint8_t faktor;
         int32_t erwartet;
     } rows[] = {
-        {2, 1, 0, 0, false, 0, 2162160},            // dotted quarter
-        {1, 2, 0, 0, false, 0, 5045040},            // double-dotted half
-        {3, 0, 3, 0, false, 2, 480480},             // eighth in a triplet
-        {0, 0, 0, 4324320, true, 0, 4324320},       // whole rest fills a 3/4 bar
+        {2, 1, 0, 0, false, 0, 2162160},             // dotted quarter
+        {1, 2, 0, 0, false, 0, 5045040},             // double-dotted half
+        {3, 0, 3, 0, false, 2, 480480},              // eighth in a triplet
+        {0, 0, 0, 4324320, true, 0, 4324320},        // whole rest fills a 3/4 bar
         {0, 0, 0, TaktOhneLaenge, true, 0, 5765760}, // whole rest, bar without length
-        {0, 0, 0, 4324320, false, 0, 5765760},      // a whole note is no bar filler
-        {0, 1, 0, 4324320, true, 0, 8648640},       // a dotted whole rest is no filler
+        {0, 0, 0, 4324320, false, 0, 5765760},       // a whole note is no bar filler
+        {0, 1, 0, 4324320, true, 0, 8648640},        // a dotted whole rest is no filler
         {8, 0, 0, 0, false, 0, 22522},
         {3, 0, 2, 0, false, 0, 0}, // factor 0 gives nothing
     };
@@ -56,11 +56,13 @@ TEST(CreatePChar, SplitsAtSingleBlanks)
     EXPECT_EQ(silben(*TTextstream::CreatePChar("1. A B C")), (V{"", "1.", "A", "B", "C"}));
     EXPECT_EQ(silben(*TTextstream::CreatePChar("$ x")), (V{"", "%", "x"}));
     EXPECT_EQ(silben(*TTextstream::CreatePChar("1. a_b c")), (V{"", "1.", "a b", "c"}));
-    EXPECT_EQ(silben(*TTextstream::CreatePChar("1. Gott  Herr")), (V{"", "1.", "Gott", "", "Herr"}));
+    EXPECT_EQ(silben(*TTextstream::CreatePChar("1. Gott  Herr")),
+              (V{"", "1.", "Gott", "", "Herr"}));
     EXPECT_EQ(silben(*TTextstream::CreatePChar("1. A ")), (V{"", "1.", "A"}));
     EXPECT_EQ(TTextstream::CreatePChar("")->Count(), 0);
     // The text ends at its zero byte; a "$" later is no label.
-    EXPECT_EQ(silben(*TTextstream::CreatePChar(std::string("2. x $\0rest", 11))), (V{"", "2.", "x", "$"}));
+    EXPECT_EQ(silben(*TTextstream::CreatePChar(std::string("2. x $\0rest", 11))),
+              (V{"", "2.", "x", "$"}));
     // A one-token verse keeps its last character.
     EXPECT_EQ(silben(*TTextstream::CreatePChar("Amen")), (V{"", "Amen"}));
 }

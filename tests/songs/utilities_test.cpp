@@ -47,7 +47,7 @@ TEST(Utilities, RepeatEndAndStartBecomeOneCombinedRepeat)
     Lied l(8);
     l.st(5).Taktstrich.TsTyp = 4;
     l.st(6).TaktstrichDavor.TsTyp = 5;
-    l.n(1, 2).Taktstrich.TsTyp = 2;   // double line after column 2 ...
+    l.n(1, 2).Taktstrich.TsTyp = 2;      // double line after column 2 ...
     l.n(1, 3).TaktstrichDavor.TsTyp = 1; // ... a single one before column 3 is dropped
     l.n(1, 4).Taktstrich.TsTyp = 1;
     l.n(1, 5).TaktstrichDavor.TsTyp = 2; // a stronger one before replaces the one after

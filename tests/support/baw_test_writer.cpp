@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kLetters5[] = "\0\xC4\xD6\xDC\xDF" "ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+const char kLetters5[] = "\0\xC4\xD6\xDC\xDF"
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 
 int index5(char c)
 {
@@ -36,8 +37,8 @@ void put32le(QByteArray &out, int at, uint32_t v)
 }
 
 // One word coded against the word before it in its block.
-bool codeWord(const QByteArray &prev, const QByteArray &w, int32_t count, bool bytes, QByteArray &out,
-              QString *fehler)
+bool codeWord(const QByteArray &prev, const QByteArray &w, int32_t count, bool bytes,
+              QByteArray &out, QString *fehler)
 {
     int p = 0;
     while (p < prev.size() && p < w.size() && prev[p] == w[p])
@@ -63,7 +64,8 @@ bool codeWord(const QByteArray &prev, const QByteArray &w, int32_t count, bool b
         const int i = index5(c);
         if (i == 0) {
             if (fehler)
-                *fehler = QStringLiteral("letter outside the 5-bit code in ") + QString::fromLatin1(w);
+                *fehler = QStringLiteral("letter outside the 5-bit code in ")
+                          + QString::fromLatin1(w);
             return false;
         }
         teile.push_back(i);
@@ -71,7 +73,8 @@ bool codeWord(const QByteArray &prev, const QByteArray &w, int32_t count, bool b
     while (teile.size() % 3 != 0)
         teile.push_back(0);
     for (size_t g = 0; g < teile.size(); g += 3) {
-        uint32_t v = uint32_t(teile[g]) << 10 | uint32_t(teile[g + 1]) << 5 | uint32_t(teile[g + 2]);
+        uint32_t v = uint32_t(teile[g]) << 10 | uint32_t(teile[g + 1]) << 5
+                     | uint32_t(teile[g + 2]);
         if (g + 3 == teile.size())
             v |= 0x8000;
         out.append(char(v & 0xFF));
@@ -192,8 +195,8 @@ bool packList(const std::vector<TStelle> &list, const TBax &bax, QByteArray &out
 
 } // namespace
 
-QByteArray schreibeBawTestIndex(const std::vector<BawTestWort> &woerter, const BawTestOptionen &optionen,
-                                const TBax *bax, QString *fehler)
+QByteArray schreibeBawTestIndex(const std::vector<BawTestWort> &woerter,
+                                const BawTestOptionen &optionen, const TBax *bax, QString *fehler)
 {
     const bool bytes = optionen.flags & 0x0001;
     const bool typ3 = optionen.flags & 0x0008;
@@ -246,7 +249,8 @@ QByteArray schreibeBawTestIndex(const std::vector<BawTestWort> &woerter, const B
 
     QByteArray out(begLists, '\0');
     // Signature.
-    QByteArray sig = QByteArray("Bibel-Arbeit-W") + char(0x94) + QByteArray("rter (Konkordanz) Format V5.50");
+    QByteArray sig = QByteArray("Bibel-Arbeit-W") + char(0x94)
+                     + QByteArray("rter (Konkordanz) Format V5.50");
     sig.append(char(0x1A));
     sig.append(QByteArray(18, '@'));
     out.replace(0, 64, sig);
@@ -344,22 +348,82 @@ uint8_t standardLetter(uint8_t c)
     if (c >= 'a' && c <= 'z')
         return uint8_t(c - 32);
     switch (c) {
-    case '$': case 0x8A: case 0x9A: return 'S';
-    case 0x9F: case 0xDD: case 0xFD: case 0xFF: return 'Y';
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE5:
+    case '$':
+    case 0x8A:
+    case 0x9A:
+        return 'S';
+    case 0x9F:
+    case 0xDD:
+    case 0xFD:
+    case 0xFF:
+        return 'Y';
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC5:
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE5:
         return 'A';
-    case 0xC4: case 0xE4: return 0xC4;
-    case 0xC7: case 0xE7: return 'C';
-    case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xE8: case 0xE9: case 0xEA: case 0xEB: return 'E';
-    case 0xCC: case 0xCD: case 0xCE: case 0xCF: case 0xEC: case 0xED: case 0xEE: case 0xEF: return 'I';
-    case 0xD0: return 'D';
-    case 0xD1: case 0xF1: return 'N';
-    case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xF0: case 0xF2: case 0xF3: case 0xF4: case 0xF5: return 'O';
-    case 0xD6: case 0xF6: return 0xD6;
-    case 0xD9: case 0xDA: case 0xDB: case 0xF9: case 0xFA: case 0xFB: return 'U';
-    case 0xDC: case 0xFC: return 0xDC;
-    case 0xDF: return 0xDF;
-    default: return 0;
+    case 0xC4:
+    case 0xE4:
+        return 0xC4;
+    case 0xC7:
+    case 0xE7:
+        return 'C';
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+    case 0xE8:
+    case 0xE9:
+    case 0xEA:
+    case 0xEB:
+        return 'E';
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+    case 0xEC:
+    case 0xED:
+    case 0xEE:
+    case 0xEF:
+        return 'I';
+    case 0xD0:
+        return 'D';
+    case 0xD1:
+    case 0xF1:
+        return 'N';
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xF0:
+    case 0xF2:
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+        return 'O';
+    case 0xD6:
+    case 0xF6:
+        return 0xD6;
+    case 0xD9:
+    case 0xDA:
+    case 0xDB:
+    case 0xF9:
+    case 0xFA:
+    case 0xFB:
+        return 'U';
+    case 0xDC:
+    case 0xFC:
+        return 0xDC;
+    case 0xDF:
+        return 0xDF;
+    default:
+        return 0;
     }
 }
 
@@ -392,8 +456,8 @@ std::vector<QByteArray> woerterDesTextes(const QByteArray &text)
     return r;
 }
 
-std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse,
-                                                              uint32_t textarten)
+std::map<QByteArray, std::vector<TStelle>>
+sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse, uint32_t textarten)
 {
     std::map<QByteArray, std::vector<TStelle>> r;
     auto daten = std::make_unique<TTextAnsi>();

@@ -31,17 +31,19 @@ struct BawTestOptionen {
 // The file bytes; an empty array and a message when a word cannot be coded
 // (not sorted, a letter outside the 5-bit code, a list the verse index
 // cannot pack). Packed lists need `bax`.
-QByteArray schreibeBawTestIndex(const std::vector<BawTestWort> &woerter, const BawTestOptionen &optionen,
-                                const TBax *bax, QString *fehler = nullptr);
+QByteArray schreibeBawTestIndex(const std::vector<BawTestWort> &woerter,
+                                const BawTestOptionen &optionen, const TBax *bax,
+                                QString *fehler = nullptr);
 bool schreibeBawTestDatei(const QString &datei, const std::vector<BawTestWort> &woerter,
-                          const BawTestOptionen &optionen, const TBax *bax, QString *fehler = nullptr);
+                          const BawTestOptionen &optionen, const TBax *bax,
+                          QString *fehler = nullptr);
 
 // The words of the text kinds `textarten` (1: the normal text) of every
 // verse, the way an index is built: letters through the standard letter
 // table, the argument of codes 30 and 31 skipped, each word upper-cased.
 // Every word maps to its verses in order.
-std::map<QByteArray, std::vector<TStelle>> sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse,
-                                                              uint32_t textarten = 1);
+std::map<QByteArray, std::vector<TStelle>>
+sammleIndexWoerter(TTextObjekt &werk, const std::vector<TStelle> &verse, uint32_t textarten = 1);
 // The words of one verse text (already filtered), in order of appearance.
 std::vector<QByteArray> woerterDesTextes(const QByteArray &text);
 

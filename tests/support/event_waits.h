@@ -16,7 +16,8 @@ inline constexpr std::chrono::milliseconds kTestDeadline = std::chrono::seconds(
 
 // Serves the event loop until `condition` holds; false when the deadline
 // passes first. The condition is checked before any event runs.
-inline bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds deadline = kTestDeadline)
+inline bool waitUntil(const std::function<bool()> &condition,
+                      std::chrono::milliseconds deadline = kTestDeadline)
 {
     const QDeadlineTimer timer(deadline);
     while (!condition()) {

@@ -49,8 +49,9 @@ TEST_F(EventWaits, WaitUntilReturnsWhetherTheConditionHeld)
         };
         if (r.queuedBeforeTrue > 0)
             QMetaObject::invokeMethod(&target, step, Qt::QueuedConnection);
-        const bool held = waitUntil([&] { return r.queuedBeforeTrue >= 0 && runs >= r.queuedBeforeTrue; },
-                                    r.held ? kTestDeadline : 20ms);
+        const bool held = waitUntil(
+            [&] { return r.queuedBeforeTrue >= 0 && runs >= r.queuedBeforeTrue; },
+            r.held ? kTestDeadline : 20ms);
         EXPECT_EQ(held, r.held) << r.name;
         processPendingEvents();
     }
@@ -71,7 +72,8 @@ TEST_F(EventWaits, PendingEventsRunWithWhatTheyQueueButNotLaterTimers)
         &target,
         [&] {
             order << QStringLiteral("first");
-            QMetaObject::invokeMethod(&target, [&] { order << QStringLiteral("queued by first"); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &target, [&] { order << QStringLiteral("queued by first"); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     QTimer::singleShot(0, &target, [&] { order << QStringLiteral("zero timer"); });
@@ -82,7 +84,8 @@ TEST_F(EventWaits, PendingEventsRunWithWhatTheyQueueButNotLaterTimers)
     EXPECT_TRUE(order.contains(QStringLiteral("queued by first")));
     EXPECT_TRUE(order.contains(QStringLiteral("zero timer")));
     EXPECT_FALSE(order.contains(QStringLiteral("later timer")));
-    EXPECT_LT(order.indexOf(QStringLiteral("first")), order.indexOf(QStringLiteral("queued by first")));
+    EXPECT_LT(order.indexOf(QStringLiteral("first")),
+              order.indexOf(QStringLiteral("queued by first")));
 }
 
 } // namespace

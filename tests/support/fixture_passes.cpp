@@ -20,7 +20,8 @@ bool fail(QString *error, const QString &message)
 } // namespace
 
 bool writeLabelledVerseText(const QString &folder, const QString &kompname, const QString &header,
-                            const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error)
+                            const std::vector<FixtureVerse> &verses, FixtureWork &out,
+                            QString *error)
 {
     QByteArray import = startFixtureImport(folder, kompname, header, verses, out);
     const QString base = folder + QLatin1Char('/') + kompname;
@@ -63,7 +64,8 @@ bool writeLabelledVerseText(const QString &folder, const QString &kompname, cons
     return finishFixtureText(out, error);
 }
 
-std::unique_ptr<FixturePassWork> openFixturePassWork(const QString &folder, TBibDesc *desc, bool readWrite)
+std::unique_ptr<FixturePassWork> openFixturePassWork(const QString &folder, TBibDesc *desc,
+                                                     bool readWrite)
 {
     auto werk = std::make_unique<FixturePassWork>();
     werk->Create(nullptr, folder, readWrite, desc);
@@ -71,9 +73,9 @@ std::unique_ptr<FixturePassWork> openFixturePassWork(const QString &folder, TBib
     return werk;
 }
 
-bool buildFixtureWorkWithPasses(const QString &folder, const QString &kompname, const QString &header,
-                                const std::vector<FixtureVerse> &verses, TBibDesc &desc, FixtureWork &out,
-                                QString *error, bool keepFiles)
+bool buildFixtureWorkWithPasses(const QString &folder, const QString &kompname,
+                                const QString &header, const std::vector<FixtureVerse> &verses,
+                                TBibDesc &desc, FixtureWork &out, QString *error, bool keepFiles)
 {
     if (!writeLabelledVerseText(folder, kompname, header, verses, out, error))
         return false;
@@ -81,7 +83,8 @@ bool buildFixtureWorkWithPasses(const QString &folder, const QString &kompname, 
     auto werk = openFixturePassWork(folder, &desc, true);
     werk->MakeBax(QString(), keepFiles);
     if (HoleFehler() != 0) {
-        const QString msg = QStringLiteral("passes: error %1 %2").arg(HoleFehler()).arg(GlobalFehlerText.get());
+        const QString msg =
+            QStringLiteral("passes: error %1 %2").arg(HoleFehler()).arg(GlobalFehlerText.get());
         LoescheFehler();
         return fail(error, msg);
     }

@@ -25,13 +25,16 @@ public:
 // listed twice gets two records. `out.positions` holds the record position
 // of every verse, `out.records` its converted record.
 bool writeLabelledVerseText(const QString &folder, const QString &kompname, const QString &header,
-                            const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error = nullptr);
+                            const std::vector<FixtureVerse> &verses, FixtureWork &out,
+                            QString *error = nullptr);
 
-std::unique_ptr<FixturePassWork> openFixturePassWork(const QString &folder, TBibDesc *desc, bool readWrite);
+std::unique_ptr<FixturePassWork> openFixturePassWork(const QString &folder, TBibDesc *desc,
+                                                     bool readWrite);
 
 // writeLabelledVerseText, then the passes ("" = 1 to 3) on a work opened
 // for generation with `desc`; the pass files stay when keepFiles. False with
 // a message (the error number and text of a failing pass) otherwise.
-bool buildFixtureWorkWithPasses(const QString &folder, const QString &kompname, const QString &header,
-                                const std::vector<FixtureVerse> &verses, TBibDesc &desc, FixtureWork &out,
-                                QString *error = nullptr, bool keepFiles = false);
+bool buildFixtureWorkWithPasses(const QString &folder, const QString &kompname,
+                                const QString &header, const std::vector<FixtureVerse> &verses,
+                                TBibDesc &desc, FixtureWork &out, QString *error = nullptr,
+                                bool keepFiles = false);

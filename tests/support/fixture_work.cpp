@@ -19,7 +19,8 @@ bool fail(QString *error, const QString &message)
 
 } // namespace
 
-bool convertFixtureImport(const QString &base, const QByteArray &import, QByteArray &plain, QString *error)
+bool convertFixtureImport(const QString &base, const QByteArray &import, QByteArray &plain,
+                          QString *error)
 {
     const QString importFile = base + QStringLiteral(".txt");
     const QString ebt = base + QStringLiteral(".ebt");
@@ -35,7 +36,8 @@ bool convertFixtureImport(const QString &base, const QByteArray &import, QByteAr
     return true;
 }
 
-bool readFixtureText(const QString &fileName, QString &header, std::vector<FixtureVerse> &verses, QString *error)
+bool readFixtureText(const QString &fileName, QString &header, std::vector<FixtureVerse> &verses,
+                     QString *error)
 {
     QByteArray raw;
     if (!readFileBytes(fileName, raw))
@@ -136,8 +138,8 @@ bool buildFixtureWork(const QString &folder, const QString &kompname, const QStr
             pos = end + 1;
         }
         out.positions.push_back(int32_t(start));
-        pass += QByteArray::number(v.B) + ' ' + QByteArray::number(v.K) + ' ' + QByteArray::number(v.V) + ' '
-                + QByteArray::number(start) + "\r\n";
+        pass += QByteArray::number(v.B) + ' ' + QByteArray::number(v.K) + ' '
+                + QByteArray::number(v.V) + ' ' + QByteArray::number(start) + "\r\n";
     }
     if (!writeFileAtomic(out.passFile, pass))
         return fail(error, QStringLiteral("cannot write ") + out.passFile);
@@ -148,7 +150,8 @@ bool buildFixtureWork(const QString &folder, const QString &kompname, const QStr
     if (HoleFehler() == 0)
         bax.WriteFile(out.bax);
     if (HoleFehler() != 0) {
-        const QString msg = QStringLiteral("index: error %1 %2").arg(HoleFehler()).arg(GlobalFehlerText.get());
+        const QString msg =
+            QStringLiteral("index: error %1 %2").arg(HoleFehler()).arg(GlobalFehlerText.get());
         LoescheFehler();
         return fail(error, msg);
     }
@@ -171,7 +174,8 @@ TBibDesc fixtureDescriptor(const QString &kompname, int32_t bibNr, uint8_t bmin,
     return d;
 }
 
-std::unique_ptr<FixtureTextWork> openFixtureWork(const QString &folder, TBibDesc *desc, bool readWrite)
+std::unique_ptr<FixtureTextWork> openFixtureWork(const QString &folder, TBibDesc *desc,
+                                                 bool readWrite)
 {
     auto werk = std::make_unique<FixtureTextWork>();
     werk->Create(nullptr, folder, readWrite, desc);

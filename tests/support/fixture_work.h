@@ -49,7 +49,8 @@ bool convertFixtureImport(const QString &base, const QByteArray &import, QByteAr
 // texts go to the converter in the ANSI code page. False with a message when
 // a step fails.
 bool buildFixtureWork(const QString &folder, const QString &kompname, const QString &header,
-                      const std::vector<FixtureVerse> &verses, FixtureWork &out, QString *error = nullptr);
+                      const std::vector<FixtureVerse> &verses, FixtureWork &out,
+                      QString *error = nullptr);
 
 // The steps every builder of a fixture text shares. The start resets `out` to
 // the work <folder>/<kompname> with its verses and the names of its .evt and
@@ -70,7 +71,8 @@ public:
     void Get_vers_buf(TTextAnsi &Daten) override { LiesVersKodiert(Daten); }
 };
 
-std::unique_ptr<FixtureTextWork> openFixtureWork(const QString &folder, TBibDesc *desc, bool readWrite = false);
+std::unique_ptr<FixtureTextWork> openFixtureWork(const QString &folder, TBibDesc *desc,
+                                                 bool readWrite = false);
 
 // A synthetic Bible-sized work in standard numbering: books 1-39 and 50-76
 // (66 books, 1,189 chapters) with `verseCount` verses of German-like text,

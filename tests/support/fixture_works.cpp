@@ -21,11 +21,13 @@ TKonDesc fixtureKonDesc(uint32_t flags)
     return k;
 }
 
-std::unique_ptr<TBibel> openFixtureBibel(const QString &folder, TBibDesc &desc, bool readWrite, QString *error)
+std::unique_ptr<TBibel> openFixtureBibel(const QString &folder, TBibDesc &desc, bool readWrite,
+                                         QString *error)
 {
     registriereFixtureBibel(desc.Kompname);
     try {
-        std::unique_ptr<TBibel> werk = ErzeugeWerk(desc.Kompname, nullptr, folder, readWrite, &desc);
+        std::unique_ptr<TBibel> werk = ErzeugeWerk(desc.Kompname, nullptr, folder, readWrite,
+                                                   &desc);
         if (!werk && error)
             *error = QStringLiteral("no class for ") + desc.Kompname;
         if (werk) {
@@ -40,8 +42,8 @@ std::unique_ptr<TBibel> openFixtureBibel(const QString &folder, TBibDesc &desc, 
     }
 }
 
-bool buildFixtureWorks(const QString &folder, const QString &header, const std::vector<FixtureVerse> &verses,
-                       TBibDesc &desc, QString *error)
+bool buildFixtureWorks(const QString &folder, const QString &header,
+                       const std::vector<FixtureVerse> &verses, TBibDesc &desc, QString *error)
 {
     FixtureWork fw;
     if (!buildFixtureWork(folder, desc.Kompname, header, verses, fw, error))
@@ -54,7 +56,10 @@ bool buildFixtureWorks(const QString &folder, const QString &header, const std::
         werk->GenBaw(k, false);
         if (HoleFehler() != 0) {
             if (error)
-                *error = QStringLiteral("GenBaw %1: error %2 %3").arg(k).arg(HoleFehler()).arg(GlobalFehlerText.get());
+                *error = QStringLiteral("GenBaw %1: error %2 %3")
+                             .arg(k)
+                             .arg(HoleFehler())
+                             .arg(GlobalFehlerText.get());
             return false;
         }
     }
@@ -63,7 +68,8 @@ bool buildFixtureWorks(const QString &folder, const QString &header, const std::
     LoescheFehler();
     werk->FirstBuch(st);
     while (HoleFehler() == 0) {
-        inh += unicodeToAnsi(werk->HoleBuchLangname(st.B) + QLatin1Char('|') + werk->HoleBuchbezeichnung(st.B));
+        inh += unicodeToAnsi(werk->HoleBuchLangname(st.B) + QLatin1Char('|')
+                             + werk->HoleBuchbezeichnung(st.B));
         inh += "\r\n";
         werk->NextBuch(st);
     }

@@ -28,10 +28,11 @@ TKonDesc fixtureKonDesc(uint32_t flags = 0x0001);
 // Builds <folder>/<kompname>.evt, .bax, one word index per entry of
 // desc.KonDesc up to desc.BawAnz, and .inh (one line per book: long name,
 // "|", short name). False with a message when a step fails.
-bool buildFixtureWorks(const QString &folder, const QString &header, const std::vector<FixtureVerse> &verses,
-                       TBibDesc &desc, QString *error = nullptr);
+bool buildFixtureWorks(const QString &folder, const QString &header,
+                       const std::vector<FixtureVerse> &verses, TBibDesc &desc,
+                       QString *error = nullptr);
 
 // Opens the work through the factory (class "T" + component name) with
 // slot 1; nullptr with a message when it cannot be opened.
-std::unique_ptr<TBibel> openFixtureBibel(const QString &folder, TBibDesc &desc, bool readWrite = false,
-                                         QString *error = nullptr);
+std::unique_ptr<TBibel> openFixtureBibel(const QString &folder, TBibDesc &desc,
+                                         bool readWrite = false, QString *error = nullptr);

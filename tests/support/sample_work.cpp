@@ -28,7 +28,4 @@ SampleWork::SampleWork(const QString &folder, bool finishLoading)
     slot = handler->SucheUebersAnhandBibNr(400);
 }
 
-SampleWork::~SampleWork()
-{
-    DoneBibHandler();
-}
+SampleWork::~SampleWork() { DoneBibHandler(); }

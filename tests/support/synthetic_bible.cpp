@@ -7,16 +7,17 @@
 namespace {
 
 // Chapter counts of the 66 books in the order of the standard numbering.
-constexpr std::array<int, 39> kAtKapitel = {50, 40, 27, 36, 34, 24, 21, 4,  31, 24, 22, 25, 29,
-                                            36, 10, 13, 10, 42, 150, 31, 12, 8, 66, 52, 5,  48,
-                                            12, 14, 4,  9,  1,  4,  7,  3,  3,  3,  2,  14, 3};
+constexpr std::array<int, 39> kAtKapitel = {50, 40, 27, 36, 34, 24,  21, 4,  31, 24, 22, 25, 29,
+                                            36, 10, 13, 10, 42, 150, 31, 12, 8,  66, 52, 5,  48,
+                                            12, 14, 4,  9,  1,  4,   7,  3,  3,  3,  2,  14, 3};
 constexpr std::array<int, 27> kNtKapitel = {28, 16, 24, 21, 28, 16, 16, 13, 6, 6, 4, 4, 5, 3,
                                             6,  4,  3,  1,  13, 5,  5,  3,  5, 1, 1, 1, 22};
 
-const char *const kSilben[] = {"an", "be", "ge", "der", "die", "und", "ver", "herr", "lich", "keit",
-                               "gott", "wort", "licht", "sch\u00f6p", "fung", "him", "mel", "er", "de",
-                               "gna", "den", "vol", "k\u00f6", "nig", "reich", "m\u00e4ch", "tig",
-                               "gro\u00df", "s\u00fc", "ne", "le", "ben", "wahr", "heit", "frie"};
+const char *const kSilben[] = {
+    "an",        "be",      "ge",   "der",   "die",        "und",  "ver",   "herr",      "lich",
+    "keit",      "gott",    "wort", "licht", "sch\u00f6p", "fung", "him",   "mel",       "er",
+    "de",        "gna",     "den",  "vol",   "k\u00f6",    "nig",  "reich", "m\u00e4ch", "tig",
+    "gro\u00df", "s\u00fc", "ne",   "le",    "ben",        "wahr", "heit",  "frie"};
 
 struct Rng {
     uint32_t s;

@@ -16,8 +16,8 @@ constexpr const char kFileOption[] = "--test_file=";
 bool definedIn(const char *path, const std::string &file)
 {
     const std::string p = path ? path : "";
-    return p.size() >= file.size() && p.compare(p.size() - file.size(), file.size(), file) == 0 &&
-           (p.size() == file.size() || p[p.size() - file.size() - 1] == '/');
+    return p.size() >= file.size() && p.compare(p.size() - file.size(), file.size(), file) == 0
+           && (p.size() == file.size() || p[p.size() - file.size() - 1] == '/');
 }
 
 // The filter that keeps the tests of `file` among those `filter` selects;

@@ -64,7 +64,8 @@ TEST(WorkFactory, SecondRegistrationOfANameRaises)
 {
     TWerkFabrik fabrik;
     fabrik.RegisterAct(werkKlasse<TFoo>(QStringLiteral("TFoo")));
-    EXPECT_THROW(fabrik.RegisterAct(werkKlasse<TBar>(QStringLiteral("tfoo"))), EDuplicateWerkKlasse);
+    EXPECT_THROW(fabrik.RegisterAct(werkKlasse<TBar>(QStringLiteral("tfoo"))),
+                 EDuplicateWerkKlasse);
     // The first registration stays.
     auto werk = fabrik.GetClass(QStringLiteral("TFOO"))->Erzeugen(nullptr, {}, false, nullptr);
     EXPECT_EQ(dynamic_cast<TBar *>(werk.get()), nullptr);
@@ -73,7 +74,8 @@ TEST(WorkFactory, SecondRegistrationOfANameRaises)
 TEST(WorkFactory, VirtualConstructorReachesTheMostDerivedClass)
 {
     GlobalWerkFabrik->RegisterAct(werkKlasse<TBar>(QStringLiteral("TTestBarWerk")));
-    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QStringLiteral("ttestbarwerk"));
+    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(
+        QStringLiteral("ttestbarwerk"));
     ASSERT_NE(k, nullptr);
     TBibDesc desc;
     auto werk = k->Erzeugen(nullptr, QStringLiteral("/daten"), true, &desc);

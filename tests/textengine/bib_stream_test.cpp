@@ -8,10 +8,7 @@
 
 namespace {
 
-QByteArray signatur()
-{
-    return QByteArray("\x20") + "Qiv-Signatur Version 11.00.07.01";
-}
+QByteArray signatur() { return QByteArray("\x20") + "Qiv-Signatur Version 11.00.07.01"; }
 
 struct Puffer {
     QByteArray daten;
@@ -44,8 +41,15 @@ TEST_F(BibStream, WriterStartsWithTheSignatureAndWritesValuesLittleEndian)
     s.WriteStellenBereich({TStelle::Create(3, 1, 2, 3), TStelle::Create(4, 5, 6, 7)});
 
     QByteArray erwartet = signatur();
-    erwartet += QByteArray::fromHex("ab" "feffffff" "0247f6" "03000000" "47c3b6" "00000000"
-                                    "39000000" "2b0310" "0301020304050607");
+    erwartet += QByteArray::fromHex("ab"
+                                    "feffffff"
+                                    "0247f6"
+                                    "03000000"
+                                    "47c3b6"
+                                    "00000000"
+                                    "39000000"
+                                    "2b0310"
+                                    "0301020304050607");
     EXPECT_EQ(p.daten.toHex(), erwartet.toHex());
     EXPECT_EQ(signatur().size(), 33);
 }
@@ -82,7 +86,7 @@ TEST_F(BibStream, OldVersionSignatureReadsShortStringsAndRawAddresses)
     const QByteArray sig = "Qiv-Signatur Version 8.00.2";
     daten += char(sig.size());
     daten += sig;
-    daten += QByteArray::fromHex("0247f6"); // short string "Gö"
+    daten += QByteArray::fromHex("0247f6");   // short string "Gö"
     daten += QByteArray::fromHex("032b0310"); // raw passage
     Puffer r(QIODevice::ReadOnly, daten);
     TBibStream s(&r.dev, NeuesWerkRepository(), rwdRead);
@@ -115,8 +119,9 @@ TEST_F(BibStream, ShortStringIsCutAt255Bytes)
 
 TEST_F(BibStream, Utf8StringLongerThanTheStreamRaisesBeforeAllocating)
 {
-    for (const QByteArray &daten : {QByteArray::fromHex("ffffff7f41"), QByteArray::fromHex("050000004142"),
-                                    QByteArray::fromHex("0500")}) {
+    for (const QByteArray &daten :
+         {QByteArray::fromHex("ffffff7f41"), QByteArray::fromHex("050000004142"),
+          QByteArray::fromHex("0500")}) {
         Puffer r(QIODevice::ReadOnly, daten);
         TExtStream s(&r.dev);
         EXPECT_THROW(s.ReadStringUtf8(), EReadError) << daten.toHex().constData();
@@ -150,8 +155,10 @@ TEST_F(BibStream, UnknownBibleNumberOnReadIsErrorFifteen)
     {
         TBibStream s(&w.dev, nullptr, rwdWrite);
     }
-    w.daten += QByteArray::fromHex("f4010000" "010203"); // Bible number 500
-    w.daten += QByteArray::fromHex("00000000" "040506"); // the reference index
+    w.daten += QByteArray::fromHex("f4010000"
+                                   "010203"); // Bible number 500
+    w.daten += QByteArray::fromHex("00000000"
+                                   "040506"); // the reference index
     Puffer r(QIODevice::ReadOnly, w.daten);
     TBibStream s(&r.dev, repo, rwdRead);
     const TStelle st = s.ReadStelle();

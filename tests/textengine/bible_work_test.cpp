@@ -79,7 +79,9 @@ public:
     uint8_t ErsteUebersIstLxx(uint8_t) override { return 0; }
     void StellenAngabe2ListeA(QByteArray &, TStelle &, TOperatorenStellenListe &, int) override {}
     void StellenAngabe2ListeU(QString &, TStelle &, TOperatorenStellenListe &, int) override {}
-    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
+    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &,
+                                        TOperatorenStellenListe &) override
+    {}
     void StellenlisteBereicheWeg(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
     QString Stellenliste2Stellenangabe(TOperatorenStellenListe &) override { return {}; }
     QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &) override { return {}; }
@@ -90,7 +92,8 @@ public:
     bool StelleSeparat(const TStelle &) override { return false; }
     void NotizStringZuStelle(const QString &, TStelle &, TOperatorenStellenListe &) override {}
     QString StelleZuNotizString(const TStelle &) override { return {}; }
-    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override {}
+    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override
+    {}
     IWerk *CreateWerk(const QString &, const QString &, bool) override { return nullptr; }
     IWerk *Get_Werk(uint8_t) override { return nullptr; }
     IWerk *Get_Werk0(uint8_t) override { return nullptr; }
@@ -132,7 +135,8 @@ TEST_F(BibelTest, FactoryCreatesByLowerCasedClassNameAndAdapterOverridesTakePart
     ASSERT_NE(GlobalWerkFabrik->GetClass(QStringLiteral("tkleinadapter")), nullptr);
     std::unique_ptr<TRegistrierbaresWerk> w;
     try {
-        w = GlobalWerkFabrik->GetClass(QStringLiteral("tkleinadapter"))->Erzeugen(nullptr, folder, false, &desc);
+        w = GlobalWerkFabrik->GetClass(QStringLiteral("tkleinadapter"))
+                ->Erzeugen(nullptr, folder, false, &desc);
     } catch (const ETavroException &e) {
         FAIL() << e.what();
     }
@@ -179,8 +183,10 @@ TEST_F(BibelTest, ContentsFromTheInhFileOrOneLinePerBook)
     inh.close();
     auto werk = openFixtureBibel(folder, desc);
     ASSERT_TRUE(werk);
-    EXPECT_EQ(werk->InhaltAnzeige(), (QStringList{QStringLiteral("Einleitung"), QStringLiteral("Gen")}));
-    EXPECT_EQ(werk->InhaltZiel(), (QStringList{QStringLiteral("Einleitung"), QStringLiteral("1Mo 1,1")}));
+    EXPECT_EQ(werk->InhaltAnzeige(),
+              (QStringList{QStringLiteral("Einleitung"), QStringLiteral("Gen")}));
+    EXPECT_EQ(werk->InhaltZiel(),
+              (QStringList{QStringLiteral("Einleitung"), QStringLiteral("1Mo 1,1")}));
     werk->InhaltAusKonkordanz(1);
     EXPECT_EQ(werk->InhaltZiel().value(2), QStringLiteral("DAS"));
     EXPECT_EQ(werk->InhaltAnzeige().value(2), QStringLiteral(" DAS"));
@@ -198,7 +204,8 @@ TEST_F(BibelTest, AdditionalInformationIsAppendedAfterASeparator)
     auto t = std::make_unique<TTextAnsi>();
     const TStelle st = TStelle::Create(1, 1, 1, 1);
     werk->HoleStelleInhaltEinzelZA(*t, st, true);
-    EXPECT_EQ(QByteArray(t->Text().data(), t->Text().size()), QByteArray("Gott sah das Licht.\x1DX"));
+    EXPECT_EQ(QByteArray(t->Text().data(), t->Text().size()),
+              QByteArray("Gott sah das Licht.\x1DX"));
     werk->HoleStelleInhaltEinzelZA(*t, st, false);
     EXPECT_EQ(QByteArray(t->Text().data(), t->Text().size()), QByteArray("Gott sah das Licht."));
     auto u = std::make_unique<TTextUni>();
@@ -226,7 +233,8 @@ TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
         desc.KonDesc[0] = fixtureKonDesc();
     }
     registriereFixtureBibel(desc.Kompname);
-    std::unique_ptr<TBibel> werk = ErzeugeWerk(QStringLiteral("KJV"), nullptr, ordner, false, &desc);
+    std::unique_ptr<TBibel> werk = ErzeugeWerk(QStringLiteral("KJV"), nullptr, ordner, false,
+                                               &desc);
     ASSERT_TRUE(werk);
     werk->Uebers = 1;
     TOperatorenStellenListe sl;
@@ -239,8 +247,10 @@ TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
     EXPECT_EQ(st.B, 53);
     auto t = std::make_unique<TTextAnsi>();
     werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, st.B, 3, 16));
-    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).contains("For God so loved the world"))
-        << QByteArray(t->Text().data(), t->Text().size()).left(80).constData() << " error " << HoleFehler();
+    EXPECT_TRUE(
+        QByteArray(t->Text().data(), t->Text().size()).contains("For God so loved the world"))
+        << QByteArray(t->Text().data(), t->Text().size()).left(80).constData() << " error "
+        << HoleFehler();
 
     TKonkordanz *kon = werk->GetKon(1);
     ASSERT_TRUE(kon);

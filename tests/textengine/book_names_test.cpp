@@ -21,7 +21,8 @@ TEST(BookNames, CompiledTablesEqualTheSourceEncodedByPythonsCodecs)
     if (python.isEmpty())
         GTEST_SKIP() << "python3 not installed";
     QProcess p;
-    p.start(python, {QString::fromUtf8(qgetenv("VESK_SOURCE_DIR")) + QStringLiteral("/tools/gen_book_names.py"),
+    p.start(python, {QString::fromUtf8(qgetenv("VESK_SOURCE_DIR"))
+                         + QStringLiteral("/tools/gen_book_names.py"),
                      QStringLiteral("--dump")});
     ASSERT_TRUE(p.waitForFinished(20000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -73,7 +74,8 @@ TEST(BookNames, ListsHaveTheirEntriesAndIndex)
     // The Latvian list keeps its bytes of code page 1257: "Ķēniņu".
     EXPECT_EQ(liste(4).Eintraege[22].NameOhneFueller(), QByteArrayView("\xCD\xE7ni\xF2u"));
     // Fallback names in Windows-1252 bytes.
-    EXPECT_EQ(FallbackBuchListe().Eintraege[0].NameOhneFueller(), QByteArrayView("\x8E" "alostinke"));
+    EXPECT_EQ(FallbackBuchListe().Eintraege[0].NameOhneFueller(), QByteArrayView("\x8E"
+                                                                                 "alostinke"));
 }
 
 struct LookupRow {
@@ -113,7 +115,10 @@ TEST(BookNames, LookupTable)
         {0, "Obd", 0, 31, 0},
         {0, "Kor", 1, 56, 0},
         {0, "Stücke_zu_Daniel", 0, 0, 53}, // UTF-8 bytes: no such name
-        {0, "St\xFC" "cke_zu_Daniel", 0, 48, 0},
+        {0,
+         "St\xFC"
+         "cke_zu_Daniel",
+         0, 48, 0},
         {0, "Xyz", 0, 0, 53},
         {0, "Kap", 0, 0, 53},
         {0, "Sap", 0, 41, 0},
@@ -130,7 +135,8 @@ TEST(BookNames, LookupTable)
     };
     for (const LookupRow &r : rows) {
         LoescheFehler();
-        const uint8_t b = SucheBuchInListe(liste(r.sprache), QByteArrayView(r.wort), r.prefix, nullptr);
+        const uint8_t b = SucheBuchInListe(liste(r.sprache), QByteArrayView(r.wort), r.prefix,
+                                           nullptr);
         EXPECT_EQ(b, r.buch) << r.wort << " " << r.prefix;
         EXPECT_EQ(HoleFehler(), r.fehler) << r.wort << " " << r.prefix;
     }

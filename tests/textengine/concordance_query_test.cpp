@@ -88,10 +88,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QString header, error;
         std::vector<FixtureVerse> verses;
-        ASSERT_TRUE(readFixtureText(QStringLiteral(VESK_TEST_DATA "/textengine/word_index/konkordanz.txt"), header,
-                                    verses, &error))
+        ASSERT_TRUE(
+            readFixtureText(QStringLiteral(VESK_TEST_DATA "/textengine/word_index/konkordanz.txt"),
+                            header, verses, &error))
             << error.toStdString();
-        ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Konk"), header, verses, fixture, &error))
+        ASSERT_TRUE(
+            buildFixtureWork(dir.path(), QStringLiteral("Konk"), header, verses, fixture, &error))
             << error.toStdString();
         desc = fixtureDescriptor(QStringLiteral("Konk"), 9002, 1, 2);
         werk = openFixtureWork(dir.path(), &desc);
@@ -104,10 +106,12 @@ protected:
         BawTestOptionen opt;
         opt.flags = GetParam().flags;
         opt.worteJeBlock = GetParam().worteJeBlock;
-        ASSERT_TRUE(schreibeBawTestDatei(pfad(QStringLiteral("Konk.baw")), alsTestWoerter(woerter, GetParam().liste),
-                                         opt, werk->MBax(), &error))
+        ASSERT_TRUE(schreibeBawTestDatei(pfad(QStringLiteral("Konk.baw")),
+                                         alsTestWoerter(woerter, GetParam().liste), opt,
+                                         werk->MBax(), &error))
             << error.toStdString();
-        konk = std::make_unique<TKonkordanz>(pfad(QStringLiteral("Konk.baw")), false, werk.get(), false, false);
+        konk = std::make_unique<TKonkordanz>(pfad(QStringLiteral("Konk.baw")), false, werk.get(),
+                                             false, false);
         ASSERT_EQ(HoleFehler(), 0);
         erg = NeuesErgebnisStd();
     }
@@ -131,7 +135,8 @@ protected:
         return woerterDesTextes(d->AlsAnsiString());
     }
     // Brute force: every verse with a word of the text that matches the mask.
-    StellenMenge scan(const QByteArray &maske, uint32_t arten, std::set<QString> *gefunden = nullptr)
+    StellenMenge scan(const QByteArray &maske, uint32_t arten,
+                      std::set<QString> *gefunden = nullptr)
     {
         const QRegularExpression re = maskeAlsRegex(maske);
         StellenMenge r;
@@ -161,10 +166,11 @@ TEST_P(ConcordanceQuery, MasksFindExactlyTheVersesOfABruteForceScan)
 {
     konk->DateiOeffnen();
     const QByteArray ae(1, char(0xC4));
-    for (const QByteArray &m : {QByteArray("LIEB*"), QByteArray("L?EBE"), QByteArray("*"), QByteArray("GNADE*"),
-                                QByteArray("*EN"), QByteArray("G*DE*"), QByteArray("?"), QByteArray("LOB?"),
-                                QByteArray("*L?B*"), ae + "*", QByteArray("GNADE"), QByteArray("HERR"),
-                                QByteArray("Z*"), QByteArray("*Q*")}) {
+    for (const QByteArray &m :
+         {QByteArray("LIEB*"), QByteArray("L?EBE"), QByteArray("*"), QByteArray("GNADE*"),
+          QByteArray("*EN"), QByteArray("G*DE*"), QByteArray("?"), QByteArray("LOB?"),
+          QByteArray("*L?B*"), ae + "*", QByteArray("GNADE"), QByteArray("HERR"), QByteArray("Z*"),
+          QByteArray("*Q*")}) {
         std::set<QString> erwarteteWoerter;
         const StellenMenge erwartet = scan(m, 0xFFFFFFFFu, &erwarteteWoerter);
         konk->Maske2Liste(m, 5, *erg, true);
@@ -174,7 +180,8 @@ TEST_P(ConcordanceQuery, MasksFindExactlyTheVersesOfABruteForceScan)
             EXPECT_EQ(woerterVon(*erg), erwarteteWoerter) << m.constData();
         }
         for (int i = 0; i < erg->GetWoerter()->Count(); ++i)
-            EXPECT_EQ(erg->GetWoerter()->At(i)->WortTyp, erwartet.empty() ? wfX2 : wfX3) << m.constData();
+            EXPECT_EQ(erg->GetWoerter()->At(i)->WortTyp, erwartet.empty() ? wfX2 : wfX3)
+                << m.constData();
         if (m.contains('*') || m.contains('?')) {
             const QByteArray liste = konk->Maske2Woerter(m);
             QStringList namen;
@@ -273,8 +280,10 @@ TEST_P(ConcordanceQuery, QueryErrorsLeaveNoResultAndReleaseTheLock)
     };
     std::vector<Fall> faelle;
     if (maskeEndetAmStopzeichen(GetParam().flags))
-        faelle = {{"&LIEBE", feUngueltigeMaske}, {"GNADE &", feUngueltigeMaske},
-                  {"GNADE .X", feUngueltigesZeichen}, {"", feUngueltigeMaske}};
+        faelle = {{"&LIEBE", feUngueltigeMaske},
+                  {"GNADE &", feUngueltigeMaske},
+                  {"GNADE .X", feUngueltigesZeichen},
+                  {"", feUngueltigeMaske}};
     if (!(GetParam().flags & kBawFlagByteWorte))
         faelle.push_back({"LIEBE1", feUngueltigesZeichen});
     for (const Fall &f : faelle) {
@@ -356,10 +365,11 @@ TEST_P(ConcordanceQuery, AllWords)
         EXPECT_EQ(alle[i++], ansiToUnicode(w));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codings, ConcordanceQuery,
-    ::testing::Values(Aufbau{0x0004, BawTestWort::Liste::Gepackt, 0}, Aufbau{0x0005, BawTestWort::Liste::Plain, 0},
-                      Aufbau{0x0007, BawTestWort::Liste::Gepackt, 3}, Aufbau{0x000C, BawTestWort::Liste::Plain, 4}));
+INSTANTIATE_TEST_SUITE_P(Codings, ConcordanceQuery,
+                         ::testing::Values(Aufbau{0x0004, BawTestWort::Liste::Gepackt, 0},
+                                           Aufbau{0x0005, BawTestWort::Liste::Plain, 0},
+                                           Aufbau{0x0007, BawTestWort::Liste::Gepackt, 3},
+                                           Aufbau{0x000C, BawTestWort::Liste::Plain, 4}));
 
 // --- without a work ----------------------------------------------------------------
 
@@ -370,12 +380,13 @@ TEST(ConcordanceMasks, MaskePasst)
         const char *maske;
         bool passt;
     };
-    for (const Fall &f : {Fall{"LIEBE", "LIEB*", true}, Fall{"LIEB", "LIEB*", true}, Fall{"LIEBE", "L?EBE", true},
-                          Fall{"LEBE", "L?EBE", false}, Fall{"LIIEBE", "L?EBE", false}, Fall{"ABC", "*", true},
-                          Fall{"ABC", "*C", true}, Fall{"ABC", "*B", false}, Fall{"ABCBD", "*B*D", true},
-                          Fall{"AB", "A?", true}, Fall{"A", "A?", false}, Fall{"GNADE", "GNADE", true},
-                          Fall{"GNADEN", "GNADE", false}, Fall{"XAYB", "*A?B", true}, Fall{"ABAB", "*A?B", false},
-                          Fall{"AB", "A*B", true}, Fall{"A", "A*B", false}, Fall{"", "*", true}}) {
+    for (const Fall &f :
+         {Fall{"LIEBE", "LIEB*", true}, Fall{"LIEB", "LIEB*", true}, Fall{"LIEBE", "L?EBE", true},
+          Fall{"LEBE", "L?EBE", false}, Fall{"LIIEBE", "L?EBE", false}, Fall{"ABC", "*", true},
+          Fall{"ABC", "*C", true}, Fall{"ABC", "*B", false}, Fall{"ABCBD", "*B*D", true},
+          Fall{"AB", "A?", true}, Fall{"A", "A?", false}, Fall{"GNADE", "GNADE", true},
+          Fall{"GNADEN", "GNADE", false}, Fall{"XAYB", "*A?B", true}, Fall{"ABAB", "*A?B", false},
+          Fall{"AB", "A*B", true}, Fall{"A", "A*B", false}, Fall{"", "*", true}}) {
         EXPECT_EQ(MaskePasst(f.wort, f.maske), f.passt) << f.wort << " " << f.maske;
     }
 }
@@ -415,7 +426,8 @@ protected:
         GlobalAbbruch = false;
         ASSERT_TRUE(dir.isValid());
     }
-    std::unique_ptr<TKonkordanz> index(uint16_t flags, std::vector<BawTestWort> w, TTextObjekt *werk = nullptr)
+    std::unique_ptr<TKonkordanz> index(uint16_t flags, std::vector<BawTestWort> w,
+                                       TTextObjekt *werk = nullptr)
     {
         BawTestOptionen opt;
         opt.flags = flags;
@@ -426,7 +438,10 @@ protected:
         k->DateiOeffnen();
         return k;
     }
-    static TStelle bkv(int b, int k, int v) { return TStelle::Create(0, uint8_t(b), uint8_t(k), uint8_t(v)); }
+    static TStelle bkv(int b, int k, int v)
+    {
+        return TStelle::Create(0, uint8_t(b), uint8_t(k), uint8_t(v));
+    }
     QTemporaryDir dir;
 };
 
@@ -441,9 +456,11 @@ TEST_F(ConcordanceHand, NumberRanges)
     auto erg = NeuesErgebnisStd();
     k->Bereich2Liste(5, 20, *erg, true, 4);
     ASSERT_EQ(HoleFehler(), 0);
-    EXPECT_EQ(definierte(*erg), (StellenMenge{TStelle::Create(4, 1, 1, 7).Schluessel(), TStelle::Create(4, 1, 1, 9).Schluessel(),
+    EXPECT_EQ(definierte(*erg), (StellenMenge{TStelle::Create(4, 1, 1, 7).Schluessel(),
+                                              TStelle::Create(4, 1, 1, 9).Schluessel(),
                                               TStelle::Create(4, 1, 1, 12).Schluessel()}));
-    EXPECT_EQ(woerterVon(*erg), (std::set<QString>{QStringLiteral(" 9"), QStringLiteral("12"), QStringLiteral("7")}));
+    EXPECT_EQ(woerterVon(*erg),
+              (std::set<QString>{QStringLiteral(" 9"), QStringLiteral("12"), QStringLiteral("7")}));
     k->Bereich2Liste(100, 200, *erg, false, 4);
     EXPECT_EQ(erg->GetListe()->Count(), 0);
     ASSERT_EQ(erg->GetWoerter()->Count(), 1);
@@ -479,7 +496,8 @@ TEST_F(ConcordanceHand, TakingMasksFromAQuery)
                           Fall{0x0007, true, false, "SCH'MA X", true, "SCH", "'MA X"}}) {
         auto k = index(f.flags, {{"A", {}, 1, L::Keine}}, f.hebraeisch ? &hebr : nullptr);
         QByteArray q(f.query), m;
-        EXPECT_EQ(f.ansi ? k->HoleMaskeAusStringA(q, m) : k->HoleMaskeAusString(q, m), f.ok) << f.query;
+        EXPECT_EQ(f.ansi ? k->HoleMaskeAusStringA(q, m) : k->HoleMaskeAusString(q, m), f.ok)
+            << f.query;
         EXPECT_EQ(m, QByteArray(f.maske)) << f.query;
         EXPECT_EQ(q, QByteArray(f.rest)) << f.query;
     }
@@ -512,8 +530,8 @@ TEST(ConcordanceSynthetic, MasksAgainstAScanOfTheText)
     const std::vector<FixtureVerse> verses = syntheticBible(1000, 7);
     FixtureWork fixture;
     QString error;
-    ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Syn"), QStringLiteral("Dateiname=syn.evt"), verses, fixture,
-                                 &error))
+    ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Syn"),
+                                 QStringLiteral("Dateiname=syn.evt"), verses, fixture, &error))
         << error.toStdString();
     TBibDesc desc = fixtureDescriptor(QStringLiteral("Syn"), 9003, 1, 76);
     auto werk = openFixtureWork(dir.path(), &desc);
@@ -524,8 +542,9 @@ TEST(ConcordanceSynthetic, MasksAgainstAScanOfTheText)
     ASSERT_GT(woerter.size(), 500u);
     BawTestOptionen opt;
     opt.flags = 0x0004;
-    ASSERT_TRUE(schreibeBawTestDatei(dir.path() + QStringLiteral("/Syn.baw"), alsTestWoerter(woerter, BawTestWort::Liste::Gepackt),
-                                     opt, werk->MBax(), &error))
+    ASSERT_TRUE(schreibeBawTestDatei(dir.path() + QStringLiteral("/Syn.baw"),
+                                     alsTestWoerter(woerter, BawTestWort::Liste::Gepackt), opt,
+                                     werk->MBax(), &error))
         << error.toStdString();
     TKonkordanz konk(dir.path() + QStringLiteral("/Syn.baw"), false, werk.get(), false, false);
     ASSERT_EQ(HoleFehler(), 0);
@@ -541,8 +560,9 @@ TEST(ConcordanceSynthetic, MasksAgainstAScanOfTheText)
         text.emplace_back(s, woerterDesTextes(d->AlsAnsiString()));
     }
     auto erg = NeuesErgebnisStd();
-    for (const QByteArray &m : {QByteArray("GE*"), QByteArray("*LICH"), QByteArray("G?TT*"), QByteArray("HERR"),
-                                QByteArray("UND"), QByteArray("*KEIT*"), QByteArray("BE?"), QByteArray("A*N")}) {
+    for (const QByteArray &m :
+         {QByteArray("GE*"), QByteArray("*LICH"), QByteArray("G?TT*"), QByteArray("HERR"),
+          QByteArray("UND"), QByteArray("*KEIT*"), QByteArray("BE?"), QByteArray("A*N")}) {
         const QRegularExpression re = maskeAlsRegex(m);
         std::set<QByteArray> passend, geprueft;
         for (const auto &[s, ws] : text)

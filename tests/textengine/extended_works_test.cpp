@@ -18,10 +18,10 @@
 namespace {
 
 // Short names the reference helpers compare with.
-const std::map<uint8_t, QString> kNamen = {{1, QStringLiteral("Ruth")}, {2, QStringLiteral("2.Mose")}};
+const std::map<uint8_t, QString> kNamen = {{1, QStringLiteral("Ruth")},
+                                           {2, QStringLiteral("2.Mose")}};
 
-template <class Basis>
-class TestWerk : public Basis {
+template<class Basis> class TestWerk : public Basis {
 public:
     QString HoleBuchbezeichnung(uint8_t B) override
     {
@@ -61,7 +61,8 @@ public:
         QString si, sb, sk, sv, su1, su2, su3, su4, sw1, sw2;
         MakeInhHole(si, sb, sk, sv, su1, su2, su3, su4, sw1, sw2);
         MakeInhAdd(QString(), sb, si);
-        MakeInhAdd(QStringLiteral("   "), sk.isEmpty() ? QString() : QStringLiteral("Kapitel ") + sk, si);
+        MakeInhAdd(QStringLiteral("   "),
+                   sk.isEmpty() ? QString() : QStringLiteral("Kapitel ") + sk, si);
     }
 };
 
@@ -72,15 +73,13 @@ public:
     void BaxP1() override { GenBaxV2(); }
 };
 
-template <class T>
-void registriere(const QString &name)
+template<class T> void registriere(const QString &name)
 {
     if (!GlobalWerkFabrik->GetClass(name))
         GlobalWerkFabrik->RegisterAct(werkKlasse<T>(name));
 }
 
-template <class T>
-std::unique_ptr<T> oeffne(const QString &folder, TBibDesc &desc, bool rw = false)
+template<class T> std::unique_ptr<T> oeffne(const QString &folder, TBibDesc &desc, bool rw = false)
 {
     registriere<T>(QStringLiteral("T") + desc.Kompname);
     LoescheFehler();
@@ -135,7 +134,8 @@ protected:
             d.Ist.Einschliessen(f);
         FixtureWork fw;
         QString error;
-        EXPECT_TRUE(buildFixtureWork(dir.path(), kompname, QString(), verses, fw, &error)) << error.toStdString();
+        EXPECT_TRUE(buildFixtureWork(dir.path(), kompname, QString(), verses, fw, &error))
+            << error.toStdString();
         return d;
     }
 
@@ -310,8 +310,10 @@ TEST_F(ExtendedWorks, ReferenceListsOfTheOwnNotation)
     QByteArray s("3,16-18;20");
     w->AngabenListe2Liste(s, 6, liste);
     ASSERT_EQ(liste.Count(), 2);
-    EXPECT_EQ(liste.GetAlsBereich(0), TStellenBereich::Create(TStelle::Create(6, 1, 3, 16), TStelle::Create(6, 1, 3, 18)));
-    EXPECT_EQ(liste.GetAlsBereich(1), TStellenBereich::Create(TStelle::Create(6, 1, 3, 20), TStelle::Create(6, 1, 3, 20)));
+    EXPECT_EQ(liste.GetAlsBereich(0),
+              TStellenBereich::Create(TStelle::Create(6, 1, 3, 16), TStelle::Create(6, 1, 3, 18)));
+    EXPECT_EQ(liste.GetAlsBereich(1),
+              TStellenBereich::Create(TStelle::Create(6, 1, 3, 20), TStelle::Create(6, 1, 3, 20)));
 
     // Without an own notation the list stays empty.
     TBibDesc d2 = baue(QStringLiteral("ListeB"));
@@ -326,7 +328,8 @@ TEST_F(ExtendedWorks, LemmaForms)
 {
     GlobalLadeModulDateiInListe = [](const QString &name, IWerk *, QStringList &list) {
         if (name == QStringLiteral("Lemma.lm2"))
-            list = {QStringLiteral("ging\tgehen"), QStringLiteral("gingen\tgehen"), QStringLiteral("sah\tsehen")};
+            list = {QStringLiteral("ging\tgehen"), QStringLiteral("gingen\tgehen"),
+                    QStringLiteral("sah\tsehen")};
         else if (name == QStringLiteral("Lemma.lm3"))
             list = {QStringLiteral("gehen\tgehe ging gingen")};
         return true;
@@ -336,7 +339,8 @@ TEST_F(ExtendedWorks, LemmaForms)
     ASSERT_TRUE(w);
     struct Row {
         const char *form, *grund;
-    } rows[] = {{"gingen", "gehen"}, {"ging", "gehen"}, {"gin", ""}, {"Gingen", ""}, {"gingenx", ""}, {"zzz", ""}, {"", ""}};
+    } rows[] = {{"gingen", "gehen"}, {"ging", "gehen"}, {"gin", ""}, {"Gingen", ""},
+                {"gingenx", ""},     {"zzz", ""},       {"", ""}};
     for (const Row &r : rows)
         EXPECT_EQ(w->Grundformen(r.form), QByteArray(r.grund)) << r.form;
     EXPECT_EQ(w->Flektierteformen("gehen"), QByteArray("gehe ging gingen"));
@@ -453,17 +457,21 @@ TEST_F(ExtendedWorks, ContentsFromTheVerses)
         GlobalLog = [&](const QString &l) { log << l; };
         w->MakeInh();
         EXPECT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
-        EXPECT_TRUE(log.contains(QStringLiteral("Generierung des Inhaltsverzeichnisses (Datei:") +
-                                 w->SchreibDateiExtName(QStringLiteral("inh")) + QLatin1Char(')')));
+        EXPECT_TRUE(log.contains(QStringLiteral("Generierung des Inhaltsverzeichnisses (Datei:")
+                                 + w->SchreibDateiExtName(QStringLiteral("inh"))
+                                 + QLatin1Char(')')));
     }
     auto r = oeffne<TestInh>(dir.path(), d);
     ASSERT_TRUE(r);
-    auto label = [&](uint8_t b, uint8_t k) { return r->HoleStelleBezeichnung(TStelle::Create(1, b, k, 1)).toLatin1(); };
+    auto label = [&](uint8_t b, uint8_t k) {
+        return r->HoleStelleBezeichnung(TStelle::Create(1, b, k, 1)).toLatin1();
+    };
     QFile f(dir.filePath(QStringLiteral("Inhalt.inh")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray inh = f.readAll();
-    EXPECT_EQ(inh, "Erstes Buch|" + label(1, 1) + "\r\n Kapitel 1|" + label(1, 1) + "\r\n  Kapitel 2|" + label(1, 2)
-                       + "\r\nZweites Buch|" + label(2, 1) + "\r\n Kapitel 1|" + label(2, 1) + "\r\n");
+    EXPECT_EQ(inh, "Erstes Buch|" + label(1, 1) + "\r\n Kapitel 1|" + label(1, 1)
+                       + "\r\n  Kapitel 2|" + label(1, 2) + "\r\nZweites Buch|" + label(2, 1)
+                       + "\r\n Kapitel 1|" + label(2, 1) + "\r\n");
     EXPECT_EQ(label(1, 2), QByteArray("Ruth 2,1"));
     // Each indent is at most one deeper than the line before.
     EXPECT_EQ(r->InhaltAnzeige().value(2), QStringLiteral("  Kapitel 2"));
@@ -483,7 +491,8 @@ TEST_F(ExtendedWorks, SelfLabelledIndexFromCode15Marks)
     d.Ist.Einschliessen(tisEvt2);
     FixtureWork fw;
     QString error;
-    ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Selbst"), QString(), verses, fw, &error));
+    ASSERT_TRUE(
+        buildFixtureWork(dir.path(), QStringLiteral("Selbst"), QString(), verses, fw, &error));
     QFile::remove(fw.bax);
     {
         auto w = oeffne<TestBaxV2>(dir.path(), d, true);
@@ -531,25 +540,30 @@ TEST_F(ExtendedWorks, MarksTheResultsWords)
 
     auto daten = std::make_unique<TTextAnsi>();
     auto aus = std::make_unique<TTextAnsi>();
-    daten->AnsiStringAnhaengen(QByteArray(1, char(1)) + "Sie gingen ins Haus-Tor, Hausen." + char(7) + "Haus");
+    daten->AnsiStringAnhaengen(QByteArray(1, char(1)) + "Sie gingen ins Haus-Tor, Hausen." + char(7)
+                               + "Haus");
     // Without lemmas "gingen" is no hit; "Haus-Tor" is marked part by part.
     MarkiereErgebnisWoerter(erg, w.get(), *aus, *daten, QStringLiteral("#"), false);
-    EXPECT_EQ(text(*aus), QByteArray(1, char(1)) + "Sie gingen ins #Haus#-#Tor#, Hausen." + char(7) + "#Haus#");
+    EXPECT_EQ(text(*aus),
+              QByteArray(1, char(1)) + "Sie gingen ins #Haus#-#Tor#, Hausen." + char(7) + "#Haus#");
     // Only the result's text kinds.
     erg->SetTextarten(1);
     MarkiereErgebnisWoerter(erg, w.get(), *aus, *daten, QStringLiteral("#"), true);
-    EXPECT_EQ(text(*aus), QByteArray(1, char(1)) + "Sie gingen ins #Haus#-#Tor#, Hausen." + char(7) + "Haus");
+    EXPECT_EQ(text(*aus),
+              QByteArray(1, char(1)) + "Sie gingen ins #Haus#-#Tor#, Hausen." + char(7) + "Haus");
     // With lemmas the base form finds the word form.
     erg->SetAnyLemmatisierung(true);
     MarkiereErgebnisWoerter(erg, w.get(), *aus, *daten, QStringLiteral("#"), false);
-    EXPECT_EQ(text(*aus), QByteArray(1, char(1)) + "Sie #gingen# ins #Haus#-#Tor#, Hausen." + char(7) + "#Haus#");
+    EXPECT_EQ(text(*aus), QByteArray(1, char(1)) + "Sie #gingen# ins #Haus#-#Tor#, Hausen."
+                              + char(7) + "#Haus#");
     // A whole hyphenated word is one hit.
     auto ganz = NeuesErgebnisStd();
     auto w2 = std::make_unique<TWortListe>();
     w2->Insert(std::make_unique<TWort>(QStringLiteral("HAUS-TOR"), wfUndefinied, 1));
     ganz->SetWoerter(std::move(w2));
     MarkiereErgebnisWoerter(ganz, w.get(), *aus, *daten, QStringLiteral("*"), false);
-    EXPECT_EQ(text(*aus), QByteArray(1, char(1)) + "Sie gingen ins *Haus-Tor*, Hausen." + char(7) + "Haus");
+    EXPECT_EQ(text(*aus),
+              QByteArray(1, char(1)) + "Sie gingen ins *Haus-Tor*, Hausen." + char(7) + "Haus");
 
     // 16-bit verses; a work that is no TBibel copies the verse.
     auto du = std::make_unique<TTextUni>();
@@ -585,14 +599,30 @@ TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
         QByteArray text;
         QStringList woerter;
     } rows[] = {
-        {14, 'Z', 0, n + "Text" + z + "7-9, 12",
-         {QStringLiteral("0007"), QStringLiteral("0008"), QStringLiteral("0009"), QStringLiteral("0012")}},
+        {14,
+         'Z',
+         0,
+         n + "Text" + z + "7-9, 12",
+         {QStringLiteral("0007"), QStringLiteral("0008"), QStringLiteral("0009"),
+          QStringLiteral("0012")}},
         {14, 'Z', 0, n + "Text" + z + "x, 3", {QStringLiteral("0000"), QStringLiteral("0003")}},
         {14, 'Z', 0, n + "Text" + z + "2, 7-, 9", {QStringLiteral("0002")}},
         {16, 'Q', 0, n + "Text" + q + "ganze Zeile" + n + "x", {QStringLiteral("ganze Zeile")}},
-        {10, 'Q', 1, n + "Text" + q + "Haus, Hof ,,Tor", {QStringLiteral("Haus"), QStringLiteral("Hof"), QStringLiteral("Tor")}},
-        {10, 'Q', 0, n + "Text" + q + "Haus/Hof-Tor", {QStringLiteral("HAUS"), QStringLiteral("HOF"), QStringLiteral("TOR")}},
-        {8, 'Q', 0, n + "Text" + char(15) + "!Joh 3,16" + n + "y" + char(15) + "!Mk 1", {QStringLiteral("joh 3,16"), QStringLiteral("mk 1")}},
+        {10,
+         'Q',
+         1,
+         n + "Text" + q + "Haus, Hof ,,Tor",
+         {QStringLiteral("Haus"), QStringLiteral("Hof"), QStringLiteral("Tor")}},
+        {10,
+         'Q',
+         0,
+         n + "Text" + q + "Haus/Hof-Tor",
+         {QStringLiteral("HAUS"), QStringLiteral("HOF"), QStringLiteral("TOR")}},
+        {8,
+         'Q',
+         0,
+         n + "Text" + char(15) + "!Joh 3,16" + n + "y" + char(15) + "!Mk 1",
+         {QStringLiteral("joh 3,16"), QStringLiteral("mk 1")}},
     };
     for (const Row &r : rows) {
         w->BawData = std::make_unique<TBawGenData>();

@@ -42,8 +42,10 @@ protected:
 
 TEST(FileNames, Building)
 {
-    EXPECT_EQ(DateinameBauen(QString(), QStringLiteral("abc"), QStringLiteral("txt")), QStringLiteral("abc.txt"));
-    EXPECT_EQ(DateinameBauen(QStringLiteral("/x"), QStringLiteral("abc"), QString()), QStringLiteral("/x/abc"));
+    EXPECT_EQ(DateinameBauen(QString(), QStringLiteral("abc"), QStringLiteral("txt")),
+              QStringLiteral("abc.txt"));
+    EXPECT_EQ(DateinameBauen(QStringLiteral("/x"), QStringLiteral("abc"), QString()),
+              QStringLiteral("/x/abc"));
     EXPECT_EQ(DateinameBauen(QStringLiteral("/x/"), QStringLiteral("abc"), QStringLiteral("bax")),
               QStringLiteral("/x/abc.bax"));
 }
@@ -52,7 +54,8 @@ TEST(FileNames, SafeRelativeNames)
 {
     for (const char *ok : {"a.evt", "Bilder/a.jpg", "Bilder\\a.jpg", "a..b.txt"})
         EXPECT_TRUE(isSafeRelativeName(QString::fromLatin1(ok))) << ok;
-    for (const char *bad : {"", "../x", "a/../../x", "/etc/passwd", "C:\\x.txt", "c:x", "..\\x", ".."})
+    for (const char *bad :
+         {"", "../x", "a/../../x", "/etc/passwd", "C:\\x.txt", "c:x", "..\\x", ".."})
         EXPECT_FALSE(isSafeRelativeName(QString::fromLatin1(bad))) << bad;
 }
 
@@ -62,8 +65,9 @@ TEST(DocumentKinds, ByExtension)
         const char *name;
         int art;
         int flags;
-    } rows[] = {{"Brief.DOCX", 9, 0x40}, {"a.xyz", 1, 0}, {"x.hed", 0, 0x40}, {"x.Html", 5, 0x40},
-                {"x.htm", 5, 0x40},      {"x.txu", 11, 0x40}, {"ohne", 1, 0},  {"d.v/ohne", 1, 0}};
+    } rows[] = {{"Brief.DOCX", 9, 0x40}, {"a.xyz", 1, 0},    {"x.hed", 0, 0x40},
+                {"x.Html", 5, 0x40},     {"x.htm", 5, 0x40}, {"x.txu", 11, 0x40},
+                {"ohne", 1, 0},          {"d.v/ohne", 1, 0}};
     for (const Row &r : rows) {
         TDateiArt art;
         art.Art = 77;
@@ -210,7 +214,8 @@ TEST_F(FileAccess, CopyJoinDelete)
 
     EXPECT_TRUE(DateiKopieren(a, path(QStringLiteral("kopie.txt"))));
     EXPECT_EQ(readFile(path(QStringLiteral("kopie.txt"))), QByteArray("eins"));
-    EXPECT_EQ(QFileInfo(path(QStringLiteral("kopie.txt"))).lastModified().toSecsSinceEpoch(), 1000000000);
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("kopie.txt"))).lastModified().toSecsSinceEpoch(),
+              1000000000);
 
     EXPECT_FALSE(DateiKopieren(path(QStringLiteral("fehlt.txt")), path(QStringLiteral("k2.txt"))));
     EXPECT_EQ(HoleFehler(), feDateiFehlt);
@@ -227,7 +232,8 @@ TEST_F(FileAccess, CopyJoinDelete)
 
     EXPECT_TRUE(DateienVerbinden(a, QString(), b, QString(), path(QStringLiteral("ab.txt"))));
     EXPECT_EQ(readFile(path(QStringLiteral("ab.txt"))), QByteArray("einszwei"));
-    EXPECT_FALSE(DateienVerbinden(a, path(QStringLiteral("fehlt")), QString(), QString(), path(QStringLiteral("x.txt"))));
+    EXPECT_FALSE(DateienVerbinden(a, path(QStringLiteral("fehlt")), QString(), QString(),
+                                  path(QStringLiteral("x.txt"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.txt"))));
     LoescheFehler();
 
@@ -238,7 +244,9 @@ TEST_F(FileAccess, CopyJoinDelete)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("$$$1.tmp"))));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("sub.txt"))).isDir());
 
-    EXPECT_EQ(DateienKopieren(QStringLiteral("?.txt"), dir.path(), path(QStringLiteral("neu/ordner"))), 2);
+    EXPECT_EQ(
+        DateienKopieren(QStringLiteral("?.txt"), dir.path(), path(QStringLiteral("neu/ordner"))),
+        2);
     EXPECT_EQ(readFile(path(QStringLiteral("neu/ordner/b.txt"))), QByteArray("zwei"));
     EXPECT_TRUE(ErzeugeVerzeichnis(path(QStringLiteral("x/y/z"))));
     EXPECT_FALSE(ErzeugeVerzeichnis(QString()));
@@ -247,31 +255,34 @@ TEST_F(FileAccess, CopyJoinDelete)
 TEST_F(FileAccess, ComponentFileLists)
 {
     QDir(dir.path()).mkpath(QStringLiteral("quelle/Bilder"));
-    writeFile(path(QStringLiteral("quelle/Test.inf")), "[Info]\r\nName=Test\r\n[Dateien]\r\n1=a.evt\r\n2=a.bax\r\n3=Bilder\\b.jpg\r\n");
+    writeFile(path(QStringLiteral("quelle/Test.inf")),
+              "[Info]\r\nName=Test\r\n[Dateien]\r\n1=a.evt\r\n2=a.bax\r\n3=Bilder\\b.jpg\r\n");
     writeFile(path(QStringLiteral("quelle/a.evt")), "text");
     writeFile(path(QStringLiteral("quelle/A.BAX")), "index");
     writeFile(path(QStringLiteral("quelle/Bilder/b.jpg")), "bild");
 
     EXPECT_EQ(TKomponenteFileHelper::LeseDateienAusInf(path(QStringLiteral("quelle/test.inf"))),
-              (QStringList{QStringLiteral("a.evt"), QStringLiteral("a.bax"), QStringLiteral("Bilder/b.jpg")}));
+              (QStringList{QStringLiteral("a.evt"), QStringLiteral("a.bax"),
+                           QStringLiteral("Bilder/b.jpg")}));
     EXPECT_EQ(HoleFehler(), 0);
 
-    EXPECT_TRUE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("ziel")),
-                                                     QStringLiteral("Test")));
+    EXPECT_TRUE(TKomponenteFileHelper::CopyComponent(
+        path(QStringLiteral("quelle")), path(QStringLiteral("ziel")), QStringLiteral("Test")));
     EXPECT_EQ(readFile(path(QStringLiteral("ziel/a.bax"))), QByteArray("index"));
     EXPECT_EQ(readFile(path(QStringLiteral("ziel/Bilder/b.jpg"))), QByteArray("bild"));
     // Nothing newer to copy the second time.
-    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("ziel")),
-                                                      QStringLiteral("Test")));
+    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(
+        path(QStringLiteral("quelle")), path(QStringLiteral("ziel")), QStringLiteral("Test")));
 
     // A pending error stops it.
     SetzeFehler(12);
-    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("z3")),
-                                                      QStringLiteral("Test")));
+    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(
+        path(QStringLiteral("quelle")), path(QStringLiteral("z3")), QStringLiteral("Test")));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("z3"))));
     LoescheFehler();
 
-    EXPECT_TRUE(TKomponenteFileHelper::LeseDateienAusInf(path(QStringLiteral("quelle/fehlt.inf"))).isEmpty());
+    EXPECT_TRUE(TKomponenteFileHelper::LeseDateienAusInf(path(QStringLiteral("quelle/fehlt.inf")))
+                    .isEmpty());
     EXPECT_EQ(HoleFehler(), feDateiFehlt);
     EXPECT_EQ(GlobalFehlerText.get(), path(QStringLiteral("quelle/fehlt.inf")));
     LoescheFehler();
@@ -280,8 +291,8 @@ TEST_F(FileAccess, ComponentFileLists)
     writeFile(path(QStringLiteral("quelle/Boese.inf")), "[Dateien]\r\n1=a.evt\r\n2=..\\..\\x\r\n");
     QStringList log;
     GlobalLog = [&](const QString &l) { log << l; };
-    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(path(QStringLiteral("quelle")), path(QStringLiteral("z2")),
-                                                      QStringLiteral("Boese")));
+    EXPECT_FALSE(TKomponenteFileHelper::CopyComponent(
+        path(QStringLiteral("quelle")), path(QStringLiteral("z2")), QStringLiteral("Boese")));
     EXPECT_EQ(HoleFehler(), feDateiDefekt);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("z2/a.evt"))));
     EXPECT_EQ(log.size(), 1);
@@ -302,7 +313,8 @@ TEST(BlockReaderWindow, BlocksAcrossTheReadWindowKeepTheirContent)
     writeFile(name, data);
     TFileBuffer bf;
     ASSERT_TRUE(bf.Init(name));
-    for (int64_t p : {int64_t(65535), int64_t(100), int64_t(65536 + 2047), int64_t(69999), int64_t(0), int64_t(34000)}) {
+    for (int64_t p : {int64_t(65535), int64_t(100), int64_t(65536 + 2047), int64_t(69999),
+                      int64_t(0), int64_t(34000)}) {
         bf.Positioniere(p);
         ASSERT_EQ(HoleFehler(), 0) << p;
         for (int64_t k = p; k < std::min<int64_t>(p + 5000, data.size()); ++k)
@@ -361,11 +373,26 @@ TEST(BlockReaderWindow, BackwardWalksAndJumpsGiveTheFileBytes)
 
     // Jumps: around the window edges, far back, far forward, the first and
     // the last byte, a block just before the one in the buffer.
-    const int64_t spruenge[] = {fenster - 1,         fenster,           fenster + 1,       0,
-                                2 * fenster - 2048,  2 * fenster - 1,   2 * fenster + 2047, fenster - 2049,
-                                groesse - 1,         1,                 3 * fenster - 1,   3 * fenster,
-                                groesse - 2048,      fenster / 2,       2 * fenster + 5,   2 * fenster - 4096,
-                                groesse - kFileBlockSize - 1, 4096, 2047, groesse - 1234};
+    const int64_t spruenge[] = {fenster - 1,
+                                fenster,
+                                fenster + 1,
+                                0,
+                                2 * fenster - 2048,
+                                2 * fenster - 1,
+                                2 * fenster + 2047,
+                                fenster - 2049,
+                                groesse - 1,
+                                1,
+                                3 * fenster - 1,
+                                3 * fenster,
+                                groesse - 2048,
+                                fenster / 2,
+                                2 * fenster + 5,
+                                2 * fenster - 4096,
+                                groesse - kFileBlockSize - 1,
+                                4096,
+                                2047,
+                                groesse - 1234};
     for (int64_t p : spruenge)
         pruefe(p, 5000);
 

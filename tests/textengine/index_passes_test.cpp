@@ -54,8 +54,9 @@ protected:
         };
         desc = fixtureDescriptor(QStringLiteral("Pass"), 9300, 38, 50);
         QString error;
-        ASSERT_TRUE(writeLabelledVerseText(dir.path(), QStringLiteral("Pass"), QStringLiteral("Dateiname=pass.evt"),
-                                           verses, fixture, &error))
+        ASSERT_TRUE(writeLabelledVerseText(dir.path(), QStringLiteral("Pass"),
+                                           QStringLiteral("Dateiname=pass.evt"), verses, fixture,
+                                           &error))
             << error.toStdString();
     }
     void TearDown() override
@@ -64,7 +65,10 @@ protected:
         LoescheFehler();
     }
 
-    QString file(const char *ext) const { return dir.path() + QStringLiteral("/Pass.") + QLatin1String(ext); }
+    QString file(const char *ext) const
+    {
+        return dir.path() + QStringLiteral("/Pass.") + QLatin1String(ext);
+    }
     int32_t pos(int i) const { return fixture.positions[size_t(i)]; }
 
     QTemporaryDir dir;
@@ -81,17 +85,19 @@ TEST_F(Passes, PassFilesLineByLine)
     ASSERT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
 
     // Pass 1: one line per record, the shared verse has none.
-    const QStringList ps1 = {line(38, 1, 1, pos(0)),  line(38, 1, 2, pos(1)), line(38, 1, 2, pos(2)),
-                             line(38, 1, 3, pos(3)),  line(38, 2, 1, pos(4)), line(38, 2, 3, pos(6)),
-                             line(39, 1, 1, pos(7)),  line(39, 1, 2, pos(8)), line(39, 1, 4, pos(9)),
-                             line(50, 1, 1, pos(10)), line(50, 1, 2, pos(11))};
+    const QStringList ps1 = {
+        line(38, 1, 1, pos(0)),  line(38, 1, 2, pos(1)), line(38, 1, 2, pos(2)),
+        line(38, 1, 3, pos(3)),  line(38, 2, 1, pos(4)), line(38, 2, 3, pos(6)),
+        line(39, 1, 1, pos(7)),  line(39, 1, 2, pos(8)), line(39, 1, 4, pos(9)),
+        line(50, 1, 1, pos(10)), line(50, 1, 2, pos(11))};
     EXPECT_EQ(lines(file("ps1")), ps1);
     // Pass 2 sorted: the doubled verse once, missing verses at the position
     // of the verse before.
-    const QStringList ps9 = {line(38, 1, 1, pos(0)),  line(38, 1, 2, pos(1)), line(38, 1, 3, pos(3)),
-                             line(38, 2, 1, pos(4)),  line(38, 2, 2, pos(4)), line(38, 2, 3, pos(6)),
-                             line(39, 1, 1, pos(7)),  line(39, 1, 2, pos(8)), line(39, 1, 3, pos(8)),
-                             line(39, 1, 4, pos(9)),  line(50, 1, 1, pos(10)), line(50, 1, 2, pos(11))};
+    const QStringList ps9 = {
+        line(38, 1, 1, pos(0)), line(38, 1, 2, pos(1)),  line(38, 1, 3, pos(3)),
+        line(38, 2, 1, pos(4)), line(38, 2, 2, pos(4)),  line(38, 2, 3, pos(6)),
+        line(39, 1, 1, pos(7)), line(39, 1, 2, pos(8)),  line(39, 1, 3, pos(8)),
+        line(39, 1, 4, pos(9)), line(50, 1, 1, pos(10)), line(50, 1, 2, pos(11))};
     EXPECT_EQ(lines(file("ps9")), ps9);
     // The step from 39 to 50 passes in a work without apocrypha.
     EXPECT_EQ(lines(file("ps2")), ps9);
@@ -293,8 +299,9 @@ TEST(FullSizeWork, IndexFromThePassesAlone)
     TBibDesc desc = fixtureDescriptor(QStringLiteral("Gross"), 9400, 1, 76);
     FixtureWork fx;
     QString error;
-    ASSERT_TRUE(buildFixtureWorkWithPasses(dir.path(), QStringLiteral("Gross"), QStringLiteral("Dateiname=gross.evt"),
-                                           verses, desc, fx, &error, qEnvironmentVariableIsSet("VESK_KEEP")))
+    ASSERT_TRUE(buildFixtureWorkWithPasses(dir.path(), QStringLiteral("Gross"),
+                                           QStringLiteral("Dateiname=gross.evt"), verses, desc, fx,
+                                           &error, qEnvironmentVariableIsSet("VESK_KEEP")))
         << error.toStdString();
     if (qEnvironmentVariableIsSet("VESK_KEEP"))
         dir.setAutoRemove(false), qWarning("%s", qPrintable(dir.path()));
@@ -321,11 +328,13 @@ TEST(FullSizeWork, IndexFromThePassesAlone)
     // The text is read back through the new index.
     auto daten = std::make_unique<TTextAnsi>();
     daten->Init();
-    const auto it = std::find_if(verses.begin(), verses.end(),
-                                 [](const FixtureVerse &v) { return v.B == 50 && v.K == 1 && v.V == 1; });
+    const auto it = std::find_if(verses.begin(), verses.end(), [](const FixtureVerse &v) {
+        return v.B == 50 && v.K == 1 && v.V == 1;
+    });
     ASSERT_NE(it, verses.end());
     werk->HoleStelleInhaltEinzelA(*daten, TStelle::Create(1, 50, 1, 1));
-    EXPECT_EQ(QByteArray(daten->Puffer.data(), daten->Laenge), fx.records[size_t(it - verses.begin())]);
+    EXPECT_EQ(QByteArray(daten->Puffer.data(), daten->Laenge),
+              fx.records[size_t(it - verses.begin())]);
 }
 
 } // namespace

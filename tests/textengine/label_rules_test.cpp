@@ -14,7 +14,8 @@ TEST(ChapterLabels, PartsBothWays)
         EXPECT_EQ(HoleTeilKapitelNr(st(k, 1)), QByteArray(labels[k])) << k;
     struct Row {
         int in, out;
-    } rows[] = {{3, 1}, {201, 1}, {13, 2}, {202, 2}, {14, 3}, {203, 3}, {255, 255}, {1, 254}, {0, 254}, {204, 254}};
+    } rows[] = {{3, 1},   {201, 1},   {13, 2},  {202, 2}, {14, 3},
+                {203, 3}, {255, 255}, {1, 254}, {0, 254}, {204, 254}};
     for (const Row &r : rows) {
         TStelle s = st(r.in, 5);
         TeilKapitelKorrigieren(s);
@@ -24,7 +25,8 @@ TEST(ChapterLabels, PartsBothWays)
 
 TEST(ChapterLabels, LetterAndNumberLabels)
 {
-    const char *labels[] = {"0", "A", "1", "2", "3", "B", "3", "4", "C", "D", "5", "6", "7", "8", "E", "8", "9", "10", "F"};
+    const char *labels[] = {"0", "A", "1", "2", "3", "B", "3", "4",  "C", "D",
+                            "5", "6", "7", "8", "E", "8", "9", "10", "F"};
     for (int k = 0; k < 19; ++k)
         EXPECT_EQ(HoleKapitelKennung(st(k, 1)), QByteArray(labels[k])) << k;
     EXPECT_EQ(HoleKapitelKennung(st(19, 1)), QByteArray());
@@ -34,12 +36,12 @@ TEST(ChapterLabels, LetterAndNumberLabels)
     struct Row {
         int k, v, k2, v2;
     } rows[] = {
-        {0, 4, 0, 4},     {1, 4, 2, 4},     {2, 4, 3, 4},     {3, 1, 4, 1},     {3, 13, 4, 13},
-        {3, 14, 6, 1},    {3, 254, 6, 241}, {3, 255, 4, 255}, {3, 0, 254, 0},   {4, 2, 7, 2},
-        {5, 2, 10, 2},    {6, 2, 11, 2},    {7, 2, 12, 2},    {8, 12, 13, 12},  {8, 13, 15, 1},
-        {8, 255, 13, 255}, {8, 0, 254, 0},  {9, 1, 16, 1},    {10, 1, 17, 1},   {201, 1, 1, 1},
-        {202, 1, 5, 1},   {203, 1, 8, 1},   {204, 1, 9, 1},   {205, 1, 14, 1},  {206, 1, 18, 1},
-        {255, 9, 255, 9}, {11, 1, 254, 1},  {207, 1, 254, 1},
+        {0, 4, 0, 4},      {1, 4, 2, 4},     {2, 4, 3, 4},     {3, 1, 4, 1},    {3, 13, 4, 13},
+        {3, 14, 6, 1},     {3, 254, 6, 241}, {3, 255, 4, 255}, {3, 0, 254, 0},  {4, 2, 7, 2},
+        {5, 2, 10, 2},     {6, 2, 11, 2},    {7, 2, 12, 2},    {8, 12, 13, 12}, {8, 13, 15, 1},
+        {8, 255, 13, 255}, {8, 0, 254, 0},   {9, 1, 16, 1},    {10, 1, 17, 1},  {201, 1, 1, 1},
+        {202, 1, 5, 1},    {203, 1, 8, 1},   {204, 1, 9, 1},   {205, 1, 14, 1}, {206, 1, 18, 1},
+        {255, 9, 255, 9},  {11, 1, 254, 1},  {207, 1, 254, 1},
     };
     for (const Row &r : rows) {
         TStelle s = st(r.k, r.v);
@@ -109,10 +111,11 @@ TEST(ContentsRules, IndentsNormalised)
 {
     QStringList z = {QStringLiteral("A|1"), QStringLiteral("   B|2"), QStringLiteral(" C|3")};
     inhEinrueckungenNormieren(z);
-    EXPECT_EQ(z, (QStringList{QStringLiteral("A|1"), QStringLiteral(" B|2"), QStringLiteral(" C|3")}));
+    EXPECT_EQ(z,
+              (QStringList{QStringLiteral("A|1"), QStringLiteral(" B|2"), QStringLiteral(" C|3")}));
 
-    z = {QStringLiteral("A"), QStringLiteral(" B"), QStringLiteral("  C"), QStringLiteral("\b\b\b\bD"),
-         QStringLiteral("E")};
+    z = {QStringLiteral("A"), QStringLiteral(" B"), QStringLiteral("  C"),
+         QStringLiteral("\b\b\b\bD"), QStringLiteral("E")};
     inhEinrueckungenNormieren(z);
     EXPECT_EQ(z, (QStringList{QStringLiteral("A"), QStringLiteral(" B"), QStringLiteral("  C"),
                               QStringLiteral("\b\b\bD"), QStringLiteral("E")}));

@@ -60,18 +60,20 @@ protected:
     QString zipTraditional()
     {
         const QString z = tmp.path() + QStringLiteral("/trad.tvz");
-        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), QString::fromLatin1(kModulArchivPasswort),
-                                         z, QStringLiteral("Luther.evt"), QStringLiteral("Bild.jpg")}))
+        if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"),
+                                         QString::fromLatin1(kModulArchivPasswort), z,
+                                         QStringLiteral("Luther.evt"), QStringLiteral("Bild.jpg")}))
             return {};
         return z;
     }
     QString zipAes()
     {
         const QString z = tmp.path() + QStringLiteral("/aes.zip");
-        if (!run(QStringLiteral("7z"), {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd"),
-                                        QStringLiteral("-p") + QString::fromLatin1(kModulArchivPasswort),
-                                        QStringLiteral("-mem=AES256"), z, QStringLiteral("Luther.evt"),
-                                        QStringLiteral("Bild.jpg")}))
+        if (!run(QStringLiteral("7z"),
+                 {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd"),
+                  QStringLiteral("-p") + QString::fromLatin1(kModulArchivPasswort),
+                  QStringLiteral("-mem=AES256"), z, QStringLiteral("Luther.evt"),
+                  QStringLiteral("Bild.jpg")}))
             return {};
         return z;
     }
@@ -103,7 +105,8 @@ TEST_F(ModuleArchive, ReadsTraditionalAndAesArchivesByName)
         QBuffer stream(&backing);
         ASSERT_TRUE(stream.open(QIODevice::ReadWrite));
         stream.seek(3);
-        EXPECT_TRUE(z.ExtractToStream(QStringLiteral("Bild.jpg"), stream)) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(z.ExtractToStream(QStringLiteral("Bild.jpg"), stream))
+            << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(stream.pos(), 0);
         EXPECT_EQ(backing.size(), 3 + 5000);
 
@@ -114,7 +117,8 @@ TEST_F(ModuleArchive, ReadsTraditionalAndAesArchivesByName)
         QFile f(out);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray(5000, 'j'));
-        EXPECT_EQ(QFileInfo(out).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        EXPECT_EQ(QFileInfo(out).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                  QFile::Permissions());
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(platform::privateTempFolder()).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -197,14 +201,16 @@ TEST_F(ModuleArchive, MembersOnlyUnderPlainRelativeNames)
     EXPECT_FALSE(z.ExtractToFile(QStringLiteral("../x")));
     EXPECT_FALSE(z.ExtractToFile(QStringLiteral("..\\x")));
     EXPECT_FALSE(z.ExtractToFile(QStringLiteral("/abs.txt")));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(platform::privateTempFolder()).path() + QStringLiteral("/x")));
+    EXPECT_FALSE(
+        QFileInfo::exists(QFileInfo(platform::privateTempFolder()).path() + QStringLiteral("/x")));
     QByteArray data;
     EXPECT_FALSE(z.ExtractToStream(QStringLiteral("../x"), data));
     EXPECT_TRUE(data.isEmpty());
 
     ASSERT_TRUE(z.Open());
     EXPECT_TRUE(z.ExtractToFile(QStringLiteral("bilder\\OK.TXT")));
-    EXPECT_EQ(z.LastExtractedFile(), platform::privateTempFolder() + QStringLiteral("/bilder/OK.TXT"));
+    EXPECT_EQ(z.LastExtractedFile(),
+              platform::privateTempFolder() + QStringLiteral("/bilder/OK.TXT"));
 
     // Base folders outside the private temporary folder are refused.
     z.SetBasedir(tmp.path());

@@ -11,9 +11,10 @@ TEST(NullWork, EveryOperationReportsError15AndLeavesItsArguments)
     IWerk &w = n;
     const TStelle start = TStelle::Create(2, 40, 3, 16);
     using Schritt = void (IWerk::*)(TStelle &);
-    const Schritt schritte[] = {&IWerk::FirstStelle, &IWerk::FirstBuch, &IWerk::LastBuch, &IWerk::NextBuch,
-                                &IWerk::PrevBuch, &IWerk::NextKapitel, &IWerk::PrevKapitel, &IWerk::FirstKapitel,
-                                &IWerk::LastKapitel, &IWerk::FirstVers, &IWerk::LastVers, &IWerk::NextVers,
+    const Schritt schritte[] = {&IWerk::FirstStelle, &IWerk::FirstBuch,    &IWerk::LastBuch,
+                                &IWerk::NextBuch,    &IWerk::PrevBuch,     &IWerk::NextKapitel,
+                                &IWerk::PrevKapitel, &IWerk::FirstKapitel, &IWerk::LastKapitel,
+                                &IWerk::FirstVers,   &IWerk::LastVers,     &IWerk::NextVers,
                                 &IWerk::PrevVers};
     for (Schritt s : schritte) {
         SetzeFehlerMitText(18, QStringLiteral("alt"));

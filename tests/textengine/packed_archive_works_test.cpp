@@ -25,7 +25,9 @@ bool zippe(const QString &ordner, const QString &archiv, const QStringList &date
 {
     QProcess p;
     p.setWorkingDirectory(ordner);
-    p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("Wolkenbar"), archiv} + dateien);
+    p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-P"),
+                                               QStringLiteral("Wolkenbar"), archiv}
+                                       + dateien);
     return p.waitForFinished(20000) && p.exitCode() == 0;
 }
 
@@ -37,15 +39,18 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path();
         desc = fixtureDescriptor(QStringLiteral("arch"), 401, 1, 1);
-        ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), {{1, 1, 1, QStringLiteral("Wort")}}, desc));
+        ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"),
+                                      {{1, 1, 1, QStringLiteral("Wort")}}, desc));
         QDir().mkpath(folder + QStringLiteral("/pack"));
         ASSERT_TRUE(schreibe(folder + QStringLiteral("/pack/karte1.bmp"), "BM-archiv"));
         ASSERT_TRUE(schreibe(folder + QStringLiteral("/pack/Vortrag.pdf"), "%PDF"));
         ASSERT_TRUE(schreibe(folder + QStringLiteral("/pack/beide.txt"), "aus dem Archiv"));
         ASSERT_TRUE(zippe(folder + QStringLiteral("/pack"), QStringLiteral("../arch.tvz"),
-                          {QStringLiteral("karte1.bmp"), QStringLiteral("Vortrag.pdf"), QStringLiteral("beide.txt")}));
+                          {QStringLiteral("karte1.bmp"), QStringLiteral("Vortrag.pdf"),
+                           QStringLiteral("beide.txt")}));
         ASSERT_TRUE(schreibe(folder + QStringLiteral("/pack/beide.txt"), "aus der zip"));
-        ASSERT_TRUE(zippe(folder + QStringLiteral("/pack"), QStringLiteral("../arch.zip"), {QStringLiteral("beide.txt")}));
+        ASSERT_TRUE(zippe(folder + QStringLiteral("/pack"), QStringLiteral("../arch.zip"),
+                          {QStringLiteral("beide.txt")}));
         werk = openFixtureBibel(folder, desc);
         ASSERT_TRUE(werk);
     }
@@ -74,7 +79,9 @@ TEST_F(ArchivTest, FilesComeFromThePasswordArchiveTheTvzWinsAndLooseFilesWinOver
     EXPECT_EQ(u, QStringLiteral("%PDF"));
     // Names with a folder part stay outside.
     EXPECT_FALSE(werk->HoleTvzDatei2Stream(QStringLiteral("../arch/beide.txt"), s));
-    EXPECT_TRUE(werk->HoleTvzDatei(platform::privateTempFolder(), QStringLiteral("../beide.txt"), true).isEmpty());
+    EXPECT_TRUE(
+        werk->HoleTvzDatei(platform::privateTempFolder(), QStringLiteral("../beide.txt"), true)
+            .isEmpty());
 }
 
 TEST_F(ArchivTest, ExtractedFilesGetTemporaryNames)

@@ -29,7 +29,8 @@ protected:
         for (int v = 1; v <= 5; ++v)
             verses.push_back({55, 1, uint8_t(v), QStringLiteral("Römer %1").arg(v)});
         QString error;
-        ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Lab"), QString(), verses, fixture, &error))
+        ASSERT_TRUE(
+            buildFixtureWork(dir.path(), QStringLiteral("Lab"), QString(), verses, fixture, &error))
             << error.toStdString();
         desc = fixtureDescriptor(QStringLiteral("Lab"), 9200, 53, 55);
         werk = openFixturePassWork(dir.path(), &desc, false);
@@ -37,7 +38,10 @@ protected:
     }
     void TearDown() override { LoescheFehler(); }
 
-    static TStelle st(int b, int k, int v) { return TStelle::Create(1, uint8_t(b), uint8_t(k), uint8_t(v)); }
+    static TStelle st(int b, int k, int v)
+    {
+        return TStelle::Create(1, uint8_t(b), uint8_t(k), uint8_t(v));
+    }
 
     QTemporaryDir dir;
     FixtureWork fixture;
@@ -94,7 +98,8 @@ TEST_F(Labels, PassageAndRangeLabels)
     for (const Row &r : rows) {
         werk->AktKonvention = uint8_t(r.konvention);
         LoescheFehler();
-        EXPECT_EQ(werk->HoleBereichbezeichnung(r.von, r.bis), QString::fromUtf8(r.label)) << r.label;
+        EXPECT_EQ(werk->HoleBereichbezeichnung(r.von, r.bis), QString::fromUtf8(r.label))
+            << r.label;
     }
     LoescheFehler();
     werk->AktKonvention = 1;
@@ -148,7 +153,8 @@ TEST_F(Labels, TitlesTestamentsAndSmallForms)
               QStringLiteral("Joh-3,16"));
     EXPECT_EQ(werk->HoleStellebezeichnung_BuchNr(st(53, 3, 16), 7), QStringLiteral("Joh Abs.7"));
     EXPECT_EQ(werk->HoleStellebezeichnung_BuchNr(st(200, 3, 16), 7), QString());
-    EXPECT_EQ(werk->HoleStellebezeichnung_VerseProKapitel(st(53, 3, 2), 10), QStringLiteral("Joh22"));
+    EXPECT_EQ(werk->HoleStellebezeichnung_VerseProKapitel(st(53, 3, 2), 10),
+              QStringLiteral("Joh22"));
     EXPECT_EQ(werk->HoleStellebezeichnung_W(st(53, 3, 2), 10), QStringLiteral("Joh21"));
     EXPECT_EQ(werk->HoleStellebezeichnung_W(st(53, 1, 1), 10), QStringLiteral("Joh"));
 }
@@ -157,10 +163,13 @@ TEST_F(Labels, LabelsWrittenInTheVerseText)
 {
     EXPECT_EQ(werk->HoleStellebezeichnungImText(QStringLiteral(" \u00b7 "), st(53, 3, 16)),
               QStringLiteral(" \u00b7 3,16a"));
-    EXPECT_EQ(werk->HoleStellebezeichnungImText(QStringLiteral("|"), st(53, 3, 17)), QStringLiteral("|x|y"));
-    EXPECT_EQ(werk->HoleStellebezeichnung_MitBezImText(st(53, 3, 16)), QStringLiteral("Joh3,16 \u00b7 3,16a"));
+    EXPECT_EQ(werk->HoleStellebezeichnungImText(QStringLiteral("|"), st(53, 3, 17)),
+              QStringLiteral("|x|y"));
+    EXPECT_EQ(werk->HoleStellebezeichnung_MitBezImText(st(53, 3, 16)),
+              QStringLiteral("Joh3,16 \u00b7 3,16a"));
     EXPECT_EQ(werk->HoleStellebezeichnung_StelleInhalt(st(53, 3, 16), 4), QStringLiteral("3,16a"));
-    EXPECT_EQ(werk->HoleStellebezeichnung_StelleInhalt(st(53, 4, 2), 4), QStringLiteral("Joh Abs.4"));
+    EXPECT_EQ(werk->HoleStellebezeichnung_StelleInhalt(st(53, 4, 2), 4),
+              QStringLiteral("Joh Abs.4"));
     EXPECT_EQ(HoleFehler(), 0);
 }
 

@@ -22,8 +22,8 @@ protected:
         QByteArray pass;
         int32_t pos = 0;
         for (const FixtureVerse &v : syntheticBible(31102)) {
-            pass += QByteArray::number(v.B) + ' ' + QByteArray::number(v.K) + ' ' + QByteArray::number(v.V) + ' '
-                    + QByteArray::number(pos) + "\r\n";
+            pass += QByteArray::number(v.B) + ' ' + QByteArray::number(v.K) + ' '
+                    + QByteArray::number(v.V) + ' ' + QByteArray::number(pos) + "\r\n";
             pos += 40;
         }
         QFile f(dir->path() + QStringLiteral("/Ref.ps2"));

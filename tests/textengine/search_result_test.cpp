@@ -52,7 +52,8 @@ TEST_F(SearchResult, IdsAreUniqueAndCopyTakesTheOriginalsId)
 TEST_F(SearchResult, OderJoinsSourcesVersesAndWords)
 {
     auto a = ergebnis(QStringLiteral("a"), {TStelle::Create(1, 1, 1, 1)}, QStringLiteral("Gott"));
-    auto b = ergebnis(QStringLiteral("b"), {TStelle::Create(1, 1, 1, 2), TStelle::Create(1, 1, 1, 1)},
+    auto b = ergebnis(QStringLiteral("b"),
+                      {TStelle::Create(1, 1, 1, 2), TStelle::Create(1, 1, 1, 1)},
                       QStringLiteral("Gott"), wfX3);
     b->SetAnyLemmatisierung(true);
     a->Oder(*b);
@@ -72,8 +73,14 @@ TEST_F(SearchResult, StoredFormIsSourceWordsThenVerses)
     dev.open(QIODevice::WriteOnly);
     TBibStream s(&dev, nullptr, rwdWrite);
     a->Store(s);
-    EXPECT_EQ(daten.mid(33).toHex(), QByteArray("0247f6" "00010000000000" "01000000" "78" "01000000" "01"
-                                                "0000010000000000" "01020304"));
+    EXPECT_EQ(daten.mid(33).toHex(), QByteArray("0247f6"
+                                                "00010000000000"
+                                                "01000000"
+                                                "78"
+                                                "01000000"
+                                                "01"
+                                                "0000010000000000"
+                                                "01020304"));
 
     QBuffer rdev(&daten);
     rdev.open(QIODevice::ReadOnly);
@@ -90,7 +97,8 @@ TEST_F(SearchResult, StoredFormIsSourceWordsThenVerses)
 
 TEST_F(SearchResult, ADamagedWordListLeavesTheVerseListEmpty)
 {
-    QByteArray daten = QByteArray::fromHex("0161" "00ff");
+    QByteArray daten = QByteArray::fromHex("0161"
+                                           "00ff");
     QBuffer dev(&daten);
     dev.open(QIODevice::ReadOnly);
     TExtStream roh(&dev);
@@ -156,8 +164,10 @@ TEST(SearchResultFormat, AnIndependentReaderAgrees)
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(20000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-              QStringLiteral("#Gnade (Röm)|0|Gnade/12/1;Größe/70000/5|1|2.55.1.7.2.55.1.7;2.55.3.24.2.55.3.26"));
+    EXPECT_EQ(
+        QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+        QStringLiteral(
+            "#Gnade (Röm)|0|Gnade/12/1;Größe/70000/5|1|2.55.1.7.2.55.1.7;2.55.3.24.2.55.3.26"));
 }
 
 } // namespace

@@ -30,10 +30,18 @@ TEST(TextExtraction, NumberWords)
         int64_t n;
         const char *wort;
     };
-    const Fall faelle[] = {{0, "null"},        {1, "eins"},           {17, "siebzehn"},
-                           {18, "achtzehn"},   {21, "einundzwanzig"}, {30, "dreißig"},
-                           {101, "einhundertein"}, {1000, "eintausend"}, {1000001, "einemillionein"},
-                           {2000000, "zweimillionen"}, {-5, "minus fünf"}, {-1, "minus eins"}};
+    const Fall faelle[] = {{0, "null"},
+                           {1, "eins"},
+                           {17, "siebzehn"},
+                           {18, "achtzehn"},
+                           {21, "einundzwanzig"},
+                           {30, "dreißig"},
+                           {101, "einhundertein"},
+                           {1000, "eintausend"},
+                           {1000001, "einemillionein"},
+                           {2000000, "zweimillionen"},
+                           {-5, "minus fünf"},
+                           {-1, "minus eins"}};
     for (const Fall &f : faelle)
         EXPECT_EQ(ZahlWort(f.n), QString::fromUtf8(f.wort)) << f.n;
 
@@ -67,7 +75,9 @@ TEST(TextExtraction, Fields)
     HoleTabFeld(d, 2, QStringLiteral("a\t  b \tc"));
     EXPECT_EQ(d, QStringLiteral("b"));
 
-    const QByteArray tabelle = QByteArray("Gen\xb7\xb7" "Exodu") + "Le";
+    const QByteArray tabelle = QByteArray("Gen\xb7\xb7"
+                                          "Exodu")
+                               + "Le";
     EXPECT_EQ(HoleTabellenEintrag(tabelle, 0, 5), QByteArray("Gen"));
     EXPECT_EQ(HoleTabellenEintrag(tabelle, 1, 5), QByteArray("Exodu"));
     EXPECT_EQ(HoleTabellenEintrag(tabelle, 2, 5), QByteArray("Le"));
@@ -82,14 +92,21 @@ TEST(TextExtraction, Fields)
 TEST(TextExtraction, ReferencesAndMarkups)
 {
     QByteArray r;
-    TTextExtractor::ExtraktStellenangabe(*ansi("A\x0f!Joh 3,16\x1d" "B"), r);
+    TTextExtractor::ExtraktStellenangabe(*ansi("A\x0f!Joh 3,16\x1d"
+                                               "B"),
+                                         r);
     EXPECT_EQ(r, QByteArray("Joh 3,16"));
     TTextExtractor::ExtraktVerweis(*ansi("\x04R\xf6m 1,1\x01x"), r);
     EXPECT_EQ(r, QByteArray("R\xf6m 1,1"));
-    TTextExtractor::ExtraktVerweis(*ansi("\x04" "Mt 1\x01 \x04Lk 2\x1f" "1y\x1f" "1z\x02"), r);
+    TTextExtractor::ExtraktVerweis(*ansi("\x04"
+                                         "Mt 1\x01 \x04Lk 2\x1f"
+                                         "1y\x1f"
+                                         "1z\x02"),
+                                   r);
     EXPECT_EQ(r, QByteArray("Mt 1; Lk 2; z"));
 
-    const char *p = "a\x0f!Mt 1\x1d" "b\x0f!Mk 2";
+    const char *p = "a\x0f!Mt 1\x1d"
+                    "b\x0f!Mk 2";
     TTextExtractor::ExtraktStellenangabeP(p, r);
     EXPECT_EQ(r, QByteArray("Mt 1"));
     EXPECT_EQ(*p, '\x1d');
@@ -101,24 +118,33 @@ TEST(TextExtraction, ReferencesAndMarkups)
     QString u;
     TTextExtractor::ExtraktVerweisU(*uni(QStringLiteral("\x04Joh 1\x01")), u);
     EXPECT_EQ(u, QStringLiteral("\\Joh 1"));
-    TTextExtractor::ExtraktVerweisU_Ex(*uni(QStringLiteral("\x04" "A\x01\x04" "B")), u);
+    TTextExtractor::ExtraktVerweisU_Ex(*uni(QStringLiteral("\x04"
+                                                           "A\x01\x04"
+                                                           "B")),
+                                       u);
     EXPECT_EQ(u, QStringLiteral("\\A\\\\B"));
 
     TTextExtractor::ExtraktAuszeichnung(*ansi("x\x0f$Ab:inhalt\x1dmehr"), {'A', 'b'}, r);
     EXPECT_EQ(r, QByteArray("inhalt"));
     TTextExtractor::ExtraktAuszeichnung(*ansi("x\x0fQeins\x01zwei\x0fQdrei"), {'&', 'Q'}, r);
-    EXPECT_EQ(r, QByteArray("\x0f" "eins\x0f" "drei"));
+    EXPECT_EQ(r, QByteArray("\x0f"
+                            "eins\x0f"
+                            "drei"));
     TTextExtractor::ExtraktAuszeichnung(*ansi("\x01  Text \x1d"), {'-', ' '}, r);
     EXPECT_EQ(r, QByteArray("Text"));
-    TTextExtractor::OneControlAfterChar(*uni(QStringLiteral("a\x0f>datei.pdf\x01")), QLatin1Char('>'), u);
+    TTextExtractor::OneControlAfterChar(*uni(QStringLiteral("a\x0f>datei.pdf\x01")),
+                                        QLatin1Char('>'), u);
     EXPECT_EQ(u, QStringLiteral("datei.pdf"));
-    TTextExtractor::OneControlAfterChar(*uni(QStringLiteral("a\x0f>datei.pdf")), QLatin1Char('>'), u);
+    TTextExtractor::OneControlAfterChar(*uni(QStringLiteral("a\x0f>datei.pdf")), QLatin1Char('>'),
+                                        u);
     EXPECT_TRUE(u.isEmpty());
 }
 
 TEST(TextExtraction, MarkersAndCodes)
 {
-    const QString marken = QStringLiteral("a\x1f\u00a7" "b\x1f\u00de" "c\x1f\u00a7");
+    const QString marken = QStringLiteral("a\x1f\u00a7"
+                                          "b\x1f\u00de"
+                                          "c\x1f\u00a7");
     QString s = marken;
     EntferneMarken(s);
     EXPECT_EQ(s, QStringLiteral("abc\x1f\u00a7"));
@@ -128,16 +154,26 @@ TEST(TextExtraction, MarkersAndCodes)
     EXPECT_EQ(NaechsteMarke(QStringLiteral("abc"), 1), 2147483643);
     EXPECT_EQ(NaechsteMarke(marken, 1), 2);
     EXPECT_EQ(NaechsteMarke(marken, 3), 5);
-    EXPECT_EQ(EntferneCodes30und31(QStringLiteral("a\x1e" "Gb\x01" "c\x1f")), QStringLiteral("abc\x1f"));
-    EXPECT_EQ(EntferneCodes30und31(QStringLiteral("a\x01" "b")), QStringLiteral("a\x01" "b"));
+    EXPECT_EQ(EntferneCodes30und31(QStringLiteral("a\x1e"
+                                                  "Gb\x01"
+                                                  "c\x1f")),
+              QStringLiteral("abc\x1f"));
+    EXPECT_EQ(EntferneCodes30und31(QStringLiteral("a\x01"
+                                                  "b")),
+              QStringLiteral("a\x01"
+                             "b"));
 }
 
 TEST(TextExtraction, LetterAndOemTables)
 {
     QByteArray s = ansiToUnicode("").toLatin1();
-    s = "a\xe4\xe9\xdf$\xc6" "1z";
+    s = "a\xe4\xe9\xdf$\xc6"
+        "1z";
     GrossschreibenA(s);
-    EXPECT_EQ(s, QByteArray("A\xc4" "E\xdf" "S\xc6" "1Z"));
+    EXPECT_EQ(s, QByteArray("A\xc4"
+                            "E\xdf"
+                            "S\xc6"
+                            "1Z"));
     EXPECT_EQ(GrossbuchstabeW(u'ÿ'), u'Y');
     EXPECT_EQ(GrossbuchstabeW(u'Ω'), u'Ω');
     EXPECT_EQ(OemZeichenUebersetzen(0x84), 0xE4); // ä
@@ -187,13 +223,14 @@ TEST(TextExtraction, SmallHelpers)
 TEST(TextExtraction, CorrectionCommands)
 {
     const QChar t(0x2021);
-    const QStringList befehle = {QStringLiteral("[andere]"),
-                                 QStringLiteral("E0") + t + QStringLiteral("a") + t + QStringLiteral("X"),
-                                 QStringLiteral("[Werk]"),
-                                 QStringLiteral("E0") + t + QStringLiteral("alt") + t + QStringLiteral("neu"),
-                                 QStringLiteral("E2") + t + QStringLiteral("b") + t + QStringLiteral("B"),
-                                 QStringLiteral("E0") + t + QStringLiteral("neu") + t + QStringLiteral("ne"),
-                                 QStringLiteral("X0") + t + QStringLiteral("b") + t + QStringLiteral("Q")};
+    const QStringList befehle = {
+        QStringLiteral("[andere]"),
+        QStringLiteral("E0") + t + QStringLiteral("a") + t + QStringLiteral("X"),
+        QStringLiteral("[Werk]"),
+        QStringLiteral("E0") + t + QStringLiteral("alt") + t + QStringLiteral("neu"),
+        QStringLiteral("E2") + t + QStringLiteral("b") + t + QStringLiteral("B"),
+        QStringLiteral("E0") + t + QStringLiteral("neu") + t + QStringLiteral("ne"),
+        QStringLiteral("X0") + t + QStringLiteral("b") + t + QStringLiteral("Q")};
     QStringList zeilen = {QStringLiteral("alt alt b"), QStringLiteral("b alt")};
     AbschnittBefehleAnwenden(QStringLiteral("werk"), befehle, zeilen);
     EXPECT_EQ(zeilen, QStringList({"neu alt b", "B neu"}));

@@ -34,9 +34,11 @@ protected:
         QString header;
         std::vector<FixtureVerse> verses;
         QString error;
-        ASSERT_TRUE(readFixtureText(QStringLiteral(VESK_TEST_DATA "/textengine/kurzbibel.txt"), header, verses, &error))
+        ASSERT_TRUE(readFixtureText(QStringLiteral(VESK_TEST_DATA "/textengine/kurzbibel.txt"),
+                                    header, verses, &error))
             << error.toStdString();
-        ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Kurz"), header, verses, fixture, &error))
+        ASSERT_TRUE(
+            buildFixtureWork(dir.path(), QStringLiteral("Kurz"), header, verses, fixture, &error))
             << error.toStdString();
         desc = fixtureDescriptor(QStringLiteral("Kurz"), 9001, 38, 50);
         werk = openFixtureWork(dir.path(), &desc);
@@ -51,7 +53,10 @@ protected:
         LoescheFehler();
         resetEngineHooks();
     }
-    static TStelle st(int b, int k, int v) { return TStelle::Create(1, uint8_t(b), uint8_t(k), uint8_t(v)); }
+    static TStelle st(int b, int k, int v)
+    {
+        return TStelle::Create(1, uint8_t(b), uint8_t(k), uint8_t(v));
+    }
     QString path(const QString &n) const { return dir.path() + QLatin1Char('/') + n; }
 
     QTemporaryDir dir;
@@ -71,7 +76,8 @@ TEST_F(TextWork, EveryVerseReadsBackAsImported)
         ASSERT_EQ(HoleFehler(), 0) << i;
         EXPECT_EQ(a->AlsAnsiString(), fixture.records[i]) << i;
         // The record is what the import converter makes of the verse alone.
-        QByteArray alone = konvertiereTabellenText(unicodeToAnsi(v.text == QLatin1String("=") ? fixture.verses[i - 1].text : v.text));
+        QByteArray alone = konvertiereTabellenText(
+            unicodeToAnsi(v.text == QLatin1String("=") ? fixture.verses[i - 1].text : v.text));
         alone.chop(2);
         EXPECT_EQ(a->AlsAnsiString(), alone) << i;
 
@@ -79,9 +85,11 @@ TEST_F(TextWork, EveryVerseReadsBackAsImported)
         EXPECT_EQ(u->AlsString(), a->AlsString()) << i;
     }
     werk->HoleStelleInhaltEinzelA(*a, st(38, 1, 3));
-    EXPECT_EQ(a->AlsAnsiString(), QByteArray("Und Gott sprach: Es werde \x1fiLicht\x1fi! Und es ward Licht."));
+    EXPECT_EQ(a->AlsAnsiString(),
+              QByteArray("Und Gott sprach: Es werde \x1fiLicht\x1fi! Und es ward Licht."));
     werk->HoleStelleInhaltEinzelA(*a, st(39, 1, 1));
-    EXPECT_EQ(a->AlsString(), QStringLiteral("Dies ist die Last, die der \x03Herr\x01 ankündigt <über> Israel."));
+    EXPECT_EQ(a->AlsString(),
+              QStringLiteral("Dies ist die Last, die der \x03Herr\x01 ankündigt <über> Israel."));
 }
 
 TEST_F(TextWork, FilesAreFoundInTheSearchPath)
@@ -97,7 +105,8 @@ TEST_F(TextWork, FilesAreFoundInTheSearchPath)
     QDir(dir.path()).mkdir(QStringLiteral("Module"));
     QFile::rename(path(QStringLiteral("Kurz.evt")), path(QStringLiteral("Module/KURZ.EVT")));
     QFile::rename(path(QStringLiteral("Kurz.bax")), path(QStringLiteral("Module/kurz.Bax")));
-    auto w = openFixtureWork(path(QStringLiteral("leer")) + QLatin1Char(';') + path(QStringLiteral("module")), &desc);
+    auto w = openFixtureWork(
+        path(QStringLiteral("leer")) + QLatin1Char(';') + path(QStringLiteral("module")), &desc);
     EXPECT_EQ(w->HoleIndexname(), path(QStringLiteral("Module/kurz.Bax")));
     w->HoleStelleInhaltEinzelA(*a, st(50, 2, 1));
     EXPECT_EQ(HoleFehler(), 0);
@@ -150,11 +159,9 @@ TEST_F(TextWork, NavigationOverBooksWithoutApocrypha)
         TStelle from;
         TStelle next;
     } rows[] = {
-        {st(38, 1, 1), st(38, 1, 2)},
-        {st(38, 1, 3), st(38, 2, 1)},
+        {st(38, 1, 1), st(38, 1, 2)}, {st(38, 1, 3), st(38, 2, 1)},
         {st(38, 2, 1), st(38, 2, 3)}, // 1,2,2 shares the text of 1,2,1
-        {st(38, 2, 3), st(39, 1, 1)},
-        {st(39, 1, 2), st(39, 2, 1)},
+        {st(38, 2, 3), st(39, 1, 1)}, {st(39, 1, 2), st(39, 2, 1)},
         {st(39, 2, 1), st(50, 1, 1)},
     };
     for (const Row &r : rows) {
@@ -229,7 +236,10 @@ TEST_F(TextWork, OneFilePerBookReadsBookBFromFileB)
     EXPECT_EQ(werk->GetFileNr(39, 1, 1), 1);
 
     struct ExtraFlags : FixtureTextWork {
-        TTextausgabenIstSet HoleZusatzFlags() const override { return TTextausgabenIstSet::Aus({tis3OneFilePerBook}); }
+        TTextausgabenIstSet HoleZusatzFlags() const override
+        {
+            return TTextausgabenIstSet::Aus({tis3OneFilePerBook});
+        }
     } extra;
     extra.Create(nullptr, dir.path(), false, &desc);
     EXPECT_EQ(extra.GetFileNr(50, 1, 1), 50);
@@ -282,7 +292,8 @@ TEST_F(TextWork, HeaderCheckOfTheTextFile)
         EXPECT_NE(w->MBax(), nullptr);
         EXPECT_EQ(HoleFehler(), 0);
     }
-    EXPECT_FALSE(TTextObjekt::evtPruefungNoetig(fixtureDescriptor(QStringLiteral("x"), 9001, 1, 1)));
+    EXPECT_FALSE(
+        TTextObjekt::evtPruefungNoetig(fixtureDescriptor(QStringLiteral("x"), 9001, 1, 1)));
 }
 
 TEST_F(TextWork, CodedRecordReaders)
@@ -301,8 +312,9 @@ TEST_F(TextWork, CodedRecordReaders)
     ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("alt.evt"))));
     werk->Bf.Positioniere(altPos);
     werk->LiesVersAltKodiert(*a);
-    EXPECT_EQ(a->AlsAnsiString().toHex(' '),
-              bytes({'a', 30, '1', 'x', 30, '0', 21, 29, 17, 18, 19, 20, 30, '2', 'y', 30, '0', 'z', 30, '3'}).toHex(' '));
+    EXPECT_EQ(a->AlsAnsiString().toHex(' '), bytes({'a', 30, '1', 'x', 30,  '0', 21,  29,  17, 18,
+                                                    19,  20, 30,  '2', 'y', 30,  '0', 'z', 30, '3'})
+                                                 .toHex(' '));
 
     werk->Bf.Positioniere(umbruchPos);
     werk->LiesVersKodiert(*a);
@@ -332,17 +344,19 @@ TEST_F(TextWork, OemConversion)
 {
     a->AnsiStringAnhaengen(bytes({0x84, '<', 24, 0x84, '<', 24, 0x94, '>', 0x81}));
     werk->OemToQuorvinA(*a);
-    EXPECT_EQ(a->AlsAnsiString().toHex(' '), bytes({0xE4, 139, 24, 0x84, 139, 24, 0xF6, 155, 0xFC}).toHex(' '));
+    EXPECT_EQ(a->AlsAnsiString().toHex(' '),
+              bytes({0xE4, 139, 24, 0x84, 139, 24, 0xF6, 155, 0xFC}).toHex(' '));
 
     a->Leeren();
     a->AnsiStringAnhaengen(bytes({0x84, 24, 0x84}));
     werk->OemToQuorvinOhneAttr(*a);
     EXPECT_EQ(a->AlsAnsiString().toHex(' '), bytes({0xE4, 24, 0xE4}).toHex(' '));
 
-    u->StringAnhaengen(QString(QChar(0x84)) + QStringLiteral("<") + QChar(24) + QChar(0x84) + QChar(24)
-                       + QChar(0x3B1));
+    u->StringAnhaengen(QString(QChar(0x84)) + QStringLiteral("<") + QChar(24) + QChar(0x84)
+                       + QChar(24) + QChar(0x3B1));
     werk->OemToQuorvinU(*u);
-    EXPECT_EQ(u->AlsString(), QString(QChar(0xE4)) + QChar(0x2039) + QChar(24) + QChar(0x84) + QChar(24) + QChar(0x3B1));
+    EXPECT_EQ(u->AlsString(), QString(QChar(0xE4)) + QChar(0x2039) + QChar(24) + QChar(0x84)
+                                  + QChar(24) + QChar(0x3B1));
 
     // Without tis2Ansi the text of a verse goes through the OEM table.
     desc.Ist.Ausschliessen(tis2Ansi);
@@ -390,7 +404,8 @@ TEST(SyntheticWork, EveryVerseOfALargeWorkReadsBack)
     EXPECT_EQ(verses.back().B, 76);
     FixtureWork fixture;
     QString error;
-    ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Gross"), QString(), verses, fixture, &error))
+    ASSERT_TRUE(
+        buildFixtureWork(dir.path(), QStringLiteral("Gross"), QString(), verses, fixture, &error))
         << error.toStdString();
     TBibDesc desc = fixtureDescriptor(QStringLiteral("Gross"), 9003, 1, 76);
     auto werk = openFixtureWork(dir.path(), &desc);
@@ -423,8 +438,9 @@ namespace {
 std::vector<FixtureVerse> gemischteVerse()
 {
     std::vector<FixtureVerse> verse = syntheticBible(240, 11);
-    const QString woerter[] = {QStringLiteral("Grüße"), QStringLiteral("Äpfel"), QStringLiteral("süß"),
-                               QStringLiteral("Öl"), QStringLiteral("Übel"), QStringLiteral("Café")};
+    const QString woerter[] = {QStringLiteral("Grüße"), QStringLiteral("Äpfel"),
+                               QStringLiteral("süß"),   QStringLiteral("Öl"),
+                               QStringLiteral("Übel"),  QStringLiteral("Café")};
     for (size_t i = 0; i < verse.size(); ++i) {
         QString &t = verse[i].text;
         const int n = int(i % 37);
@@ -437,8 +453,8 @@ std::vector<FixtureVerse> gemischteVerse()
                 + QStringLiteral(" |ICode|I|HX|N") + t;
             break;
         case 2: // letters only, at shifting places
-            t = QString(n % 9, QLatin1Char('b')) + woerter[i % 6] + QLatin1Char(' ') + t + QLatin1Char(' ')
-                + woerter[(i + 2) % 6];
+            t = QString(n % 9, QLatin1Char('b')) + woerter[i % 6] + QLatin1Char(' ') + t
+                + QLatin1Char(' ') + woerter[(i + 2) % 6];
             break;
         default: // plain
             break;
@@ -459,7 +475,8 @@ protected:
         resetEngineHooks();
         ASSERT_TRUE(dir.isValid());
         QString error;
-        ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Misch"), QString(), gemischteVerse(), fixture, &error))
+        ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Misch"), QString(),
+                                     gemischteVerse(), fixture, &error))
             << error.toStdString();
         desc = fixtureDescriptor(QStringLiteral("Misch"), 9004, 1, 76);
         werk = openFixtureWork(dir.path(), &desc);
@@ -571,10 +588,14 @@ TEST_F(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
             const Satz &s = saetze[n];
             werk->Bf.Positioniere(s.pos);
             werk->LiesVersKodiert(*a);
-            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(), erwartet(s.text, false).toHex(' ').toStdString()) << dateiNr << " " << n;
+            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(),
+                      erwartet(s.text, false).toHex(' ').toStdString())
+                << dateiNr << " " << n;
             werk->Bf.Positioniere(s.pos);
             werk->LiesVersKodiertOhne29(*a);
-            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(), erwartet(s.text, true).toHex(' ').toStdString()) << dateiNr << " " << n;
+            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(),
+                      erwartet(s.text, true).toHex(' ').toStdString())
+                << dateiNr << " " << n;
         }
         werk->Bf.Done();
     };
@@ -586,7 +607,8 @@ TEST_F(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
     plain += '\0';
     for (int code : {0, 29}) {
         for (int stelle = 0; stelle < 40; ++stelle) {
-            const QByteArray t = satzText(code, stelle) + QByteArray(stelle % 3, 'p'); // shifts the next start
+            const QByteArray t = satzText(code, stelle)
+                                 + QByteArray(stelle % 3, 'p'); // shifts the next start
             saetze.push_back({int(plain.size()), t});
             plain += t;
             plain += '\0';
@@ -603,7 +625,8 @@ TEST_F(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
     // The last record, cut off by the end of the file without a 0.
     QFile g(path(QStringLiteral("offen.evt")));
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write(verwuerfeln(QByteArray("xy") + '\0' + QByteArray("Ende ohne Nullbyte, laenger als sechzehn"), false));
+    g.write(verwuerfeln(
+        QByteArray("xy") + '\0' + QByteArray("Ende ohne Nullbyte, laenger als sechzehn"), false));
     g.close();
     ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("offen.evt"))));
     werk->Bf.Positioniere(3);

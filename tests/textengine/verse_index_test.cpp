@@ -113,9 +113,12 @@ TEST_F(VerseIndex, SelectionErrors)
         TStelle st;
         int error;
     } rows[] = {
-        {TStelle::Create(1, 2, 1, 1), feBuchNichtImIndex}, {TStelle::Create(1, 0, 1, 1), feBuchNichtImIndex},
-        {TStelle::Create(1, 1, 0, 1), feKapitelZuKlein},   {TStelle::Create(1, 1, 3, 1), feKapitelZuGross},
-        {TStelle::Create(1, 1, 1, 0), feVersZuKlein},      {TStelle::Create(1, 1, 2, 3), feVersZuGross},
+        {TStelle::Create(1, 2, 1, 1), feBuchNichtImIndex},
+        {TStelle::Create(1, 0, 1, 1), feBuchNichtImIndex},
+        {TStelle::Create(1, 1, 0, 1), feKapitelZuKlein},
+        {TStelle::Create(1, 1, 3, 1), feKapitelZuGross},
+        {TStelle::Create(1, 1, 1, 0), feVersZuKlein},
+        {TStelle::Create(1, 1, 2, 3), feVersZuGross},
         {TStelle::Create(1, 1, 1, 3), 0},
     };
     for (const Row &r : rows) {
@@ -202,8 +205,8 @@ TEST_F(VerseIndex, Format300WhenRunningNumbersPass65535)
     pass.reserve(1 << 21);
     int pos = 0;
     auto line = [&](int b, int k, int v) {
-        pass += QByteArray::number(b) + ' ' + QByteArray::number(k) + ' ' + QByteArray::number(v) + ' '
-                + QByteArray::number(pos) + '\n';
+        pass += QByteArray::number(b) + ' ' + QByteArray::number(k) + ' ' + QByteArray::number(v)
+                + ' ' + QByteArray::number(pos) + '\n';
         pos += 2;
     };
     for (int k = 1; k <= 255; ++k)
@@ -308,7 +311,8 @@ TEST_F(VerseIndex, LongChapterStopsTheBuild)
 
     log.clear();
     EXPECT_TRUE(bax.XFehler(QStringLiteral("Test")));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("[13040385]12 - Test"), QStringLiteral("[13040386]")}));
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("[13040385]12 - Test"), QStringLiteral("[13040386]")}));
     LoescheFehler();
     EXPECT_FALSE(BaxFehlerMelden(QStringLiteral("x")));
 }
@@ -354,7 +358,8 @@ TEST(VerseIndexDump, WritesTheTablesAsText)
     QFile d(dir.path() + QStringLiteral("/dump.txt"));
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     const QByteArray dump = d.readAll();
-    EXPECT_TRUE(dump.contains("Dump BAX - B\xFC" "cher"));
+    EXPECT_TRUE(dump.contains("Dump BAX - B\xFC"
+                              "cher"));
     EXPECT_TRUE(dump.contains("[13040394]"));
     // Verse 1:2:2: verse number, own offset, absolute position.
     EXPECT_TRUE(dump.contains("    2    4   10   40"));

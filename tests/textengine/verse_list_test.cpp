@@ -119,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"Oder", "1:1-1:5", "1:3-1:8", 0, "R:1:1-1:8"},
         SetCase{"Oder", "1:1-1:5", "1:6", 0, "R:1:1-1:5 1:6-1:6"},
         SetCase{"Oder", "1:3 1:1", "1:2 1:3", 0, "1:1 1:2 1:3"},
-        SetCase{"Oder", "", "1:2 1:3", 0, "1:2 1:3"},
-        SetCase{"Oder", "1:4", "", 0, "1:4"},
+        SetCase{"Oder", "", "1:2 1:3", 0, "1:2 1:3"}, SetCase{"Oder", "1:4", "", 0, "1:4"},
         SetCase{"Oder", "1:1-1:10", "1:2-1:3 1:9-2:1", 0, "R:1:1-2:1"},
         SetCase{"Oder", "2.1:1-2.1:3", "1:1-1:9", 0, "R:1:1-1:9 2.1:1-2.1:3"},
         // AND
@@ -129,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"Und", "1:3 1:12 2:1", "1:1-1:10 1:20-2:4", 0, "1:3 2:1"},
         SetCase{"Und", "1:1 1:2 1:3", "1:3 1:2 1:9", 0, "1:2 1:3"},
         SetCase{"Und", "1:1-1:10 1:15-1:20", "1:5-1:17", 0, "R:1:5-1:10 1:15-1:17"},
-        SetCase{"Und", "1:1 1:2", "", 0, ""},
-        SetCase{"Und", "", "1:1", 0, ""},
+        SetCase{"Und", "1:1 1:2", "", 0, ""}, SetCase{"Und", "", "1:1", 0, ""},
         // AND keeping neighbours
         SetCase{"UndUebergreifend", "1:5", "1:6", 2, "1:5 1:6"},
         SetCase{"UndUebergreifend", "1:5", "1:8", 2, ""},
@@ -154,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetCase{"Und", "1:2 1:2 1:3", "1:2", 0, "1:2"},
                       SetCase{"Und", "1:2 1:2", "1:2 1:2", 0, "1:2 1:2"},
                       SetCase{"Und", "1:1 1:200 1:100", "1:200 1:100", 0, "1:100 1:200"},
-                      SetCase{"Und", "200:1 129:255 1:255", "129:255 200:1 2:1", 0, "129:255 200:1"},
+                      SetCase{"Und", "200:1 129:255 1:255", "129:255 200:1 2:1", 0,
+                              "129:255 200:1"},
                       SetCase{"Und", "1:1 1:3 1:5 1:7", "1:2 1:4 1:6", 0, ""},
                       SetCase{"Und", "1:7 1:1", "1:1 1:7", 0, "1:1 1:7"},
                       SetCase{"Und", "250.1:1 1:1", "250.1:1", 0, "250.1:1"},
@@ -337,12 +336,15 @@ TEST_F(VerseList, StoredFormIsByteExactAndKeepsTheRawSlot)
     TBibStream s(&dev, nullptr, rwdWrite);
     const qint64 start = dev.pos();
     l.Store(s);
-    EXPECT_EQ(daten.mid(start).toHex(), QByteArray("0000020000000000" "01350310" "01350311"));
+    EXPECT_EQ(daten.mid(start).toHex(), QByteArray("0000020000000000"
+                                                   "01350310"
+                                                   "01350311"));
 
     TOperatorenStellenListe r = liste(QStringLiteral("1:1-1:2"));
     const qint64 start2 = dev.pos();
     r.Store(s);
-    EXPECT_EQ(daten.mid(start2).toHex(), QByteArray("0100010000000000" "0101010101010102"));
+    EXPECT_EQ(daten.mid(start2).toHex(), QByteArray("0100010000000000"
+                                                    "0101010101010102"));
 }
 
 QByteArray gespeichert(TOperatorenStellenListe &l)
@@ -355,7 +357,8 @@ QByteArray gespeichert(TOperatorenStellenListe &l)
     return daten;
 }
 
-void laden(TOperatorenStellenListe &l, const QByteArray &daten, std::shared_ptr<IWerkRepository> repo = {})
+void laden(TOperatorenStellenListe &l, const QByteArray &daten,
+           std::shared_ptr<IWerkRepository> repo = {})
 {
     QByteArray kopie = daten;
     QBuffer dev(&kopie);
@@ -426,7 +429,8 @@ TEST_F(VerseList, StoringMoreThan65535EntriesIsRefused)
 {
     TOperatorenStellenListe l;
     for (int i = 0; i < 65536; ++i)
-        l.PutLastEinzel(TStelle::Create(1, uint8_t(1 + i / 65536), uint8_t(i / 256), uint8_t(i % 256)));
+        l.PutLastEinzel(
+            TStelle::Create(1, uint8_t(1 + i / 65536), uint8_t(i / 256), uint8_t(i % 256)));
     const QByteArray daten = gespeichert(l);
     EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
     EXPECT_EQ(daten.size(), 33); // the signature alone
@@ -520,31 +524,21 @@ INSTANTIATE_TEST_SUITE_P(
     Table, VerseListCleaning,
     ::testing::Values(
         // single verses
-        ListCase{"", ""},
-        ListCase{"1:1", "1:1"},
-        ListCase{"1:1 1:2 1:3", "1:1 1:2 1:3"},
-        ListCase{"1:3 1:1 1:2", "1:1 1:2 1:3"},
-        ListCase{"1:2 1:2 1:1 1:2 1:1", "1:1 1:2"},
-        ListCase{"1:5 1:5", "1:5"},
-        ListCase{"1:1 1:1 1:2 1:3 1:3", "1:1 1:2 1:3"},
+        ListCase{"", ""}, ListCase{"1:1", "1:1"}, ListCase{"1:1 1:2 1:3", "1:1 1:2 1:3"},
+        ListCase{"1:3 1:1 1:2", "1:1 1:2 1:3"}, ListCase{"1:2 1:2 1:1 1:2 1:1", "1:1 1:2"},
+        ListCase{"1:5 1:5", "1:5"}, ListCase{"1:1 1:1 1:2 1:3 1:3", "1:1 1:2 1:3"},
         ListCase{"2.1:1 1:5 1:5 1:200 1:129", "1:5 1:129 1:200 2.1:1"},
-        ListCase{"1:2 u 1:1", "1:1 1:2"},
-        ListCase{"1:1 1:2 u", "1:1 1:2"},
-        ListCase{"u 1:1", "1:1"},
-        ListCase{"u", ""},
-        ListCase{"u u", ""},
+        ListCase{"1:2 u 1:1", "1:1 1:2"}, ListCase{"1:1 1:2 u", "1:1 1:2"},
+        ListCase{"u 1:1", "1:1"}, ListCase{"u", ""}, ListCase{"u u", ""},
         ListCase{"u 1:4 u 1:4 u", "1:4"},
         // ranges: merged only when they share a verse
         ListCase{"R:1:1-1:3 1:4-1:6", "R:1:1-1:3 1:4-1:6"},
-        ListCase{"R:1:1-1:5 1:5-1:7", "R:1:1-1:7"},
-        ListCase{"R:1:1-1:10 1:2-1:3", "R:1:1-1:10"},
+        ListCase{"R:1:1-1:5 1:5-1:7", "R:1:1-1:7"}, ListCase{"R:1:1-1:10 1:2-1:3", "R:1:1-1:10"},
         ListCase{"R:1:4-1:6 1:1-1:2 1:2-1:4", "R:1:1-1:6"},
-        ListCase{"R:1:1-1:3 1:1-1:3", "R:1:1-1:3"},
-        ListCase{"R:1:1-1:1", "R:1:1-1:1"},
+        ListCase{"R:1:1-1:3 1:1-1:3", "R:1:1-1:3"}, ListCase{"R:1:1-1:1", "R:1:1-1:1"},
         ListCase{"R:1:1-1:9 1:2-1:3 1:8-2:4 3:1-3:2", "R:1:1-2:4 3:1-3:2"},
         ListCase{"R:2.1:1-2.1:3 1:1-1:9 u", "R:1:1-1:9 2.1:1-2.1:3"},
-        ListCase{"R:u 1:1-1:2", "R:1:1-1:2"},
-        ListCase{"R:u", "R:"}));
+        ListCase{"R:u 1:1-1:2", "R:1:1-1:2"}, ListCase{"R:u", "R:"}));
 
 TEST(VerseListCleaningState, CleanListsAreMarkedSortedAndKeepTheirEntries)
 {
@@ -600,8 +594,7 @@ TEST_P(VerseListSorting, SettingTheFlagPutsTheEntriesInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VerseListSorting,
-    ::testing::Values(SortCase{"", false, ""},
-                      SortCase{"1:1 1:2 1:3", false, "1:1 1:2 1:3"},
+    ::testing::Values(SortCase{"", false, ""}, SortCase{"1:1 1:2 1:3", false, "1:1 1:2 1:3"},
                       SortCase{"1:1 1:2 1:3", true, "1:1 1:2 1:3"},
                       SortCase{"1:3 1:1 1:2", false, "1:1 1:2 1:3"},
                       SortCase{"1:2 1:2 1:1", false, "1:1 1:2 1:2"},
@@ -628,14 +621,15 @@ TEST(VerseListSortingState, InPlaceChangesAndEqualStartsAreSortedAgain)
     ASSERT_EQ(r.Count(), 4);
     std::vector<QString> enden;
     for (int i = 0; i < r.Count(); ++i)
-        enden.push_back(text(r.GetAlsBereich(i).Von) + QLatin1Char('-') + text(r.GetAlsBereich(i).Bis));
+        enden.push_back(text(r.GetAlsBereich(i).Von) + QLatin1Char('-')
+                        + text(r.GetAlsBereich(i).Bis));
     EXPECT_EQ(enden[0].left(4), QStringLiteral("1:1-"));
     EXPECT_EQ(enden[1].left(4), QStringLiteral("1:1-"));
     EXPECT_EQ(enden[2].left(4), QStringLiteral("1:5-"));
     EXPECT_EQ(enden[3].left(4), QStringLiteral("1:5-"));
     std::sort(enden.begin(), enden.end());
     EXPECT_EQ(enden, (std::vector<QString>{QStringLiteral("1:1-1:3"), QStringLiteral("1:1-1:7"),
-                                            QStringLiteral("1:5-1:6"), QStringLiteral("1:5-1:9")}));
+                                           QStringLiteral("1:5-1:6"), QStringLiteral("1:5-1:9")}));
 
     // Clearing the flag leaves the entries alone.
     TOperatorenStellenListe u = listeU(QStringLiteral("1:3 1:1"));
@@ -690,10 +684,12 @@ TEST(VerseListUnd, WithItselfAndAcrossWorkSlots)
 
     // The work slot orders first: 2:1:1:1 comes after 1:9:9:9.
     TOperatorenStellenListe x;
-    for (const TStelle &s : {TStelle::Create(2, 1, 1, 1), TStelle::Create(1, 9, 9, 9), TStelle::Create(1, 1, 1, 1)})
+    for (const TStelle &s :
+         {TStelle::Create(2, 1, 1, 1), TStelle::Create(1, 9, 9, 9), TStelle::Create(1, 1, 1, 1)})
         x.PutLastEinzel(s);
     TOperatorenStellenListe y;
-    for (const TStelle &s : {TStelle::Create(1, 9, 9, 9), TStelle::Create(2, 1, 1, 1), TStelle::Create(3, 1, 1, 1)})
+    for (const TStelle &s :
+         {TStelle::Create(1, 9, 9, 9), TStelle::Create(2, 1, 1, 1), TStelle::Create(3, 1, 1, 1)})
         y.PutLastEinzel(s);
     x.Und(y);
     ASSERT_EQ(x.Count(), 2);

@@ -133,11 +133,12 @@ TEST(VerseTextBuffer, AttributeTextsAndNumbers)
     Buffers b;
     // style 1 "Vers ", style 2 "12/3", format pair 31+'2' (argument is not text),
     // style 2 continues with a line break, then style 1 again.
-    b.a->AnsiStringAnhaengen(bytes({'V', 'e', 'r', 's', ' ', 2, '1', '2', '/', '3', 31, '2', 29, 'x', 1, 'E', 'n',
-                                    'd', 'e', 30, 'G'}));
+    b.a->AnsiStringAnhaengen(bytes({'V', 'e', 'r', 's', ' ', 2,   '1', '2', '/', '3', 31,
+                                    '2', 29,  'x', 1,   'E', 'n', 'd', 'e', 30,  'G'}));
     EXPECT_EQ(b.a->HoleAttributText(1), QStringLiteral("Vers Ende"));
     EXPECT_EQ(b.a->HoleAttributText(2), QStringLiteral("12/3x"));
-    EXPECT_EQ(b.a->HoleAttributTextMitCode29(2), QStringLiteral("12/3") + QChar(29) + QStringLiteral("x"));
+    EXPECT_EQ(b.a->HoleAttributTextMitCode29(2),
+              QStringLiteral("12/3") + QChar(29) + QStringLiteral("x"));
     EXPECT_EQ(b.a->HoleAttributNummer(2), QStringLiteral("12"));
     EXPECT_TRUE(b.a->HoleAttributNummer(5).isEmpty());
     QByteArray s;
@@ -151,7 +152,8 @@ TEST(VerseTextBuffer, AttributeTextsAndNumbers)
 TEST(VerseTextBuffer, MarkupValueAndCode22)
 {
     Buffers b;
-    b.a->AnsiStringAnhaengen(bytes({'a', 15, '!', 'J', 'o', 'h', ' ', '3', 1, 'b', 15, '>', 'f', '.', 'j', 'p', 'g'}));
+    b.a->AnsiStringAnhaengen(
+        bytes({'a', 15, '!', 'J', 'o', 'h', ' ', '3', 1, 'b', 15, '>', 'f', '.', 'j', 'p', 'g'}));
     EXPECT_EQ(b.a->HoleWertNachKennung("!"), QByteArray("Joh 3"));
     EXPECT_EQ(b.a->HoleWertNachKennung(">"), QByteArray("f.jpg"));
     EXPECT_TRUE(b.a->HoleWertNachKennung("$").isEmpty());
@@ -205,7 +207,8 @@ TEST(VerseTextBuffer, CharacterAccessAndConversions)
     TextUniNachAnsi(*b.u, *b.a);
     EXPECT_EQ(b.a->AlsAnsiString(), QByteArray("a-\x80?\xE9"));
     TextAnsiNachUni(*b.a, *b.u);
-    EXPECT_EQ(b.u->AlsString(), QStringLiteral("a-") + QChar(0x20AC) + QStringLiteral("?") + QChar(0xE9));
+    EXPECT_EQ(b.u->AlsString(),
+              QStringLiteral("a-") + QChar(0x20AC) + QStringLiteral("?") + QChar(0xE9));
     EXPECT_EQ(b.a->AlsString(), b.u->AlsString());
 
     b.a->Leeren();
@@ -244,7 +247,8 @@ TEST(VerseTextBuffer, TextAppendAndLength)
 TEST(VerseTextBuffer, AnsiToUnicodeMatchesTheCodePageAtEveryPlace)
 {
     Buffers b;
-    const uint8_t proben[] = {0x00 + 'a', 0x7F, 0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xC4, 0xDF, 0xFC, 0xFF, 29, 30, 31, 1};
+    const uint8_t proben[] = {0x00 + 'a', 0x7F, 0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xC4,
+                              0xDF,       0xFC, 0xFF, 29,   30,   31,   1};
     for (int laenge = 0; laenge <= 25; ++laenge) {
         for (uint8_t probe : proben) {
             for (int stelle = 0; stelle < std::max(laenge, 1); ++stelle) {
@@ -259,7 +263,8 @@ TEST(VerseTextBuffer, AnsiToUnicodeMatchesTheCodePageAtEveryPlace)
                 b.u->StringAnhaengen(QStringLiteral("alter Inhalt, der verschwinden muss"));
                 TextAnsiNachUni(*b.a, *b.u);
                 ASSERT_EQ(b.u->Laenge, laenge) << laenge << " " << stelle;
-                ASSERT_EQ(b.u->AlsString(), ansiToUnicode(text)) << laenge << " " << int(probe) << " " << stelle;
+                ASSERT_EQ(b.u->AlsString(), ansiToUnicode(text))
+                    << laenge << " " << int(probe) << " " << stelle;
                 ASSERT_EQ(b.u->Puffer[size_t(laenge)], 0);
             }
         }

@@ -54,7 +54,11 @@ TEST_F(Werk, ExtensionsLettersAndWords)
         QByteArray verse;
         QByteArray wort;
     };
-    for (const Fall &f : {Fall{"\x0F!Abraham", "Abraham"}, Fall{"\x0F" "Abraham", ""}, Fall{"JD: Abraham", "Abraham"}}) {
+    for (const Fall &f : {Fall{"\x0F!Abraham", "Abraham"},
+                          Fall{"\x0F"
+                               "Abraham",
+                               ""},
+                          Fall{"JD: Abraham", "Abraham"}}) {
         pos = 0;
         werk.HoleNaechstesStichwortA(text(f.verse), pos, 255, w);
         EXPECT_EQ(w, f.wort) << f.verse.constData();
@@ -79,12 +83,21 @@ TEST_F(Werk, ReferencesByAttributeCodeAndCursorPosition)
     };
     const Fall faelle[] = {
         {"marked text of code 3", "\x03Ps 23", 2, 0, 3, azStelle, QStringLiteral("\x03Ps23")},
-        {"word inside a span of code 6", "\x06Gott und Licht", 10, 0, 6, azBegriff, QStringLiteral("Licht")},
-        {"link hit after the colon", "\x0D" "Bild: Tempel", 9, 0, 13, azStelle, QStringLiteral("Tempel")},
-        {"link starting with an arrow keeps colons", "\x0D-> a:b", 5, 0, 13, azStelle, QStringLiteral("a:b")},
-        {"plain text of code 14", "\x0E" "ein Wort", 3, 0, 14, azStelle, QStringLiteral("ein Wort")},
+        {"word inside a span of code 6", "\x06Gott und Licht", 10, 0, 6, azBegriff,
+         QStringLiteral("Licht")},
+        {"link hit after the colon",
+         "\x0D"
+         "Bild: Tempel",
+         9, 0, 13, azStelle, QStringLiteral("Tempel")},
+        {"link starting with an arrow keeps colons", "\x0D-> a:b", 5, 0, 13, azStelle,
+         QStringLiteral("a:b")},
+        {"plain text of code 14",
+         "\x0E"
+         "ein Wort",
+         3, 0, 14, azStelle, QStringLiteral("ein Wort")},
         {"no routine for code 5 and keywords", "\x05Text", 2, 0, 5, azStichwort, QString()},
-        {"span reference in parentheses", "\x01siehe (Joh 3,16) dort", 9, 0, 1, azStelle, QStringLiteral("Joh 3,16")},
+        {"span reference in parentheses", "\x01siehe (Joh 3,16) dort", 9, 0, 1, azStelle,
+         QStringLiteral("Joh 3,16")},
     };
     for (const Fall &f : faelle) {
         TVerweisInfo info;
@@ -98,7 +111,9 @@ TEST_F(Werk, KeywordsAreCleanedUp)
 {
     TVerweisInfo info;
     info.tc = azStelle;
-    werk.HoleVerweisText2(text("\x0F" "Abra-ham"), info, 0, 2, 0, 15);
+    werk.HoleVerweisText2(text("\x0F"
+                               "Abra-ham"),
+                          info, 0, 2, 0, 15);
     EXPECT_EQ(info.FText, QStringLiteral("Abra ham"));
     EXPECT_EQ(info.VTyp, QChar(char16_t(90)));
 }

@@ -23,7 +23,10 @@ QByteArray c(const char *s)
 QString u(const char *s) { return QString::fromLatin1(c(s)); }
 
 struct MitKvt {
-    MitKvt() { GlobalVerwKvtVerfuegbar = [] { return true; }; }
+    MitKvt()
+    {
+        GlobalVerwKvtVerfuegbar = [] { return true; };
+    }
     ~MitKvt() { GlobalVerwKvtVerfuegbar = nullptr; }
 };
 
@@ -41,9 +44,9 @@ TEST(InfoTextRules, EntferneS)
         const char *in;
         const char *out;
     } rows[] = {
-        {"Mt 5S", "Mt 5"},     {"5Sa", "5Sa"},         {"12bS", "12b"},       {"12aS ", "12a"},
-        {"5SA", "5SA"},        {"5Sä", "5Sä"},         {"xS", "xS"},          {"5S 6S", "5 6"},
-        {"S", "S"},            {"  Ps 23S  ", "Ps 23"}, {"5SS", "5S"},
+        {"Mt 5S", "Mt 5"}, {"5Sa", "5Sa"},          {"12bS", "12b"}, {"12aS ", "12a"},
+        {"5SA", "5SA"},    {"5Sä", "5Sä"},          {"xS", "xS"},    {"5S 6S", "5 6"},
+        {"S", "S"},        {"  Ps 23S  ", "Ps 23"}, {"5SS", "5S"},
     };
     for (const Row &r : rows) {
         QString s = QString::fromUtf8(r.in);
@@ -144,9 +147,9 @@ TEST(SpanMarkings, Code4Spans)
         {"^DText^ARest", "^DText^ARest"},
         {"Kopf^]^DText^ARest", "Kopf^]^DText^ARest"},
         {"Kopf^]x^DText^FRest", "Kopf^]x^_1Text^_1^FRest"},
-        {"a^Db^Dc^Ad", "a^Db^Dc^Ad"},            // a second code 4 closes unmarked
-        {"a^Db^Bc^Ad", "a^Db^Bc^Ad"},            // another attribute closes
-        {"a^Db^^^Ac^Pd", "a^_1b^^^Ac^_1^Pd"},    // code 30's argument is no code
+        {"a^Db^Dc^Ad", "a^Db^Dc^Ad"},         // a second code 4 closes unmarked
+        {"a^Db^Bc^Ad", "a^Db^Bc^Ad"},         // another attribute closes
+        {"a^Db^^^Ac^Pd", "a^_1b^^^Ac^_1^Pd"}, // code 30's argument is no code
         {"a^Db", "a^Db"},
     };
     for (const Row &r : rows)
@@ -189,7 +192,8 @@ TEST(SpanMarkings, ToggleOrdnenRepeatsTheAttribute)
 TEST(SpanMarkings, VerweisToggleNormieren)
 {
     TVerweisInfo info;
-    info.FText = u("a^_1b") + QChar(31) + QChar(0xC3) + QStringLiteral("c") + QChar(31) + QChar(0xC8) + u("^_1");
+    info.FText = u("a^_1b") + QChar(31) + QChar(0xC3) + QStringLiteral("c") + QChar(31)
+                 + QChar(0xC8) + u("^_1");
     VerweisToggleNormieren(info);
     EXPECT_EQ(info.FText, QStringLiteral("abc") + QChar(31) + QChar(0xC8));
 }
@@ -238,17 +242,18 @@ TEST(ControlCodeFilters, AuszeichnungenFiltern)
 TEST(ControlCodeFilters, VersZeichenUmsetzenU)
 {
     TTextUni t;
-    QString in = QStringLiteral("a") + QString::fromUcs4(U"\U0001D50A") + QStringLiteral("b") + QChar(0x2666)
-                 + QChar(6) + QStringLiteral("c") + QChar(15) + QStringLiteral("d")
+    QString in = QStringLiteral("a") + QString::fromUcs4(U"\U0001D50A") + QStringLiteral("b")
+                 + QChar(0x2666) + QChar(6) + QStringLiteral("c") + QChar(15) + QStringLiteral("d")
                  + QString::fromUcs4(U"\U0001D510\U0001D513\U0001F600");
     t.SetzeString(in);
     VersZeichenUmsetzenU(t);
     const QString s30(QChar(30));
-    EXPECT_EQ(t.AlsString(), QStringLiteral("a") + s30 + QStringLiteral("LG") + s30 + QStringLiteral("Sb") + s30
-                                 + QStringLiteral("0") + QChar(0x2666) + s30 + QStringLiteral("S") + QChar(6) + s30
-                                 + QStringLiteral("Sc") + QChar(15) + QStringLiteral("d") + s30
-                                 + QStringLiteral("LM") + s30 + QStringLiteral("S") + s30 + QStringLiteral("LP")
-                                 + s30 + QStringLiteral("S") + QString::fromUcs4(U"\U0001F600"));
+    EXPECT_EQ(t.AlsString(), QStringLiteral("a") + s30 + QStringLiteral("LG") + s30
+                                 + QStringLiteral("Sb") + s30 + QStringLiteral("0") + QChar(0x2666)
+                                 + s30 + QStringLiteral("S") + QChar(6) + s30 + QStringLiteral("Sc")
+                                 + QChar(15) + QStringLiteral("d") + s30 + QStringLiteral("LM")
+                                 + s30 + QStringLiteral("S") + s30 + QStringLiteral("LP") + s30
+                                 + QStringLiteral("S") + QString::fromUcs4(U"\U0001F600"));
 }
 
 TEST(ReferenceTextRules, KtgBibAndVerweistext)

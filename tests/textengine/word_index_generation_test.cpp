@@ -75,7 +75,8 @@ protected:
         for (size_t i = 0; i < kons.size(); ++i)
             desc.KonDesc[i] = kons[i];
         QString fehler;
-        const bool ok = buildFixtureWorks(folder, QStringLiteral("Dateiname=klein.evt"), verse, desc, &fehler);
+        const bool ok = buildFixtureWorks(folder, QStringLiteral("Dateiname=klein.evt"), verse,
+                                          desc, &fehler);
         EXPECT_TRUE(ok) << fehler.toStdString();
         return ok;
     }
@@ -107,8 +108,9 @@ TEST_F(GenerationTest, PassFileOfATinyTextMatchesTheHandComputedOne)
     ASSERT_TRUE(werk) << fehler.toStdString();
     werk->GenBaw(1, true);
     ASSERT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
-    const QByteArray erwartet = "    3 DAS\r\n    1 DER\r\n    2 FINSTERNIS\r\n    3 GOTT\r\n    4 LICHT\r\n"
-                                "    1 SAH\r\n    1 SCHIED\r\n    1 SIEHE\r\n    3 UND\r\n    1 VON\r\n";
+    const QByteArray erwartet =
+        "    3 DAS\r\n    1 DER\r\n    2 FINSTERNIS\r\n    3 GOTT\r\n    4 LICHT\r\n"
+        "    1 SAH\r\n    1 SCHIED\r\n    1 SIEHE\r\n    3 UND\r\n    1 VON\r\n";
     EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw.ps2")), erwartet);
     // Books 1 and 2 give one pass-1 file, copied to the ".ps2" in round 1.
     EXPECT_TRUE(logZeilen.filter(QStringLiteral("$001-002.ps1")).size() >= 1);
@@ -122,7 +124,7 @@ TEST_F(GenerationTest, PassFileOfATinyTextMatchesTheHandComputedOne)
     kon->Wort2Liste("UND", 1, sl, true, a);
     EXPECT_EQ(a, 3);
     EXPECT_EQ(alsMenge(sl), (std::set<uint32_t>{TStelle::Create(0, 1, 1, 2).Schluessel(),
-                                                 TStelle::Create(0, 1, 2, 1).Schluessel()}));
+                                                TStelle::Create(0, 1, 2, 1).Schluessel()}));
 }
 
 TEST_F(GenerationTest, EveryIndexKindAnswersLikeAScanOfTheVerseText)
@@ -187,7 +189,8 @@ TEST_F(GenerationTest, CountsAreCappedAndFrequentAndStopWordsGetNoList)
     for (int i = 0; i < 70; ++i)
         viele += QStringLiteral("ja ");
     for (int i = 0; i < 1000; ++i)
-        verse.push_back({1, uint8_t(1 + i / 100), uint8_t(1 + i % 100), viele + QStringLiteral("und Brot")});
+        verse.push_back(
+            {1, uint8_t(1 + i / 100), uint8_t(1 + i % 100), viele + QStringLiteral("und Brot")});
     QFile stop(folder + QStringLiteral("/klein.stw"));
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.write("    1 UND\r\n");
@@ -220,7 +223,9 @@ TEST_F(GenerationTest, BooksBeyondTwoHundredAreCountedInTwoRangesAndMerged)
 {
     std::vector<FixtureVerse> verse;
     for (int b = 1; b <= 250; ++b)
-        verse.push_back({uint8_t(b), 1, 1, (b == 1 || b == 201) ? QStringLiteral("Wort und Text") : QStringLiteral("Text")});
+        verse.push_back(
+            {uint8_t(b), 1, 1,
+             (b == 1 || b == 201) ? QStringLiteral("Wort und Text") : QStringLiteral("Text")});
     ASSERT_TRUE(bauen(verse, {fixtureKonDesc()}, 1, 250, QStringLiteral("weit")));
     EXPECT_FALSE(logZeilen.filter(QStringLiteral("$001-200.ps1")).isEmpty());
     EXPECT_FALSE(logZeilen.filter(QStringLiteral("$201-250.ps1")).isEmpty());
@@ -231,7 +236,7 @@ TEST_F(GenerationTest, BooksBeyondTwoHundredAreCountedInTwoRangesAndMerged)
     werk->GetKon(1)->DateiOeffnen();
     werk->GetKon(1)->Wort2Liste("WORT", 1, sl, true, a);
     EXPECT_EQ(alsMenge(sl), (std::set<uint32_t>{TStelle::Create(0, 1, 1, 1).Schluessel(),
-                                                 TStelle::Create(0, 201, 1, 1).Schluessel()}));
+                                                TStelle::Create(0, 201, 1, 1).Schluessel()}));
 }
 
 TEST_F(GenerationTest, LongWordsAreCutToTheirIndexLength)

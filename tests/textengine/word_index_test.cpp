@@ -42,13 +42,14 @@ std::vector<BawTestWort> dreiWoerter(BawTestWort::Liste liste)
 // Head, block info and padding of a one-block index of three words.
 QByteArray goldenKopf(uint16_t flags, int listenStart)
 {
-    QByteArray g = QByteArray("Bibel-Arbeit-W") + char(0x94) + QByteArray("rter (Konkordanz) Format V5.50");
+    QByteArray g = QByteArray("Bibel-Arbeit-W") + char(0x94)
+                   + QByteArray("rter (Konkordanz) Format V5.50");
     g += char(0x1A);
     g += QByteArray(18, '@');
     QByteArray head(88, '\0');
     head[0] = char(flags);
-    head[64] = 3;  // words
-    head[66] = 1;  // blocks
+    head[64] = 3; // words
+    head[66] = 1; // blocks
     head[68] = char(152);
     head[72] = char(187);
     head[77] = 0x08; // 2048
@@ -103,7 +104,8 @@ protected:
 TEST_F(WordIndex, GoldenFrontCodedIndexWithPlainLists)
 {
     QByteArray g = goldenKopf(0x0005, 4105);
-    QByteArray block = bytes({0, 4, 'A', 'B', 'E', 'L', 0, 1, 3, 2, 'N', 'D', 0, 2, 0, 5, 'G', 'N', 'A', 'D', 'E', 0, 2});
+    QByteArray block = bytes({0, 4, 'A', 'B', 'E', 'L', 0,   1,   3,   2, 'N', 'D',
+                              0, 2, 0,   5,   'G', 'N', 'A', 'D', 'E', 0, 2});
     block += QByteArray(2048 - block.size(), char(0xFF));
     g += block;
     g += bytes({0x00, 0x10, 0x09, 0x00, 0x10, 0x0C, 0x00, 0x10, 0x12});
@@ -112,7 +114,8 @@ TEST_F(WordIndex, GoldenFrontCodedIndexWithPlainLists)
     BawTestOptionen opt;
     opt.flags = 0x0005;
     QString fehler;
-    const QByteArray geschrieben = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr, &fehler);
+    const QByteArray geschrieben = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt,
+                                                        nullptr, &fehler);
     ASSERT_EQ(geschrieben.toHex().toStdString(), g.toHex().toStdString()) << fehler.toStdString();
 
     auto baw = oeffne(g);
@@ -125,8 +128,10 @@ TEST_F(WordIndex, GoldenFrontCodedIndexWithPlainLists)
     ASSERT_TRUE(baw->HoleWort(w, 1, a));
     EXPECT_EQ(w, QByteArray("ABEND"));
     EXPECT_EQ(a, 2);
-    EXPECT_EQ(liste(*baw, 1, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 2), TStelle::Create(7, 1, 2, 1)}));
-    EXPECT_EQ(liste(*baw, 2, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 3, 5), TStelle::Create(7, 2, 2, 7)}));
+    EXPECT_EQ(liste(*baw, 1, 2),
+              (std::vector<TStelle>{TStelle::Create(7, 1, 1, 2), TStelle::Create(7, 1, 2, 1)}));
+    EXPECT_EQ(liste(*baw, 2, 2),
+              (std::vector<TStelle>{TStelle::Create(7, 1, 3, 5), TStelle::Create(7, 2, 2, 7)}));
     EXPECT_EQ(HoleFehler(), 0);
 }
 
@@ -135,7 +140,8 @@ TEST_F(WordIndex, GoldenFiveBitIndexWithPackedLists)
     QByteArray g = goldenKopf(0x0004, 4105);
     // ABEL: prefix 0, A B | E L (last) and count 1; ABEND: prefix 3, N D and
     // count 2; GNADE: G N | A D E and count 2.
-    QByteArray block = bytes({0xA6, 0x00, 0x00, 0xA6, 0x01, 0x48, 0x8E, 0x02, 0x72, 0x01, 0x09, 0x95, 0x02});
+    QByteArray block = bytes(
+        {0xA6, 0x00, 0x00, 0xA6, 0x01, 0x48, 0x8E, 0x02, 0x72, 0x01, 0x09, 0x95, 0x02});
     block += QByteArray(2048 - block.size(), char(0xFF));
     g += block;
     g += bytes({0x80, 0x10, 0x09, 0x80, 0x10, 0x0A, 0x80, 0x10, 0x0D});
@@ -145,7 +151,8 @@ TEST_F(WordIndex, GoldenFiveBitIndexWithPackedLists)
     BawTestOptionen opt;
     opt.flags = 0x0004;
     QString fehler;
-    const QByteArray geschrieben = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Gepackt), opt, werk.FBax.get(), &fehler);
+    const QByteArray geschrieben = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Gepackt),
+                                                        opt, werk.FBax.get(), &fehler);
     ASSERT_EQ(geschrieben.toHex().toStdString(), g.toHex().toStdString()) << fehler.toStdString();
 
     auto baw = oeffne(g);
@@ -158,19 +165,24 @@ TEST_F(WordIndex, GoldenFiveBitIndexWithPackedLists)
         EXPECT_EQ(w, QByteArray(erwartet[nr]));
     }
     EXPECT_EQ(liste(*baw, 0, 1), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 1)}));
-    EXPECT_EQ(liste(*baw, 1, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 1, 2), TStelle::Create(7, 1, 2, 1)}));
-    EXPECT_EQ(liste(*baw, 2, 2), (std::vector<TStelle>{TStelle::Create(7, 1, 3, 5), TStelle::Create(7, 2, 2, 7)}));
+    EXPECT_EQ(liste(*baw, 1, 2),
+              (std::vector<TStelle>{TStelle::Create(7, 1, 1, 2), TStelle::Create(7, 1, 2, 1)}));
+    EXPECT_EQ(liste(*baw, 2, 2),
+              (std::vector<TStelle>{TStelle::Create(7, 1, 3, 5), TStelle::Create(7, 2, 2, 7)}));
     EXPECT_EQ(HoleFehler(), 0);
 }
 
 TEST_F(WordIndex, FiveBitCountForms)
 {
     // One word "A" per block with the counts 127, 128 and 40000.
-    for (auto [count, codes] : std::vector<std::pair<int, QByteArray>>{
-             {127, bytes({0x7F})}, {128, bytes({0x80, 0x80})}, {40000, bytes({0xFF, 0x9C, 0x40})}}) {
+    for (auto [count, codes] :
+         std::vector<std::pair<int, QByteArray>>{{127, bytes({0x7F})},
+                                                 {128, bytes({0x80, 0x80})},
+                                                 {40000, bytes({0xFF, 0x9C, 0x40})}}) {
         BawTestOptionen opt;
         opt.flags = 0x0004;
-        const QByteArray d = schreibeBawTestIndex({{"A", {}, count, BawTestWort::Liste::Keine}}, opt, nullptr);
+        const QByteArray d = schreibeBawTestIndex({{"A", {}, count, BawTestWort::Liste::Keine}},
+                                                  opt, nullptr);
         // Group: prefix 0, "A" (5), last.
         EXPECT_EQ(d.mid(2048, 2 + codes.size()), bytes({0xA0, 0x80}) + codes) << count;
         auto baw = oeffne(d);
@@ -209,9 +221,10 @@ TEST_P(WordIndexBlocks, SucheWortFindsWordsAndInsertionPoints)
         bool gefunden;
         uint32_t nr;
     };
-    for (const Fall &f : {Fall{"AA", true, 0}, Fall{"AB", true, 1}, Fall{"BA", true, 2}, Fall{"BB", true, 3},
-                          Fall{"CA", true, 4}, Fall{"A", false, 0}, Fall{"0", false, 0}, Fall{"AC", false, 2},
-                          Fall{"BAA", false, 3}, Fall{"BC", false, 4}, Fall{"ZZ", false, 5}, Fall{"", false, 0}}) {
+    for (const Fall &f :
+         {Fall{"AA", true, 0}, Fall{"AB", true, 1}, Fall{"BA", true, 2}, Fall{"BB", true, 3},
+          Fall{"CA", true, 4}, Fall{"A", false, 0}, Fall{"0", false, 0}, Fall{"AC", false, 2},
+          Fall{"BAA", false, 3}, Fall{"BC", false, 4}, Fall{"ZZ", false, 5}, Fall{"", false, 0}}) {
         int32_t a = -1;
         uint32_t nr = 99;
         EXPECT_EQ(baw->SucheWort(f.wort, a, nr), f.gefunden) << f.wort;
@@ -243,7 +256,8 @@ TEST_P(WordIndexBlocks, HoleWortAndWalkAcrossBlocks)
     EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothCodings, WordIndexBlocks, ::testing::Values(uint16_t(0x0005), uint16_t(0x0004), uint16_t(0x000D)));
+INSTANTIATE_TEST_SUITE_P(BothCodings, WordIndexBlocks,
+                         ::testing::Values(uint16_t(0x0005), uint16_t(0x0004), uint16_t(0x000D)));
 
 TEST_F(WordIndex, BlockInfoWordsInCodePage850AndLongForm)
 {
@@ -252,7 +266,8 @@ TEST_F(WordIndex, BlockInfoWordsInCodePage850AndLongForm)
     for (uint16_t flags : {uint16_t(0x0001), uint16_t(0x0009), uint16_t(0x0000)}) {
         BawTestOptionen opt;
         opt.flags = flags;
-        const QByteArray d = schreibeBawTestIndex({{aerger, {}, 1, BawTestWort::Liste::Keine}}, opt, nullptr);
+        const QByteArray d = schreibeBawTestIndex({{aerger, {}, 1, BawTestWort::Liste::Keine}}, opt,
+                                                  nullptr);
         ASSERT_FALSE(d.isEmpty());
         EXPECT_EQ(uint8_t(d[153]), 0x8E) << flags;
         auto baw = oeffne(d);
@@ -295,13 +310,14 @@ TEST_F(WordIndex, ListOffsetsAndEmptyList)
 
 TEST_F(WordIndex, BitBufferCountsAndValues)
 {
-    const std::pair<int, int> faelle[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {7, 3}, {8, 4}, {15, 4},
-                                          {16, 5}, {31, 5}, {32, 6}, {63, 6}, {64, 7}, {127, 7}, {128, 8}, {255, 8}};
+    const std::pair<int, int> faelle[] = {{0, 0},  {1, 1},   {2, 2},   {3, 2},  {4, 3},  {7, 3},
+                                          {8, 4},  {15, 4},  {16, 5},  {31, 5}, {32, 6}, {63, 6},
+                                          {64, 7}, {127, 7}, {128, 8}, {255, 8}};
     for (auto [size, bits] : faelle)
         EXPECT_EQ(TBitBuffer::CalcBitCnt(uint8_t(size)), bits) << size;
     TBitBuffer b;
-    b.PutWert(7, 3, 12);   // 4 in 4 bits
-    b.PutWert(9, 0, 300);  // range above 255: nothing
+    b.PutWert(7, 3, 12);  // 4 in 4 bits
+    b.PutWert(9, 0, 300); // range above 255: nothing
     b.PutBit(true);
     EXPECT_EQ(b.Anz, 5);
     EXPECT_EQ(b.GetByteAnzahl(), 1);
@@ -374,7 +390,8 @@ TEST_F(WordIndex, DecodingStopsAtAPassageTheIndexLacks)
 TEST_F(WordIndex, Errors)
 {
     BawTestOptionen opt;
-    const QByteArray gut = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr);
+    const QByteArray gut = schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt,
+                                                nullptr);
 
     // A missing file cannot be opened: 12 with the file name.
     {
@@ -399,7 +416,8 @@ TEST_F(WordIndex, Errors)
         {"block info past the end", mitHead(72, {0, 0, 0, 0x10}), feDateiDefekt},
         {"more blocks than the info holds", mitHead(66, {3, 0}), feDateiDefekt},
         {"blocks past the end", mitHead(76, {0, 0, 1, 0}), feDateiDefekt},
-        {"more blocks than provided for", mitHead(66, {0x9E, 0x63}) + QByteArray(30000 * 35, '\0'), feUngueltigerIndex},
+        {"more blocks than provided for", mitHead(66, {0x9E, 0x63}) + QByteArray(30000 * 35, '\0'),
+         feUngueltigerIndex},
         {"more words than 16-bit block infos number", mitHead(62, {1, 0}), feUngueltigerIndex},
         {"short head", gut.left(100), feDateiDefekt},
     };
@@ -435,7 +453,8 @@ TEST_F(WordIndex, Errors)
     EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
     // A packed list without a verse index.
     LoescheFehler();
-    TBaw ohne(schreibe(schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Gepackt), opt, werk.FBax.get()),
+    TBaw ohne(schreibe(schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Gepackt), opt,
+                                            werk.FBax.get()),
                        QStringLiteral("ohne.baw")),
               false, nullptr, false, false);
     ohne.DateiOeffnen();
@@ -455,7 +474,8 @@ TEST_F(WordIndex, Errors)
 TEST_F(WordIndex, ReadWriteModeWritesBackOnClose)
 {
     BawTestOptionen opt;
-    const QString datei = schreibe(schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr));
+    const QString datei = schreibe(
+        schreibeBawTestIndex(dreiWoerter(BawTestWort::Liste::Plain), opt, nullptr));
     {
         TBaw baw(datei, false, &werk, false, true);
         ASSERT_EQ(HoleFehler(), 0);
@@ -519,7 +539,8 @@ TEST_F(WordIndex, GenerationFillsPlainListsAndCompressesThem)
     }
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toHex().toStdString(), schreibeBawTestIndex(voll, opt, nullptr).toHex().toStdString());
+    EXPECT_EQ(f.readAll().toHex().toStdString(),
+              schreibeBawTestIndex(voll, opt, nullptr).toHex().toStdString());
     f.close();
 
     // Packing in place gives the bytes the writer gives for packed lists.
@@ -670,7 +691,8 @@ TEST_F(WordIndex, PackedListsReadBackAsWritten)
         alle,
         {bkv(1, 1, 1)},
         {bkv(2, 2, 7)},
-        {bkv(1, 1, 10), bkv(1, 2, 1), bkv(1, 2, 20), bkv(1, 3, 1), bkv(1, 3, 5), bkv(2, 1, 1), bkv(2, 1, 31), bkv(2, 2, 1)},
+        {bkv(1, 1, 10), bkv(1, 2, 1), bkv(1, 2, 20), bkv(1, 3, 1), bkv(1, 3, 5), bkv(2, 1, 1),
+         bkv(2, 1, 31), bkv(2, 2, 1)},
         {bkv(1, 2, 5), bkv(1, 2, 5), bkv(1, 2, 5), bkv(1, 2, 6), bkv(1, 2, 6)},
         {bkv(1, 1, 1), bkv(2, 2, 7)},
         {bkv(1, 3, 5), bkv(2, 1, 1)},
@@ -678,7 +700,8 @@ TEST_F(WordIndex, PackedListsReadBackAsWritten)
     };
     std::vector<BawTestWort> woerter;
     for (size_t i = 0; i < listen.size(); ++i)
-        woerter.push_back({QByteArray("W") + char('A' + i), listen[i], -1, BawTestWort::Liste::Gepackt});
+        woerter.push_back(
+            {QByteArray("W") + char('A' + i), listen[i], -1, BawTestWort::Liste::Gepackt});
     BawTestOptionen opt;
     opt.flags = 0x0004;
     QString fehler;

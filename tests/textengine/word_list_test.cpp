@@ -47,8 +47,14 @@ TEST_F(WordList, StoredFormIsByteExact)
     l.Insert(std::make_unique<TWort>(QStringLiteral("Herr"), wfX1, 1));
     l.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, 3));
     EXPECT_EQ(gespeichert(l).toHex(), QByteArray("00020000000000"
-                                                 "04000000" "476f7474" "03000000" "01"
-                                                 "04000000" "48657272" "01000000" "03"));
+                                                 "04000000"
+                                                 "476f7474"
+                                                 "03000000"
+                                                 "01"
+                                                 "04000000"
+                                                 "48657272"
+                                                 "01000000"
+                                                 "03"));
     l.SetDuplicates(true);
     EXPECT_EQ(uint8_t(gespeichert(l)[0]), 1);
 }
@@ -82,7 +88,9 @@ TEST_F(WordList, OldStreamsCarryShortStrings)
     // No signature: the first short string is taken as one; the words follow
     // in the short form.
     QByteArray daten = QByteArray::fromHex("00") + QByteArray::fromHex("00010000000000")
-                       + QByteArray::fromHex("03476ff6" "05000000" "01");
+                       + QByteArray::fromHex("03476ff6"
+                                             "05000000"
+                                             "01");
     TWortListe r;
     laden(r, daten);
     EXPECT_EQ(HoleFehler(), 0);
@@ -98,11 +106,11 @@ TEST_F(WordList, DamagedStreamsGiveAnErrorNotACrash)
         int fehler;
     };
     const Fall faelle[] = {
-        {"0002", feLesefehler},                                         // short header
-        {"00ffff00000000", feLesefehler},                               // count beyond the stream
-        {"05010000000000040000004141414101000000", feDateiDefekt},     // bad flag
-        {"000100000000007f0000004141410000000000", feLesefehler},       // word longer than stream
-        {"00010000000000020000004141", feLesefehler},                   // count and kind missing
+        {"0002", feLesefehler},                                    // short header
+        {"00ffff00000000", feLesefehler},                          // count beyond the stream
+        {"05010000000000040000004141414101000000", feDateiDefekt}, // bad flag
+        {"000100000000007f0000004141410000000000", feLesefehler},  // word longer than stream
+        {"00010000000000020000004141", feLesefehler},              // count and kind missing
         {"0002000000000001000000410100000001010000004101000000010000", feDateiDefekt}, // duplicate
     };
     for (const Fall &f : faelle) {
@@ -117,7 +125,8 @@ TEST_F(WordList, InsertRefusesDuplicatesUnlessAllowed)
 {
     TWortListe l;
     l.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, 1));
-    EXPECT_THROW(l.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, 1)), EDuplicateWort);
+    EXPECT_THROW(l.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, 1)),
+                 EDuplicateWort);
     EXPECT_EQ(l.IndexOfWort(TWort(QStringLiteral("Gott"), wfX0, 0)), 0);
     EXPECT_EQ(l.IndexOfWort(TWort(QStringLiteral("gott"), wfX0, 0)), -1);
 }
@@ -127,7 +136,9 @@ TEST_F(WordList, OderAddsCountsAndMergesKinds)
     struct Fall {
         TWortTyp alt, neu, erwartet;
     };
-    const Fall faelle[] = {{wfNormal, wfX3, wfX3}, {wfX3, wfX1, wfX1}, {wfX1, wfNormal, wfX1},
+    const Fall faelle[] = {{wfNormal, wfX3, wfX3},
+                           {wfX3, wfX1, wfX1},
+                           {wfX1, wfNormal, wfX1},
                            {wfNormal, wfX2, wfNormal}};
     for (const Fall &f : faelle) {
         TWortListe a, b;
@@ -145,7 +156,8 @@ TEST_F(WordList, OderAddsCountsAndMergesKinds)
 TEST_F(WordList, OderSaturatesCountsFromStoredLists)
 {
     // Counts come from stored lists and can be as large as the field holds.
-    for (const int32_t n : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+    for (const int32_t n :
+         {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         TWortListe a, b;
         a.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, n));
         b.Insert(std::make_unique<TWort>(QStringLiteral("Gott"), wfNormal, n));
@@ -191,7 +203,8 @@ TEST_F(WordList, ExportClampsCountsAndImportReadsThemBack)
     EXPECT_EQ(l.At(0)->Anz, 65535);
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("65535 Gott\r\n   12 Gr\xf6\xdf" "e\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("65535 Gott\r\n   12 Gr\xf6\xdf"
+                                      "e\r\n"));
 
     TWortListe r;
     r.Import(datei);

@@ -28,7 +28,9 @@ inline std::vector<FixtureVerse> standardVerse()
             dazu(1, 1, 1, 3);
             dazu(1, 2, 1, 2);
             break;
-        case 39: dazu(39, 1, 1, 2); break;
+        case 39:
+            dazu(39, 1, 1, 2);
+            break;
         case 50:
             dazu(50, 1, 1, 3);
             dazu(50, 2, 1, 5);
@@ -40,9 +42,15 @@ inline std::vector<FixtureVerse> standardVerse()
             v.push_back({53, 3, 16, QStringLiteral("Also hat Gott die Welt geliebt")});
             v.push_back({53, 3, 17, QStringLiteral("Denn Gott hat seinen Sohn nicht gesandt")});
             break;
-        case 67: dazu(67, 1, 1, 4); break;
-        case 76: dazu(76, 1, 1, 2); break;
-        default: dazu(b, 1, 1, 1); break;
+        case 67:
+            dazu(67, 1, 1, 4);
+            break;
+        case 76:
+            dazu(76, 1, 1, 2);
+            break;
+        default:
+            dazu(b, 1, 1, 1);
+            break;
         }
     }
     return v;
@@ -59,8 +67,8 @@ inline TBibDesc katalogDesc(const QString &kompname)
 }
 
 // Builds <folder>/<kompname>.evt and .bax from the verses.
-inline bool baueWerkDateien(const QString &folder, const QString &kompname, const std::vector<FixtureVerse> &verse,
-                            QString *fehler = nullptr)
+inline bool baueWerkDateien(const QString &folder, const QString &kompname,
+                            const std::vector<FixtureVerse> &verse, QString *fehler = nullptr)
 {
     QDir().mkpath(folder);
     FixtureWork w;

@@ -216,7 +216,8 @@ TEST_F(BaseHooks, VersesAreReadAndWalkedInReadingOrder)
     auto t = std::make_unique<TTextAnsi>();
     werk->HoleStelleInhaltEinzelA(*t, st(53, 3, 16));
     ASSERT_EQ(HoleFehler(), 0);
-    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).contains("Also hat Gott die Welt geliebt"));
+    EXPECT_TRUE(
+        QByteArray(t->Text().data(), t->Text().size()).contains("Also hat Gott die Welt geliebt"));
 
     TStelle s = st(50, 1, 3);
     werk->NextVers(s); // across chapters
@@ -250,8 +251,10 @@ TEST_F(BaseHooks, TextCleanUps)
     QString v = QStringLiteral("Joh 3,16");
     EXPECT_FALSE(werk->VerweisSaeubern(v));
     EXPECT_EQ(v, QStringLiteral("Joh 3,16"));
-    EXPECT_EQ(werk->StellenangabeSaeubernTermin(QStringLiteral("Röm 8,28")), QByteArray("R\xF6m 8,28"));
-    EXPECT_EQ(werk->KategorieSuchstringUeberarbeiten(QStringLiteral("a b"), 2), QStringLiteral("a b"));
+    EXPECT_EQ(werk->StellenangabeSaeubernTermin(QStringLiteral("Röm 8,28")),
+              QByteArray("R\xF6m 8,28"));
+    EXPECT_EQ(werk->KategorieSuchstringUeberarbeiten(QStringLiteral("a b"), 2),
+              QStringLiteral("a b"));
     EXPECT_EQ(werk->HoleBeschreibungZuGrafikdatei(QStringLiteral("karte.bmp")), QByteArray());
     EXPECT_EQ(werk->BibelstelleUmkodieren(QStringLiteral("Joh 3, 16")), QStringLiteral("Joh3,16"));
 }
@@ -265,19 +268,27 @@ public:
     uint8_t BuchnrStd(uint8_t MyB) const override
     {
         switch (MyB) {
-        case 1: return 50;
-        case 2: return 53;
-        case 3: return 67;
-        default: return 0;
+        case 1:
+            return 50;
+        case 2:
+            return 53;
+        case 3:
+            return 67;
+        default:
+            return 0;
         }
     }
     uint8_t BuchnrSpez(uint8_t StdB) const override
     {
         switch (StdB) {
-        case 50: return 1;
-        case 53: return 2;
-        case 67: return 3;
-        default: return 0;
+        case 50:
+            return 1;
+        case 53:
+            return 2;
+        case 67:
+            return 3;
+        default:
+            return 0;
         }
     }
     QString HoleVersbezeichnung(const TStelle &St) override
@@ -321,12 +332,13 @@ protected:
         for (uint8_t n = 1; n <= 4; ++n)
             v.push_back({3, 1, n, QStringLiteral("Philemon %1").arg(n)});
         QString fehler;
-        ASSERT_TRUE(baueWerkDateien(dir.path(), QStringLiteral("Probe"), v, &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(baueWerkDateien(dir.path(), QStringLiteral("Probe"), v, &fehler))
+            << fehler.toStdString();
         desc = katalogDesc(QStringLiteral("KJV"));
         desc.Kompname = QStringLiteral("Probe");
         fabrik.RegisterAct(werkKlasse<TProbeAdapter>(QStringLiteral("TProbe")));
-        std::unique_ptr<TBibel> w =
-            alsBibel(fabrik.GetClass(QStringLiteral("tPROBE"))->Erzeugen(nullptr, dir.path(), false, &desc));
+        std::unique_ptr<TBibel> w = alsBibel(
+            fabrik.GetClass(QStringLiteral("tPROBE"))->Erzeugen(nullptr, dir.path(), false, &desc));
         ASSERT_TRUE(w);
         w->Uebers = 1;
         werk.reset(dynamic_cast<TProbeAdapter *>(w.release()));

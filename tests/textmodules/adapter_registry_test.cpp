@@ -22,14 +22,23 @@ bool gehoertZu(TRegistrierbaresWerk *w, TAdapterFamilie f, bool &pruefbar)
 {
     pruefbar = true;
     switch (f) {
-    case TAdapterFamilie::Evt2Bibel: return dynamic_cast<TEvt2Bibel *>(w) != nullptr;
-    case TAdapterFamilie::EvtBibel: return dynamic_cast<TEvtBibel *>(w) != nullptr;
-    case TAdapterFamilie::ExtBibel: return dynamic_cast<TExtBibel *>(w) != nullptr;
-    case TAdapterFamilie::Evt2BibelV2: return dynamic_cast<TEvt2BibelV2 *>(w) != nullptr;
-    case TAdapterFamilie::Bibel: return dynamic_cast<TBibel *>(w) != nullptr;
-    case TAdapterFamilie::ExtBibelV2: return dynamic_cast<TExtBibelV2 *>(w) != nullptr;
-    case TAdapterFamilie::BibManBibel: return dynamic_cast<TBibManBibel *>(w) != nullptr;
-    default: pruefbar = false; return false;
+    case TAdapterFamilie::Evt2Bibel:
+        return dynamic_cast<TEvt2Bibel *>(w) != nullptr;
+    case TAdapterFamilie::EvtBibel:
+        return dynamic_cast<TEvtBibel *>(w) != nullptr;
+    case TAdapterFamilie::ExtBibel:
+        return dynamic_cast<TExtBibel *>(w) != nullptr;
+    case TAdapterFamilie::Evt2BibelV2:
+        return dynamic_cast<TEvt2BibelV2 *>(w) != nullptr;
+    case TAdapterFamilie::Bibel:
+        return dynamic_cast<TBibel *>(w) != nullptr;
+    case TAdapterFamilie::ExtBibelV2:
+        return dynamic_cast<TExtBibelV2 *>(w) != nullptr;
+    case TAdapterFamilie::BibManBibel:
+        return dynamic_cast<TBibManBibel *>(w) != nullptr;
+    default:
+        pruefbar = false;
+        return false;
     }
 }
 

@@ -48,17 +48,19 @@ TEST_F(NavigationSymbols, TextNumbers)
 TEST_F(NavigationSymbols, GermanCaptionsOfTheFourSets)
 {
     const char16_t *const erwartet[4][kSymbolsatzKnoepfe] = {
-        {u"Buch zurück", u"Kapitel zurück", u"Vers zurück", u"Vers vor", u"Kapitel vor", u"Buch vor"},
+        {u"Buch zurück", u"Kapitel zurück", u"Vers zurück", u"Vers vor", u"Kapitel vor",
+         u"Buch vor"},
         {u"Vorherige 100er Zahl", u"Vorherige Nummer", u"Vorherige Unternummer/Absatz",
          u"Nächste Unternummer/Absatz", u"Nächste Nummer", u"Nächste 100er Zahl"},
-        {u"Vorherigen erster Buchstabe", u"Großer Sprung rückwärts", u"Vorheriger Absatz", u"Nächster Absatz",
-         u"Großer Sprung vorwärts", u"Nächster erster Buchstabe"},
+        {u"Vorherigen erster Buchstabe", u"Großer Sprung rückwärts", u"Vorheriger Absatz",
+         u"Nächster Absatz", u"Großer Sprung vorwärts", u"Nächster erster Buchstabe"},
         {u"Vorheriger Block", u"Großer Sprung rückwärts", u"Vorheriger Absatz", u"Nächsten Absatz",
          u"Großer Sprung vorwärts", u"Sprung zum nächsten Block"},
     };
     for (uint8_t satz = 1; satz <= 4; ++satz)
         for (int knopf = 0; knopf < kSymbolsatzKnoepfe; ++knopf)
-            EXPECT_EQ(SymbolsatzBeschriftung(satz, knopf), QString::fromUtf16(erwartet[satz - 1][knopf]))
+            EXPECT_EQ(SymbolsatzBeschriftung(satz, knopf),
+                      QString::fromUtf16(erwartet[satz - 1][knopf]))
                 << int(satz) << "/" << knopf;
     EXPECT_EQ(SymbolsatzBeschriftung(0, 0), QString());
 }

@@ -39,7 +39,8 @@ TEST(SampleWork, OpensThroughItsAdapterClassAndReadsJohn3_16)
     auto t = std::make_unique<TTextAnsi>();
     w->HoleStelleInhaltEinzelA(*t, st);
     ASSERT_EQ(HoleFehler(), 0);
-    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).contains("For God so loved the world"));
+    EXPECT_TRUE(
+        QByteArray(t->Text().data(), t->Text().size()).contains("For God so loved the world"));
     EXPECT_EQ(w->HoleStelleBezeichnung(st), QStringLiteral("Joh 3,16"));
     EXPECT_EQ(w->HoleStelleBezeichnung(TStelle::Create(u, 19, 23, 1)), QStringLiteral("Ps 23,1"));
     DoneBibHandler();

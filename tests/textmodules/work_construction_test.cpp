@@ -31,7 +31,10 @@ int gFehlerWerkeFrei = 0;
 class TFehlerAdapter : public TEvtBibel {
 public:
     ~TFehlerAdapter() override { ++gFehlerWerkeFrei; }
-    void NachBibelCreate() override { SetzeFehlerMitText(feDateiFehlt, QStringLiteral("probe.dat")); }
+    void NachBibelCreate() override
+    {
+        SetzeFehlerMitText(feDateiFehlt, QStringLiteral("probe.dat"));
+    }
 };
 
 class WorkConstruction : public ::testing::Test {
@@ -42,13 +45,15 @@ protected:
         LoescheFehler();
         RegistriereTextmodule();
         if (!GlobalWerkFabrik->GetClass(QStringLiteral("TProbeFehler")))
-            GlobalWerkFabrik->RegisterAct(werkKlasse<TFehlerAdapter>(QStringLiteral("TProbeFehler")));
+            GlobalWerkFabrik->RegisterAct(
+                werkKlasse<TFehlerAdapter>(QStringLiteral("TProbeFehler")));
         daten = dir.path() + QStringLiteral("/KompData");
         QString fehler;
-        ASSERT_TRUE(baueWerkDateien(daten + QStringLiteral("/KJV"), QStringLiteral("KJV"), standardVerse(), &fehler))
-            << fehler.toStdString();
-        ASSERT_TRUE(baueWerkDateien(daten + QStringLiteral("/ProbeFehler"), QStringLiteral("ProbeFehler"),
+        ASSERT_TRUE(baueWerkDateien(daten + QStringLiteral("/KJV"), QStringLiteral("KJV"),
                                     standardVerse(), &fehler))
+            << fehler.toStdString();
+        ASSERT_TRUE(baueWerkDateien(daten + QStringLiteral("/ProbeFehler"),
+                                    QStringLiteral("ProbeFehler"), standardVerse(), &fehler))
             << fehler.toStdString();
         pfade[size_t(exData)] = daten;
         for (auto &o : orders)
@@ -78,7 +83,8 @@ TEST_F(WorkConstruction, TheClassIsFoundWhateverTheCaseOfTheComponentName)
         TBibDesc d = desc;
         d.Kompname = QString::fromLatin1(name);
         std::unique_ptr<TBibel> w = h.ErzeugeWerk(400, &d, daten + QStringLiteral("/KJV"));
-        ASSERT_TRUE(w) << name << ": error " << HoleFehler() << " " << GlobalFehlerText.get().toStdString();
+        ASSERT_TRUE(w) << name << ": error " << HoleFehler() << " "
+                       << GlobalFehlerText.get().toStdString();
         EXPECT_EQ(HoleFehler(), 0);
         EXPECT_NE(dynamic_cast<TEvtBibel *>(w.get()), nullptr);
         EXPECT_EQ(w->FDesc, &d);
@@ -154,7 +160,8 @@ TEST_F(WorkConstruction, TheLoadedSampleComponentReadsAndNavigatesThroughTheHand
 
     auto t = std::make_unique<TTextAnsi>();
     w->HoleStelleInhaltEinzelA(*t, TStelle::Create(u, 53, 3, 16));
-    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).contains("Also hat Gott die Welt geliebt"));
+    EXPECT_TRUE(
+        QByteArray(t->Text().data(), t->Text().size()).contains("Also hat Gott die Welt geliebt"));
     TStelle st = TStelle::Create(u, 53, 3, 16);
     h->NextVers(st);
     EXPECT_EQ(st, TStelle::Create(u, 53, 3, 17));
@@ -171,7 +178,8 @@ TEST_F(WorkConstruction, LoadingGoesOnPastAFailingWork)
 {
     std::vector<QString> log;
     GlobalLog = [&](const QString &s) { log.push_back(s); };
-    TBibHandler *h = WerkeLaden({QStringLiteral("Bibel116=%"), QStringLiteral("KJV=%")}, pfade, &orders, true);
+    TBibHandler *h = WerkeLaden({QStringLiteral("Bibel116=%"), QStringLiteral("KJV=%")}, pfade,
+                                &orders, true);
     resetEngineHooks();
     EXPECT_EQ(h->SucheUebersAnhandBibNr(116), 0);
     EXPECT_NE(h->SucheUebersAnhandBibNr(400), 0);

@@ -12,32 +12,39 @@
 
 namespace {
 
-QList<AddressCardRow> read(const QByteArray &packet, bool expectOk = true) {
+QList<AddressCardRow> read(const QByteArray &packet, bool expectOk = true)
+{
     QList<AddressCardRow> rows;
     QString error;
     EXPECT_EQ(readAddressPacket(packet, rows, &error), expectOk) << error.toStdString();
     return rows;
 }
 
-QByteArray packetWithRows(const QByteArray &rowData, const QByteArray &params = "<PARAMS/>") {
+QByteArray packetWithRows(const QByteArray &rowData, const QByteArray &params = "<PARAMS/>")
+{
     QByteArray p = emptyAddressPacket();
     p.replace("<PARAMS/>", params);
     p.replace("<ROWDATA></ROWDATA>", "<ROWDATA>" + rowData + "</ROWDATA>");
     return p;
 }
 
-TEST(AddressPacketTest, EmptyPacketExactly) {
-    QByteArray expected = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+TEST(AddressPacketTest, EmptyPacketExactly)
+{
+    QByteArray expected = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET "
+                          "Version=\"2.0\"><METADATA><FIELDS>";
     for (int i = 1; i <= 10; ++i)
-        expected += "<FIELD attrname=\"Feld" + QByteArray::number(i) + "\" fieldtype=\"string\" WIDTH=\"50\"/>";
+        expected += "<FIELD attrname=\"Feld" + QByteArray::number(i)
+                    + "\" fieldtype=\"string\" WIDTH=\"50\"/>";
     for (int i = 1; i <= 10; ++i)
-        expected += "<FIELD attrname=\"Markierung" + QByteArray::number(i) + "\" fieldtype=\"boolean\"/>";
+        expected += "<FIELD attrname=\"Markierung" + QByteArray::number(i)
+                    + "\" fieldtype=\"boolean\"/>";
     expected += "</FIELDS><PARAMS/></METADATA><ROWDATA></ROWDATA></DATAPACKET>";
     EXPECT_EQ(emptyAddressPacket(), expected);
     EXPECT_TRUE(read(expected).isEmpty());
 }
 
-TEST(AddressPacketTest, SpecialCharactersAreEscapedAndSurvive) {
+TEST(AddressPacketTest, SpecialCharactersAreEscapedAndSurvive)
+{
     AddressCardRow row;
     row.texts[0] = QString("a\"b&c<d>e\\f\r\n\t'");
     row.texts[1] = QString::fromUtf8("Müller – Straße €");
@@ -47,9 +54,11 @@ TEST(AddressPacketTest, SpecialCharactersAreEscapedAndSurvive) {
     row.marks[0] = true;
     row.marks[9] = false;
     const QByteArray packet = writeAddressPacket({row});
-    EXPECT_TRUE(packet.contains("Feld1=\"a&quot;b&amp;c&lt;d&gt;e&#092;f&#013;&#010;&#009;&apos;\""));
+    EXPECT_TRUE(
+        packet.contains("Feld1=\"a&quot;b&amp;c&lt;d&gt;e&#092;f&#013;&#010;&#009;&apos;\""));
     // Windows-1252 where it has the character, references elsewhere.
-    EXPECT_TRUE(packet.contains("Feld2=\"M\xfcller \x96 Stra\xdf" "e \x80\""));
+    EXPECT_TRUE(packet.contains("Feld2=\"M\xfcller \x96 Stra\xdf"
+                                "e \x80\""));
     EXPECT_TRUE(packet.contains("&#1513;"));
     EXPECT_TRUE(packet.contains("&#128512;"));
     EXPECT_TRUE(packet.contains("Feld4=\"&#1;x\""));
@@ -61,9 +70,11 @@ TEST(AddressPacketTest, SpecialCharactersAreEscapedAndSurvive) {
     EXPECT_EQ(back[0], row);
 }
 
-TEST(AddressPacketTest, MissingAttributesAreNull) {
-    const QList<AddressCardRow> rows = read(packetWithRows("<ROW Feld1=\"Herr\" Feld2=\"Meier\" Markierung2=\"TRUE\"/>"
-                                                           "<ROW/>"));
+TEST(AddressPacketTest, MissingAttributesAreNull)
+{
+    const QList<AddressCardRow> rows = read(
+        packetWithRows("<ROW Feld1=\"Herr\" Feld2=\"Meier\" Markierung2=\"TRUE\"/>"
+                       "<ROW/>"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].texts[0], QString("Herr"));
     EXPECT_EQ(rows[0].texts[2], std::nullopt);
@@ -72,7 +83,8 @@ TEST(AddressPacketTest, MissingAttributesAreNull) {
     EXPECT_EQ(rows[1], AddressCardRow{});
 }
 
-TEST(AddressPacketTest, DeclarationsAndEncodings) {
+TEST(AddressPacketTest, DeclarationsAndEncodings)
+{
     QByteArray utf8 = packetWithRows("<ROW Feld1=\"M\xc3\xbcller\"/>");
     utf8.replace("<?xml version=\"1.0\" standalone=\"yes\"?>",
                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
@@ -82,18 +94,22 @@ TEST(AddressPacketTest, DeclarationsAndEncodings) {
     EXPECT_EQ(read(ansi)[0].texts[0], QString::fromUtf8("Müller"));
     // A packet from another writer: line breaks between elements, numeric
     // references in hexadecimal, single quotes.
-    const QByteArray other = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATAPACKET Version=\"2.0\">\n"
-                             "<METADATA><FIELDS><FIELD attrname='Feld1' fieldtype='string' WIDTH='50'/></FIELDS>"
-                             "<PARAMS/></METADATA>\n<ROWDATA>\n  <ROW Feld1='&#x41;&#66;'/>\n</ROWDATA>\n</DATAPACKET>\n";
+    const QByteArray other =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATAPACKET Version=\"2.0\">\n"
+        "<METADATA><FIELDS><FIELD attrname='Feld1' fieldtype='string' WIDTH='50'/></FIELDS>"
+        "<PARAMS/></METADATA>\n<ROWDATA>\n  <ROW "
+        "Feld1='&#x41;&#66;'/>\n</ROWDATA>\n</DATAPACKET>\n";
     EXPECT_EQ(read(other)[0].texts[0], QString("AB"));
 }
 
-TEST(AddressPacketTest, ChangeLogRowsAndDeletedRowsNeverShown) {
-    const QByteArray packet = packetWithRows("<ROW RowState=\"4\" Feld1=\"neu\"/>"
-                                             "<ROW RowState=\"2\" Feld1=\"weg\"/>"
-                                             "<ROW Feld1=\"alt\"/>"
-                                             "<ROW RowState=\"8\" Feld1=\"geaendert\"/>",
-                                             "<PARAMS CHANGE_LOG=\"1 0 4 2 0 2\" DEFAULT_ORDER=\"\"/>");
+TEST(AddressPacketTest, ChangeLogRowsAndDeletedRowsNeverShown)
+{
+    const QByteArray packet = packetWithRows(
+        "<ROW RowState=\"4\" Feld1=\"neu\"/>"
+        "<ROW RowState=\"2\" Feld1=\"weg\"/>"
+        "<ROW Feld1=\"alt\"/>"
+        "<ROW RowState=\"8\" Feld1=\"geaendert\"/>",
+        "<PARAMS CHANGE_LOG=\"1 0 4 2 0 2\" DEFAULT_ORDER=\"\"/>");
     const QList<AddressCardRow> rows = read(packet);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].texts[0], QString("neu"));
@@ -101,13 +117,14 @@ TEST(AddressPacketTest, ChangeLogRowsAndDeletedRowsNeverShown) {
     EXPECT_EQ(rows[2].texts[0], QString("geaendert"));
 }
 
-TEST(AddressPacketTest, BrokenPacketsAreRefused) {
-    for (const QByteArray &bad : {QByteArray(""), QByteArray("kein xml"), QByteArray("<DATAPACKET Version=\"2.0\">"),
-                                  QByteArray("<OTHER/>"), packetWithRows("<ROW Markierung1=\"vielleicht\"/>"),
-                                  packetWithRows("<ROW Feld1=\"&unbekannt;\"/>"),
-                                  packetWithRows("<ROW Feld1=\"&#0;\"/>"), packetWithRows("<ROW Feld1=\"a\" Feld1=\"b\"/>"),
-                                  packetWithRows("<ROW RowState=\"x\"/>"),
-                                  QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><DATAPACKET/>")}) {
+TEST(AddressPacketTest, BrokenPacketsAreRefused)
+{
+    for (const QByteArray &bad :
+         {QByteArray(""), QByteArray("kein xml"), QByteArray("<DATAPACKET Version=\"2.0\">"),
+          QByteArray("<OTHER/>"), packetWithRows("<ROW Markierung1=\"vielleicht\"/>"),
+          packetWithRows("<ROW Feld1=\"&unbekannt;\"/>"), packetWithRows("<ROW Feld1=\"&#0;\"/>"),
+          packetWithRows("<ROW Feld1=\"a\" Feld1=\"b\"/>"), packetWithRows("<ROW RowState=\"x\"/>"),
+          QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><DATAPACKET/>")}) {
         QList<AddressCardRow> rows{AddressCardRow{}};
         QString error;
         EXPECT_FALSE(readAddressPacket(bad, rows, &error)) << bad.toStdString();
@@ -116,7 +133,8 @@ TEST(AddressPacketTest, BrokenPacketsAreRefused) {
     }
 }
 
-TEST(AddressPacketTest, SaveReplacesAtomicallyAndLeavesNoTemporaryFile) {
+TEST(AddressPacketTest, SaveReplacesAtomicallyAndLeavesNoTemporaryFile)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("Adresskartei.xml");
     AddressCardRow row;
@@ -126,14 +144,16 @@ TEST(AddressPacketTest, SaveReplacesAtomicallyAndLeavesNoTemporaryFile) {
     QList<AddressCardRow> rows;
     ASSERT_TRUE(loadAddressPacket(path, rows));
     EXPECT_EQ(rows.size(), 2);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Adresskartei.xml"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Adresskartei.xml"});
     QString error;
     EXPECT_FALSE(saveAddressPacket(dir.filePath("fehlt/Adresskartei.xml"), {row}, &error));
     EXPECT_FALSE(loadAddressPacket(dir.filePath("fehlt.xml"), rows, &error));
 }
 
 // An independent XML reader must see the same values.
-TEST(AddressPacketTest, ReadableByAGeneralXmlReader) {
+TEST(AddressPacketTest, ReadableByAGeneralXmlReader)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("Adresskartei.xml");
     AddressCardRow row;
@@ -141,11 +161,12 @@ TEST(AddressPacketTest, ReadableByAGeneralXmlReader) {
     row.marks[2] = true;
     ASSERT_TRUE(saveAddressPacket(path, {row}));
     QProcess py;
-    py.start("python3", {"-c", "import sys, json, xml.etree.ElementTree as E\n"
-                               "data = open(sys.argv[1], 'rb').read().decode('cp1252')\n"
-                               "root = E.fromstring(data.split('?>', 1)[1])\n"
-                               "print(json.dumps({'fields': len(root.findall('./METADATA/FIELDS/FIELD')),"
-                               " 'rows': [r.attrib for r in root.findall('./ROWDATA/ROW')]}))\n",
+    py.start("python3", {"-c",
+                         "import sys, json, xml.etree.ElementTree as E\n"
+                         "data = open(sys.argv[1], 'rb').read().decode('cp1252')\n"
+                         "root = E.fromstring(data.split('?>', 1)[1])\n"
+                         "print(json.dumps({'fields': len(root.findall('./METADATA/FIELDS/FIELD')),"
+                         " 'rows': [r.attrib for r in root.findall('./ROWDATA/ROW')]}))\n",
                          path});
     ASSERT_TRUE(py.waitForFinished(30000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();

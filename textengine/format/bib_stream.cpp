@@ -19,10 +19,7 @@ constexpr int kFehlerKeinWerk = 15;
 
 TStreamBase::TStreamBase(QIODevice *AStream) : FStream(AStream) {}
 
-int64_t TStreamBase::Position() const
-{
-    return FStream ? FStream->pos() : 0;
-}
+int64_t TStreamBase::Position() const { return FStream ? FStream->pos() : 0; }
 
 void TStreamBase::SetPosition(int64_t P)
 {
@@ -114,15 +111,9 @@ QString TExtStream::ReadStringUtf8()
     return QString::fromUtf8(bytes);
 }
 
-QString TExtStream::ReadStringM()
-{
-    return FNeuerString ? ReadStringUtf8() : ReadStringAlsShort();
-}
+QString TExtStream::ReadStringM() { return FNeuerString ? ReadStringUtf8() : ReadStringAlsShort(); }
 
-void TExtStream::WriteByte(uint8_t B)
-{
-    WriteB(&B, 1);
-}
+void TExtStream::WriteByte(uint8_t B) { WriteB(&B, 1); }
 
 void TExtStream::WriteInt(int32_t L)
 {
@@ -178,8 +169,7 @@ TDskStream::TDskStream(QIODevice *AStream, TReadWriteDirection ADir)
 TBibStream::TBibStream(QIODevice *AStream, std::shared_ptr<IWerkRepository> AWerkRepository,
                        TReadWriteDirection ADir)
     : TDskStream(AStream, ADir), FWerkRepository(std::move(AWerkRepository))
-{
-}
+{}
 
 void TBibStream::WriteStelle(const TStelle &St)
 {

@@ -134,6 +134,7 @@ private:
 };
 
 // The factory other subsystems create their verse-address streams through.
-using TNeuerBibStream = std::function<std::shared_ptr<IBibStream>(
-    QIODevice *AStream, TReadWriteDirection ADir, std::shared_ptr<IWerkRepository> AWerkRepository)>;
+using TNeuerBibStream =
+    std::function<std::shared_ptr<IBibStream>(QIODevice *AStream, TReadWriteDirection ADir,
+                                              std::shared_ptr<IWerkRepository> AWerkRepository)>;
 extern TNeuerBibStream NeuerBibStream;

@@ -31,13 +31,22 @@ bool isNumber(const QString &s) { return parseDelphiInt(TrimL(s)).has_value(); }
 
 // --- TBaxV2Bibel ----------------------------------------------------------------------
 
-QString TBaxV2Bibel::HoleBuchText(const TTextAnsi &Daten) { return TrimL(Daten.HoleAttributText(7)); }
-QString TBaxV2Bibel::HoleKapitelText(const TTextAnsi &Daten) { return TrimL(Daten.HoleAttributText(8)); }
+QString TBaxV2Bibel::HoleBuchText(const TTextAnsi &Daten)
+{
+    return TrimL(Daten.HoleAttributText(7));
+}
+QString TBaxV2Bibel::HoleKapitelText(const TTextAnsi &Daten)
+{
+    return TrimL(Daten.HoleAttributText(8));
+}
 QString TBaxV2Bibel::HoleKapitelKennzeichen(const TTextAnsi &Daten)
 {
     return ansiToUnicode(Daten.HoleWertNachKennung("K"));
 }
-QString TBaxV2Bibel::HoleVersText(const TTextAnsi &Daten) { return TrimL(Daten.HoleAttributText(9)); }
+QString TBaxV2Bibel::HoleVersText(const TTextAnsi &Daten)
+{
+    return TrimL(Daten.HoleAttributText(9));
+}
 
 QString TBaxV2Bibel::HoleKennungswert(const QString &Key) const
 {
@@ -57,7 +66,8 @@ bool TBaxV2Bibel::NeuesBuch(TGenBaxVersData &D)
     } else {
         return false;
     }
-    GlobalLog(QStringLiteral("Neues Buch: Nr.") + QString::number(D.Buch) + QLatin1Char('=') + D.SB);
+    GlobalLog(QStringLiteral("Neues Buch: Nr.") + QString::number(D.Buch) + QLatin1Char('=')
+              + D.SB);
     return true;
 }
 
@@ -111,7 +121,9 @@ bool TBaxV2Bibel::NeuerVers(TGenBaxVersData &D)
             D.vb = D.vv;
         }
         if (v != QLatin1String("1") && !D.SK.isEmpty())
-            BaxLogStelle(D.Buch, D.Kapitel, QStringLiteral("Kapitelanfang? |K:") + D.SK + QStringLiteral(" |V:") + D.SV,
+            BaxLogStelle(D.Buch, D.Kapitel,
+                         QStringLiteral("Kapitelanfang? |K:") + D.SK + QStringLiteral(" |V:")
+                             + D.SV,
                          D.Position, D.Vers);
     }
     return !D.SV.isEmpty();
@@ -121,7 +133,8 @@ void TBaxV2Bibel::GenBaxV2()
 {
     uint8_t bVon = 0, bBis = 0;
     ExpandBuecher(bVon, bBis);
-    GlobalLog(holeText(13040095) + QString::number(bVon) + QLatin1Char('-') + QString::number(bBis));
+    GlobalLog(holeText(13040095) + QString::number(bVon) + QLatin1Char('-')
+              + QString::number(bBis));
     BaxLogTitel(QStringLiteral("6"));
     TPassDatei ps1, lst;
     if (!ps1.Erzeugen(SchreibDateiExtName(QStringLiteral("ps1")))
@@ -179,8 +192,9 @@ void TBaxV2Bibel::GenBaxV2()
                 ++d.Vers;
             if (d.Vers < d.vv || d.Vers > d.vb)
                 BaxLogStelle(d.Buch, d.Kapitel,
-                             QStringLiteral("SV:") + d.SV + QStringLiteral(" vv:") + QString::number(d.vv)
-                                 + QStringLiteral(" vb:") + QString::number(d.vb),
+                             QStringLiteral("SV:") + d.SV + QStringLiteral(" vv:")
+                                 + QString::number(d.vv) + QStringLiteral(" vb:")
+                                 + QString::number(d.vb),
                              d.Position, d.Vers);
             ps1.Zeile(passLine(d.Buch, d.Kapitel, d.Vers, d.Position));
         }
@@ -221,8 +235,8 @@ void TBaxV2Bibel::VorigerVersMitText(TStelle &St) { stepOverSharedText(*this, St
 
 // --- TInhBibel ----------------------------------------------------------------------------
 
-void TInhBibel::MakeInhHole(QString &SI, QString &SB, QString &SK, QString &SV, QString &SU1, QString &SU2,
-                            QString &SU3, QString &SU4, QString &SW1, QString &SW2)
+void TInhBibel::MakeInhHole(QString &SI, QString &SB, QString &SK, QString &SV, QString &SU1,
+                            QString &SU2, QString &SU3, QString &SU4, QString &SW1, QString &SW2)
 {
     const TStelle st = InhData ? InhData->St : kStelleUndefiniert;
     SI = QLatin1Char('|') + HoleStelleBezeichnung(st);
@@ -266,7 +280,8 @@ void TInhBibel::MakeInh()
 {
     const QString ziel = SchreibDateiExtName(QStringLiteral("inh"));
     GlobalLog(logRule());
-    GlobalLog(QStringLiteral("Generierung des Inhaltsverzeichnisses (Datei:") + ziel + QLatin1Char(')'));
+    GlobalLog(QStringLiteral("Generierung des Inhaltsverzeichnisses (Datei:") + ziel
+              + QLatin1Char(')'));
     GlobalLog(logRule());
     InhData = std::make_unique<TInhGenData>();
     InhData->Puffer.Init();

@@ -74,8 +74,8 @@ public:
     // The texts of the current verse: SI the label of its passage after "|",
     // SB, SK, SV the texts under codes 7, 8, 9, SU1..SU4 under 2, 17, 18,
     // 19, SW1, SW2 under 14, 20; code 29 becomes " - ".
-    void MakeInhHole(QString &SI, QString &SB, QString &SK, QString &SV, QString &SU1, QString &SU2, QString &SU3,
-                     QString &SU4, QString &SW1, QString &SW2);
+    void MakeInhHole(QString &SI, QString &SB, QString &SK, QString &SV, QString &SU1, QString &SU2,
+                     QString &SU3, QString &SU4, QString &SW1, QString &SW2);
     // Adds the line Space + Item + SI when Item is not empty.
     void MakeInhAdd(const QString &Space, const QString &Item, const QString &SI);
 

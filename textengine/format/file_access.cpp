@@ -167,7 +167,8 @@ int64_t TFileBuffer::lies(int64_t offset)
 {
     if (!Datei.isOpen() || offset < 0)
         return -1;
-    const int64_t gewollt = std::min<int64_t>(kFileBlockSize, std::max<int64_t>(0, Dateigroesse - offset));
+    const int64_t gewollt = std::min<int64_t>(kFileBlockSize,
+                                              std::max<int64_t>(0, Dateigroesse - offset));
     const int64_t cacheEnde = FCacheStart + int64_t(FCache.size());
     if (gewollt == 0 || offset < FCacheStart || offset + gewollt > cacheEnde) {
         // Reads go through a larger window; the blocks handed out stay 2048 bytes.
@@ -185,7 +186,8 @@ int64_t TFileBuffer::lies(int64_t offset)
         if (n < 0)
             return -1;
     }
-    const int64_t n = std::min<int64_t>(kFileBlockSize, FCacheStart + int64_t(FCache.size()) - offset);
+    const int64_t n = std::min<int64_t>(kFileBlockSize,
+                                        FCacheStart + int64_t(FCache.size()) - offset);
     if (n > 0)
         std::memcpy(Puffer.data(), FCache.data() + (offset - FCacheStart), size_t(n));
     return std::max<int64_t>(n, 0);
@@ -250,7 +252,8 @@ bool DateiKopieren(const QString &Quelle, const QString &Ziel)
         SetzeFehlerMitText(feDateiFehlt, Quelle);
         return false;
     }
-    return copyResultToError(copyFileAtomically(q, resolveFileName(Ziel)), Quelle, Ziel) && HoleFehler() == 0;
+    return copyResultToError(copyFileAtomically(q, resolveFileName(Ziel)), Quelle, Ziel)
+           && HoleFehler() == 0;
 }
 
 bool DateiDatumKopieren(const QString &Quelle, const QString &Ziel)
@@ -317,7 +320,8 @@ bool DateienVerbinden(const QString &Quelle1, const QString &Quelle2, const QStr
 
 int DateienLoeschen(const QString &Maske, const QString &Ordner)
 {
-    const QFileInfoList entries = platform::listFolder(resolveFileName(Ordner), Maske, platform::EntryKinds::Files);
+    const QFileInfoList entries = platform::listFolder(resolveFileName(Ordner), Maske,
+                                                       platform::EntryKinds::Files);
     // Removing a symbolic link removes the link itself, never its target.
     for (const QFileInfo &fi : entries)
         QFile::remove(fi.absoluteFilePath());
@@ -327,7 +331,8 @@ int DateienLoeschen(const QString &Maske, const QString &Ordner)
 int DateienKopieren(const QString &Maske, const QString &Quelle, const QString &Ziel)
 {
     ErzeugeVerzeichnis(Ziel);
-    const QFileInfoList entries = platform::listFolder(resolveFileName(Quelle), Maske, platform::EntryKinds::Files);
+    const QFileInfoList entries = platform::listFolder(resolveFileName(Quelle), Maske,
+                                                       platform::EntryKinds::Files);
     for (const QFileInfo &fi : entries)
         DateiKopierenWennNeuer(fi.absoluteFilePath(), Ziel + QLatin1Char('/') + fi.fileName());
     return int(entries.size());
@@ -482,7 +487,8 @@ bool TKomponenteFileHelper::CopyComponent(const QString &ASourceDir, const QStri
         return false;
     for (const QString &f : files) {
         if (!isSafeRelativeName(f)) {
-            GlobalLog(QStringLiteral("Unzulässiger Dateiname in ") + inf + QStringLiteral(": ") + f);
+            GlobalLog(QStringLiteral("Unzulässiger Dateiname in ") + inf + QStringLiteral(": ")
+                      + f);
             SetzeFehlerMitText(feDateiDefekt, inf);
             return false;
         }

@@ -69,8 +69,8 @@ private:
     static constexpr int kLeseFenster = 64 * 1024;
     void leseBlock();
     int64_t lies(int64_t offset); // one block at `offset` into Puffer; bytes copied
-    int64_t FGeladen = -1;         // the block now in Puffer
-    int64_t FLesePos = 0;          // where the next sequential block starts
+    int64_t FGeladen = -1;        // the block now in Puffer
+    int64_t FLesePos = 0;         // where the next sequential block starts
     std::vector<uint8_t> FCache;
     int64_t FCacheStart = 0;
 };
@@ -111,5 +111,6 @@ public:
     // unless the target is as new and not empty. A list with a name that is
     // not a plain relative name is refused whole (error 17 with the ".inf"
     // name). True when at least one file was copied.
-    static bool CopyComponent(const QString &ASourceDir, const QString &ADestDir, const QString &AKompName);
+    static bool CopyComponent(const QString &ASourceDir, const QString &ADestDir,
+                              const QString &AKompName);
 };

@@ -149,17 +149,22 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
         return false;
     }
     // Methods the library cannot handle are refused before it opens the member.
-    if (((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0))
-        || ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))) {
+    if (((st.valid & ZIP_STAT_ENCRYPTION_METHOD)
+         && !zip_encryption_method_supported(st.encryption_method, 0))
+        || ((st.valid & ZIP_STAT_COMP_METHOD)
+            && !zip_compression_method_supported(st.comp_method, 0))) {
         logError(FFilename, name + QStringLiteral(": Verfahren nicht unterstützt"));
         return false;
     }
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && (st.valid & ZIP_STAT_CRC) && (st.valid & ZIP_STAT_COMP_METHOD)) {
-        const bool aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && (st.valid & ZIP_STAT_CRC)
+        && (st.valid & ZIP_STAT_COMP_METHOD)) {
+        const bool aes = st.encryption_method == ZIP_EM_AES_128
+                         || st.encryption_method == ZIP_EM_AES_192
                          || st.encryption_method == ZIP_EM_AES_256;
         selbstEntpacken = aes && st.crc == 0 && st.comp_method == ZIP_CM_DEFLATE;
     }
-    zip_file_t *f = zip_fopen_index(d->zip, zip_uint64_t(index), selbstEntpacken ? ZIP_FL_COMPRESSED : 0);
+    zip_file_t *f = zip_fopen_index(d->zip, zip_uint64_t(index),
+                                    selbstEntpacken ? ZIP_FL_COMPRESSED : 0);
     if (!f) {
         logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
         return false;
@@ -169,7 +174,8 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
     for (;;) {
         const zip_int64_t r = zip_fread(f, buf, sizeof buf);
         if (r < 0) {
-            logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f)));
+            logError(FFilename,
+                     name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f)));
             ok = false;
             break;
         }
@@ -202,7 +208,8 @@ QString TTavroUnzipper::zielOrdner() const
         return {};
     // Create the folders below the private one one by one, each private.
     QString pfad = privat;
-    for (const QString &teil : QDir::cleanPath(basis.mid(privat.size())).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (const QString &teil :
+         QDir::cleanPath(basis.mid(privat.size())).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         pfad += QLatin1Char('/') + teil;
         if (!platform::ensurePrivateFolder(pfad))
             return {};
@@ -236,14 +243,16 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
     // An old file (or a link planted in its place) goes first; the new one is
     // created exclusively, never through a link.
     ::unlink(zielName.constData());
-    const int fd = ::open(zielName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(zielName.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         logError(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel);
         return false;
     }
     qsizetype geschrieben = 0;
     while (geschrieben < data.size()) {
-        const ssize_t w = ::write(fd, data.constData() + geschrieben, size_t(data.size() - geschrieben));
+        const ssize_t w = ::write(fd, data.constData() + geschrieben,
+                                  size_t(data.size() - geschrieben));
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)

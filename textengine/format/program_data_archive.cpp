@@ -35,8 +35,8 @@ void TvzDataLesen(const QString &Name, QByteArray &Stream)
     if (GlobalState.F)
         ordner = GlobalState.F->Get_V(vt1Exe);
     if (!ordner.isEmpty()) {
-        const QString pfad =
-            platform::findPathCaseInsensitive(ordner + platform::kPathDelimiter + QLatin1String(kProgrammDatenArchiv));
+        const QString pfad = platform::findPathCaseInsensitive(
+            ordner + platform::kPathDelimiter + QLatin1String(kProgrammDatenArchiv));
         if (ausArchiv(pfad, Name, Stream))
             return;
     }

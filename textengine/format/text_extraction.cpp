@@ -12,14 +12,10 @@ constexpr char16_t kFrakturG[] = u"\U0001D50A";
 constexpr int kKeineMarke = 2147483643;
 constexpr uint8_t kFueller = 183;
 
-bool isStyle(unsigned c)
-{
-    return c >= 1 && c <= 20;
-}
+bool isStyle(unsigned c) { return c >= 1 && c <= 20; }
 
 // The characters of a zero-terminated 8-bit text as unsigned values.
-template <class Puffer>
-unsigned charAt(const Puffer &p, int i)
+template<class Puffer> unsigned charAt(const Puffer &p, int i)
 {
     using Z = std::decay_t<decltype(p[i])>;
     if constexpr (std::is_same_v<Z, QChar>)
@@ -88,13 +84,9 @@ std::array<uint8_t, 256> buildOemTable()
     return t;
 }
 
-bool isEndMark(unsigned a)
-{
-    return a == 0xA7 || a == 0xDE || a == 0xAC;
-}
+bool isEndMark(unsigned a) { return a == 0xA7 || a == 0xDE || a == 0xAC; }
 
-template <class Str>
-Str trimControls(const Str &s)
+template<class Str> Str trimControls(const Str &s)
 {
     int a = 0, e = int(s.size());
     while (a < e && charAt(s, a) <= 32)
@@ -105,7 +97,7 @@ Str trimControls(const Str &s)
 }
 
 // The walk shared by the 8-bit and 16-bit forms of ExtraktAuszeichnung.
-template <class Puffer, class Str, class Append>
+template<class Puffer, class Str, class Append>
 void markupWalk(const Puffer &p, int laenge, const TAuszeichnung &a, Str &result, Append append)
 {
     result = Str();
@@ -147,7 +139,7 @@ void markupWalk(const Puffer &p, int laenge, const TAuszeichnung &a, Str &result
     }
 }
 
-template <class Puffer, class Str, class Append>
+template<class Puffer, class Str, class Append>
 void passageWalk(const Puffer &p, int laenge, Str &result, Append append)
 {
     result = Str();
@@ -160,15 +152,9 @@ void passageWalk(const Puffer &p, int laenge, Str &result, Append append)
     }
 }
 
-void appendAnsi(QByteArray &s, unsigned c)
-{
-    s.append(char(uint8_t(c)));
-}
+void appendAnsi(QByteArray &s, unsigned c) { s.append(char(uint8_t(c))); }
 
-void appendUni(QString &s, unsigned c)
-{
-    s.append(QChar(char16_t(c)));
-}
+void appendUni(QString &s, unsigned c) { s.append(QChar(char16_t(c))); }
 
 // The reference walk of the 16-bit forms; `ex` joins with "\" and leaves
 // out the fraktur mark.
@@ -244,8 +230,7 @@ void removeFirstAnsi(QByteArray &s, QByteArrayView marke)
         s.remove(p, marke.size());
 }
 
-template <class Str>
-Str withoutQuotes(Str f)
+template<class Str> Str withoutQuotes(Str f)
 {
     if (f.endsWith('"'))
         f.chop(1);
@@ -256,9 +241,9 @@ Str withoutQuotes(Str f)
 
 QString numberInWords(int64_t n)
 {
-    static const char *const einer[] = {"",       "ein",     "zwei",     "drei",     "vier",
-                                        "fünf",   "sechs",   "sieben",   "acht",     "neun",
-                                        "zehn",   "elf",     "zwölf",    "dreizehn", "vierzehn",
+    static const char *const einer[] = {"",         "ein",      "zwei",    "drei",     "vier",
+                                        "fünf",     "sechs",    "sieben",  "acht",     "neun",
+                                        "zehn",     "elf",      "zwölf",   "dreizehn", "vierzehn",
                                         "fünfzehn", "sechzehn", "siebzehn"};
     static const char *const zehner[] = {"",        "zehn",    "zwanzig", "dreißig", "vierzig",
                                          "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
@@ -395,7 +380,8 @@ void TTextExtractor::OneControlAfterChar(const TTextUni &Daten, QChar AStartChar
         if (Daten.Puffer[size_t(i)] == 15 && Daten.Puffer[size_t(i + 1)] == AStartChar.unicode()) {
             for (int j = i + 2; j < n; ++j) {
                 if (Daten.Puffer[size_t(j)] < 32) {
-                    Result = QString(reinterpret_cast<const QChar *>(Daten.Puffer.data() + i + 2), j - i - 2);
+                    Result = QString(reinterpret_cast<const QChar *>(Daten.Puffer.data() + i + 2),
+                                     j - i - 2);
                     return;
                 }
             }
@@ -618,7 +604,8 @@ QString EntferneStellenVorDoppelpunkt(QString S)
 {
     auto gehoertDazu = [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('*') || c == QLatin1Char(',')
-               || c == QLatin1Char('-') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+               || c == QLatin1Char('-') || c == QLatin1Char('.')
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
     };
     for (int p = int(S.indexOf(QLatin1Char(':'))); p >= 0; p = int(S.indexOf(QLatin1Char(':')))) {
         int a = p;
@@ -657,7 +644,8 @@ void SetzeFremdtextTyp(int Typ, TBibDesc &Desc)
 {
     if (Typ < 0 || Typ > 3)
         return;
-    for (int f : {int(tis2Griechisch), int(tis2Hebraeisch), int(tis3OlbTypTsk), int(tis3OlbTypImportNT)})
+    for (int f :
+         {int(tis2Griechisch), int(tis2Hebraeisch), int(tis3OlbTypTsk), int(tis3OlbTypImportNT)})
         Desc.Ist.Ausschliessen(f);
     if (Typ == 1)
         Desc.Ist.Einschliessen(tis2Griechisch);
@@ -667,10 +655,7 @@ void SetzeFremdtextTyp(int Typ, TBibDesc &Desc)
         Desc.Ist.Einschliessen(tis3OlbTypImportNT);
 }
 
-QByteArray HoleSpeicher(int Size)
-{
-    return QByteArray(std::max(0, Size), '\0');
-}
+QByteArray HoleSpeicher(int Size) { return QByteArray(std::max(0, Size), '\0'); }
 
 bool SpeicherGleich(const void *A, const void *B, int Count)
 {
@@ -705,7 +690,8 @@ void ZahlInWorte(QString &S)
     S = w;
 }
 
-void AbschnittBefehleAnwenden(const QString &Abschnitt, const QStringList &Befehle, QStringList &Zeilen)
+void AbschnittBefehleAnwenden(const QString &Abschnitt, const QStringList &Befehle,
+                              QStringList &Zeilen)
 {
     if (Befehle.isEmpty() || Zeilen.isEmpty())
         return;

@@ -16,8 +16,10 @@
 
 class TTextExtractor {
 public:
-    static void ExtraktAuszeichnung(const TTextAnsi &Daten, const TAuszeichnung &Auszeichnung, QByteArray &Result);
-    static void ExtraktAuszeichnungU(const TTextUni &Daten, const TAuszeichnung &Auszeichnung, QString &Result);
+    static void ExtraktAuszeichnung(const TTextAnsi &Daten, const TAuszeichnung &Auszeichnung,
+                                    QByteArray &Result);
+    static void ExtraktAuszeichnungU(const TTextUni &Daten, const TAuszeichnung &Auszeichnung,
+                                     QString &Result);
     static void ExtraktStellenangabe(const TTextAnsi &Daten, QByteArray &Result);
     // P walks a zero-terminated text and ends on the character that ended
     // the reference (on the terminator when there is none).
@@ -30,9 +32,9 @@ public:
 };
 
 // The end markers 31 + "§", 31 + "Þ", 31 + "¬".
-void EntferneMarkenA(QByteArray &S);      // every occurrence
-void EntferneMarken(QString &S);          // the first of each
-void EntferneMarkenShort(QByteArray &S);  // the first of each
+void EntferneMarkenA(QByteArray &S);     // every occurrence
+void EntferneMarken(QString &S);         // the first of each
+void EntferneMarkenShort(QByteArray &S); // the first of each
 // The smallest 1-based position at or after Offset of code 29 or an end
 // marker; 2147483643 when there is none.
 int NaechsteMarke(const QString &S, int Offset);
@@ -50,7 +52,8 @@ void HoleTabFeldA(QByteArray &Dest, int N, const QByteArray &S);
 // Packed tables of fixed-width names, each ending early at the filler 183.
 QByteArray HoleTabellenEintrag(QByteArrayView Table, int Index, int Width);
 QByteArray HoleTabellenEintragShort(QByteArrayView Table, int Index, int Width);
-void HoleTabellenEintragAb(QByteArray &Dest, QByteArrayView Table, int Offset, int Width, int Index);
+void HoleTabellenEintragAb(QByteArray &Dest, QByteArrayView Table, int Offset, int Width,
+                           int Index);
 uint8_t HoleTabellenByte(QByteArrayView Table, int Width, int Index, int Offset);
 
 char GrossbuchstabeA(char C);
@@ -75,4 +78,5 @@ bool SpeicherGleich(const void *A, const void *B, int Count);
 void ZahlInWorte(QString &S);
 QString ZahlWort(int64_t N);
 
-void AbschnittBefehleAnwenden(const QString &Abschnitt, const QStringList &Befehle, QStringList &Zeilen);
+void AbschnittBefehleAnwenden(const QString &Abschnitt, const QStringList &Befehle,
+                              QStringList &Zeilen);

@@ -41,13 +41,15 @@ Zustandstabelle buildTables()
     for (int c = 0; c < 256; ++c)
         t[2][size_t(c)] = {QByteArray(), 1};
     const std::pair<int, QByteArray> zwei[] = {
-        {'#', b({164})},     {'&', b({15})},      {'+', b({31, '+'})}, {'-', b({'-', '>'})}, {'.', b({31, '.'})},
-        {'@', b({30})},      {'A', b({16})},      {'B', b({7})},       {'C', b({30, '3'})},  {'E', b({15})},
-        {'F', b({31, 'b'})}, {'H', b({3})},       {'I', b({31, 'i'})}, {'K', b({8})},        {'N', b({1})},
-        {'P', b({4})},       {'S', b({14})},      {'V', b({9})},       {'W', b({6})},        {'Z', b({5})},
-        {'c', b({30, '2'})}, {'g', b({11})},      {'p', b({31, '1'})}, {'r', b({24})},       {'s', b({20})},
-        {'u', b({31, 'u'})}, {'w', b({10})},      {'|', b({'|'})},     {'~', b({31, '~'})},  {167, b({31, 167})},
-        {172, b({31, 172})}, {177, b({31, 177})}, {191, b({31})},      {254, b({31, 222})},
+        {'#', b({164})},     {'&', b({15})},      {'+', b({31, '+'})}, {'-', b({'-', '>'})},
+        {'.', b({31, '.'})}, {'@', b({30})},      {'A', b({16})},      {'B', b({7})},
+        {'C', b({30, '3'})}, {'E', b({15})},      {'F', b({31, 'b'})}, {'H', b({3})},
+        {'I', b({31, 'i'})}, {'K', b({8})},       {'N', b({1})},       {'P', b({4})},
+        {'S', b({14})},      {'V', b({9})},       {'W', b({6})},       {'Z', b({5})},
+        {'c', b({30, '2'})}, {'g', b({11})},      {'p', b({31, '1'})}, {'r', b({24})},
+        {'s', b({20})},      {'u', b({31, 'u'})}, {'w', b({10})},      {'|', b({'|'})},
+        {'~', b({31, '~'})}, {167, b({31, 167})}, {172, b({31, 172})}, {177, b({31, 177})},
+        {191, b({31})},      {254, b({31, 222})},
     };
     for (const auto &[c, aus] : zwei)
         t[2][size_t(c)] = {aus, 1};
@@ -88,30 +90,57 @@ uint8_t escapeAfterMark(uint8_t c, int &zustand)
 {
     zustand = 0;
     switch (c) {
-    case '#': return 164;
-    case '&': case 'E': return 15;
-    case '@': return 30;
-    case 'A': return 16;
-    case 'B': return 7;
-    case 'C': return 28;
-    case 'F': return 27;
-    case 'H': return 3;
-    case 'I': return 23;
-    case 'K': return 8;
-    case 'M': case 'P': return 4;
-    case 'N': return 1;
-    case 'S': return 14;
-    case 'U': zustand = 2; return 0;
-    case 'V': return 9;
-    case 'W': return 6;
-    case 'Z': return 5;
-    case 'c': return 25;
-    case 'g': return 11;
-    case 'r': return 24;
-    case 's': return 31;
-    case 'u': return 22;
-    case 'w': return 10;
-    default: return c; // "|", "¤" and every other byte stand for themselves
+    case '#':
+        return 164;
+    case '&':
+    case 'E':
+        return 15;
+    case '@':
+        return 30;
+    case 'A':
+        return 16;
+    case 'B':
+        return 7;
+    case 'C':
+        return 28;
+    case 'F':
+        return 27;
+    case 'H':
+        return 3;
+    case 'I':
+        return 23;
+    case 'K':
+        return 8;
+    case 'M':
+    case 'P':
+        return 4;
+    case 'N':
+        return 1;
+    case 'S':
+        return 14;
+    case 'U':
+        zustand = 2;
+        return 0;
+    case 'V':
+        return 9;
+    case 'W':
+        return 6;
+    case 'Z':
+        return 5;
+    case 'c':
+        return 25;
+    case 'g':
+        return 11;
+    case 'r':
+        return 24;
+    case 's':
+        return 31;
+    case 'u':
+        return 22;
+    case 'w':
+        return 10;
+    default:
+        return c; // "|", "¤" and every other byte stand for themselves
     }
 }
 

@@ -30,10 +30,7 @@ constexpr uint32_t VerwuerfelSchritt(uint32_t State)
 }
 
 // The byte of the state that is combined with each text byte.
-constexpr uint8_t verwuerfelMaske(uint32_t State)
-{
-    return uint8_t(State >> 24);
-}
+constexpr uint8_t verwuerfelMaske(uint32_t State) { return uint8_t(State >> 24); }
 
 // The whole scrambling of a file's content; `sechzehnBit` for UTF-16 text
 // (which keeps its two-byte mark unscrambled).

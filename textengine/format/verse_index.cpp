@@ -73,8 +73,8 @@ bool readPassFile(const QString &N, std::vector<PassZeile> &zeilen)
 
 QString threeNumbers(int32_t a, int32_t b, int32_t c)
 {
-    return QString::number(a) + QLatin1Char(' ') + QString::number(b) + QLatin1Char(' ') + QString::number(c)
-           + QLatin1Char(' ');
+    return QString::number(a) + QLatin1Char(' ') + QString::number(b) + QLatin1Char(' ')
+           + QString::number(c) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -151,8 +151,8 @@ void TBax::ReadData(const QByteArray &data, const QString &Dateiname)
     // The file comes from outside: every length is checked against the
     // fixed capacities before anything is allocated.
     const bool laengenOk = h.LenU == 2 && h.LenB % kBaxBDatenSize == 0 && buecher <= kBaxMaxBuecher
-                           && h.LenK % kBaxKDatenFileSize == 0 && kapitel <= kBaxMaxKapitel && h.LenV >= 0
-                           && h.LenV % 2 == 0 && h.LenV <= kBaxMaxVerse * 2;
+                           && h.LenK % kBaxKDatenFileSize == 0 && kapitel <= kBaxMaxKapitel
+                           && h.LenV >= 0 && h.LenV % 2 == 0 && h.LenV <= kBaxMaxVerse * 2;
     const TBaxHeader fileHeader = h;
     h.LenK = uint16_t(kapitel * kBaxKDatenMemSize);
     const int64_t offsetV = int64_t(h.OffsetK) + h.LenK;
@@ -161,7 +161,8 @@ void TBax::ReadData(const QByteArray &data, const QString &Dateiname)
         SetzeFehlerMitText(feDateiDefekt, Dateiname);
         return;
     }
-    const qsizetype rest = qsizetype(h.LenU) + fileHeader.LenB + fileHeader.LenK + h.LenV + (v300 ? kapitel * 2 : 0);
+    const qsizetype rest = qsizetype(h.LenU) + fileHeader.LenB + fileHeader.LenK + h.LenV
+                           + (v300 ? kapitel * 2 : 0);
     if (!r.has(rest)) {
         SetzeFehlerMitText(feLesefehler, Dateiname);
         return;
@@ -226,7 +227,8 @@ void TBax::WriteFile(const QString &Dateiname)
 
     TBaxHeader h = Header;
     h.LenK = uint16_t(kapitel * kBaxKDatenFileSize);
-    h.OffsetV = int32_t(std::min<int64_t>(int64_t(h.OffsetK) + kapitel * kBaxKDatenFileSize, INT32_MAX));
+    h.OffsetV = int32_t(
+        std::min<int64_t>(int64_t(h.OffsetK) + kapitel * kBaxKDatenFileSize, INT32_MAX));
 
     QByteArray out(kBaxHeaderTextSize, '\0');
     std::memcpy(out.data(), kBaxSignatur, 32);
@@ -329,8 +331,9 @@ void TBax::Generate(const QString &N, int Res)
     const int reserve = Res == 254 ? 2540 : Res == 255 ? 25500 : Res;
     int anzB = 0, anzV = 0, anzK = 0;
     GetAnz(N, anzB, anzV, anzK);
-    GlobalLog(QStringLiteral("Anzahl (B,K,V):") + QString::number(anzB) + QLatin1Char(' ') + QString::number(anzK)
-              + QLatin1Char(' ') + QString::number(anzV) + QLatin1Char(' '));
+    GlobalLog(QStringLiteral("Anzahl (B,K,V):") + QString::number(anzB) + QLatin1Char(' ')
+              + QString::number(anzK) + QLatin1Char(' ') + QString::number(anzV)
+              + QLatin1Char(' '));
     if (HoleFehler() != 0)
         return;
     const int64_t plaetze = int64_t(anzV) + reserve;
@@ -453,8 +456,8 @@ void TBax::FillBax(const QString &N, int Max)
         const int64_t imKapitel = int64_t(z.P) - DB.Textoffset - DK.Textoffset;
         if (imKapitel < 0 || imKapitel > 65535) {
             SetzeFehlerMitText(feUngueltigerIndex, QStringLiteral("Kapitel mehr als 64KByte"));
-            GlobalLog(QStringLiteral("Kapitel mehr als 64KByte ") + threeNumbers(z.B, z.K, z.V) + QString::number(z.P)
-                      + QLatin1Char(' ') + QString::number(imKapitel));
+            GlobalLog(QStringLiteral("Kapitel mehr als 64KByte ") + threeNumbers(z.B, z.K, z.V)
+                      + QString::number(z.P) + QLatin1Char(' ') + QString::number(imKapitel));
             GlobalLog(QStringLiteral("###Save###"));
             return;
         }
@@ -495,8 +498,8 @@ void TBax::Export(const QString &Dateiname)
                         LoescheFehler();
                         continue;
                     }
-                    text += QByteArray::number(b) + ' ' + QByteArray::number(k) + ' ' + QByteArray::number(v) + ' '
-                            + QByteArray::number(VPos) + "\r\n";
+                    text += QByteArray::number(b) + ' ' + QByteArray::number(k) + ' '
+                            + QByteArray::number(v) + ' ' + QByteArray::number(VPos) + "\r\n";
                 }
             }
         }
@@ -528,15 +531,18 @@ void TBax::Dump(const QString &Dateiname)
                 LoescheFehler();
                 continue;
             }
-            t += zahl(b) + zahl(DB.KMin) + zahl(DB.KMax) + zahl(DB.Textoffset) + zahl(DB.VorKapitel) + QStringLiteral("\r\n");
+            t += zahl(b) + zahl(DB.KMin) + zahl(DB.KMax) + zahl(DB.Textoffset) + zahl(DB.VorKapitel)
+                 + QStringLiteral("\r\n");
             t += holeText(13040396) + QStringLiteral("\r\n");
             for (int k = DB.KMin; k <= DB.KMax; ++k) {
                 SetAkt_K(uint8_t(k));
-                t += zahl(k) + zahl(DK.VMin) + zahl(DK.VMax) + zahl(DK.Textoffset) + zahl(DK.VorVerse) + QStringLiteral("\r\n");
+                t += zahl(k) + zahl(DK.VMin) + zahl(DK.VMax) + zahl(DK.Textoffset)
+                     + zahl(DK.VorVerse) + QStringLiteral("\r\n");
                 t += holeText(13040397) + QStringLiteral("\r\n");
                 for (int v = DK.VMin; v <= DK.VMax && DK.VMax != 0; ++v) {
                     SetAkt_V(uint8_t(v));
-                    t += zahl(v) + zahl(VNr) + zahl(DV.Textoffset) + zahl(VPos) + QStringLiteral("\r\n");
+                    t += zahl(v) + zahl(VNr) + zahl(DV.Textoffset) + zahl(VPos)
+                         + QStringLiteral("\r\n");
                 }
             }
         }
@@ -551,27 +557,25 @@ void TBax::RohDump(const QString &Dateiname)
     auto zahl = [](int64_t n) { return QString::number(n).rightJustified(5); };
     auto index = [](size_t i) { return QString::number(i).rightJustified(5, QLatin1Char('0')); };
     t += holeText(13040394) + QStringLiteral("\r\n");
-    t += zahl(Header.OffsetU) + zahl(Header.LenU) + zahl(Header.OffsetB) + zahl(Header.LenB) + zahl(Header.OffsetK)
-         + zahl(Header.LenK) + zahl(Header.OffsetV) + zahl(Header.LenV) + QStringLiteral("\r\n");
+    t += zahl(Header.OffsetU) + zahl(Header.LenU) + zahl(Header.OffsetB) + zahl(Header.LenB)
+         + zahl(Header.OffsetK) + zahl(Header.LenK) + zahl(Header.OffsetV) + zahl(Header.LenV)
+         + QStringLiteral("\r\n");
     t += holeText(13040395) + zahl(DU.BMin) + zahl(DU.BMax) + QStringLiteral("\r\n");
     t += QStringLiteral("Dump BAX - Bücher\r\n");
     for (size_t i = 0; i < PB.size(); ++i)
-        t += index(i) + zahl(PB[i].KMin) + zahl(PB[i].KMax) + zahl(PB[i].Textoffset) + zahl(PB[i].VorKapitel)
-             + QStringLiteral("\r\n");
+        t += index(i) + zahl(PB[i].KMin) + zahl(PB[i].KMax) + zahl(PB[i].Textoffset)
+             + zahl(PB[i].VorKapitel) + QStringLiteral("\r\n");
     t += holeText(13040396) + QStringLiteral("\r\n");
     for (size_t i = 0; i < PK.size(); ++i)
-        t += index(i) + zahl(PK[i].VMin) + zahl(PK[i].VMax) + zahl(PK[i].Textoffset) + zahl(PK[i].VorVerse)
-             + QStringLiteral("\r\n");
+        t += index(i) + zahl(PK[i].VMin) + zahl(PK[i].VMax) + zahl(PK[i].Textoffset)
+             + zahl(PK[i].VorVerse) + QStringLiteral("\r\n");
     if (!writeFileAtomic(resolveFileName(Dateiname), encodeText(t, TextEncoding::Ansi, false)))
         SetzeFehlerMitText(feDateiFehlt, Dateiname);
 }
 
 // --- selecting and moving -----------------------------------------------------
 
-TStelle TBax::GetStelle() const
-{
-    return TStelle::Create(AktU, AktB, AktK, AktV);
-}
+TStelle TBax::GetStelle() const { return TStelle::Create(AktU, AktB, AktK, AktV); }
 
 void TBax::SetStelle(const TStelle &St)
 {
@@ -656,15 +660,9 @@ void TBax::FirstStelle()
     SetAkt_V(DK.VMin);
 }
 
-void TBax::FirstVers()
-{
-    SetAkt_V(DK.VMin);
-}
+void TBax::FirstVers() { SetAkt_V(DK.VMin); }
 
-void TBax::LastVers()
-{
-    SetAkt_V(DK.VMax);
-}
+void TBax::LastVers() { SetAkt_V(DK.VMax); }
 
 void TBax::NextStelle()
 {
@@ -767,10 +765,7 @@ void TBax::StelleAnhandNr(TStelle &St, int32_t Nr)
     }
 }
 
-bool TBax::XFehler(const QString &S)
-{
-    return BaxFehlerMelden(S);
-}
+bool TBax::XFehler(const QString &S) { return BaxFehlerMelden(S); }
 
 bool BaxFehlerMelden(const QString &S)
 {

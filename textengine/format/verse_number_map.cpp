@@ -165,7 +165,8 @@ void TSyncListe::Import(const QString &Dateiname, bool Swap)
     if (!QFile::exists(Dateiname) || !readFileBytes(Dateiname, bytes))
         return;
     const QStringList norm = ImportZeilen(splitLines(decodeText(bytes)), Swap);
-    const QString logName = Dateiname + (Swap ? QStringLiteral(".swap.log") : QStringLiteral(".norm.log"));
+    const QString logName = Dateiname
+                            + (Swap ? QStringLiteral(".swap.log") : QStringLiteral(".norm.log"));
     // The log is a by-product for checking the table; failing to write it
     // does not spoil the map.
     writeFileAtomic(logName, encodeText(joinLines(norm), TextEncoding::Ansi));

@@ -71,5 +71,11 @@ public:
 };
 
 // The component's map from standard numbering to its own, and back.
-inline QString syncDateinameStd2Spz(const QString &Kompname) { return Kompname + QStringLiteral("-Std2Spz.scn"); }
-inline QString syncDateinameSpz2Std(const QString &Kompname) { return Kompname + QStringLiteral("-Spz2Std.scn"); }
+inline QString syncDateinameStd2Spz(const QString &Kompname)
+{
+    return Kompname + QStringLiteral("-Std2Spz.scn");
+}
+inline QString syncDateinameSpz2Std(const QString &Kompname)
+{
+    return Kompname + QStringLiteral("-Spz2Std.scn");
+}

@@ -11,8 +11,7 @@ namespace {
 // style codes change it, codes 30 and 31 skip their argument. `visit` gets
 // every character from 32 up and code 29 with the current attribute; it
 // returns false to stop.
-template <class Char, class Visit>
-void walkAttributes(const Char *text, int len, Visit visit)
+template<class Char, class Visit> void walkAttributes(const Char *text, int len, Visit visit)
 {
     int current = 1;
     for (int i = 0; i < len; ++i) {
@@ -29,7 +28,7 @@ void walkAttributes(const Char *text, int len, Visit visit)
 }
 
 // Filters in place; `argCodes` tells whether code 30 takes an argument too.
-template <class Char>
+template<class Char>
 int filterAttributes(Char *text, int len, uint32_t mask, bool keepCodes, bool code30HasArg)
 {
     bool keeping = mask & 1u;
@@ -54,15 +53,15 @@ int filterAttributes(Char *text, int len, uint32_t mask, bool keepCodes, bool co
     return out;
 }
 
-template <class Buffer>
-void eraseChars(Buffer &b, int Index, int Count)
+template<class Buffer> void eraseChars(Buffer &b, int Index, int Count)
 {
     if (Index < 0 || Count <= 0 || Index >= b.Laenge)
         return;
     if (Count >= b.Laenge - Index) {
         b.Laenge = uint16_t(Index);
     } else {
-        std::copy(b.Puffer.begin() + Index + Count, b.Puffer.begin() + b.Laenge, b.Puffer.begin() + Index);
+        std::copy(b.Puffer.begin() + Index + Count, b.Puffer.begin() + b.Laenge,
+                  b.Puffer.begin() + Index);
         b.Laenge = uint16_t(b.Laenge - Count);
     }
     b.Puffer[b.Laenge] = 0;
@@ -129,10 +128,7 @@ void TTextAnsi::ZeichenAnhaengen(char C)
     }
 }
 
-void TTextAnsi::WideZeichenAnhaengen(char16_t W)
-{
-    ZeichenAnhaengen(static_cast<char>(W & 0xFF));
-}
+void TTextAnsi::WideZeichenAnhaengen(char16_t W) { ZeichenAnhaengen(static_cast<char>(W & 0xFF)); }
 
 void TTextAnsi::PufferAnhaengen(const void *Data, int Count)
 {
@@ -151,15 +147,9 @@ void TTextAnsi::AnsiStringAnhaengen(const QByteArray &S)
     PufferAnhaengen(S.constData(), int(std::min<qsizetype>(S.size(), kTextKapazitaet + 1)));
 }
 
-void TTextAnsi::StringAnhaengen(const QString &S)
-{
-    AnsiStringAnhaengen(unicodeToAnsi(S));
-}
+void TTextAnsi::StringAnhaengen(const QString &S) { AnsiStringAnhaengen(unicodeToAnsi(S)); }
 
-void TTextAnsi::Loeschen(int Index, int Count)
-{
-    eraseChars(*this, Index, Count);
-}
+void TTextAnsi::Loeschen(int Index, int Count) { eraseChars(*this, Index, Count); }
 
 void TTextAnsi::FilterAttribute(uint32_t Mask, bool KeepCodes)
 {
@@ -340,10 +330,7 @@ void TTextUni::StringAnhaengen(const QString &S)
     }
 }
 
-void TTextUni::AnsiStringAnhaengen(const QByteArray &A)
-{
-    StringAnhaengen(ansiToUnicode(A));
-}
+void TTextUni::AnsiStringAnhaengen(const QByteArray &A) { StringAnhaengen(ansiToUnicode(A)); }
 
 void TTextUni::TextAnhaengen(const TTextUni &Other)
 {
@@ -356,10 +343,7 @@ void TTextUni::ZeilenumbruchAnhaengen()
     ZeichenAnhaengen(u'\n');
 }
 
-void TTextUni::Loeschen(int Index, int Count)
-{
-    eraseChars(*this, Index, Count);
-}
+void TTextUni::Loeschen(int Index, int Count) { eraseChars(*this, Index, Count); }
 
 void TTextUni::FilterAttribute(uint32_t Mask, bool KeepCodes)
 {
@@ -383,7 +367,8 @@ uint16_t TTextUni::PositionVor(uint16_t &Pos, int N) const
     }
     while (Pos < Laenge && Puffer[Pos] < 32) {
         const char16_t c = Puffer[Pos];
-        Pos = uint16_t(std::min<int>(Pos + ((c == kCodeSchrift || c == kCodeFormat) ? 2 : 1), Laenge));
+        Pos = uint16_t(
+            std::min<int>(Pos + ((c == kCodeSchrift || c == kCodeFormat) ? 2 : 1), Laenge));
     }
     return Pos;
 }

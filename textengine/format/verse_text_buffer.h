@@ -11,23 +11,23 @@
 #include <cstdint>
 
 // --- Control codes inside verse text --------------------------------------
-inline constexpr char16_t kCodeVersende = 0;        // end of a verse in a text file
-inline constexpr char16_t kCodeAttributMin = 1;     // style codes 1..20
+inline constexpr char16_t kCodeVersende = 0;    // end of a verse in a text file
+inline constexpr char16_t kCodeAttributMin = 1; // style codes 1..20
 inline constexpr char16_t kCodeAttributMax = 20;
-inline constexpr char16_t kCodeVerweis = 4;         // style that opens a cross-reference region
-inline constexpr char16_t kCodeNotiz = 13;          // before a note text appended by the display
-inline constexpr char16_t kCodeAuszeichnung = 15;   // style that introduces a markup
+inline constexpr char16_t kCodeVerweis = 4;       // style that opens a cross-reference region
+inline constexpr char16_t kCodeNotiz = 13;        // before a note text appended by the display
+inline constexpr char16_t kCodeAuszeichnung = 15; // style that introduces a markup
 inline constexpr char16_t kCodeTabulator = 21;
 inline constexpr char16_t kCodeUnterstrichAlt = 22; // underline of older texts
 inline constexpr char16_t kCodeKursiv = 23;         // italic toggle
 inline constexpr char16_t kCodeAlt24 = 24;
 inline constexpr char16_t kCodeAlt25 = 25;
-inline constexpr char16_t kCodeDateiende = 26;      // end of a text file, block padding
-inline constexpr char16_t kCodeFett = 27;           // bold toggle
-inline constexpr char16_t kCodeZeilenende = 28;     // end of a line, style state reset
-inline constexpr char16_t kCodeZeilenumbruch = 29;  // line break inside a verse
-inline constexpr char16_t kCodeSchrift = 30;        // + script letter
-inline constexpr char16_t kCodeFormat = 31;         // + format argument
+inline constexpr char16_t kCodeDateiende = 26;     // end of a text file, block padding
+inline constexpr char16_t kCodeFett = 27;          // bold toggle
+inline constexpr char16_t kCodeZeilenende = 28;    // end of a line, style state reset
+inline constexpr char16_t kCodeZeilenumbruch = 29; // line break inside a verse
+inline constexpr char16_t kCodeSchrift = 30;       // + script letter
+inline constexpr char16_t kCodeFormat = 31;        // + format argument
 
 constexpr bool istAttributCode(char16_t c)
 {

@@ -17,13 +17,9 @@ TErgebnisClass::TErgebnisClass() : TErgebnisClass(100, 1000, 0, 100) {}
 TErgebnisClass::TErgebnisClass(int WLimit, int, int, int)
     : FWoerter(std::make_unique<TWortListe>(WLimit)), FId(++naechsteId),
       FListe(std::make_unique<TOperatorenStellenListe>())
-{
-}
+{}
 
-TErgebnisClass::~TErgebnisClass()
-{
-    Done();
-}
+TErgebnisClass::~TErgebnisClass() { Done(); }
 
 void TErgebnisClass::SetListe(std::unique_ptr<TOperatorenStellenListe> Value)
 {
@@ -72,10 +68,7 @@ void TErgebnisClass::Copy(const IErgebnis &Org)
         FWoerter->Copy(*Org.GetWoerter());
 }
 
-void TErgebnisClass::CopyC(const IErgebnis &Org)
-{
-    Copy(Org);
-}
+void TErgebnisClass::CopyC(const IErgebnis &Org) { Copy(Org); }
 
 void TErgebnisClass::Oder(const IErgebnis &Hilfsliste)
 {
@@ -119,10 +112,7 @@ void TErgebnisClass::Load(IBibStream &S)
         FListe->FreeAll();
 }
 
-std::shared_ptr<IErgebnis> NeuesErgebnisStd()
-{
-    return std::make_shared<TErgebnisClass>();
-}
+std::shared_ptr<IErgebnis> NeuesErgebnisStd() { return std::make_shared<TErgebnisClass>(); }
 
 std::shared_ptr<IErgebnis> NeuesErgebnis(int WLimit, int A, int B, int C)
 {

@@ -17,15 +17,9 @@ namespace {
 constexpr TStellenBereich kNullBereich{TStelle::Create(0, 0, 0, 0), TStelle::Create(0, 0, 0, 0)};
 constexpr int kStreamMaxAnzahl = 65535;
 
-bool errorPending()
-{
-    return HoleFehler() != 0;
-}
+bool errorPending() { return HoleFehler() != 0; }
 
-TStellenBereich asRange(const TStelle &St)
-{
-    return TStellenBereich{St, St};
-}
+TStellenBereich asRange(const TStelle &St) { return TStellenBereich{St, St}; }
 
 // The four bytes of a passage as one word, and as its sort key (what
 // TStelle::Schluessel gives, read at once).
@@ -352,10 +346,7 @@ void TVorStellenListe::GetVonBis(TStelle &Von, TStelle &Bis, int Nr)
     Bis = FModeBereich ? r.Bis : r.Von;
 }
 
-void TVorStellenListe::GetBereich(TStellenBereich &SB, int Nr)
-{
-    GetVonBis(SB.Von, SB.Bis, Nr);
-}
+void TVorStellenListe::GetBereich(TStellenBereich &SB, int Nr) { GetVonBis(SB.Von, SB.Bis, Nr); }
 
 void TVorStellenListe::putVonBis(const TStelle &Von, const TStelle &Bis)
 {
@@ -486,9 +477,10 @@ void TVor3StellenListe::Bereinigen()
 
 void TVor3StellenListe::UndefinierteLoeschen()
 {
-    FRows.erase(std::remove_if(FRows.begin(), FRows.end(),
-                               [](const TStellenBereich &r) { return asWord(r.Von) == 0xFFFFFFFFu; }),
-                FRows.end());
+    FRows.erase(
+        std::remove_if(FRows.begin(), FRows.end(),
+                       [](const TStellenBereich &r) { return asWord(r.Von) == 0xFFFFFFFFu; }),
+        FRows.end());
 }
 
 // --- TFileStellenListe ------------------------------------------------------
@@ -999,9 +991,9 @@ void TOperatorenStellenListe::StellenAnhaengen(const TOperatorenStellenListe &L2
         FRows.push_back(FModeBereich ? (L2.FModeBereich ? r : asRange(r.Von)) : asRange(r.Von));
     FKapazitaet = std::max(FKapazitaet, Count());
     // The flag stays as it was unless the appended part broke the order.
-    if (warSortiert && !std::is_sorted(FRows.begin(), FRows.end(),
-                                       [](const TStellenBereich &a, const TStellenBereich &b) {
-                                           return a.Von < b.Von;
-                                       }))
+    if (warSortiert
+        && !std::is_sorted(
+            FRows.begin(), FRows.end(),
+            [](const TStellenBereich &a, const TStellenBereich &b) { return a.Von < b.Von; }))
         FSorted = false;
 }

@@ -50,7 +50,9 @@ QString paddedNumbers(const QString &s)
 
 // --- TWort ------------------------------------------------------------------
 
-TWort::TWort(const QString &ABez, TWortTyp AFlag, int32_t AAnz) : Bez(ABez), Anz(AAnz), WortTyp(AFlag) {}
+TWort::TWort(const QString &ABez, TWortTyp AFlag, int32_t AAnz)
+    : Bez(ABez), Anz(AAnz), WortTyp(AFlag)
+{}
 
 std::unique_ptr<TWort> TWort::Load(IStream &S)
 {
@@ -130,10 +132,9 @@ TWortListe::TWortListe(int) : FCompare(WortVergleichStandard) {}
 
 std::vector<std::unique_ptr<TWort>>::iterator TWortListe::untereGrenze(const TWort &W)
 {
-    return std::lower_bound(FItems.begin(), FItems.end(), W,
-                            [this](const std::unique_ptr<TWort> &a, const TWort &b) {
-                                return FCompare(*a, b) < 0;
-                            });
+    return std::lower_bound(
+        FItems.begin(), FItems.end(), W,
+        [this](const std::unique_ptr<TWort> &a, const TWort &b) { return FCompare(*a, b) < 0; });
 }
 
 void TWortListe::Insert(std::unique_ptr<TWort> W)
@@ -152,10 +153,9 @@ void TWortListe::Insert(std::unique_ptr<TWort> W)
 
 int TWortListe::IndexOfWort(const TWort &W) const
 {
-    auto it = std::lower_bound(FItems.begin(), FItems.end(), W,
-                               [this](const std::unique_ptr<TWort> &a, const TWort &b) {
-                                   return FCompare(*a, b) < 0;
-                               });
+    auto it = std::lower_bound(
+        FItems.begin(), FItems.end(), W,
+        [this](const std::unique_ptr<TWort> &a, const TWort &b) { return FCompare(*a, b) < 0; });
     if (it != FItems.end() && FCompare(**it, W) == 0)
         return static_cast<int>(it - FItems.begin());
     return -1;
@@ -247,8 +247,9 @@ void TWortListe::Oder(const TWortListe &L2)
             // Counts from a stored list can be anything; the sum saturates
             // instead of overflowing.
             const int64_t summe = int64_t(alt->Anz) + int64_t(w->Anz);
-            alt->Anz = decltype(alt->Anz)(std::clamp<int64_t>(summe, std::numeric_limits<decltype(alt->Anz)>::min(),
-                                                               std::numeric_limits<decltype(alt->Anz)>::max()));
+            alt->Anz = decltype(alt->Anz)(
+                std::clamp<int64_t>(summe, std::numeric_limits<decltype(alt->Anz)>::min(),
+                                    std::numeric_limits<decltype(alt->Anz)>::max()));
             if (alt->WortTyp == wfX1 || w->WortTyp == wfX1)
                 alt->WortTyp = wfX1;
             else if (alt->WortTyp == wfX3 || w->WortTyp == wfX3)

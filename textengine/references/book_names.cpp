@@ -71,15 +71,9 @@ QByteArrayView TBuchEintrag::NameOhneFueller() const
     return withoutFiller(Name, kBuchNameLaenge);
 }
 
-QByteArrayView TBuchEintrag::AbkOhneFueller() const
-{
-    return withoutFiller(Abk, kBuchAbkLaenge);
-}
+QByteArrayView TBuchEintrag::AbkOhneFueller() const { return withoutFiller(Abk, kBuchAbkLaenge); }
 
-const TMinMaxBuchListe &FallbackBuchListe()
-{
-    return allLists().front();
-}
+const TMinMaxBuchListe &FallbackBuchListe() { return allLists().front(); }
 
 const TMinMaxBuchListe *EigeneBuchListe(uint8_t Sprache)
 {
@@ -103,7 +97,8 @@ const uint8_t *StandardBuchstabenTab()
         std::array<uint8_t, 256> t{};
         for (int c = 0; c < 256; ++c) {
             const auto g = uint8_t(GrossbuchstabeA(char(c)));
-            const bool grossbuchstabe = (g >= 'A' && g <= 'Z') || g == 0xC4 || g == 0xD6 || g == 0xDC || g == 0xDF;
+            const bool grossbuchstabe = (g >= 'A' && g <= 'Z') || g == 0xC4 || g == 0xD6
+                                        || g == 0xDC || g == 0xDF;
             t[size_t(c)] = grossbuchstabe ? g : 0;
         }
         return t;
@@ -111,7 +106,8 @@ const uint8_t *StandardBuchstabenTab()
     return tab.data();
 }
 
-uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N, const uint8_t *Tab)
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
+                         const uint8_t *Tab)
 {
     if (!Tab)
         Tab = StandardBuchstabenTab();
@@ -140,7 +136,9 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
             continue;
         char name[kBuchNameLaenge];
         const QByteArrayView nRoh = e.NameOhneFueller();
-        const QByteArrayView n(name, toUpper(nRoh.first(std::min<qsizetype>(nRoh.size(), kBuchNameVergleich)), Tab, name));
+        const QByteArrayView n(
+            name,
+            toUpper(nRoh.first(std::min<qsizetype>(nRoh.size(), kBuchNameVergleich)), Tab, name));
         if (!isSubsequence(W, n) || e.MaxPrefix < N)
             continue;
         if (N != 0 || e.MaxPrefix < 2) {

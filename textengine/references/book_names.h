@@ -54,7 +54,8 @@ const TMinMaxBuchListe &BuchListeFuerSprache(uint8_t Sprache);
 // names are upper-cased through Tab (256 entries, 0 = no letter; "_" stays).
 // Returns the book number; 0 with error 53 (not found), 55 (wrong number) or
 // 56 (number missing) set and W as the error text.
-uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N, const uint8_t *Tab);
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
+                         const uint8_t *Tab);
 
 // The standard letter table: every Windows-1252 letter to its capital, 0 for
 // any other byte.

@@ -8,10 +8,14 @@
 QByteArray HoleTeilKapitelNr(const TStelle &St)
 {
     switch (St.K) {
-    case 1: return "3";
-    case 2: return "13";
-    case 3: return "14";
-    default: return {};
+    case 1:
+        return "3";
+    case 2:
+        return "13";
+    case 3:
+        return "14";
+    default:
+        return {};
     }
 }
 
@@ -19,20 +23,30 @@ void TeilKapitelKorrigieren(TStelle &St)
 {
     switch (St.K) {
     case 3:
-    case 201: St.K = 1; break;
+    case 201:
+        St.K = 1;
+        break;
     case 13:
-    case 202: St.K = 2; break;
+    case 202:
+        St.K = 2;
+        break;
     case 14:
-    case 203: St.K = 3; break;
-    case 255: break;
-    default: St.K = 254; break;
+    case 203:
+        St.K = 3;
+        break;
+    case 255:
+        break;
+    default:
+        St.K = 254;
+        break;
     }
 }
 
 QByteArray HoleKapitelKennung(const TStelle &St)
 {
-    static constexpr std::array<const char *, 19> kKennungen = {"0", "A", "1", "2", "3", "B", "3", "4", "C", "D",
-                                                                "5", "6", "7", "8", "E", "8", "9", "10", "F"};
+    static constexpr std::array<const char *, 19> kKennungen = {"0", "A", "1", "2",  "3", "B", "3",
+                                                                "4", "C", "D", "5",  "6", "7", "8",
+                                                                "E", "8", "9", "10", "F"};
     if (St.K >= kKennungen.size())
         return {};
     return kKennungen[St.K];
@@ -60,25 +74,61 @@ void splitChapter(TStelle &St, uint8_t erstes, uint8_t zweites, uint8_t teil)
 void KapitelKennungKorrigieren(TStelle &St)
 {
     switch (St.K) {
-    case 0: break;
-    case 1: St.K = 2; break;
-    case 2: St.K = 3; break;
-    case 3: splitChapter(St, 4, 6, 13); break;
-    case 4: St.K = 7; break;
-    case 5: St.K = 10; break;
-    case 6: St.K = 11; break;
-    case 7: St.K = 12; break;
-    case 8: splitChapter(St, 13, 15, 12); break;
-    case 9: St.K = 16; break;
-    case 10: St.K = 17; break;
-    case 201: St.K = 1; break;
-    case 202: St.K = 5; break;
-    case 203: St.K = 8; break;
-    case 204: St.K = 9; break;
-    case 205: St.K = 14; break;
-    case 206: St.K = 18; break;
-    case 255: break;
-    default: St.K = 254; break;
+    case 0:
+        break;
+    case 1:
+        St.K = 2;
+        break;
+    case 2:
+        St.K = 3;
+        break;
+    case 3:
+        splitChapter(St, 4, 6, 13);
+        break;
+    case 4:
+        St.K = 7;
+        break;
+    case 5:
+        St.K = 10;
+        break;
+    case 6:
+        St.K = 11;
+        break;
+    case 7:
+        St.K = 12;
+        break;
+    case 8:
+        splitChapter(St, 13, 15, 12);
+        break;
+    case 9:
+        St.K = 16;
+        break;
+    case 10:
+        St.K = 17;
+        break;
+    case 201:
+        St.K = 1;
+        break;
+    case 202:
+        St.K = 5;
+        break;
+    case 203:
+        St.K = 8;
+        break;
+    case 204:
+        St.K = 9;
+        break;
+    case 205:
+        St.K = 14;
+        break;
+    case 206:
+        St.K = 18;
+        break;
+    case 255:
+        break;
+    default:
+        St.K = 254;
+        break;
     }
 }
 

@@ -15,16 +15,18 @@ namespace {
 QByteArray shortNameTable()
 {
     static const char *const namen[kStandardBuecher] = {
-        "1.Mose", "2.Mose", "3.Mose", "4.Mose", "5.Mose", "Jos", "Ri", "Rut", "1.Sam", "2.Sam",
-        "1.K\xF6n", "2.K\xF6n", "1.Chr", "2.Chr", "Esra", "Neh", "Est", "Hiob", "Ps", "Spr",
-        "Pred", "Hld", "Jes", "Jer", "Klgl", "Hes", "Dan", "Hos", "Joel", "Am",
-        "Obd", "Jona", "Mi", "Nah", "Hab", "Zef", "Hag", "Sach", "Mal", "Jdt",
-        "Weish", "Tob", "Sir", "Bar", "1.Ma", "2.Ma", "StzuEst", "StzuDan", "GebMan", "Mt",
-        "Mk", "Lk", "Joh", "Apg", "R\xF6m", "1.Kor", "2.Kor", "Gal", "Eph", "Phil",
-        "Kol", "1.Thess", "2.Thess", "1.Tim", "2.Tim", "Tit", "Phlm", "Hebr", "Jak", "1.Petr",
-        "2.Petr", "1.Joh", "2.Joh", "3.Joh", "Jud", "Offb", "Worterkl", "EinlNT", "EinlAT", "Anhang",
-        "Lex", "Einl", "BrJer", "SOfThr", "Sus", "Bel", "3Ma", "4Ma", "1Es", "2Es",
-        "Ps151",
+        "1.Mose", "2.Mose", "3.Mose",   "4.Mose",   "5.Mose",   "Jos",     "Ri",      "Rut",
+        "1.Sam",  "2.Sam",  "1.K\xF6n", "2.K\xF6n", "1.Chr",    "2.Chr",   "Esra",    "Neh",
+        "Est",    "Hiob",   "Ps",       "Spr",      "Pred",     "Hld",     "Jes",     "Jer",
+        "Klgl",   "Hes",    "Dan",      "Hos",      "Joel",     "Am",      "Obd",     "Jona",
+        "Mi",     "Nah",    "Hab",      "Zef",      "Hag",      "Sach",    "Mal",     "Jdt",
+        "Weish",  "Tob",    "Sir",      "Bar",      "1.Ma",     "2.Ma",    "StzuEst", "StzuDan",
+        "GebMan", "Mt",     "Mk",       "Lk",       "Joh",      "Apg",     "R\xF6m",  "1.Kor",
+        "2.Kor",  "Gal",    "Eph",      "Phil",     "Kol",      "1.Thess", "2.Thess", "1.Tim",
+        "2.Tim",  "Tit",    "Phlm",     "Hebr",     "Jak",      "1.Petr",  "2.Petr",  "1.Joh",
+        "2.Joh",  "3.Joh",  "Jud",      "Offb",     "Worterkl", "EinlNT",  "EinlAT",  "Anhang",
+        "Lex",    "Einl",   "BrJer",    "SOfThr",   "Sus",      "Bel",     "3Ma",     "4Ma",
+        "1Es",    "2Es",    "Ps151",
     };
     QByteArray t;
     for (const char *n : namen) {
@@ -166,9 +168,12 @@ bool StandardBuchOhneKapitel(int B)
 QString AnzeigeTrenner(int Konvention)
 {
     switch (Konvention) {
-    case 2: return QStringLiteral(".");
-    case 3: return QStringLiteral(":");
-    default: return QStringLiteral(",");
+    case 2:
+        return QStringLiteral(".");
+    case 3:
+        return QStringLiteral(":");
+    default:
+        return QStringLiteral(",");
     }
 }
 
@@ -189,10 +194,7 @@ QString LabelledTextWork::HoleKapitelbezeichnung(const TStelle &St)
     return QString::number(St.K);
 }
 
-QString LabelledTextWork::HoleVersbezeichnung(const TStelle &St)
-{
-    return QString::number(St.V);
-}
+QString LabelledTextWork::HoleVersbezeichnung(const TStelle &St) { return QString::number(St.V); }
 
 QString LabelledTextWork::HoleStelleBezeichnung(const TStelle &St)
 {
@@ -225,12 +227,13 @@ QString LabelledTextWork::HoleBereichbezeichnung(const TStelle &Von, const TStel
     if (Von.B == Bis.B && Von.K == Bis.K)
         return von + QLatin1Char('-') + HoleVersbezeichnung(Bis);
     if (Von.B == Bis.B)
-        return von + QLatin1Char('-') + HoleKapitelbezeichnung(Bis) + QLatin1Char(',') + HoleVersbezeichnung(Bis);
+        return von + QLatin1Char('-') + HoleKapitelbezeichnung(Bis) + QLatin1Char(',')
+               + HoleVersbezeichnung(Bis);
     return von + QLatin1Char('-') + HoleStelleBezeichnung(Bis);
 }
 
-void LabelledTextWork::HoleTitelBezeichnungDef(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
-                                              QString &Stelle)
+void LabelledTextWork::HoleTitelBezeichnungDef(QString &Titel, int MaxLen, bool Lang,
+                                               const TStelle &St, int Len, QString &Stelle)
 {
     Stelle = HoleStelleBezeichnung(St);
     if (Stelle.isEmpty() || HoleFehler() != 0) {
@@ -239,7 +242,8 @@ void LabelledTextWork::HoleTitelBezeichnungDef(QString &Titel, int MaxLen, bool 
     } else {
         Stelle = Stelle.left(std::max(0, Len));
     }
-    Titel = ((Lang ? HoleLangname() : HoleKompname()) + QStringLiteral(" - ")).left(std::max(0, MaxLen));
+    Titel = ((Lang ? HoleLangname() : HoleKompname()) + QStringLiteral(" - "))
+                .left(std::max(0, MaxLen));
 }
 
 void LabelledTextWork::KorrigiereVerweiseFuerHoleVerweis(QString &S)
@@ -262,11 +266,25 @@ void LabelledTextWork::HoleTestament(TTestament Testament, TStellenBereich &Bere
     }
     int von = 0, bis = 0;
     switch (Testament) {
-    case tmtNT: von = 50; bis = 76; break;
-    case tmtAT: von = 1; bis = 39; break;
-    case tmtAp: von = 40; bis = 49; break;
-    case tmtWo: von = 77; bis = 77; break;
-    default: SetzeFehler(feUngueltigerIndex); return;
+    case tmtNT:
+        von = 50;
+        bis = 76;
+        break;
+    case tmtAT:
+        von = 1;
+        bis = 39;
+        break;
+    case tmtAp:
+        von = 40;
+        bis = 49;
+        break;
+    case tmtWo:
+        von = 77;
+        bis = 77;
+        break;
+    default:
+        SetzeFehler(feUngueltigerIndex);
+        return;
     }
     TStelle a = Bereich.Von, e = Bereich.Bis;
     a.B = BuchnrSpez(uint8_t(von));
@@ -287,11 +305,17 @@ void LabelledTextWork::HoleTestament(TTestament Testament, TStellenBereich &Bere
 QString LabelledTextWork::HoleTestamentBez(TTestament Testament, bool Lang)
 {
     switch (Testament) {
-    case tmtNT: return Lang ? QStringLiteral("Neues Testament") : QStringLiteral("NT");
-    case tmtAT: return Lang ? QStringLiteral("Altes Testament") : QStringLiteral("AT");
-    case tmtAp: return Lang ? QStringLiteral("Apokryphen") : QStringLiteral("Apo");
-    case tmtWo: return Lang ? QStringLiteral("Worterklärungen") : QStringLiteral("Wo");
-    default: SetzeFehler(feUngueltigerIndex); return {};
+    case tmtNT:
+        return Lang ? QStringLiteral("Neues Testament") : QStringLiteral("NT");
+    case tmtAT:
+        return Lang ? QStringLiteral("Altes Testament") : QStringLiteral("AT");
+    case tmtAp:
+        return Lang ? QStringLiteral("Apokryphen") : QStringLiteral("Apo");
+    case tmtWo:
+        return Lang ? QStringLiteral("Worterklärungen") : QStringLiteral("Wo");
+    default:
+        SetzeFehler(feUngueltigerIndex);
+        return {};
     }
 }
 
@@ -305,12 +329,14 @@ bool LabelledTextWork::NurVersAngabe(uint8_t B)
 
 QString LabelledTextWork::HoleStellebezeichnung_BuchIntToStrKV(const TStelle &St)
 {
-    return HoleBuchbezeichnung(St.B) + QString::number(St.K) + QLatin1Char(',') + QString::number(St.V);
+    return HoleBuchbezeichnung(St.B) + QString::number(St.K) + QLatin1Char(',')
+           + QString::number(St.V);
 }
 
 QString LabelledTextWork::HoleStellebezeichnung_BuchZIntToStrKV(const TStelle &St, const QString &Z)
 {
-    return HoleBuchbezeichnung(St.B) + Z + QString::number(St.K) + QLatin1Char(',') + QString::number(St.V);
+    return HoleBuchbezeichnung(St.B) + Z + QString::number(St.K) + QLatin1Char(',')
+           + QString::number(St.V);
 }
 
 QString LabelledTextWork::HoleStellebezeichnung_BuchNr(const TStelle &St, int Nr)
@@ -337,8 +363,8 @@ QString LabelledTextWork::HoleStellebezeichnung_W(const TStelle &St, int N)
 
 QString LabelledTextWork::HoleStellebezeichnung_MitBezImText(const TStelle &St)
 {
-    return HoleBuchbezeichnung(St.B) + QString::number(St.K) + QLatin1Char(',') + QString::number(St.V)
-           + HoleStellebezeichnungImText(QStringLiteral(" \u00B7 "), St);
+    return HoleBuchbezeichnung(St.B) + QString::number(St.K) + QLatin1Char(',')
+           + QString::number(St.V) + HoleStellebezeichnungImText(QStringLiteral(" \u00B7 "), St);
 }
 
 QByteArray LabelledTextWork::markupText(const TStelle &St)

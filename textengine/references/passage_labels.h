@@ -33,10 +33,13 @@ public:
     virtual QString HoleKapitelbezeichnung(const TStelle &St);
     virtual QString HoleVersbezeichnung(const TStelle &St);
     virtual QString HoleStelleBezeichnung(const TStelle &St);
-    virtual QString HoleStelleBezeichnungKurz(const TStelle &St) { return HoleStelleBezeichnung(St); }
+    virtual QString HoleStelleBezeichnungKurz(const TStelle &St)
+    {
+        return HoleStelleBezeichnung(St);
+    }
     virtual void KorrigiereVerweiseFuerHoleVerweis(QString &S);
-    virtual void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
-                                      QString &Stelle)
+    virtual void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St,
+                                      int Len, QString &Stelle)
     {
         HoleTitelBezeichnungDef(Titel, MaxLen, Lang, St, Len, Stelle);
     }

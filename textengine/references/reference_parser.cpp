@@ -30,10 +30,7 @@ const TKonventionInfo kKonvention[kKonventionen] = {
 
 constexpr int kKeinFehler = 0;
 
-bool isSkipped(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '(' || c == ')';
-}
+bool isSkipped(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '(' || c == ')'; }
 
 } // namespace
 
@@ -45,7 +42,19 @@ const TKonventionInfo &KonventionInfo(int Nr)
 // The scanner and the reference reader of one parse.
 class ReferenceScanner {
 public:
-    enum class Typ { Ende, Buch, KapWort, VersWort, Wort, Zahl, KVTrenner, Strichpunkt, Bereich, Zeichen, Fehler };
+    enum class Typ {
+        Ende,
+        Buch,
+        KapWort,
+        VersWort,
+        Wort,
+        Zahl,
+        KVTrenner,
+        Strichpunkt,
+        Bereich,
+        Zeichen,
+        Fehler
+    };
 
     struct Element {
         Typ typ = Typ::Ende;
@@ -141,8 +150,8 @@ private:
 
     uint8_t suche(const QByteArray &wort, int64_t n, int32_t &fehler, QString &text) const
     {
-        const uint8_t b = SucheBuchInListe(*W.AktMinMaxBuchListe, wort, int(std::min<int64_t>(n, 1000)),
-                                           W.BuchstabenTab);
+        const uint8_t b = SucheBuchInListe(*W.AktMinMaxBuchListe, wort,
+                                           int(std::min<int64_t>(n, 1000)), W.BuchstabenTab);
         if (b != 0)
             return b;
         fehler = HoleFehler();
@@ -427,7 +436,8 @@ private:
         bool ok = liesReferenzInnen(st, kapErwartet, versGelesen);
         if (ok && versGelesen) {
             const Element e = naechstes();
-            if (e.typ == Typ::Wort && e.wort.size() == 1 && e.wort[0] >= 'A' && e.wort[0] <= 'Z' && e.wort[0] != 'F') {
+            if (e.typ == Typ::Wort && e.wort.size() == 1 && e.wort[0] >= 'A' && e.wort[0] <= 'Z'
+                && e.wort[0] != 'F') {
                 lies(e);
                 suffix = QChar(QLatin1Char(char(e.wort[0] + ('a' - 'A'))));
             }
@@ -446,7 +456,10 @@ private:
         return true;
     }
 
-    bool istWort(const Element &e, const char *w) const { return e.typ == Typ::Wort && e.wort == w; }
+    bool istWort(const Element &e, const char *w) const
+    {
+        return e.typ == Typ::Wort && e.wort == w;
+    }
 
     void ueberspringeWorte(std::initializer_list<const char *> worte)
     {
@@ -598,10 +611,7 @@ void TIpretTextObjekt::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, 
     Ki = &KonventionInfo(AktKonvention);
 }
 
-const uint8_t *TIpretTextObjekt::HoleBuchstabenTab()
-{
-    return StandardBuchstabenTab();
-}
+const uint8_t *TIpretTextObjekt::HoleBuchstabenTab() { return StandardBuchstabenTab(); }
 
 void TIpretTextObjekt::UpString(QByteArray &S) const
 {
@@ -630,15 +640,15 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
         for (qsizetype i = 1; i <= T.size() - 3; ++i) {
             if (uint8_t(T[i]) == 150)
                 T[i] = '-';
-            else if (T[i] == ' ' && UpBuchst(uint8_t(T[i - 1])) != 0 && UpBuchst(uint8_t(T[i + 1])) != 0
-                     && UpBuchst(uint8_t(T[i + 2])) != 0)
+            else if (T[i] == ' ' && UpBuchst(uint8_t(T[i - 1])) != 0
+                     && UpBuchst(uint8_t(T[i + 1])) != 0 && UpBuchst(uint8_t(T[i + 2])) != 0)
                 T[i] = '_';
         }
     }
 }
 
-bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv, TOperatorenStellenListe &SL,
-                                QByteArray &Rest)
+bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv,
+                                TOperatorenStellenListe &SL, QByteArray &Rest)
 {
     S.Speicher = Text.constData();
     S.Laenge = uint32_t(Text.size());
@@ -655,7 +665,8 @@ bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv
     return ok && HoleFehler() == 0;
 }
 
-void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, int Kv, TOperatorenStellenListe &SL)
+void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, int Kv,
+                                          TOperatorenStellenListe &SL)
 {
     const uint8_t *werkTab = HoleBuchstabenTab();
     BuchstabenTab = werkTab;
@@ -663,8 +674,9 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
     const QByteArray bereinigt = Text;
 
     const TMinMaxBuchListe *eigene = FDesc ? EigeneBuchListe(FDesc->Sprache) : nullptr;
-    const TMinMaxBuchListe *oberflaeche = TLowLang::SprachDesc ? EigeneBuchListe(TLowLang::SprachDesc->Sprache)
-                                                               : nullptr;
+    const TMinMaxBuchListe *oberflaeche = TLowLang::SprachDesc
+                                              ? EigeneBuchListe(TLowLang::SprachDesc->Sprache)
+                                              : nullptr;
     if (oberflaeche == eigene)
         oberflaeche = nullptr;
     const TMinMaxBuchListe &werkListe = eigene ? *eigene : FallbackBuchListe();

@@ -65,10 +65,14 @@ public:
     // Kv is the convention (0: DefaultKonvention). S is empty after a
     // successful parse and keeps the cleaned text after a failed one; errors
     // go to the last-error channel.
-    virtual void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv, TOperatorenStellenListe &SL);
+    virtual void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                                    TOperatorenStellenListe &SL);
 
     uint8_t UpBuchst(uint8_t c) const { return BuchstabenTab[c]; }
-    uint8_t UpBuchstMitUnterstrich(uint8_t c) const { return c == '_' ? uint8_t('_') : BuchstabenTab[c]; }
+    uint8_t UpBuchstMitUnterstrich(uint8_t c) const
+    {
+        return c == '_' ? uint8_t('_') : BuchstabenTab[c];
+    }
     void UpString(QByteArray &S) const;
     void UpStringMitUnterstrich(QByteArray &S) const;
 

@@ -36,60 +36,103 @@ bool isWordChar(uint16_t c)
     return c >= 128 && c <= 255 && c != 171 && c != 187;
 }
 
-bool isPassageChar(uint16_t c)
-{
-    return c >= 32 && c != '(' && c != ')' && c != '/' && c != '[';
-}
+bool isPassageChar(uint16_t c) { return c >= 32 && c != '(' && c != ')' && c != '/' && c != '['; }
 
-template <class Sicht>
-class Leser {
+template<class Sicht> class Leser {
 public:
-    Leser(TBawTextObjekt &werk, const Sicht &s, TVerweisInfo &info, int P, int R, int A, uint16_t TA, bool sechzehn)
+    Leser(TBawTextObjekt &werk, const Sicht &s, TVerweisInfo &info, int P, int R, int A,
+          uint16_t TA, bool sechzehn)
         : w(werk), s(s), info(info), P(P), R(R), A(A), TA(TA), sechzehn(sechzehn)
-    {
-    }
+    {}
 
     void lesen()
     {
         info.FText.clear();
-        enum Routine { keine, spanne, spanneOhneArt, wort, markiert, kompakt, schlicht, querverweis, link };
+        enum Routine {
+            keine,
+            spanne,
+            spanneOhneArt,
+            wort,
+            markiert,
+            kompakt,
+            schlicht,
+            querverweis,
+            link
+        };
         Routine r = keine;
         const int spalte = info.tc == azStelle      ? 0
                            : info.tc == azStichwort ? 1
                            : info.tc == azBegriff   ? 2
-                           : (info.tc == azVerweis || info.tc == azInfo || info.tc == azMaushand) ? 3
-                                                                                                  : -1;
+                           : (info.tc == azVerweis || info.tc == azInfo || info.tc == azMaushand)
+                               ? 3
+                               : -1;
         if (spalte < 0)
             return;
         switch (TA) {
         case 1:
-        case 2: r = (Routine[]){spanne, spanneOhneArt, wort, spanne}[spalte]; break;
+        case 2:
+            r = (Routine[]){spanne, spanneOhneArt, wort, spanne}[spalte];
+            break;
         case 3:
-        case 10: r = (Routine[]){markiert, markiert, keine, markiert}[spalte]; break;
-        case 4: r = (Routine[]){querverweis, wort, wort, querverweis}[spalte]; break;
+        case 10:
+            r = (Routine[]){markiert, markiert, keine, markiert}[spalte];
+            break;
+        case 4:
+            r = (Routine[]){querverweis, wort, wort, querverweis}[spalte];
+            break;
         case 5:
-        case 11: r = (Routine[]){markiert, keine, keine, markiert}[spalte]; break;
+        case 11:
+            r = (Routine[]){markiert, keine, keine, markiert}[spalte];
+            break;
         case 6:
         case 7:
         case 8:
-        case 16: r = (Routine[]){spanne, wort, wort, spanne}[spalte]; break;
-        case 9: r = (Routine[]){kompakt, wort, wort, kompakt}[spalte]; break;
-        case 12: r = (Routine[]){schlicht, keine, wort, schlicht}[spalte]; break;
-        case 13: r = (Routine[]){link, wort, wort, link}[spalte]; break;
-        case 14: r = (Routine[]){schlicht, schlicht, wort, schlicht}[spalte]; break;
-        case 15: r = (Routine[]){schlicht, keine, keine, schlicht}[spalte]; break;
-        default: break;
+        case 16:
+            r = (Routine[]){spanne, wort, wort, spanne}[spalte];
+            break;
+        case 9:
+            r = (Routine[]){kompakt, wort, wort, kompakt}[spalte];
+            break;
+        case 12:
+            r = (Routine[]){schlicht, keine, wort, schlicht}[spalte];
+            break;
+        case 13:
+            r = (Routine[]){link, wort, wort, link}[spalte];
+            break;
+        case 14:
+            r = (Routine[]){schlicht, schlicht, wort, schlicht}[spalte];
+            break;
+        case 15:
+            r = (Routine[]){schlicht, keine, keine, schlicht}[spalte];
+            break;
+        default:
+            break;
         }
         switch (r) {
         case spanne:
-        case spanneOhneArt: spanneLesen(); break;
-        case wort: wortLesen(); break;
-        case markiert: info.FText = QChar(char16_t(TA)) + kompaktText(A, false); break;
-        case kompakt: info.FText = kompaktText(A, false); break;
-        case schlicht: info.FText = kompaktText(A, true); break;
-        case querverweis: querverweisLesen(); break;
-        case link: linkLesen(); break;
-        case keine: break;
+        case spanneOhneArt:
+            spanneLesen();
+            break;
+        case wort:
+            wortLesen();
+            break;
+        case markiert:
+            info.FText = QChar(char16_t(TA)) + kompaktText(A, false);
+            break;
+        case kompakt:
+            info.FText = kompaktText(A, false);
+            break;
+        case schlicht:
+            info.FText = kompaktText(A, true);
+            break;
+        case querverweis:
+            querverweisLesen();
+            break;
+        case link:
+            linkLesen();
+            break;
+        case keine:
+            break;
         }
         const QString zusatz = QString(QChar(char16_t(kCodeFormat))) + QChar(char16_t(kZusatzA));
         const qsizetype p = info.FText.indexOf(zusatz);
@@ -194,7 +237,9 @@ private:
             return;
         }
         const bool sauber = w.DescIst(tis2Sauber);
-        if (sauber && (info.tc == azStelle || info.tc == azVerweis || info.tc == azInfo || info.tc == azMaushand))
+        if (sauber
+            && (info.tc == azStelle || info.tc == azVerweis || info.tc == azInfo
+                || info.tc == azMaushand))
             return;
         for (int i = R; i >= 1; --i) {
             const uint16_t c = s.c(i);
@@ -202,7 +247,8 @@ private:
                 break;
             if (c == kCodeFormat && s.c(i + 1) == '1') {
                 int e = i + 2;
-                while (e < s.n() && !istAttributCode(s.c(e)) && !(s.c(e) == kCodeFormat && s.c(e + 1) == '1'))
+                while (e < s.n() && !istAttributCode(s.c(e))
+                       && !(s.c(e) == kCodeFormat && s.c(e + 1) == '1'))
                     ++e;
                 info.FText = text(i + 2, e);
                 return;
@@ -272,8 +318,8 @@ private:
     {
         int marke = -1;
         for (int i = 0; i + 3 < s.n(); ++i)
-            if (s.c(i) == kCodeSchrift && s.c(i + 1) == 'W' && s.c(i + 2) == 196 && s.c(i + 3) == kCodeSchrift
-                && s.c(i + 4) == '0') {
+            if (s.c(i) == kCodeSchrift && s.c(i + 1) == 'W' && s.c(i + 2) == 196
+                && s.c(i + 3) == kCodeSchrift && s.c(i + 4) == '0') {
                 marke = i;
                 break;
             }
@@ -292,7 +338,8 @@ private:
             bool aus = false;
             for (int i = A; i < s.n(); ++i) {
                 const uint16_t c = s.c(i);
-                if (c == kCodeZeilenende || c == kCodeZeilenumbruch || (i > A && istAttributCode(c)))
+                if (c == kCodeZeilenende || c == kCodeZeilenumbruch
+                    || (i > A && istAttributCode(c)))
                     break;
                 if (c == kCodeSchrift && s.c(i + 1) == 'x') {
                     aus = true;
@@ -378,14 +425,12 @@ private:
     }
 };
 
-template <>
-bool Leser<AnsiSicht>::istIndexBuchstabe(int p) const
+template<> bool Leser<AnsiSicht>::istIndexBuchstabe(int p) const
 {
     return w.BawBuchstIstZeichen(s.t, p);
 }
 
-template <>
-bool Leser<UniSicht>::istIndexBuchstabe(int p) const
+template<> bool Leser<UniSicht>::istIndexBuchstabe(int p) const
 {
     return w.BawBuchstIstZeichenU(s.t, p);
 }
@@ -421,25 +466,28 @@ bool isSpanEnd(uint16_t c, uint16_t next)
 
 } // namespace
 
-void TBawTextObjekt::HoleVerweisGenerisch(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TBawTextObjekt::HoleVerweisGenerisch(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                          int A, char TA)
 {
     AnsiSicht s{Daten};
     Leser<AnsiSicht>(*this, s, Info, P, R, A, uint8_t(TA), false).lesen();
 }
 
-void TBawTextObjekt::HoleVerweisGenerischU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
-                                           char16_t TA)
+void TBawTextObjekt::HoleVerweisGenerischU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R,
+                                           int A, char16_t TA)
 {
     UniSicht s{Daten};
     Leser<UniSicht>(*this, s, Info, P, R, A, TA, true).lesen();
 }
 
-void TBawTextObjekt::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TBawTextObjekt::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                                   char TA)
 {
     HoleVerweisGenerisch(Daten, Info, P, R, A, TA);
 }
 
-void TBawTextObjekt::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char16_t TA)
+void TBawTextObjekt::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                                    char16_t TA)
 {
     HoleVerweisGenerischU(Daten, Info, P, R, A, TA);
 }
@@ -451,7 +499,9 @@ void TBawTextObjekt::Umkodieren(TTextAnsi &Dst, const TTextAnsi &Src)
         const char c = Src.Puffer[size_t(i)];
         if (c == char(kCodeUnterstrichAlt) || c == char(kCodeKursiv) || c == char(kCodeFett)) {
             Dst.ZeichenAnhaengen(char(kCodeFormat));
-            Dst.ZeichenAnhaengen(c == char(kCodeUnterstrichAlt) ? 'u' : c == char(kCodeKursiv) ? 'i' : 'b');
+            Dst.ZeichenAnhaengen(c == char(kCodeUnterstrichAlt) ? 'u'
+                                 : c == char(kCodeKursiv)       ? 'i'
+                                                                : 'b');
         } else {
             Dst.ZeichenAnhaengen(c);
         }
@@ -465,7 +515,9 @@ void TBawTextObjekt::UmkodierenU(TTextUni &Dst, const TTextUni &Src)
         const char16_t c = Src.Puffer[size_t(i)];
         if (c == kCodeUnterstrichAlt || c == kCodeKursiv || c == kCodeFett) {
             Dst.ZeichenAnhaengen(kCodeFormat);
-            Dst.ZeichenAnhaengen(char16_t(c == kCodeUnterstrichAlt ? 'u' : c == kCodeKursiv ? 'i' : 'b'));
+            Dst.ZeichenAnhaengen(char16_t(c == kCodeUnterstrichAlt ? 'u'
+                                          : c == kCodeKursiv       ? 'i'
+                                                                   : 'b'));
         } else {
             Dst.ZeichenAnhaengen(c);
         }
@@ -475,15 +527,16 @@ void TBawTextObjekt::UmkodierenU(TTextUni &Dst, const TTextUni &Src)
 namespace {
 
 // Description lookup on the converted verse (as 16-bit text).
-void findDescription(TBawTextObjekt &w, TVerweisInfo &Info, const QString &vers, int P, int A, uint16_t TA,
-                        bool mit15, bool mit15AusserStern, bool sechzehn)
+void findDescription(TBawTextObjekt &w, TVerweisInfo &Info, const QString &vers, int P, int A,
+                     uint16_t TA, bool mit15, bool mit15AusserStern, bool sechzehn)
 {
     const QString zusatz = QString(QChar(char16_t(kCodeFormat))) + QChar(char16_t(kZusatzA));
     Info.FText.remove(zusatz);
     QString key = Info.FText.left(250);
     const QChar ta = QChar(char16_t(TA));
     const QString c31eins = QString(QChar(char16_t(kCodeFormat))) + QLatin1Char('1');
-    if (!key.endsWith(QLatin1Char('*')) && !key.startsWith(ta) && !(TA == 4 && key.startsWith(c31eins)))
+    if (!key.endsWith(QLatin1Char('*')) && !key.startsWith(ta)
+        && !(TA == 4 && key.startsWith(c31eins)))
         key.prepend(ta);
     const bool stern = key == QLatin1String("*");
     if (stern && A > 4)
@@ -511,7 +564,8 @@ void findDescription(TBawTextObjekt &w, TVerweisInfo &Info, const QString &vers,
         }
         if (i < vers.size() && vers[i].unicode() == kCodeAuszeichnung) {
             qsizetype e = i + 1;
-            while (e < vers.size() && !istAttributCode(vers[e].unicode()) && vers[e].unicode() != kCodeZeilenumbruch)
+            while (e < vers.size() && !istAttributCode(vers[e].unicode())
+                   && vers[e].unicode() != kCodeZeilenumbruch)
                 ++e;
             const QString beschreibung = vers.mid(i + 1, e - i - 1);
             Info.Beschreibung = Info.FText;
@@ -545,8 +599,8 @@ void findDescription(TBawTextObjekt &w, TVerweisInfo &Info, const QString &vers,
 
 // HoleVerweisText2 and HoleVerweisText2b: the 8-bit reader, then the
 // description lookup; with `keyWith15` the key ends in code 15 unless it is "*".
-void ansiReferenceText(TBawTextObjekt &w, const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA,
-                       bool keyWith15)
+void ansiReferenceText(TBawTextObjekt &w, const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                       int A, char TA, bool keyWith15)
 {
     w.HoleVerweisGenerisch(Daten, Info, P, R, A, TA);
     const uint8_t ta = uint8_t(TA);
@@ -566,18 +620,20 @@ void ansiReferenceText(TBawTextObjekt &w, const TTextAnsi &Daten, TVerweisInfo &
 
 } // namespace
 
-void TBawTextObjekt::HoleVerweisText2(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TBawTextObjekt::HoleVerweisText2(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                      int A, char TA)
 {
     ansiReferenceText(*this, Daten, Info, P, R, A, TA, false);
 }
 
-void TBawTextObjekt::HoleVerweisText2b(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TBawTextObjekt::HoleVerweisText2b(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                       int A, char TA)
 {
     ansiReferenceText(*this, Daten, Info, P, R, A, TA, true);
 }
 
-void TBawTextObjekt::HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
-                                       char16_t TA)
+void TBawTextObjekt::HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info, int P, int R,
+                                       int A, char16_t TA)
 {
     HoleVerweisGenerischU(Daten, Info, P, R, A, TA);
     if (TA == 13 || Info.FText.isEmpty())

@@ -7,10 +7,7 @@
 
 std::function<bool()> GlobalVerwKvtVerfuegbar;
 
-bool verwKvtVerfuegbar()
-{
-    return GlobalVerwKvtVerfuegbar && GlobalVerwKvtVerfuegbar();
-}
+bool verwKvtVerfuegbar() { return GlobalVerwKvtVerfuegbar && GlobalVerwKvtVerfuegbar(); }
 
 namespace {
 
@@ -19,10 +16,7 @@ constexpr char kC29 = char(kCodeZeilenumbruch);
 constexpr char kC30 = char(kCodeSchrift);
 constexpr char kC31 = char(kCodeFormat);
 
-bool isAttribute(char c)
-{
-    return istAttributCode(char16_t(uint8_t(c)));
-}
+bool isAttribute(char c) { return istAttributCode(char16_t(uint8_t(c))); }
 
 bool isFontOrFormat(char c) { return c == kC30 || c == kC31; }
 
@@ -115,8 +109,8 @@ void InfoTextEntferneS(QString &InfoString)
             continue;
         const QChar vor = s.at(i - 1);
         const QChar nach = s.at(i + 1);
-        const bool vorPasst = (vor >= QLatin1Char('0') && vor <= QLatin1Char('9')) || vor == QLatin1Char('a')
-                              || vor == QLatin1Char('b');
+        const bool vorPasst = (vor >= QLatin1Char('0') && vor <= QLatin1Char('9'))
+                              || vor == QLatin1Char('a') || vor == QLatin1Char('b');
         if (vorPasst && nach != QLatin1Char('A') && !nach.isLower())
             s.remove(i, 1);
     }
@@ -195,7 +189,8 @@ void InfoTextEntferneKursiverText(QString &InfoString)
             marken.push_back({i, 2});
     if (offen >= 0) {
         marken.push_back({offen, 1});
-        std::sort(marken.begin(), marken.end(), [](const Marke &a, const Marke &b) { return a.pos < b.pos; });
+        std::sort(marken.begin(), marken.end(),
+                  [](const Marke &a, const Marke &b) { return a.pos < b.pos; });
     }
     for (qsizetype j = qsizetype(marken.size()) - 1; j >= 1; j -= 2) {
         const Marke &ende = marken[size_t(j)];
@@ -213,7 +208,8 @@ void InfoVerweisAufraeumen(TVerweisInfo &Info, int TA)
         s.chop(1);
     if (Info.VTyp != QLatin1Char('D')) {
         const QChar k23{kCodeKursiv};
-        for (const QString &wort : {QStringLiteral("nach"), QStringLiteral("zit"), QStringLiteral("und")})
+        for (const QString &wort :
+             {QStringLiteral("nach"), QStringLiteral("zit"), QStringLiteral("und")})
             Info.Elim(k23 + wort + k23);
         Info.Elim(QStringLiteral("par"));
         InfoTextEntferneS(s);

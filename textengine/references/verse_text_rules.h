@@ -64,7 +64,8 @@ void ToggleOrdnen(TTextAnsi &Daten);
 void VerweisToggleNormieren(TVerweisInfo &Info);
 // Code 16 + "@" becomes the notice that the edition lacks the verse.
 void FehlendenTextMelden(TTextAnsi &Daten);
-inline constexpr char kFehlenderTextHinweis[] = "Dieser Bibeltext ist in dieser Ausgabe nicht enthalten.";
+inline constexpr char kFehlenderTextHinweis[] =
+    "Dieser Bibeltext ist in dieser Ausgabe nicht enthalten.";
 
 // --- Control code filters --------------------------------------------------------
 // Every attribute code 1..20 not in Ausnahmen is followed by code 30 + Art;

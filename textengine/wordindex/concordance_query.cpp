@@ -37,9 +37,32 @@ bool allowedInFiveBit(char C)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
         return true;
     switch (c) {
-    case ' ': case '!': case '"': case '#': case '%': case '&': case '\'': case '(': case ')': case '*':
-    case '.': case ';': case '?': case '@': case '^': case '_': case '~':
-    case 0xA7: case 0xB5: case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0xE4: case 0xF6: case 0xFC:
+    case ' ':
+    case '!':
+    case '"':
+    case '#':
+    case '%':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '.':
+    case ';':
+    case '?':
+    case '@':
+    case '^':
+    case '_':
+    case '~':
+    case 0xA7:
+    case 0xB5:
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:
+    case 0xDF:
+    case 0xE4:
+    case 0xF6:
+    case 0xFC:
         return true;
     default:
         return false;
@@ -107,15 +130,28 @@ bool checkCancel()
 bool istKonkordanzBuchstabe(char C)
 {
     const uint8_t c = uint8_t(C);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xC4 || c == 0xD6 || c == 0xDC || c == 0xDF
-           || c == 0xE4 || c == 0xF6 || c == 0xFC;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xC4 || c == 0xD6 || c == 0xDC
+           || c == 0xDF || c == 0xE4 || c == 0xF6 || c == 0xFC;
 }
 
 bool istStopZeichen(char C)
 {
     switch (uint8_t(C)) {
-    case ' ': case '!': case '"': case '#': case '%': case '&': case '\'': case '(': case ')': case ';':
-    case '@': case '^': case '~': case 0xA7: case 0xB5:
+    case ' ':
+    case '!':
+    case '"':
+    case '#':
+    case '%':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case ';':
+    case '@':
+    case '^':
+    case '~':
+    case 0xA7:
+    case 0xB5:
         return true;
     default:
         return false;
@@ -195,8 +231,8 @@ bool TBaw::HoleMaskeAusString(QByteArray &Q, QByteArray &M)
 bool TBaw::HoleMaskeAusStringA(QByteArray &S, QByteArray &M)
 {
     S = S.trimmed();
-    const bool hebraeisch = (Head.Flags & kBawFlagByteWorte) && (Head.Flags & kBawFlagStopzeichen) && TextObjekt
-                            && TextObjekt->DescIst(tisEingabeHebraeisch);
+    const bool hebraeisch = (Head.Flags & kBawFlagByteWorte) && (Head.Flags & kBawFlagStopzeichen)
+                            && TextObjekt && TextObjekt->DescIst(tisEingabeHebraeisch);
     return takeMask(S, M, Head.Flags, hebraeisch);
 }
 
@@ -207,7 +243,8 @@ void TBaw::wortListe(uint32_t Nr, int32_t A, TOperatorenStellenListe &List, uint
         HoleListe(Nr, A, List, u);
 }
 
-void TBaw::Wort2Liste(const QByteArray &W, uint8_t u, TOperatorenStellenListe &List, bool Stellen, int32_t &A)
+void TBaw::Wort2Liste(const QByteArray &W, uint8_t u, TOperatorenStellenListe &List, bool Stellen,
+                      int32_t &A)
 {
     List.FreeAll();
     uint32_t nr = 0;
@@ -220,8 +257,7 @@ void TBaw::Wort2Liste(const QByteArray &W, uint8_t u, TOperatorenStellenListe &L
     }
 }
 
-template <class Visit>
-void TBaw::maskeDurchlaufen(const QByteArray &M, Visit visit)
+template<class Visit> void TBaw::maskeDurchlaufen(const QByteArray &M, Visit visit)
 {
     const int minLen = minimumLength(M);
     const QByteArray P = M.left(firstWildcard(M));
@@ -337,8 +373,9 @@ bool TBaw::IsWortinPChar(const QByteArray &Text, const QByteArray &Wort)
     const QByteArrayView t(Text.constData(), n);
     for (qsizetype p = t.indexOf(Wort); p >= 0; p = t.indexOf(Wort, p + 1)) {
         // The argument of a code 30 or 31 is no text: a word may follow it.
-        const bool vorne = p == 0 || !istKonkordanzBuchstabe(t[p - 1])
-                           || (p >= 2 && (t[p - 2] == char(kCodeSchrift) || t[p - 2] == char(kCodeFormat)));
+        const bool vorne =
+            p == 0 || !istKonkordanzBuchstabe(t[p - 1])
+            || (p >= 2 && (t[p - 2] == char(kCodeSchrift) || t[p - 2] == char(kCodeFormat)));
         const qsizetype e = p + Wort.size();
         const bool hinten = e >= t.size() || !istKonkordanzBuchstabe(t[e]);
         if (vorne && hinten)
@@ -378,7 +415,8 @@ void TKonkordanz::grossschreiben(QByteArray &S) const
     }
 }
 
-void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErgebnis> &Erg, bool Stellen)
+void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErgebnis> &Erg,
+                                  bool Stellen)
 {
     WerkSperre sperre;
     LoescheFehler();
@@ -405,9 +443,7 @@ void TKonkordanz::AltAngabe2Liste(QByteArray A, uint8_t u, std::shared_ptr<IErge
         }
     }
 
-    auto fehler = [&]() {
-        clearResult(*Erg);
-    };
+    auto fehler = [&]() { clearResult(*Erg); };
     {
         std::shared_ptr<IErgebnis> arbeit = NeuesErgebnisStd();
         QByteArray M;

@@ -28,14 +28,11 @@ QByteArray numbersLine(int B, int K, int V, int32_t Pos)
 
 QString threeNumbers(int B, int K, int V)
 {
-    return QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ') + QString::number(V)
-           + QLatin1Char(' ');
+    return QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ')
+           + QString::number(V) + QLatin1Char(' ');
 }
 
-uint8_t asByte(int32_t n)
-{
-    return uint8_t(std::clamp(n, 0, 255));
-}
+uint8_t asByte(int32_t n) { return uint8_t(std::clamp(n, 0, 255)); }
 
 // Reads every numbers line of a pass file.
 bool readPassFile(const QString &Name, std::vector<TBaxElement> &Zeilen)
@@ -112,17 +109,13 @@ bool LiesPassZeile(QByteArrayView Zeile, int32_t &B, int32_t &K, int32_t &V, int
 int TBaxList::AllocInsert(const TBaxElement &Value)
 {
     auto schluessel = [](const TBaxElement &e) { return std::make_tuple(e.B, e.K, e.V, e.Pos); };
-    const auto it = std::upper_bound(FItems.begin(), FItems.end(), Value,
-                                     [&](const TBaxElement &a, const TBaxElement &b) {
-                                         return schluessel(a) < schluessel(b);
-                                     });
+    const auto it = std::upper_bound(
+        FItems.begin(), FItems.end(), Value,
+        [&](const TBaxElement &a, const TBaxElement &b) { return schluessel(a) < schluessel(b); });
     return int(FItems.insert(it, Value) - FItems.begin());
 }
 
-void TBaxList::Delete(int Row)
-{
-    FItems.erase(FItems.begin() + Row);
-}
+void TBaxList::Delete(int Row) { FItems.erase(FItems.begin() + Row); }
 
 // --- TPassDatei ------------------------------------------------------------------
 
@@ -163,7 +156,8 @@ void IndexingTextWork::BaxLogTitel(const QString &Pass)
     const QString linie(92, QLatin1Char('-'));
     GlobalLog(QString());
     GlobalLog(linie);
-    GlobalLog(QStringLiteral("    Generierung der Indexdatei ") + SchreibDateiExtName(QStringLiteral("bax")));
+    GlobalLog(QStringLiteral("    Generierung der Indexdatei ")
+              + SchreibDateiExtName(QStringLiteral("bax")));
     GlobalLog(QStringLiteral("    für Textausgabe ") + HoleLangname());
     GlobalLog(QStringLiteral("    Durchgang ") + Pass);
     GlobalLog(linie);
@@ -171,10 +165,10 @@ void IndexingTextWork::BaxLogTitel(const QString &Pass)
 
 void IndexingTextWork::BaxLogStelle(int B, int K, const QString &S, int32_t Pos, int V)
 {
-    GlobalLog(QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ') + QString::number(V)
-              + QLatin1Char(' ') + QString::number(Pos) + QStringLiteral(" (") + HoleBuchbezeichnung(asByte(B))
-              + QLatin1Char(' ') + QString::number(K) + QLatin1Char(',') + QString::number(V) + QStringLiteral(") ")
-              + S);
+    GlobalLog(QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ')
+              + QString::number(V) + QLatin1Char(' ') + QString::number(Pos) + QStringLiteral(" (")
+              + HoleBuchbezeichnung(asByte(B)) + QLatin1Char(' ') + QString::number(K)
+              + QLatin1Char(',') + QString::number(V) + QStringLiteral(") ") + S);
 }
 
 void IndexingTextWork::BaxLogTextstueck()
@@ -201,10 +195,7 @@ bool IndexingTextWork::BaxFehler(const QString &S)
     return true;
 }
 
-bool IndexingTextWork::BaxFehler(const QByteArray &S)
-{
-    return BaxFehler(ansiToUnicode(S));
-}
+bool IndexingTextWork::BaxFehler(const QByteArray &S) { return BaxFehler(ansiToUnicode(S)); }
 
 // --- the run -----------------------------------------------------------------------------
 
@@ -258,7 +249,8 @@ void IndexingTextWork::BaxP1()
     // The old index stays until pass 3 has a new one.
     uint8_t bVon = 0, bBis = 0;
     ExpandBuecher(bVon, bBis);
-    GlobalLog(holeText(13040095) + QString::number(bVon) + QLatin1Char('-') + QString::number(bBis));
+    GlobalLog(holeText(13040095) + QString::number(bVon) + QLatin1Char('-')
+              + QString::number(bBis));
     if (DescIst(tis2NeuBaxP1)) {
         neuerBaxP1();
         return;
@@ -318,8 +310,10 @@ void IndexingTextWork::BaxP1Buch(TPassDatei &F, uint8_t B)
         eigenerPuffer->Init();
     }
     TTextAnsi &d = GenBaxData ? GenBaxData->Puffer : *eigenerPuffer;
-    const bool kapitelImVers = B == 77 && HoleKompname().compare(QLatin1String(kKompnameKapitelImVers),
-                                                                 Qt::CaseInsensitive) == 0;
+    const bool kapitelImVers = B == 77
+                               && HoleKompname().compare(QLatin1String(kKompnameKapitelImVers),
+                                                         Qt::CaseInsensitive)
+                                      == 0;
     while (HoleFehler() == 0) {
         if (Bf.AmEnde())
             break;
@@ -412,8 +406,8 @@ void IndexingTextWork::neuerBaxP1()
             break;
         }
         if (n >= g.Puffer.Kapazitaet)
-            GlobalLog(QStringLiteral("Fehler Vers zu lang nach (b,k,v):(") + threeNumbers(st.B, st.K, st.V).trimmed()
-                      + QLatin1Char(')'));
+            GlobalLog(QStringLiteral("Fehler Vers zu lang nach (b,k,v):(")
+                      + threeNumbers(st.B, st.K, st.V).trimmed() + QLatin1Char(')'));
         g.St = st;
         BAXp1Stelle(f, st, g);
         g.St = st;

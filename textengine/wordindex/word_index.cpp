@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr char kFuenfBit[32] = {'\0', char(0xC4), char(0xD6), char(0xDC), char(0xDF), 'A', 'B', 'C', 'D', 'E', 'F',
-                                'G',  'H',        'I',        'J',        'K',        'L', 'M', 'N', 'O', 'P', 'Q',
-                                'R',  'S',        'T',        'U',        'V',        'W', 'X', 'Y', 'Z', '_'};
+constexpr char kFuenfBit[32] = {
+    '\0', char(0xC4), char(0xD6), char(0xDC), char(0xDF), 'A', 'B', 'C', 'D', 'E', 'F',
+    'G',  'H',        'I',        'J',        'K',        'L', 'M', 'N', 'O', 'P', 'Q',
+    'R',  'S',        'T',        'U',        'V',        'W', 'X', 'Y', 'Z', '_'};
 
 constexpr int kWortMax = 255;
 
@@ -61,10 +62,7 @@ QByteArray bawKopfText()
     return t;
 }
 
-char bawFuenfBitZeichen(int Index)
-{
-    return Index > 0 && Index < 32 ? kFuenfBit[Index] : '\0';
-}
+char bawFuenfBitZeichen(int Index) { return Index > 0 && Index < 32 ? kFuenfBit[Index] : '\0'; }
 
 int bawFuenfBitIndex(char C)
 {
@@ -119,10 +117,7 @@ void TBitBuffer::Clear()
     Erschoepft = false;
 }
 
-uint8_t TBitBuffer::CalcBitCnt(uint8_t Size)
-{
-    return uint8_t(std::bit_width(unsigned(Size)));
-}
+uint8_t TBitBuffer::CalcBitCnt(uint8_t Size) { return uint8_t(std::bit_width(unsigned(Size))); }
 
 void TBitBuffer::PutBit(bool Bit)
 {
@@ -405,10 +400,7 @@ TBaw::TBaw(const QString &Name, bool AUebergross, TTextObjekt *ATextObjekt, bool
     laden();
 }
 
-TBaw::~TBaw()
-{
-    DateiSchliessen();
-}
+TBaw::~TBaw() { DateiSchliessen(); }
 
 void TBaw::DateiOeffnen()
 {
@@ -451,7 +443,8 @@ void TBaw::DateiSchliessen()
     if (BawIsMemory && ReadWrite && BawGeaendert) {
         // Written whole under a temporary name, so that a failure keeps the old file.
         QSaveFile out(resolveFileName(Dateiname));
-        if (!out.open(QIODevice::WriteOnly) || out.write(BawSpeicher) != BawSpeicher.size() || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(BawSpeicher) != BawSpeicher.size()
+            || !out.commit())
             SetzeFehlerMitText(feSchreibfehler, Dateiname);
     }
     BawSpeicher.clear();
@@ -486,7 +479,8 @@ void TBaw::laden()
 
     const int64_t infoGroesse = int64_t(Head.BegGap1) - Head.BegWBlkInfo;
     const int eintrag = Typ3 ? kBlkInfoGroesse73 : kBlkInfoGroesse35;
-    if (infoGroesse < 0 || kBawBlkInfoStart + infoGroesse > gr || int64_t(Head.AnzWortBlk) * eintrag > infoGroesse) {
+    if (infoGroesse < 0 || kBawBlkInfoStart + infoGroesse > gr
+        || int64_t(Head.AnzWortBlk) * eintrag > infoGroesse) {
         DateiSchliessen();
         SetzeFehlerMitText(feDateiDefekt, Dateiname);
         return;
@@ -506,15 +500,16 @@ void TBaw::laden()
     TripleBlk.assign(size_t(kTripleBlkGroesse), 0);
     TripleBlkEver = true;
 
-    if (Head.BegWortBlk < 0 || int64_t(Head.BegWortBlk) + int64_t(Head.AnzWortBlk) * kWortBlockGroesse > gr) {
+    if (Head.BegWortBlk < 0
+        || int64_t(Head.BegWortBlk) + int64_t(Head.AnzWortBlk) * kWortBlockGroesse > gr) {
         DateiSchliessen();
         SetzeFehlerMitText(feDateiDefekt, Dateiname);
         return;
     }
     WortBloecke.resize(Head.AnzWortBlk);
     for (int i = 0; i < Head.AnzWortBlk; ++i) {
-        if (!lesen(int64_t(Head.BegWortBlk) + int64_t(i) * kWortBlockGroesse, WortBloecke[size_t(i)].data(),
-                   kWortBlockGroesse)) {
+        if (!lesen(int64_t(Head.BegWortBlk) + int64_t(i) * kWortBlockGroesse,
+                   WortBloecke[size_t(i)].data(), kWortBlockGroesse)) {
             WortBloecke.clear();
             DateiSchliessen();
             SetzeFehlerMitText(feLesefehler, Dateiname);
@@ -526,7 +521,8 @@ void TBaw::laden()
     FBlkNr.resize(Head.AnzWortBlk);
     const int wortMax = Typ3 ? kBlkInfoWortMax73 : kBlkInfoWortMax35;
     for (int i = 0; i < Head.AnzWortBlk; ++i) {
-        const uint8_t *e = reinterpret_cast<const uint8_t *>(WBlkInfo.constData()) + size_t(i) * size_t(eintrag);
+        const uint8_t *e = reinterpret_cast<const uint8_t *>(WBlkInfo.constData())
+                           + size_t(i) * size_t(eintrag);
         const int len = std::min<int>(e[0], wortMax);
         QByteArray w(reinterpret_cast<const char *>(e + 1), len);
         FBlkWorte[size_t(i)] = (Head.Flags & kBawFlagAnsiInfo) ? w : oemToAnsi(w);
@@ -651,7 +647,8 @@ bool TBaw::HoleNextWort(QByteArray &W, int32_t &A)
 
 int TBaw::blockVonWort(uint32_t Nr) const
 {
-    const auto it = std::partition_point(FBlkNr.begin(), FBlkNr.end(), [Nr](uint32_t n) { return n <= Nr; });
+    const auto it = std::partition_point(FBlkNr.begin(), FBlkNr.end(),
+                                         [Nr](uint32_t n) { return n <= Nr; });
     return int(it - FBlkNr.begin()) - 1;
 }
 
@@ -969,7 +966,8 @@ void TBaw::ExportOffsetliste(const QString &Name)
             break;
         }
         const uint32_t v = uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
-        out.write(QByteArray::number(nr).rightJustified(5, ' ') + ' ' + QByteArray::number(v) + "\r\n");
+        out.write(QByteArray::number(nr).rightJustified(5, ' ') + ' ' + QByteArray::number(v)
+                  + "\r\n");
     }
     if (!warOffen)
         DateiSchliessen();
@@ -986,7 +984,4 @@ bool TBaw::MyErr(int32_t XFe)
     return true;
 }
 
-void TBaw::SetErr()
-{
-    GlobalFehlerText = Dateiname;
-}
+void TBaw::SetErr() { GlobalFehlerText = Dateiname; }

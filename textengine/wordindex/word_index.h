@@ -51,7 +51,7 @@ inline constexpr uint16_t kBawFlagStopzeichen = 0x0002; // a mask ends at a stop
 inline constexpr uint16_t kBawFlagAnsiInfo = 0x0004;    // block-info words in CP1252, else CP850
 inline constexpr uint16_t kBawFlagTyp3 = 0x0008;        // 73-byte block infos
 inline constexpr uint16_t kBawFlagOhneKompression = 0x0200;
-inline constexpr uint16_t kBawFlagImSpeicher = 0x0400;  // load the whole file when reading
+inline constexpr uint16_t kBawFlagImSpeicher = 0x0400; // load the whole file when reading
 inline constexpr uint16_t kBawFlagGeneration = 0x0800;
 
 struct TNewHead {
@@ -180,7 +180,8 @@ public:
     // --- queries (concordance_query.cpp) --------------------------------------------
     bool HoleMaskeAusString(QByteArray &Q, QByteArray &M);
     bool HoleMaskeAusStringA(QByteArray &S, QByteArray &M);
-    void Wort2Liste(const QByteArray &W, uint8_t u, TOperatorenStellenListe &List, bool Stellen, int32_t &A);
+    void Wort2Liste(const QByteArray &W, uint8_t u, TOperatorenStellenListe &List, bool Stellen,
+                    int32_t &A);
     void Maske2Liste(QByteArray M, uint8_t u, IErgebnis &Erg, bool Stellen);
     QByteArray Maske2Woerter(QByteArray M);
     void Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen, uint8_t u);
@@ -207,8 +208,7 @@ public:
 
 protected:
     // The words of a mask walk; false stops the walk.
-    template <class Visit>
-    void maskeDurchlaufen(const QByteArray &M, Visit visit);
+    template<class Visit> void maskeDurchlaufen(const QByteArray &M, Visit visit);
     // The verse list of word Nr (count A) into List, reading the list only
     // when Stellen.
     void wortListe(uint32_t Nr, int32_t A, TOperatorenStellenListe &List, uint8_t u, bool Stellen);

@@ -74,22 +74,17 @@ void put3(QByteArray &bild, qsizetype pos, uint32_t wert)
 
 } // namespace
 
-void TBawTextObjekt::genFehlerZaehlen()
-{
-    ++FGenFehler;
-}
+void TBawTextObjekt::genFehlerZaehlen() { ++FGenFehler; }
 
-QString TBawTextObjekt::indexZielname()
-{
-    return SchreibDateiExtName(BawGetExt(BawData->KonNr));
-}
+QString TBawTextObjekt::indexZielname() { return SchreibDateiExtName(BawGetExt(BawData->KonNr)); }
 
 void TBawTextObjekt::PassDateiname(uint8_t First, uint8_t Last, QString &Name, char Digit)
 {
-    Name = HoleArbeitsverzeichnis() + QStringLiteral("/$%1-%2.ps%3")
-                                          .arg(First, 3, 10, QLatin1Char('0'))
-                                          .arg(Last, 3, 10, QLatin1Char('0'))
-                                          .arg(QLatin1Char(Digit));
+    Name = HoleArbeitsverzeichnis()
+           + QStringLiteral("/$%1-%2.ps%3")
+                 .arg(First, 3, 10, QLatin1Char('0'))
+                 .arg(Last, 3, 10, QLatin1Char('0'))
+                 .arg(QLatin1Char(Digit));
 }
 
 void TBawTextObjekt::PassKopfProtokollieren(int Pass)
@@ -98,10 +93,10 @@ void TBawTextObjekt::PassKopfProtokollieren(int Pass)
     log(QString());
     log(strich);
     log(holeText(13040435) + SchreibDateiExtName(BawGetExt(BawData ? BawData->KonNr : 1)));
-    log(holeText(13040436) + QString::number(FDesc ? FDesc->BibNr : 0) + QStringLiteral("   Lange Bezeichnung: ")
-        + HoleLangname());
-    log(holeText(13040437) + QString::number(BawData ? BawData->KonNr : 0) + QStringLiteral("   Durchgang: ")
-        + QString::number(Pass));
+    log(holeText(13040436) + QString::number(FDesc ? FDesc->BibNr : 0)
+        + QStringLiteral("   Lange Bezeichnung: ") + HoleLangname());
+    log(holeText(13040437) + QString::number(BawData ? BawData->KonNr : 0)
+        + QStringLiteral("   Durchgang: ") + QString::number(Pass));
     log(holeText(13040438) + DateiPfad);
     log(holeText(13040439) + QStringLiteral("..."));
     log(strich);
@@ -260,8 +255,9 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
     if (HoleFehler() == 25)
         log(QStringLiteral("Bibelausgabe für Index-Erstellung nicht installiert"));
     else
-        log(ansiToUnicode(g.LaengstesWort) + QLatin1Char(':') + QString::number(g.LaengsteLaenge) + QLatin1Char(' ')
-            + QString::number(g.WoerterGezaehlt) + holeText(13040444) + QString::number(g.Pass1Liste.size()));
+        log(ansiToUnicode(g.LaengstesWort) + QLatin1Char(':') + QString::number(g.LaengsteLaenge)
+            + QLatin1Char(' ') + QString::number(g.WoerterGezaehlt) + holeText(13040444)
+            + QString::number(g.Pass1Liste.size()));
     if (HoleFehler() != 0)
         log(holeText(13040446) + QString::number(HoleFehler()));
     g.Pass1Liste.clear();
@@ -277,7 +273,8 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
         if (wort.isEmpty())
             continue;
         if (DescIst(tis3Zahlen) && g.Kon.TTyp == 4
-            && std::all_of(wort.cbegin(), wort.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+            && std::all_of(wort.cbegin(), wort.cend(),
+                           [](char c) { return c >= '0' && c <= '9'; })) {
             QString s = QString::fromLatin1(wort);
             ZahlInWorte(s);
             wort = unicodeToAnsi(s.toUpper());
@@ -296,7 +293,8 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
     }
 }
 
-void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St, const TStelle &VorigeSt)
+void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
+                                  const TStelle &VorigeSt)
 {
     TBawGenData &g = *BawData;
     try {
@@ -334,7 +332,8 @@ void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
     }
 }
 
-void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St, const TStelle &VorigeSt)
+void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
+                                  const TStelle &VorigeSt)
 {
     auto ansi = std::make_unique<TTextAnsi>();
     ansi->AnsiStringAnhaengen(unicodeToAnsi(Daten.Text()));
@@ -359,13 +358,15 @@ void TBawTextObjekt::WortZaehlen(QByteArray &Wort)
 
 // --- pass 2 -------------------------------------------------------------------------
 
-void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Quelle2, const QString &Ziel)
+void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Quelle2,
+                                        const QString &Ziel)
 {
-    log(holeText(13040447) + QFileInfo(Quelle1).fileName() + holeText(13040448) + QFileInfo(Quelle2).fileName()
-        + holeText(13040449) + QFileInfo(Ziel).fileName());
+    log(holeText(13040447) + QFileInfo(Quelle1).fileName() + holeText(13040448)
+        + QFileInfo(Quelle2).fileName() + holeText(13040449) + QFileInfo(Ziel).fileName());
     QFile q1(Quelle1), q2(Quelle2);
     QSaveFile z(Ziel);
-    if (!q1.open(QIODevice::ReadOnly) || !q2.open(QIODevice::ReadOnly) || !z.open(QIODevice::WriteOnly)) {
+    if (!q1.open(QIODevice::ReadOnly) || !q2.open(QIODevice::ReadOnly)
+        || !z.open(QIODevice::WriteOnly)) {
         SetzeFehlerMitText(feDateiFehlt, !q1.isOpen() ? Quelle1 : !q2.isOpen() ? Quelle2 : Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
@@ -563,7 +564,8 @@ bool TBawTextObjekt::stoplisteLaden()
     if (name.isEmpty())
         name = Dateisuchen(QStringLiteral("stoplist.txt"));
     if (name.isEmpty() && QCoreApplication::instance()) {
-        const QString prog = QCoreApplication::applicationDirPath() + QStringLiteral("/stoplist.txt");
+        const QString prog = QCoreApplication::applicationDirPath()
+                             + QStringLiteral("/stoplist.txt");
         if (QFileInfo(prog).isFile())
             name = prog;
     }
@@ -646,7 +648,8 @@ void TBawTextObjekt::BawPass3()
     head.AnzWortBlk = uint16_t(bloecke);
     head.BegWBlkInfo = kBawBlkInfoStart;
     head.BegGap1 = int32_t(kBawBlkInfoStart + bloecke * eintrag);
-    head.BegWortBlk = (head.BegGap1 + kWortBlockGroesse - 1) / kWortBlockGroesse * kWortBlockGroesse;
+    head.BegWortBlk = (head.BegGap1 + kWortBlockGroesse - 1) / kWortBlockGroesse
+                      * kWortBlockGroesse;
     head.BegOffsets = int32_t(head.BegWortBlk + kWortBlockGroesse * bloecke);
     head.BegListen = int32_t(head.BegOffsets + 3 * anzWorte);
     log(holeText(13040470) + QString::number(head.BegWBlkInfo));
@@ -725,7 +728,9 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
     }
     const int32_t fe = HoleFehler();
     if (fe != 0) {
-        const int nr = fe == feUngueltigeMaske ? 13040483 : fe == feUngueltigerIndex ? 13040484 : 13040485;
+        const int nr = fe == feUngueltigeMaske    ? 13040483
+                       : fe == feUngueltigerIndex ? 13040484
+                                                  : 13040485;
         log(holeText(nr) + ansiToUnicode(Wort));
         LoescheFehler();
         genFehlerZaehlen();
@@ -789,10 +794,11 @@ void TBawTextObjekt::BawPass5()
                     log(QStringLiteral("Komprimieren: ") + ansiToUnicode(w.left(1)));
                 }
                 TOperatorenStellenListe sl;
-                sl.Triple2List(1, int(info.Anzahl),
-                               std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(g.Bild.constData())
-                                                            + info.Offset,
-                                                        size_t(3 * info.Anzahl)));
+                sl.Triple2List(
+                    1, int(info.Anzahl),
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(g.Bild.constData())
+                                                 + info.Offset,
+                                             size_t(3 * info.Anzahl)));
                 // Only the bytes of the previous list need clearing.
                 std::fill(bits.Dat.begin(), bits.Dat.begin() + bits.GetByteAnzahl(), uint8_t(0));
                 bits.Anz = 0;

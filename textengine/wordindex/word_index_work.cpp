@@ -9,15 +9,9 @@
 
 namespace {
 
-bool isCode30or31(uint8_t c)
-{
-    return c == kCodeSchrift || c == kCodeFormat;
-}
+bool isCode30or31(uint8_t c) { return c == kCodeSchrift || c == kCodeFormat; }
 
-uint8_t ansiByte(char c)
-{
-    return uint8_t(c);
-}
+uint8_t ansiByte(char c) { return uint8_t(c); }
 
 } // namespace
 
@@ -36,10 +30,7 @@ PCharTab BuchstabenTabMitZiffern()
 
 TBawTextObjekt::TBawTextObjekt() = default;
 
-TBawTextObjekt::~TBawTextObjekt()
-{
-    DoneKon();
-}
+TBawTextObjekt::~TBawTextObjekt() { DoneKon(); }
 
 void TBawTextObjekt::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, PBibDesc ADesc)
 {
@@ -58,15 +49,13 @@ void TBawTextObjekt::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, PB
         InitKon();
     const int32_t fe = HoleFehler();
     if (fe != 0 && !(RW && fe == feIndexNichtGeoeffnet))
-        throw ETavroException(QStringLiteral("TBawTextObjekt.Create %1 %2").arg(fe).arg(GlobalFehlerText.get()));
+        throw ETavroException(
+            QStringLiteral("TBawTextObjekt.Create %1 %2").arg(fe).arg(GlobalFehlerText.get()));
 }
 
 // --- concordances --------------------------------------------------------------
 
-uint8_t TBawTextObjekt::BawAnzahl() const
-{
-    return FDesc ? FDesc->BawAnz : 0;
-}
+uint8_t TBawTextObjekt::BawAnzahl() const { return FDesc ? FDesc->BawAnz : 0; }
 
 const TKonDesc *TBawTextObjekt::konDesc(uint8_t KonNr) const
 {
@@ -78,7 +67,8 @@ const TKonDesc *TBawTextObjekt::konDesc(uint8_t KonNr) const
 QString TBawTextObjekt::BawGetExt(uint8_t Nr) const
 {
     static const char kZeichen[] = "123456789abcdefghijk";
-    const bool abBw1 = FDesc && (FDesc->Ist.Enthaelt(tis2VindalKon) || FDesc->Ist.Enthaelt(tisKonAbBw1));
+    const bool abBw1 = FDesc
+                       && (FDesc->Ist.Enthaelt(tis2VindalKon) || FDesc->Ist.Enthaelt(tisKonAbBw1));
     if (abBw1) {
         if (Nr < 1 || Nr > 20)
             return QStringLiteral("bw");
@@ -236,10 +226,7 @@ bool TBawTextObjekt::BawBuchstIstZeichenU(const TTextUni &Daten, int p)
     return v != kCodeSchrift && v != kCodeFormat;
 }
 
-bool TBawTextObjekt::KannLemmatisierung()
-{
-    return FDesc && FDesc->Ist.Enthaelt(tis3HatLemm);
-}
+bool TBawTextObjekt::KannLemmatisierung() { return FDesc && FDesc->Ist.Enthaelt(tis3HatLemm); }
 
 // --- words of verse text -----------------------------------------------------
 
@@ -247,8 +234,9 @@ namespace {
 
 constexpr int kWortMax = 255;
 
-template <class IstBuchstabe, class Abbild>
-void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchstabe istBuchstabe, Abbild abbild)
+template<class IstBuchstabe, class Abbild>
+void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchstabe istBuchstabe,
+                    Abbild abbild)
 {
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
     while (Pos < Laenge && istBuchstabe(Pos)) {
@@ -261,21 +249,24 @@ void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchs
 
 } // namespace
 
-void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort)
+void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,
+                                      QByteArray &Wort)
 {
     Wort.clear();
     const int n = Daten.Laenge;
     const auto istBuchstabe = [&](int p) { return BawUpBuchstA(Daten.Puffer[size_t(p)]) != 0; };
     while (Pos < n) {
-        if (istBuchstabe(Pos) && !(Pos > 0 && isCode30or31(ansiByte(Daten.Puffer[size_t(Pos - 1)]))))
+        if (istBuchstabe(Pos)
+            && !(Pos > 0 && isCode30or31(ansiByte(Daten.Puffer[size_t(Pos - 1)]))))
             break;
         ++Pos;
     }
     collectLetters(n, Pos, MaxLen, Wort, istBuchstabe,
-                     [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
+                   [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
 }
 
-void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort)
+void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,
+                                        QByteArray &Wort)
 {
     Wort.clear();
     const int n = Daten.Laenge;
@@ -285,7 +276,7 @@ void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int Ma
     if (Pos > n)
         Pos = n;
     collectLetters(n, Pos, MaxLen, Wort, istBuchstabe,
-                     [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
+                   [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
 }
 
 void TBawTextObjekt::HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString &Wort)
@@ -294,8 +285,9 @@ void TBawTextObjekt::HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString
     const int n = Daten.Laenge;
     const auto abbild = [&](int p) { return BawUpBuchst(QChar(Daten.Puffer[size_t(p)])); };
     while (Pos < n) {
-        const bool nachCode = Pos > 0 && (Daten.Puffer[size_t(Pos - 1)] == kCodeSchrift
-                                          || Daten.Puffer[size_t(Pos - 1)] == kCodeFormat);
+        const bool nachCode = Pos > 0
+                              && (Daten.Puffer[size_t(Pos - 1)] == kCodeSchrift
+                                  || Daten.Puffer[size_t(Pos - 1)] == kCodeFormat);
         if (abbild(Pos).unicode() != 0 && !nachCode)
             break;
         ++Pos;
@@ -310,7 +302,8 @@ void TBawTextObjekt::HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString
     }
 }
 
-void TBawTextObjekt::HoleNaechstesStichwortA(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort)
+void TBawTextObjekt::HoleNaechstesStichwortA(const TTextAnsi &Daten, int &Pos, int MaxLen,
+                                             QByteArray &Wort)
 {
     Wort.clear();
     const int n = Daten.Laenge;
@@ -342,7 +335,8 @@ void TBawTextObjekt::HoleNaechstesStichwortA(const TTextAnsi &Daten, int &Pos, i
     }
 }
 
-void TBawTextObjekt::HoleNaechstesWortJeTyp(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort)
+void TBawTextObjekt::HoleNaechstesWortJeTyp(const TTextAnsi &Daten, int &Pos, int MaxLen,
+                                            QByteArray &Wort)
 {
     if (BawData && BawData->Kon.ATyp == 3)
         HoleNaechstesStichwortA(Daten, Pos, MaxLen, Wort);
@@ -427,7 +421,8 @@ QByteArray TBawTextObjekt::SuchstringAnhandStellenListe(uint8_t TextU, TOperator
     QList<QByteArray> teile;
     for (int i = 0; i < e.Count(); ++i) {
         const TStelle st = e.ItemAddrStelleBereich(i)->Von;
-        teile << unicodeToAnsi(SuchstringAnhandStellenBereich(TextU, TStellenBereich::Create(st, st)));
+        teile << unicodeToAnsi(
+            SuchstringAnhandStellenBereich(TextU, TStellenBereich::Create(st, st)));
     }
     return teile.join(';');
 }

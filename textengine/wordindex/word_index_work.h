@@ -78,19 +78,28 @@ public:
     virtual void KtgBibTrennen(QByteArray &S) {}
 
     // --- references in verse text (verse_text_references.cpp) ----------------
-    virtual void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA);
-    virtual void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char16_t TA);
+    virtual void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                               char TA);
+    virtual void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                                char16_t TA);
     virtual bool VerweisSaeubern(QString &S) { return false; }
     virtual QString BegriffSaeubern(const QString &S) { return S; }
     virtual void HoleInfoVerweisBibel(TVerweisInfo &Info) {}
     virtual void HoleInfoVerweisGrafik(TVerweisInfo &Info) {}
     virtual void HoleInfoVerweisKarte(TVerweisInfo &Info) {}
-    virtual QString HoleStelleBezeichnungFuerLog(const TStelle &St) { return HoleStelleBezeichnung(St); }
-    void HoleVerweisGenerisch(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA);
-    void HoleVerweisGenerischU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char16_t TA);
+    virtual QString HoleStelleBezeichnungFuerLog(const TStelle &St)
+    {
+        return HoleStelleBezeichnung(St);
+    }
+    void HoleVerweisGenerisch(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                              char TA);
+    void HoleVerweisGenerischU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                               char16_t TA);
     void HoleVerweisText2(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA);
-    void HoleVerweisText2b(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA);
-    void HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char16_t TA);
+    void HoleVerweisText2b(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                           char TA);
+    void HoleVerweisText2U(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                           char16_t TA);
     static void Umkodieren(TTextAnsi &Dst, const TTextAnsi &Src);
     static void UmkodierenU(TTextUni &Dst, const TTextUni &Src);
     // Reads the verse of St with its additional information; TBibel fills it.
@@ -112,9 +121,12 @@ public:
     virtual void PassDateiname(uint8_t First, uint8_t Last, QString &Name, char Digit);
     virtual void PassKopfProtokollieren(int Pass);
     virtual void WortZaehlen(QByteArray &Wort);
-    virtual void VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St, const TStelle &VorigeSt);
-    virtual void VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St, const TStelle &VorigeSt);
-    virtual void PassDateienMischen(const QString &Quelle1, const QString &Quelle2, const QString &Ziel);
+    virtual void VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
+                              const TStelle &VorigeSt);
+    virtual void VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
+                              const TStelle &VorigeSt);
+    virtual void PassDateienMischen(const QString &Quelle1, const QString &Quelle2,
+                                    const QString &Ziel);
     virtual void BawPass2();
     virtual void BawPass3();
     virtual void WortStelleEintragen(const TStelle &St, QByteArray &Wort);

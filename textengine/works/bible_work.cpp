@@ -27,30 +27,12 @@ QString trimDelphi(const QString &s)
 }
 
 // The byte of a text buffer character as the additional-information rules see it.
-uint16_t charAt(const TTextAnsi &t, int i)
-{
-    return uint8_t(t.Puffer[size_t(i)]);
-}
-uint16_t charAt(const TTextUni &t, int i)
-{
-    return t.Puffer[size_t(i)];
-}
-void appendChar(TTextAnsi &t, uint16_t c)
-{
-    t.ZeichenAnhaengen(char(c));
-}
-void appendChar(TTextUni &t, uint16_t c)
-{
-    t.ZeichenAnhaengen(char16_t(c));
-}
-void appendText(TTextAnsi &t, const QByteArray &s)
-{
-    t.AnsiStringAnhaengen(s);
-}
-void appendText(TTextUni &t, const QByteArray &s)
-{
-    t.StringAnhaengen(ansiToUnicode(s));
-}
+uint16_t charAt(const TTextAnsi &t, int i) { return uint8_t(t.Puffer[size_t(i)]); }
+uint16_t charAt(const TTextUni &t, int i) { return t.Puffer[size_t(i)]; }
+void appendChar(TTextAnsi &t, uint16_t c) { t.ZeichenAnhaengen(char(c)); }
+void appendChar(TTextUni &t, uint16_t c) { t.ZeichenAnhaengen(char16_t(c)); }
+void appendText(TTextAnsi &t, const QByteArray &s) { t.AnsiStringAnhaengen(s); }
+void appendText(TTextUni &t, const QByteArray &s) { t.StringAnhaengen(ansiToUnicode(s)); }
 
 } // namespace
 
@@ -151,10 +133,10 @@ void TBibel::InhaltAusKonkordanz(uint8_t KonNr)
 
 // --- verse text with additional information -------------------------------------------
 
-template <class Text>
-void TBibel::zusatzinfoAnhaengen(Text &Daten, bool Zusatzinfo)
+template<class Text> void TBibel::zusatzinfoAnhaengen(Text &Daten, bool Zusatzinfo)
 {
-    if (HoleFehler() != 0 || !Zusatzinfo || TDescObjekt::DescIst(tis2StelleNDef) || ReadWrite || !WerkMgr)
+    if (HoleFehler() != 0 || !Zusatzinfo || TDescObjekt::DescIst(tis2StelleNDef) || ReadWrite
+        || !WerkMgr)
         return;
     TStelle st = MBax() ? FBax->GetStelle() : kStelleUndefiniert;
     st.U = Uebers;
@@ -196,7 +178,8 @@ void TBibel::HoleStelleInhaltEinzelZU(TTextUni &Daten, const TStelle &St, bool Z
     zusatzinfoAnhaengen(Daten, Zusatzinfo);
 }
 
-void TBibel::HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TBibel::HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                               char TA)
 {
     if (FDesc && FDesc->Ist.Enthaelt(tisUnicode)) {
         HoleVerweisAcU(Daten, Info, P, R, A, char16_t(uint8_t(TA)));
@@ -222,10 +205,11 @@ void RegistriereBibelKlassen()
         GlobalWerkFabrik->RegisterAct(werkKlasse<TBibel>(QStringLiteral("TBibel")));
 }
 
-std::unique_ptr<TBibel> ErzeugeWerk(const QString &Kompname, IWerkMgr *AWerkMgr, const QString &Pfad, bool RW,
-                                    PBibDesc ADesc)
+std::unique_ptr<TBibel> ErzeugeWerk(const QString &Kompname, IWerkMgr *AWerkMgr,
+                                    const QString &Pfad, bool RW, PBibDesc ADesc)
 {
-    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QStringLiteral("T") + Kompname);
+    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QStringLiteral("T")
+                                                                     + Kompname);
     if (!k)
         return nullptr;
     std::unique_ptr<TRegistrierbaresWerk> w = k->Erzeugen(AWerkMgr, Pfad, RW, ADesc);

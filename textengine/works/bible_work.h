@@ -25,7 +25,8 @@ public:
     virtual void Free() = 0;
     virtual bool DescIst(TTextausgabenIst FlagNr) = 0;
     virtual bool CheckUnzipper(const QString &Datei, bool isNebenfenster) = 0;
-    virtual bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster, QByteArray &Stream) = 0;
+    virtual bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster,
+                                       QByteArray &Stream) = 0;
     virtual QString HoleTvzDatei(const QString &TempVerz, const QString &Datei, bool tmp) = 0;
     virtual bool IstTvzDateiBig(const QString &Datei, bool isNebenfenster) = 0;
     virtual QByteArray BigTvzInfo(TBigTvzInfo bmi) = 0;
@@ -43,7 +44,8 @@ public:
     virtual void FirstStelle(TStelle &St) = 0;
     virtual void HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St) = 0;
     virtual void HoleStelleInhaltEinzelU(TTextUni &Daten, const TStelle &St) = 0;
-    virtual void HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char TA) = 0;
+    virtual void HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                                   char TA) = 0;
     virtual void FirstBuch(TStelle &St) = 0;
     virtual void LastBuch(TStelle &St) = 0;
     virtual void NextBuch(TStelle &St) = 0;
@@ -79,7 +81,10 @@ public:
     // --- operations TBibel adds ---------------------------------------------------
     virtual void NachBibelCreate() {}
     virtual void HoleInhalt();
-    virtual QByteArray Grundformen(const QByteArray &FlektierteForm) override { return FlektierteForm; }
+    virtual QByteArray Grundformen(const QByteArray &FlektierteForm) override
+    {
+        return FlektierteForm;
+    }
     virtual QByteArray HoleBeschreibungZuGrafikdatei(const QString &Datei) { return {}; }
     // A calendar entry's passage text, cleaned for the parser; the base
     // keeps it as it is.
@@ -101,7 +106,8 @@ public:
     {
         return TTvzTextObjekt::CheckUnzipper(Datei, isNebenfenster);
     }
-    bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster, QByteArray &Stream) override
+    bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster,
+                               QByteArray &Stream) override
     {
         return TTvzTextObjekt::HoleTvzDatei2StreamNF(Datei, isNebenfenster, Stream);
     }
@@ -118,9 +124,18 @@ public:
     {
         return TTvzTextObjekt::HoleTvzDatei2Stream(Datei, Stream);
     }
-    QString DateiExtSuchen(const QString &Extension) override { return TTextObjekt::DateiExtSuchen(Extension); }
-    int32_t VersAbstand(const TStelle &St1, const TStelle &St2) override { return TTextObjekt::VersAbstand(St1, St2); }
-    QString Dateisuchen(const QString &Dateiname) override { return TTextObjekt::Dateisuchen(Dateiname); }
+    QString DateiExtSuchen(const QString &Extension) override
+    {
+        return TTextObjekt::DateiExtSuchen(Extension);
+    }
+    int32_t VersAbstand(const TStelle &St1, const TStelle &St2) override
+    {
+        return TTextObjekt::VersAbstand(St1, St2);
+    }
+    QString Dateisuchen(const QString &Dateiname) override
+    {
+        return TTextObjekt::Dateisuchen(Dateiname);
+    }
     void BawUpAnsiString(QByteArray &S) override { TBawTextObjekt::BawUpAnsiString(S); }
     int32_t GetBibNr() override { return BibNr; }
     void BawUpString(QByteArray &S) override { TBawTextObjekt::BawUpAnsiString(S); }
@@ -135,7 +150,8 @@ public:
     {
         TBawTextObjekt::HoleStelleInhaltEinzelU(Daten, St);
     }
-    void HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char TA) override;
+    void HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                           char TA) override;
     void FirstBuch(TStelle &St) override { TBawTextObjekt::FirstBuch(St); }
     void LastBuch(TStelle &St) override { TBawTextObjekt::LastBuch(St); }
     void NextBuch(TStelle &St) override { TBawTextObjekt::NextBuch(St); }
@@ -159,8 +175,7 @@ public:
     std::unique_ptr<TCustomZusatzInfosListe> ZusatzInfosList;
 
 private:
-    template <class Text>
-    void zusatzinfoAnhaengen(Text &Daten, bool Zusatzinfo);
+    template<class Text> void zusatzinfoAnhaengen(Text &Daten, bool Zusatzinfo);
 };
 
 // Registers TBibel under "TBibel" and, for works without a class of their
@@ -171,5 +186,5 @@ void RegistriereBibelKlasseFuer(const QString &Kompname);
 // Creates the work of component Kompname through the work factory (the
 // class "T" + Kompname), built with its virtual construction step. Raises
 // what the construction raises; nullptr when no class is registered.
-std::unique_ptr<TBibel> ErzeugeWerk(const QString &Kompname, IWerkMgr *AWerkMgr, const QString &Pfad, bool RW,
-                                    PBibDesc ADesc);
+std::unique_ptr<TBibel> ErzeugeWerk(const QString &Kompname, IWerkMgr *AWerkMgr,
+                                    const QString &Pfad, bool RW, PBibDesc ADesc);

@@ -105,7 +105,8 @@ void TEvt2Bibel::indexWort(const TStelle &St, QByteArray Wort)
         WortStelleEintragen(St, Wort);
 }
 
-void TEvt2Bibel::verweisteilAuswerten(const QString &Teil, const TStelle &St, bool Kapitel, bool SechzehnBit)
+void TEvt2Bibel::verweisteilAuswerten(const QString &Teil, const TStelle &St, bool Kapitel,
+                                      bool SechzehnBit)
 {
     QString teil = Teil;
     bool gMarke = false;
@@ -134,9 +135,12 @@ void TEvt2Bibel::verweisteilAuswerten(const QString &Teil, const TStelle &St, bo
     if (HoleFehler() != 0) {
         const int32_t nr = HoleFehler();
         LoescheFehler();
-        const QString label = SechzehnBit ? HoleStelleBezeichnungFuerLog(St) : HoleStelleBezeichnung(St);
-        GlobalLog(label + (SechzehnBit ? QStringLiteral(": Fehler #6 ") : QStringLiteral(": Fehler "))
-                  + QString::number(nr) + QLatin1Char(':') + Teil + (gMarke ? QStringLiteral(" [G]") : QString()));
+        const QString label = SechzehnBit ? HoleStelleBezeichnungFuerLog(St)
+                                          : HoleStelleBezeichnung(St);
+        GlobalLog(label
+                  + (SechzehnBit ? QStringLiteral(": Fehler #6 ") : QStringLiteral(": Fehler "))
+                  + QString::number(nr) + QLatin1Char(':') + Teil
+                  + (gMarke ? QStringLiteral(" [G]") : QString()));
         return;
     }
     TOperatorenStellenListe einzeln;
@@ -155,7 +159,8 @@ void TEvt2Bibel::verweisteilAuswerten(const QString &Teil, const TStelle &St, bo
     LoescheFehler();
 }
 
-void TEvt2Bibel::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St, const TStelle &VorigeSt)
+void TEvt2Bibel::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
+                              const TStelle &VorigeSt)
 {
     TBawGenData &g = *BawData;
     const TAuszeichnung markup = g.Kon.Auszeichnung;
@@ -240,7 +245,9 @@ void TEvt2Bibel::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St, con
         }
         if (!StelleOK(St)) {
             const int b = (BibNr == 303 || BibNr == 334) && St.B > 49 ? St.B - 10 : St.B;
-            auto drei = [](int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); };
+            auto drei = [](int n) {
+                return QString::number(n).rightJustified(3, QLatin1Char('0'));
+            };
             GlobalLog(QStringLiteral("Stelle nicht ok: ") + drei(b) + QLatin1Char('/') + drei(St.K)
                       + QLatin1Char('/') + drei(St.V));
             LoescheFehler();
@@ -320,11 +327,9 @@ QString TExtBibel::HoleStelleBezeichnung(const TStelle &St)
 
 namespace {
 
-template <class Text>
-struct TextZugriff;
+template<class Text> struct TextZugriff;
 
-template <>
-struct TextZugriff<TTextAnsi> {
+template<> struct TextZugriff<TTextAnsi> {
     static uint16_t zeichen(const TTextAnsi &t, int i) { return uint8_t(t.Puffer[size_t(i)]); }
     static uint8_t alsByte(uint16_t c) { return uint8_t(c); }
     static void kopieren(TTextAnsi &aus, const TTextAnsi &t, int von, int bis)
@@ -332,11 +337,13 @@ struct TextZugriff<TTextAnsi> {
         if (bis > von)
             aus.PufferAnhaengen(t.Puffer.data() + von, bis - von);
     }
-    static void marke(TTextAnsi &aus, const QString &m) { aus.AnsiStringAnhaengen(unicodeToAnsi(m)); }
+    static void marke(TTextAnsi &aus, const QString &m)
+    {
+        aus.AnsiStringAnhaengen(unicodeToAnsi(m));
+    }
 };
 
-template <>
-struct TextZugriff<TTextUni> {
+template<> struct TextZugriff<TTextUni> {
     static uint16_t zeichen(const TTextUni &t, int i) { return t.Puffer[size_t(i)]; }
     static uint8_t alsByte(uint16_t c)
     {
@@ -351,14 +358,13 @@ struct TextZugriff<TTextUni> {
     static void marke(TTextUni &aus, const QString &m) { aus.StringAnhaengen(m); }
 };
 
-template <class Text>
-class Markierer {
+template<class Text> class Markierer {
 public:
     Markierer(const std::shared_ptr<IErgebnis> &Erg, TBibel &Werk, Text &Ausgabe, const Text &Daten,
               const QString &Marke)
-        : erg(*Erg), werk(Werk), aus(Ausgabe), daten(Daten), marke(Marke), tab(Werk.BawHoleBuchstabenTab(1))
-    {
-    }
+        : erg(*Erg), werk(Werk), aus(Ausgabe), daten(Daten), marke(Marke),
+          tab(Werk.BawHoleBuchstabenTab(1))
+    {}
 
     void lauf(bool NurTextarten)
     {

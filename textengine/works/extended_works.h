@@ -27,8 +27,10 @@ public:
 
 class TEvt2Bibel : public TEvt2aBibel {
 public:
-    void VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St, const TStelle &VorigeSt) override;
-    void VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St, const TStelle &VorigeSt) override;
+    void VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
+                      const TStelle &VorigeSt) override;
+    void VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
+                      const TStelle &VorigeSt) override;
     // The cross references of a 16-bit verse and the text of the index's
     // markup kind, evaluated as passages.
     virtual void VerweiseAusVersU(TTextUni &Daten, const TStelle &St);
@@ -38,7 +40,8 @@ public:
 protected:
     void indexWort(const TStelle &St, QByteArray Wort);
     // One reference part as index words of its verses (or chapters).
-    void verweisteilAuswerten(const QString &Teil, const TStelle &St, bool Kapitel, bool SechzehnBit);
+    void verweisteilAuswerten(const QString &Teil, const TStelle &St, bool Kapitel,
+                              bool SechzehnBit);
     bool markupOhne() const;
 
 private:

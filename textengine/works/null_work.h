@@ -17,7 +17,8 @@ public:
     void Free() override;
     bool DescIst(TTextausgabenIst FlagNr) override { return false; }
     bool CheckUnzipper(const QString &Datei, bool isNebenfenster) override;
-    bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster, QByteArray &Stream) override;
+    bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster,
+                               QByteArray &Stream) override;
     QString HoleTvzDatei(const QString &TempVerz, const QString &Datei, bool tmp) override;
     bool IstTvzDateiBig(const QString &Datei, bool isNebenfenster) override;
     QByteArray BigTvzInfo(TBigTvzInfo bmi) override;
@@ -35,7 +36,8 @@ public:
     void FirstStelle(TStelle &St) override;
     void HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St) override;
     void HoleStelleInhaltEinzelU(TTextUni &Daten, const TStelle &St) override;
-    void HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char TA) override;
+    void HoleAktVerweisUni(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                           char TA) override;
     void FirstBuch(TStelle &St) override;
     void LastBuch(TStelle &St) override;
     void NextBuch(TStelle &St) override;

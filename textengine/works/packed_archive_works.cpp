@@ -45,7 +45,8 @@ bool TTvzTextObjekt::istSchlichterDateiname(const QString &Datei)
 {
     if (Datei.isEmpty() || Datei == QLatin1String(".") || Datei == QLatin1String(".."))
         return false;
-    if (Datei.contains(QLatin1Char('/')) || Datei.contains(QLatin1Char('\\')) || Datei.contains(QLatin1Char(':')))
+    if (Datei.contains(QLatin1Char('/')) || Datei.contains(QLatin1Char('\\'))
+        || Datei.contains(QLatin1Char(':')))
         return false;
     return !Datei.contains(QChar(0));
 }
@@ -71,7 +72,8 @@ QStringList TTvzTextObjekt::zeilenAusBytes(const QByteArray &Daten)
 
 TWelcherUnZipper TTvzTextObjekt::CreateGgfUnzipper(const QString &Datei, bool isNebenfenster)
 {
-    const TWelcherUnZipper W = IstTvzDateiBig(Datei, isNebenfenster) ? TWelcherUnZipper::big : TWelcherUnZipper::small;
+    const TWelcherUnZipper W = IstTvzDateiBig(Datei, isNebenfenster) ? TWelcherUnZipper::big
+                                                                     : TWelcherUnZipper::small;
     if (slot(W))
         return W;
     QString archiv;
@@ -118,7 +120,8 @@ bool TTvzTextObjekt::HoleTvzDatei2Stream(const QString &Datei, QByteArray &Strea
     return HoleTvzDatei2StreamNF(Datei, false, Stream);
 }
 
-bool TTvzTextObjekt::HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster, QByteArray &Stream)
+bool TTvzTextObjekt::HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster,
+                                           QByteArray &Stream)
 {
     if (!istSchlichterDateiname(Datei))
         return false;

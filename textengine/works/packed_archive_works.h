@@ -31,7 +31,8 @@ public:
     // --- virtual operations --------------------------------------------------
     virtual QString HoleTvzDatei(const QString &TempVerz, const QString &Datei, bool tmp);
     virtual bool HoleTvzDatei2Stream(const QString &Datei, QByteArray &Stream);
-    virtual bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster, QByteArray &Stream);
+    virtual bool HoleTvzDatei2StreamNF(const QString &Datei, bool isNebenfenster,
+                                       QByteArray &Stream);
     virtual bool HoleTvzDatei2Strings(const QString &Datei, QStringList &Strings);
     virtual bool IstTvzDateiBig(const QString &Datei, bool isNebenfenster) { return false; }
     virtual QByteArray BigTvzInfo(TBigTvzInfo bmi) { return {}; }

@@ -55,8 +55,8 @@ void ReadTextausgaben(const QString &IniName)
         const TBibDesc *gefunden = GlobalDescHandler->HoleBibDesc(idx);
         if (!gefunden || gefunden->BibNr != bibNr) {
             // A hand-edited line for an unknown edition must not stop the start.
-            LogText(QStringLiteral("TKnfData.ReadTextausgaben: keine Textausgabe ") + QString::number(bibNr) +
-                    QStringLiteral(" fuer [") + z + QLatin1Char(']'));
+            LogText(QStringLiteral("TKnfData.ReadTextausgaben: keine Textausgabe ")
+                    + QString::number(bibNr) + QStringLiteral(" fuer [") + z + QLatin1Char(']'));
             continue;
         }
         GlobalDescHandler->BibDescInData(idx);

@@ -23,15 +23,9 @@ TTextausgabenIstSet TDescObjekt::Ist() const
     return s;
 }
 
-TTextObjekt::TTextObjekt() : FTempAnsi(std::make_unique<TTextAnsi>())
-{
-    FTempAnsi->Init();
-}
+TTextObjekt::TTextObjekt() : FTempAnsi(std::make_unique<TTextAnsi>()) { FTempAnsi->Init(); }
 
-TTextObjekt::~TTextObjekt()
-{
-    close_text();
-}
+TTextObjekt::~TTextObjekt() { close_text(); }
 
 void TTextObjekt::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, PBibDesc ADesc)
 {
@@ -48,20 +42,11 @@ void TTextObjekt::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, PBibD
 
 // --- descriptor and files ----------------------------------------------------
 
-QString TTextObjekt::HoleKompname() const
-{
-    return FDesc ? FDesc->Kompname : QString();
-}
+QString TTextObjekt::HoleKompname() const { return FDesc ? FDesc->Kompname : QString(); }
 
-QString TTextObjekt::HoleTextkuerzel() const
-{
-    return FDesc ? FDesc->Textkuerzel : QString();
-}
+QString TTextObjekt::HoleTextkuerzel() const { return FDesc ? FDesc->Textkuerzel : QString(); }
 
-QString TTextObjekt::HoleLangname() const
-{
-    return FDesc ? FDesc->LName : QString();
-}
+QString TTextObjekt::HoleLangname() const { return FDesc ? FDesc->LName : QString(); }
 
 QString TTextObjekt::Dateisuchen(const QString &Dateiname) const
 {
@@ -123,10 +108,7 @@ QString TTextObjekt::SchreibDateiExtName(const QString &Ext)
     return HoleArbeitsverzeichnis() + QLatin1Char('/') + HoleKompname() + QLatin1Char('.') + Ext;
 }
 
-QString TTextObjekt::GetFileName(int Nr)
-{
-    return HoleDateiname() + QStringLiteral(".evt");
-}
+QString TTextObjekt::GetFileName(int Nr) { return HoleDateiname() + QStringLiteral(".evt"); }
 
 int TTextObjekt::GetFileNr(uint8_t B, uint8_t K, uint8_t V)
 {
@@ -252,10 +234,7 @@ void TTextObjekt::PruefeEvtDatei()
 
 // --- readers ----------------------------------------------------------------------
 
-void TTextObjekt::Get_vers_buf(TTextAnsi &Daten)
-{
-    Daten.Leeren();
-}
+void TTextObjekt::Get_vers_buf(TTextAnsi &Daten) { Daten.Leeren(); }
 
 namespace {
 
@@ -344,7 +323,9 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
                 while (i + kStueck <= n) {
                     uint8_t b[kStueck];
                     for (int j = 0; j < kStueck; ++j)
-                        b[j] = uint8_t(q[i + j] ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
+                        b[j] = uint8_t(
+                            q[i + j]
+                            ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
                     const int frei = freeBytes(b, art == Kodierung::Ohne29);
                     std::memcpy(z + out, b, size_t(frei));
                     out += frei;
@@ -371,12 +352,24 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
         if (c == 0)
             break;
         switch (c) {
-        case 17: Daten.ZeichenAnhaengen(char(21)); continue;
-        case 18: Daten.ZeichenAnhaengen(char(29)); continue;
-        case 19: Daten.ZeichenAnhaengen(char(17)); continue;
-        case 20: Daten.ZeichenAnhaengen(char(18)); continue;
-        case 21: Daten.ZeichenAnhaengen(char(19)); continue;
-        case 31: Daten.ZeichenAnhaengen(char(20)); continue;
+        case 17:
+            Daten.ZeichenAnhaengen(char(21));
+            continue;
+        case 18:
+            Daten.ZeichenAnhaengen(char(29));
+            continue;
+        case 19:
+            Daten.ZeichenAnhaengen(char(17));
+            continue;
+        case 20:
+            Daten.ZeichenAnhaengen(char(18));
+            continue;
+        case 21:
+            Daten.ZeichenAnhaengen(char(19));
+            continue;
+        case 31:
+            Daten.ZeichenAnhaengen(char(20));
+            continue;
         case 24:
         case 25:
         case 28:
@@ -394,20 +387,11 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
     Daten.Abschliessen();
 }
 
-void TTextObjekt::LiesVersKodiert(TTextAnsi &Daten)
-{
-    liesKodiert(Daten, Kodierung::Neu);
-}
+void TTextObjekt::LiesVersKodiert(TTextAnsi &Daten) { liesKodiert(Daten, Kodierung::Neu); }
 
-void TTextObjekt::LiesVersKodiertOhne29(TTextAnsi &Daten)
-{
-    liesKodiert(Daten, Kodierung::Ohne29);
-}
+void TTextObjekt::LiesVersKodiertOhne29(TTextAnsi &Daten) { liesKodiert(Daten, Kodierung::Ohne29); }
 
-void TTextObjekt::LiesVersAltKodiert(TTextAnsi &Daten)
-{
-    liesKodiert(Daten, Kodierung::Alt);
-}
+void TTextObjekt::LiesVersAltKodiert(TTextAnsi &Daten) { liesKodiert(Daten, Kodierung::Alt); }
 
 void TTextObjekt::OemToQuorvinA(TTextAnsi &Daten) const
 {
@@ -455,15 +439,9 @@ bool TTextObjekt::HervorhebungWeiter(char C)
     return c > 32 && c != 160;
 }
 
-bool TTextObjekt::HervorhebungWeiter(char16_t C)
-{
-    return C >= 33 && C != 160;
-}
+bool TTextObjekt::HervorhebungWeiter(char16_t C) { return C >= 33 && C != 160; }
 
-void TTextObjekt::NurNormal(TTextAnsi &Daten)
-{
-    Daten.FilterAttribute(1, true);
-}
+void TTextObjekt::NurNormal(TTextAnsi &Daten) { Daten.FilterAttribute(1, true); }
 
 void TTextObjekt::HoleVersPufferU(TTextUni &Daten)
 {
@@ -695,10 +673,7 @@ void TTextObjekt::NextVers(TStelle &St)
     St = s;
 }
 
-void TTextObjekt::NextVersPhys(TStelle &St)
-{
-    NextVers(St);
-}
+void TTextObjekt::NextVersPhys(TStelle &St) { NextVers(St); }
 
 void TTextObjekt::PrevVers(TStelle &St)
 {

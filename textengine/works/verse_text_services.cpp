@@ -13,7 +13,10 @@ void setText(TTextAnsi &Daten, const QByteArray &S)
     Daten.Abschliessen();
 }
 
-QByteArray textBytes(const TTextAnsi &Daten) { return QByteArray(Daten.Puffer.data(), Daten.Laenge); }
+QByteArray textBytes(const TTextAnsi &Daten)
+{
+    return QByteArray(Daten.Puffer.data(), Daten.Laenge);
+}
 
 constexpr uint32_t kindBit(int code) { return uint32_t(1) << (code - 1); }
 
@@ -88,7 +91,8 @@ void TEvtServiceBibel::LiesVersMitMarkierung2(TTextAnsi &Daten)
 void TEvtServiceBibel::HoleDateiVerweis(const TStelle &St, TVerweisInfo &Info, uint8_t Typ)
 {
     const bool weit = Typ == 2 || Typ == 3;
-    const QByteArray s = weit ? HoleStelleTextart(St, kindBit(14) | kindBit(15) | kindBit(20)) : HoleStelleTextart(St, kindBit(4) | kindBit(15));
+    const QByteArray s = weit ? HoleStelleTextart(St, kindBit(14) | kindBit(15) | kindBit(20))
+                              : HoleStelleTextart(St, kindBit(4) | kindBit(15));
     auto istLabelCode = [weit](char c) { return weit ? (c == 14 || c == 20) : c == 4; };
     auto endungPasst = [Typ](QByteArrayView e) {
         if (Typ == 1 || Typ == 3)
@@ -162,19 +166,22 @@ void TEvtServiceBibel::SetzeInfoVerweis(const QString &Text, TVerweisInfo &Info)
 
 // --- TEvtBibel -------------------------------------------------------------------------
 
-void TEvtBibel::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TEvtBibel::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                              char TA)
 {
     HoleVerweisText2(Daten, Info, P, R, A, TA);
     InfoVerweisAufraeumen(Info, uint8_t(TA));
 }
 
-void TEvtBibel::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char16_t TA)
+void TEvtBibel::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                               char16_t TA)
 {
     HoleVerweisText2U(Daten, Info, P, R, A, TA);
     InfoVerweisAufraeumen(Info, TA);
 }
 
-void TEvtBibel::HoleBildVerweisAusNummer(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA)
+void TEvtBibel::HoleBildVerweisAusNummer(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                         int A, char TA)
 {
     const QByteArray s = textBytes(Daten);
     qsizetype i = std::min<qsizetype>(A, s.size()) - 1;

@@ -43,10 +43,13 @@ private:
 
 class TEvtBibel : public TEvtServiceBibel {
 public:
-    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA) override;
-    void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A, char16_t TA) override;
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+    void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
+                        char16_t TA) override;
 
     // A picture reference "b" + the digits before position A + ".png" in the
     // work of Bible number 250 (or its alternative).
-    void HoleBildVerweisAusNummer(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A, char TA);
+    void HoleBildVerweisAusNummer(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                                  char TA);
 };

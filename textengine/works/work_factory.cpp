@@ -1,7 +1,8 @@
 #include "textengine/works/work_factory.h"
 
 std::unique_ptr<TRegistrierbaresWerk> TRegistrierbaresWerkKlasse::Erzeugen(IWerkMgr *AWerkMgr,
-                                                                           const QString &Pfad, bool RW,
+                                                                           const QString &Pfad,
+                                                                           bool RW,
                                                                            PBibDesc ADesc) const
 {
     if (!Neu)

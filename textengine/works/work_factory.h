@@ -29,11 +29,10 @@ struct TRegistrierbaresWerkKlasse {
 
     // The virtual constructor: construct, run Create, then AfterConstruction.
     std::unique_ptr<TRegistrierbaresWerk> Erzeugen(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW,
-                                                    PBibDesc ADesc) const;
+                                                   PBibDesc ADesc) const;
 };
 
-template <class T>
-TRegistrierbaresWerkKlasse werkKlasse(const QString &className)
+template<class T> TRegistrierbaresWerkKlasse werkKlasse(const QString &className)
 {
     static_assert(std::is_base_of_v<TRegistrierbaresWerk, T>);
     return {className, [] { return std::unique_ptr<TRegistrierbaresWerk>(std::make_unique<T>()); }};

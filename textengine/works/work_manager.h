@@ -38,10 +38,14 @@ public:
     virtual uint8_t SucheUebersFuerBibelstellensuche(PBibDesc ADesc, uint8_t AKonNr) = 0;
     virtual uint8_t ErsteUebersIstTis(uint8_t Reihenfolge, TTextausgabenIst tisNr, bool State) = 0;
     virtual uint8_t ErsteUebersIstLxx(uint8_t Reihenfolge) = 0;
-    virtual void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) = 0;
-    virtual void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL, int Kv) = 0;
-    virtual void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E, TOperatorenStellenListe &Src) = 0;
-    virtual void StellenlisteBereicheWeg(TOperatorenStellenListe &E, TOperatorenStellenListe &Src) = 0;
+    virtual void StellenAngabe2ListeA(QByteArray &S, TStelle &Default, TOperatorenStellenListe &SL,
+                                      int Kv) = 0;
+    virtual void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL,
+                                      int Kv) = 0;
+    virtual void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &E,
+                                                TOperatorenStellenListe &Src) = 0;
+    virtual void StellenlisteBereicheWeg(TOperatorenStellenListe &E,
+                                         TOperatorenStellenListe &Src) = 0;
     virtual QString Stellenliste2Stellenangabe(TOperatorenStellenListe &SL) = 0;
     virtual QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &SL) = 0;
     virtual QString BibelstelleUmkodierenBaw(uint8_t U, const QString &W) = 0;
@@ -49,10 +53,11 @@ public:
     virtual TStelle StelleStandard(const TStelle &St) = 0;
     virtual TStelle StelleSpeziell(const TStelle &St) = 0;
     virtual bool StelleSeparat(const TStelle &Stelle) = 0;
-    virtual void NotizStringZuStelle(const QString &S, TStelle &Stelle, TOperatorenStellenListe &SL) = 0;
+    virtual void NotizStringZuStelle(const QString &S, TStelle &Stelle,
+                                     TOperatorenStellenListe &SL) = 0;
     virtual QString StelleZuNotizString(const TStelle &Stelle) = 0;
-    virtual void ReferenzStAngabe2Liste(const QString &S, TStelle &Default, TOperatorenStellenListe &SL,
-                                        int Kv) = 0;
+    virtual void ReferenzStAngabe2Liste(const QString &S, TStelle &Default,
+                                        TOperatorenStellenListe &SL, int Kv) = 0;
     // A new work of component AName, not given a slot, searched in Pfad. The
     // caller owns it and frees it through IWerk::Free.
     virtual IWerk *CreateWerk(const QString &AName, const QString &Pfad, bool RW) = 0;

@@ -16,10 +16,7 @@ uint8_t TWerkRepository::Get(int32_t BibNr) const
     return it == BibNrUebersDict.end() ? 0 : it->second;
 }
 
-int32_t TWerkRepository::Get(uint8_t Uebers) const
-{
-    return UebersBibNrArray[Uebers];
-}
+int32_t TWerkRepository::Get(uint8_t Uebers) const { return UebersBibNrArray[Uebers]; }
 
 std::shared_ptr<IWerkRepository> NeuesWerkRepository()
 {

@@ -32,4 +32,3 @@ private:
 };
 
 std::shared_ptr<IWerkRepository> NeuesWerkRepository();
-

@@ -7,10 +7,7 @@
 #include "textengine/lists/search_result.h"
 #include "textengine/format/text_import.h"
 
-QByteArray kleinAnsi(const QByteArray &S)
-{
-    return unicodeToAnsi(ansiToUnicode(S).toLower());
-}
+QByteArray kleinAnsi(const QByteArray &S) { return unicodeToAnsi(ansiToUnicode(S).toLower()); }
 
 bool istKleinbuchstabeAnsi(char C)
 {
@@ -121,7 +118,8 @@ bool TServiceBibel::EinzelAngabe2Bereich(QByteArray &S, uint8_t U, TStellenBerei
         if (vers.isEmpty()) {
             SB = kapitelBereich(U, uint8_t(b), uint8_t(k));
         } else {
-            const TStelle st = TStelle::Create(U, uint8_t(b), uint8_t(k), uint8_t(StrToIntTrimA(vers)));
+            const TStelle st = TStelle::Create(U, uint8_t(b), uint8_t(k),
+                                               uint8_t(StrToIntTrimA(vers)));
             SB = TStellenBereich::Create(st, st);
         }
         return true;
@@ -170,7 +168,8 @@ bool TServiceBibel::NummerAngabe2Bereich(QByteArray &S, uint8_t U, TStellenBerei
             SB = buchBereich(U, uint8_t(b));
         } else {
             const int32_t nr = std::max(StrToIntTrimA(rest), 0);
-            const TStelle st = TStelle::Create(U, uint8_t(b), uint8_t(nr / Teiler + 1), uint8_t(nr % Teiler));
+            const TStelle st = TStelle::Create(U, uint8_t(b), uint8_t(nr / Teiler + 1),
+                                               uint8_t(nr % Teiler));
             SB = TStellenBereich::Create(st, st);
         }
         return true;

@@ -47,7 +47,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4)
-        return fail(QStringLiteral("usage: vesk_make_sample <import text> <component name> <target folder>"));
+        return fail(QStringLiteral(
+            "usage: vesk_make_sample <import text> <component name> <target folder>"));
     const QString quelle = args[1];
     const QString kompname = args[2];
     const QString ziel = args[3];
@@ -123,8 +124,8 @@ int main(int argc, char **argv)
         const qsizetype end = plain.indexOf('\0', pos);
         if (end < 0)
             return fail(QStringLiteral("converted text ends early"));
-        pass += QByteArray::number(v.b) + ' ' + QByteArray::number(v.k) + ' ' + QByteArray::number(v.v) + ' '
-                + QByteArray::number(pos) + "\r\n";
+        pass += QByteArray::number(v.b) + ' ' + QByteArray::number(v.k) + ' '
+                + QByteArray::number(v.v) + ' ' + QByteArray::number(pos) + "\r\n";
         pos = end + 1;
     }
     if (!schreiben(base + QStringLiteral(".ps2"), pass))
@@ -135,7 +136,9 @@ int main(int argc, char **argv)
     if (HoleFehler() == 0)
         bax.WriteFile(base + QStringLiteral(".bax"));
     if (HoleFehler() != 0)
-        return fail(QStringLiteral("verse index: error %1 %2").arg(HoleFehler()).arg(GlobalFehlerText.get()));
+        return fail(QStringLiteral("verse index: error %1 %2")
+                        .arg(HoleFehler())
+                        .arg(GlobalFehlerText.get()));
     try {
         DateiVerwuerfeln(base + QStringLiteral(".ebt"), base + QStringLiteral(".evt"));
     } catch (const std::exception &e) {
@@ -161,13 +164,17 @@ int main(int argc, char **argv)
             LoescheFehler();
             werk->GenBaw(k, false);
             if (HoleFehler() != 0)
-                return fail(QStringLiteral("word index %1: error %2 %3").arg(k).arg(HoleFehler()).arg(GlobalFehlerText.get()));
+                return fail(QStringLiteral("word index %1: error %2 %3")
+                                .arg(k)
+                                .arg(HoleFehler())
+                                .arg(GlobalFehlerText.get()));
         }
         TStelle st = TStelle::Create(1, 255, 255, 255);
         LoescheFehler();
         werk->FirstBuch(st);
         while (HoleFehler() == 0) {
-            inh += unicodeToAnsi(werk->HoleBuchLangname(st.B) + QLatin1Char('|') + werk->HoleBuchbezeichnung(st.B))
+            inh += unicodeToAnsi(werk->HoleBuchLangname(st.B) + QLatin1Char('|')
+                                 + werk->HoleBuchbezeichnung(st.B))
                    + "\r\n";
             werk->NextBuch(st);
         }
@@ -189,7 +196,7 @@ int main(int argc, char **argv)
         if (!QFile::rename(arbeit.path() + QLatin1Char('/') + d, nach))
             return fail(QStringLiteral("cannot move ") + d);
     }
-    std::printf("vesk_make_sample: %s built in %s (%zu verses)\n", qPrintable(desc.Kompname), qPrintable(ziel),
-                verse.size());
+    std::printf("vesk_make_sample: %s built in %s (%zu verses)\n", qPrintable(desc.Kompname),
+                qPrintable(ziel), verse.size());
     return 0;
 }

@@ -13,33 +13,55 @@ namespace {
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" standalone=\"yes\"?>  ";
 constexpr int kMaxDepth = 16;
 
-void appendDecimalRef(QByteArray &out, uint32_t code) {
+void appendDecimalRef(QByteArray &out, uint32_t code)
+{
     out += "&#";
     out += QByteArray::number(code);
     out += ';';
 }
 
-void appendEscaped(QByteArray &out, const QString &text) {
+void appendEscaped(QByteArray &out, const QString &text)
+{
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
         switch (c) {
-        case u'&': out += "&amp;"; continue;
-        case u'"': out += "&quot;"; continue;
-        case u'\'': out += "&apos;"; continue;
-        case u'<': out += "&lt;"; continue;
-        case u'>': out += "&gt;"; continue;
-        case u'\r': out += "&#013;"; continue;
-        case u'\n': out += "&#010;"; continue;
-        case u'\t': out += "&#009;"; continue;
-        case u'\\': out += "&#092;"; continue;
-        default: break;
+        case u'&':
+            out += "&amp;";
+            continue;
+        case u'"':
+            out += "&quot;";
+            continue;
+        case u'\'':
+            out += "&apos;";
+            continue;
+        case u'<':
+            out += "&lt;";
+            continue;
+        case u'>':
+            out += "&gt;";
+            continue;
+        case u'\r':
+            out += "&#013;";
+            continue;
+        case u'\n':
+            out += "&#010;";
+            continue;
+        case u'\t':
+            out += "&#009;";
+            continue;
+        case u'\\':
+            out += "&#092;";
+            continue;
+        default:
+            break;
         }
         if (c < 0x20) {
             appendDecimalRef(out, c);
         } else if (c < 0x80) {
             out += static_cast<char>(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n
+                   && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             appendDecimalRef(out, QChar::surrogateToUcs4(c, text.at(i + 1).unicode()));
             ++i;
         } else if (QChar::isSurrogate(c)) {
@@ -62,13 +84,15 @@ struct XmlNode {
     std::vector<std::pair<QString, QString>> attributes;
     std::vector<XmlNode> children;
 
-    const QString *attribute(QStringView key) const {
+    const QString *attribute(QStringView key) const
+    {
         for (const auto &a : attributes)
             if (a.first == key)
                 return &a.second;
         return nullptr;
     }
-    const XmlNode *child(QStringView key) const {
+    const XmlNode *child(QStringView key) const
+    {
         for (const auto &c : children)
             if (c.name == key)
                 return &c;
@@ -80,7 +104,8 @@ class XmlParser {
 public:
     explicit XmlParser(QStringView text) : s(text) {}
 
-    bool parseDocument(XmlNode &root) {
+    bool parseDocument(XmlNode &root)
+    {
         skipMisc();
         if (!at(u'<') || peekIs(u"</"))
             return fail(QStringLiteral("no root element"));
@@ -98,7 +123,8 @@ private:
     QStringView s;
     qsizetype p = 0;
 
-    bool fail(const QString &why) {
+    bool fail(const QString &why)
+    {
         if (error.isEmpty())
             error = QStringLiteral("%1 at character %2").arg(why).arg(p);
         return false;
@@ -106,11 +132,13 @@ private:
     bool at(char16_t c) const { return p < s.size() && s.at(p) == c; }
     bool peekIs(QStringView w) const { return s.sliced(p).startsWith(w); }
     static bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-    void skipSpace() {
+    void skipSpace()
+    {
         while (p < s.size() && isSpace(s.at(p)))
             ++p;
     }
-    bool skipPast(QStringView end) {
+    bool skipPast(QStringView end)
+    {
         const qsizetype i = s.indexOf(end, p);
         if (i < 0)
             return false;
@@ -118,7 +146,8 @@ private:
         return true;
     }
     // Blanks, comments and processing instructions (the declaration too).
-    void skipMisc() {
+    void skipMisc()
+    {
         for (;;) {
             skipSpace();
             if (peekIs(u"<?")) {
@@ -136,10 +165,12 @@ private:
             }
         }
     }
-    static bool isNameChar(QChar c) {
+    static bool isNameChar(QChar c)
+    {
         return c.isLetterOrNumber() || c == u'_' || c == u':' || c == u'-' || c == u'.';
     }
-    bool parseName(QString &name) {
+    bool parseName(QString &name)
+    {
         const qsizetype start = p;
         while (p < s.size() && isNameChar(s.at(p)))
             ++p;
@@ -148,16 +179,22 @@ private:
         name = s.sliced(start, p - start).toString();
         return true;
     }
-    bool parseReference(QString &out) {
+    bool parseReference(QString &out)
+    {
         const qsizetype semi = s.indexOf(u';', p);
         if (semi < 0 || semi - p > 12)
             return fail(QStringLiteral("unterminated entity reference"));
         const QStringView ref = s.sliced(p + 1, semi - p - 1);
-        if (ref == u"amp") out += u'&';
-        else if (ref == u"quot") out += u'"';
-        else if (ref == u"apos") out += u'\'';
-        else if (ref == u"lt") out += u'<';
-        else if (ref == u"gt") out += u'>';
+        if (ref == u"amp")
+            out += u'&';
+        else if (ref == u"quot")
+            out += u'"';
+        else if (ref == u"apos")
+            out += u'\'';
+        else if (ref == u"lt")
+            out += u'<';
+        else if (ref == u"gt")
+            out += u'>';
         else if (ref.startsWith(u'#')) {
             bool ok = false;
             uint code = 0;
@@ -175,7 +212,8 @@ private:
         p = semi + 1;
         return true;
     }
-    bool parseAttributeValue(QString &value) {
+    bool parseAttributeValue(QString &value)
+    {
         if (!at(u'"') && !at(u'\''))
             return fail(QStringLiteral("quoted attribute value expected"));
         const QChar quote = s.at(p++);
@@ -199,7 +237,8 @@ private:
         ++p;
         return true;
     }
-    bool parseElement(XmlNode &node, int depth) {
+    bool parseElement(XmlNode &node, int depth)
+    {
         if (depth > kMaxDepth)
             return fail(QStringLiteral("elements nested too deeply"));
         ++p; // '<'
@@ -279,7 +318,8 @@ private:
 };
 
 // No XML text holds a zero character.
-bool checkCharacters(const QString &text, QString &error) {
+bool checkCharacters(const QString &text, QString &error)
+{
     if (text.contains(QChar(u'\0'))) {
         error = QStringLiteral("zero character in the packet");
         return false;
@@ -289,7 +329,8 @@ bool checkCharacters(const QString &text, QString &error) {
 
 // Decodes the bytes by the declaration: UTF-8 when it says so (or a byte
 // order mark is present), the ANSI code page otherwise.
-bool decodePacket(QByteArrayView data, QString &text, QString &error) {
+bool decodePacket(QByteArrayView data, QString &text, QString &error)
+{
     if (data.startsWith("\xEF\xBB\xBF")) {
         data = data.sliced(3);
     } else {
@@ -304,7 +345,8 @@ bool decodePacket(QByteArrayView data, QString &text, QString &error) {
             const qsizetype enc = decl.indexOf("encoding");
             if (enc >= 0) {
                 const QByteArray rest = decl.mid(enc);
-                utf8 = rest.contains("\"utf-8\"") || rest.contains("'utf-8'") || rest.contains("\"utf8\"");
+                utf8 = rest.contains("\"utf-8\"") || rest.contains("'utf-8'")
+                       || rest.contains("\"utf8\"");
             }
         }
         if (!utf8) {
@@ -321,7 +363,8 @@ bool decodePacket(QByteArrayView data, QString &text, QString &error) {
     return checkCharacters(text, error);
 }
 
-bool setError(QString *error, const QString &text) {
+bool setError(QString *error, const QString &text)
+{
     if (error)
         *error = text;
     return false;
@@ -329,13 +372,15 @@ bool setError(QString *error, const QString &text) {
 
 } // namespace
 
-QString addressColumnName(int column) {
+QString addressColumnName(int column)
+{
     if (column < kAddressTextColumns)
         return QStringLiteral("Feld%1").arg(column + 1);
     return QStringLiteral("Markierung%1").arg(column - kAddressTextColumns + 1);
 }
 
-QByteArray writeAddressPacket(const QList<AddressCardRow> &rows) {
+QByteArray writeAddressPacket(const QList<AddressCardRow> &rows)
+{
     QByteArray out;
     out.reserve(2048 + rows.size() * 320);
     out += kDeclaration;
@@ -376,11 +421,10 @@ QByteArray writeAddressPacket(const QList<AddressCardRow> &rows) {
     return out;
 }
 
-QByteArray emptyAddressPacket() {
-    return writeAddressPacket({});
-}
+QByteArray emptyAddressPacket() { return writeAddressPacket({}); }
 
-bool readAddressPacket(QByteArrayView data, QList<AddressCardRow> &rows, QString *error) {
+bool readAddressPacket(QByteArrayView data, QList<AddressCardRow> &rows, QString *error)
+{
     QString text, why;
     if (!decodePacket(data, text, why))
         return setError(error, why);
@@ -430,7 +474,8 @@ bool readAddressPacket(QByteArrayView data, QList<AddressCardRow> &rows, QString
     return true;
 }
 
-bool saveAddressPacket(const QString &path, const QList<AddressCardRow> &rows, QString *error) {
+bool saveAddressPacket(const QString &path, const QList<AddressCardRow> &rows, QString *error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return setError(error, file.errorString());
@@ -444,7 +489,8 @@ bool saveAddressPacket(const QString &path, const QList<AddressCardRow> &rows, Q
     return true;
 }
 
-bool loadAddressPacket(const QString &path, QList<AddressCardRow> &rows, QString *error) {
+bool loadAddressPacket(const QString &path, QList<AddressCardRow> &rows, QString *error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return setError(error, file.errorString());

@@ -50,6 +50,7 @@ bool readAddressPacket(QByteArrayView data, QList<AddressCardRow> &rows, QString
 // Writes the packet through a temporary file in the same folder that is
 // renamed to `path` only when complete, so a half-written packet never
 // appears under the real name.
-bool saveAddressPacket(const QString &path, const QList<AddressCardRow> &rows, QString *error = nullptr);
+bool saveAddressPacket(const QString &path, const QList<AddressCardRow> &rows,
+                       QString *error = nullptr);
 
 bool loadAddressPacket(const QString &path, QList<AddressCardRow> &rows, QString *error = nullptr);
