@@ -6,14 +6,38 @@
 #   there: the sanitizer programs are large, and lld links them several
 #   times faster than the default linker.
 # - Each test program precompiles the Qt and GoogleTest headers that nearly
-#   every test file includes, once instead of once per file.
+#   every test file includes, once instead of once per file; each library
+#   does the same with the Qt and standard headers its files share.
 
 find_program(VESK_LLD NAMES ld.lld)
+option(VESK_UNITY "Build the libraries as unity builds" OFF)
 
 function(vesk_speed_up_build)
   get_property(tests GLOBAL PROPERTY VESK_TEST_PROGRAMS)
   get_property(fuzzers GLOBAL PROPERTY VESK_FUZZ_PROGRAMS)
   get_property(benchmarks GLOBAL PROPERTY VESK_BENCH_PROGRAMS)
+  get_property(libraries GLOBAL PROPERTY VESK_LIBRARIES)
+  foreach(t IN LISTS libraries)
+    if(VESK_IS_CLANG)
+      target_compile_options(${t} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+    target_precompile_headers(${t} PRIVATE
+      <QByteArray>
+      <QList>
+      <QString>
+      <QStringList>
+      <cstdint>
+      <functional>
+      <memory>
+      <string>
+      <vector>)
+    if(t MATCHES "_ui$")
+      target_precompile_headers(${t} PRIVATE <QWidget>)
+    endif()
+    if(VESK_UNITY)
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+  endforeach()
   if(VESK_IS_CLANG AND VESK_LLD)
     foreach(t IN LISTS tests fuzzers benchmarks)
       target_link_options(${t} PRIVATE -fuse-ld=lld)

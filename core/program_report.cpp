@@ -23,7 +23,7 @@ namespace {
 const QString kNl = QStringLiteral("\r\n");
 constexpr qint64 kMaxIni = 1024 * 1024;
 
-QString ordner(TVerzeichnistyp t) { return GlobalState.F ? GlobalState.F->Get_V(t) : QString(); }
+QString folderOf(TVerzeichnistyp t) { return GlobalState.F ? GlobalState.F->Get_V(t) : QString(); }
 
 QString zeile(const char *label, const QString &wert)
 {
@@ -77,19 +77,19 @@ QString BerichtVariablen()
     s += zeile("AppNachPrgEnde", GlobalState.AppNachPrgEnde);
     s += zeile("ExeDatei", GlobalState.ExeDatei);
     s += zeile("IniDatei", GlobalState.IniDatei);
-    s += zeile("ExeVerz", ordner(vt1Exe));
-    s += zeile("Ini", ordner(vt2Ini));
-    s += zeile("TempVerz", ordner(vt2Temp));
-    s += zeile("FontSrc", ordner(vt2FontSrc));
-    s += zeile("FontWork", ordner(vt2FontWork));
-    s += zeile("ZielPrgVerz", ordner(vt3ZielPrg));
-    s += zeile("KompProgVerz", ordner(vt3KompProg));
-    s += zeile("Stellenlisten", ordner(vt5Stellenlisten));
-    s += zeile("XLangSrc", ordner(vt7XLangSrc));
-    s += zeile("XLangWork", ordner(vt7XLangWork));
-    s += zeile("HilfeVerz", ordner(vt7Hilfe));
-    s += zeile("ZielDataVerz", ordner(vt8ZielData));
-    s += zeile("Quellverzeichnis", ordner(vt9Quell));
+    s += zeile("ExeVerz", folderOf(vt1Exe));
+    s += zeile("Ini", folderOf(vt2Ini));
+    s += zeile("TempVerz", folderOf(vt2Temp));
+    s += zeile("FontSrc", folderOf(vt2FontSrc));
+    s += zeile("FontWork", folderOf(vt2FontWork));
+    s += zeile("ZielPrgVerz", folderOf(vt3ZielPrg));
+    s += zeile("KompProgVerz", folderOf(vt3KompProg));
+    s += zeile("Stellenlisten", folderOf(vt5Stellenlisten));
+    s += zeile("XLangSrc", folderOf(vt7XLangSrc));
+    s += zeile("XLangWork", folderOf(vt7XLangWork));
+    s += zeile("HilfeVerz", folderOf(vt7Hilfe));
+    s += zeile("ZielDataVerz", folderOf(vt8ZielData));
+    s += zeile("Quellverzeichnis", folderOf(vt9Quell));
     s += zeile("Programmtitel", GlobalState.Programmtitel);
     return s;
 }
@@ -152,7 +152,7 @@ std::vector<TBerichtAbschnitt> BerichtAbschnitte()
     return {{QStringLiteral("Variablen"), BerichtVariablen()},
             {QStringLiteral("vesk.ini"), BerichtVeskIni()},
             {QStringLiteral("Verfügbar"), BerichtVerfuegbar()},
-            {QStringLiteral("Dateien"), BerichtDateien(ordner(vt1Exe))}};
+            {QStringLiteral("Dateien"), BerichtDateien(folderOf(vt1Exe))}};
 }
 
 QString ProgrammBericht()
@@ -188,7 +188,7 @@ const std::vector<TVorfuehrung> &BekannteVorfuehrungen()
 
 QString VorfuehrungsOrdner()
 {
-    const QString exe = ordner(vt1Exe);
+    const QString exe = folderOf(vt1Exe);
     if (exe.isEmpty())
         return {};
     return QDir(exe).filePath(QString::fromUtf8(kVorfuehrungenOrdner));

@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr char16_t kC23 = kCodeKursiv;
-constexpr char16_t kC27 = kCodeFett;
-constexpr char16_t kC29 = kCodeZeilenumbruch;
-constexpr char16_t kC30 = kCodeSchrift;
-constexpr char16_t kC31 = kCodeFormat;
-
 constexpr uint8_t kBuchWortnummern = 77;
 constexpr uint8_t kBuchGrammatik = 78;
 
@@ -98,7 +92,7 @@ bool isHeadingKind(int Art)
 void removeMarkPairs(QString &S)
 {
     for (char16_t m : {char16_t(0x00A7), char16_t(0x00DE), char16_t(0x00AC)})
-        S.remove(QString(QChar(kC31)) + QChar(m));
+        S.remove(QString(QChar(kCodeFormat)) + QChar(m));
 }
 
 // A whole number without sign and blanks; false for anything else.
@@ -183,13 +177,13 @@ void TAnzObj::cursorTextAufbauen(TTextUni &Text, int &P0, int &A, int &M, int &H
     }
     // The cursor's character: past the codes in front of it.
     while (i < n && t[i] < 32)
-        i += (t[i] == kC30 || t[i] == kC31) ? 2 : 1;
+        i += (t[i] == kCodeSchrift || t[i] == kCodeFormat) ? 2 : 1;
     i = std::min(i, n);
     A = i;
     M = A;
     while (M > 0) {
         const char16_t c = t[M - 1];
-        const bool argument = M >= 2 && (t[M - 2] == kC30 || t[M - 2] == kC31);
+        const bool argument = M >= 2 && (t[M - 2] == kCodeSchrift || t[M - 2] == kCodeFormat);
         if (istAttributCode(c) && !argument)
             break;
         --M;
@@ -229,9 +223,9 @@ void TAnzObj::HoleVerweisBeiCaret(TVerweisInfo &Info)
     int laufStart = -1;
     for (int j = a - 1; j >= p0; --j) {
         const char16_t c = t[j];
-        const bool argument = j >= 1 && (t[j - 1] == kC30 || t[j - 1] == kC31);
+        const bool argument = j >= 1 && (t[j - 1] == kCodeSchrift || t[j - 1] == kCodeFormat);
         if (argument) {
-            if (t[j - 1] == kC31 && c == u'1') {
+            if (t[j - 1] == kCodeFormat && c == u'1') {
                 imLauf = !imLauf;
                 if (imLauf && laufStart < 0)
                     laufStart = j + 1;
@@ -431,7 +425,7 @@ void TAnzObj::HoleParallelText(QChar c, QString &S)
             bool klammer = false;
             for (int i = pos + 3; i < S.size(); ++i) {
                 const QChar x = S[i];
-                if (x.unicode() == kC29)
+                if (x.unicode() == kCodeZeilenumbruch)
                     break;
                 if (x == QLatin1Char(')')) {
                     klammer = true;
@@ -449,13 +443,13 @@ void TAnzObj::HoleParallelText(QChar c, QString &S)
             bool zwischen27 = false;
             for (int i = 0; i < S.size(); ++i) {
                 const char16_t x = S[i].unicode();
-                if (x == kC27) {
+                if (x == kCodeFett) {
                     zwischen27 = !zwischen27;
                     continue;
                 }
                 if (zwischen27)
                     continue;
-                if (x == u'-' && i > 0 && S[i - 1].unicode() == kC29)
+                if (x == u'-' && i > 0 && S[i - 1].unicode() == kCodeZeilenumbruch)
                     continue;
                 r += QChar(x);
             }
@@ -465,7 +459,7 @@ void TAnzObj::HoleParallelText(QChar c, QString &S)
         S.remove(QLatin1Char('('));
         S.replace(QStringLiteral(";;"), QStringLiteral(";"));
     }
-    const int k23 = S.indexOf(QChar(kC23));
+    const int k23 = S.indexOf(QChar(kCodeKursiv));
     if (k23 >= 0)
         S.remove(k23, 1);
     S.truncate(255);

@@ -14,11 +14,7 @@
 
 namespace {
 
-constexpr char16_t kC28 = kCodeZeilenende;
-constexpr char16_t kC30 = kCodeSchrift;
-constexpr char16_t kC31 = kCodeFormat;
-
-QString markPair(char16_t Marke) { return QString(QChar(kC31)) + QChar(Marke); }
+QString markPair(char16_t Marke) { return QString(QChar(kCodeFormat)) + QChar(Marke); }
 
 void copyText(const TTextUni &In, TTextUni &Out)
 {
@@ -160,18 +156,18 @@ void TAnzObj::AnwendermarkierungenEinfuegen(const TStelle &St, const TTextUni &D
     int S = 0;
     if (St == Mark.Von.Stelle) {
         S = std::clamp(Mark.Von.Pos.InTextOM, 0, n);
-        if (S > 0 && (t[S - 1] == kC30 || t[S - 1] == kC31))
+        if (S > 0 && (t[S - 1] == kCodeSchrift || t[S - 1] == kCodeFormat))
             --S;
     }
     int E = n;
     if (St == Mark.Bis.Stelle) {
         E = std::clamp(Mark.Bis.Pos.InTextOM, 0, n);
-        if (E > 0 && E < n && (t[E - 1] == kC30 || t[E - 1] == kC31))
+        if (E > 0 && E < n && (t[E - 1] == kCodeSchrift || t[E - 1] == kCodeFormat))
             ++E;
-        if (E > 0 && t[E - 1] == kC28) {
+        if (E > 0 && t[E - 1] == kCodeZeilenende) {
             --E;
             for (;;) {
-                if (E >= 2 && t[E - 2] == kC31)
+                if (E >= 2 && t[E - 2] == kCodeFormat)
                     E -= 2;
                 else if (E >= 1 && (t[E - 1] == kArtZusatz || t[E - 1] == kArtNotiz))
                     --E;
@@ -180,7 +176,7 @@ void TAnzObj::AnwendermarkierungenEinfuegen(const TStelle &St, const TTextUni &D
             }
         }
     }
-    if (S + 1 < n && t[S] == kC31 && t[S + 1] == u'<')
+    if (S + 1 < n && t[S] == kCodeFormat && t[S + 1] == u'<')
         S += 2;
     if (S >= E) {
         copyText(D_In, D_Out);
@@ -201,8 +197,8 @@ int32_t withoutSelectionMarks(const TTextUni &Text, int32_t CursorPos)
     const int n = std::min<int>(Text.Laenge, CursorPos);
     for (int i = 0; i < n; ++i) {
         const char16_t c = Text.Puffer[size_t(i)];
-        if (c == kC31 || c == kC30) {
-            if (c == kC31 && Text.Zeichen(i + 1) == kMarkeAuswahl)
+        if (c == kCodeFormat || c == kCodeSchrift) {
+            if (c == kCodeFormat && Text.Zeichen(i + 1) == kMarkeAuswahl)
                 zeichen += i + 1 < CursorPos ? 2 : 1;
             ++i;
         }

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr char16_t kC28 = kCodeZeilenende;
-constexpr char16_t kC29 = kCodeZeilenumbruch;
-constexpr char16_t kC31 = kCodeFormat;
-
 bool notCountedForHighlight(char Art)
 {
     return Art == kArtZusatz || Art == kArtNotiz || Art == kArtSteuerinfo;
@@ -212,7 +208,7 @@ void TAnzObj::LineCalc()
         if (YAktTB.XbArt < 1 || YAktTB.XbArt > 20)
             TextBeschreibungClear(YAktTB);
         const int start = AktZ.StartDPos;
-        if (start + 1 < laenge && text[start] == kC31
+        if (start + 1 < laenge && text[start] == kCodeFormat
             && (text[start + 1] == u'<' || text[start + 1] == u'~'))
             TextBeschreibungSet(YAktTB, text[start], text[start + 1]);
         if (YAktTB.XbEinzug)
@@ -259,11 +255,11 @@ void TAnzObj::LineCalc()
                         endeDavor();
                         ende = true;
                     }
-                } else if (c == kC28) {
+                } else if (c == kCodeZeilenende) {
                     if (Shown)
                         Content = true;
                     AktBreite = Textbreite;
-                } else if (c == kC29) {
+                } else if (c == kCodeZeilenumbruch) {
                     if (Shown) {
                         Content = true;
                         if (Pending) {
@@ -273,7 +269,7 @@ void TAnzObj::LineCalc()
                             Pending = true;
                         }
                     }
-                } else if (c == kC31) {
+                } else if (c == kCodeFormat) {
                     if (n == 0x00A7)
                         Para = true;
                     if (Shown) {
@@ -358,7 +354,7 @@ void TAnzObj::LineCalc()
             const char16_t c = AnzDaten.Puffer[size_t(j)];
             if (c < 32) {
                 const char16_t n = j + 1 < laenge ? AnzDaten.Puffer[size_t(j + 1)] : char16_t(0);
-                if (c == kC31 && n == 0x00A7) {
+                if (c == kCodeFormat && n == 0x00A7) {
                     Para = true;
                     break;
                 }

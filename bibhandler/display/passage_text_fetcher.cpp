@@ -19,9 +19,6 @@ bool GlobalVfgWordMark = true;
 
 namespace {
 
-constexpr char16_t kC29 = kCodeZeilenumbruch;
-constexpr char16_t kC28 = kCodeZeilenende;
-constexpr char16_t kC31 = kCodeFormat;
 constexpr char16_t kParagraf = 0x00A7; // '§'
 constexpr char16_t kNicht = 0x00AC;    // '¬'
 constexpr char16_t kThorn = 0x00DE;    // 'Þ'
@@ -34,13 +31,14 @@ bool isBlockEndPair(char16_t c) { return c == kParagraf || c == kNicht || c == k
 // Length of the trailing pair 31 + '§' / '¬' / 'Þ' at the end, 0 without one.
 bool endsWithBlockEndPair(const TTextUni &T)
 {
-    return T.Laenge >= 2 && T.Puffer[T.Laenge - 2] == kC31
+    return T.Laenge >= 2 && T.Puffer[T.Laenge - 2] == kCodeFormat
            && isBlockEndPair(T.Puffer[T.Laenge - 1]);
 }
 
 bool endsWithBlockEnd(const TTextUni &T)
 {
-    return endsWithBlockEndPair(T) || (T.Laenge > 0 && T.Puffer[T.Laenge - 1] == kC29);
+    return endsWithBlockEndPair(T)
+           || (T.Laenge > 0 && T.Puffer[T.Laenge - 1] == kCodeZeilenumbruch);
 }
 
 void removeTrailingBlank(TTextUni &T, int Rest)
@@ -610,7 +608,7 @@ void TGetObj::GetTextV(bool &FlNextVers)
     }
     removeTrailingBlank(RohDaten, 0);
     if (RohDaten.Laenge == 0)
-        RohDaten.ZeichenAnhaengen(kC29);
+        RohDaten.ZeichenAnhaengen(kCodeZeilenumbruch);
 }
 
 void TGetObj::ErstelleStellenangabe(const TStelle &St, QString &S)
@@ -636,7 +634,7 @@ void TGetObj::ErstelleStellenangabe(const TStelle &St, QString &S)
         if (!klammern)
             L = (FStil.Vers & kVersStelleNach) ? QLatin1Char(' ') + L : L + QLatin1Char(' ');
     } else if (!(FStil.Vers & kVersStelleNach)) {
-        L += QChar(kC29);
+        L += QChar(kCodeZeilenumbruch);
     }
     S = QChar(char16_t(kArtZusatz)) + L;
 }
@@ -672,13 +670,13 @@ void TGetObj::Umkodieren()
         const char16_t c = VBuf.Puffer[size_t(i)];
         switch (c) {
         case 22:
-            appendChars(TmpBuf, {kC31, u'u'});
+            appendChars(TmpBuf, {kCodeFormat, u'u'});
             break;
         case 23:
-            appendChars(TmpBuf, {kC31, u'i'});
+            appendChars(TmpBuf, {kCodeFormat, u'i'});
             break;
         case 27:
-            appendChars(TmpBuf, {kC31, u'b'});
+            appendChars(TmpBuf, {kCodeFormat, u'b'});
             break;
         default:
             TmpBuf.ZeichenAnhaengen(c);
@@ -699,21 +697,21 @@ void TGetObj::blockendeSicherstellen(TTextUni &Daten, const TStelle &St)
     if (HoleFehler() != vorher)
         SetzeFehler(vorher);
     if (absaetze)
-        appendChars(Daten, {kC31, kNicht, kC31, kThorn});
+        appendChars(Daten, {kCodeFormat, kNicht, kCodeFormat, kThorn});
     else
-        Daten.ZeichenAnhaengen(kC29);
+        Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
 }
 
 void TGetObj::notizAnhaengen(TTextUni &Daten, const QString &N, const TStelle &St)
 {
     if (IstFuerTransfer) {
-        appendChars(Daten, {kC29, kC31, u'>', char16_t(kArtNotiz)});
+        appendChars(Daten, {kCodeZeilenumbruch, kCodeFormat, u'>', char16_t(kArtNotiz)});
     } else {
         blockendeSicherstellen(Daten, St);
-        appendChars(Daten, {kC31, u'>', char16_t(kArtNotiz)});
+        appendChars(Daten, {kCodeFormat, u'>', char16_t(kArtNotiz)});
     }
     Daten.StringAnhaengen(N);
-    Daten.ZeichenAnhaengen(kC29);
+    Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
 }
 
 void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
@@ -732,7 +730,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
     if (okFehler != 0 && okFehler != feKeinWeiteres) {
         NVString(Daten);
         if (Daten.Laenge == 0)
-            Daten.ZeichenAnhaengen(kC29);
+            Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
         Daten.Abschliessen();
         return;
     }
@@ -753,7 +751,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
         h->HoleStelleInhaltEinzelH(VBuf, St, Z);
         const int32_t f = HoleFehler();
         if (f == feKeinWeiteres) {
-            Daten.ZeichenAnhaengen(kC29);
+            Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
             Daten.Abschliessen();
             return;
         }
@@ -763,7 +761,7 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
         }
         removeTrailingBlank(VBuf, 1);
         const char16_t c0 = VBuf.Laenge > 0 ? VBuf.Puffer[0] : char16_t(0);
-        if (!istAttributCode(c0) && c0 != kC31)
+        if (!istAttributCode(c0) && c0 != kCodeFormat)
             Daten.ZeichenAnhaengen(char16_t(kArtNormal));
         Umkodieren();
         Daten.TextAnhaengen(VBuf);
@@ -788,9 +786,9 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
         // Before the codes that end the text.
         int p = Daten.Laenge;
         for (;;) {
-            if (p >= 2 && Daten.Puffer[p - 2] == kC31 && isBlockEndPair(Daten.Puffer[p - 1]))
+            if (p >= 2 && Daten.Puffer[p - 2] == kCodeFormat && isBlockEndPair(Daten.Puffer[p - 1]))
                 p -= 2;
-            else if (p >= 1 && Daten.Puffer[p - 1] == kC29)
+            else if (p >= 1 && Daten.Puffer[p - 1] == kCodeZeilenumbruch)
                 p -= 1;
             else
                 break;
@@ -804,33 +802,33 @@ void TGetObj::HoleGanzeStelle(TTextUni &Daten, const TStelle &St, uint8_t Linie)
         if (vers & kVersOhneUmbruch) {
             if (endsWithBlockEndPair(Daten))
                 Daten.SetzeLaenge(Daten.Laenge - 2);
-            else if (Daten.Laenge > 0 && Daten.Puffer[Daten.Laenge - 1] == kC29)
+            else if (Daten.Laenge > 0 && Daten.Puffer[Daten.Laenge - 1] == kCodeZeilenumbruch)
                 Daten.SetzeLaenge(Daten.Laenge - 1);
         }
         QString L;
         ErstelleStellenangabe(St, L);
         Daten.StringAnhaengen(L);
-        Daten.ZeichenAnhaengen(kC29);
+        Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
     }
 
     if (Linie & 1) {
         if (vers & kVersLeerzeile) {
             blockendeSicherstellen(Daten, St);
-            appendChars(Daten, {char16_t(kArtZusatz), kC29});
+            appendChars(Daten, {char16_t(kArtZusatz), kCodeZeilenumbruch});
         }
         if (vers & kVersLinie) {
             blockendeSicherstellen(Daten, St);
-            appendChars(Daten, {char16_t(kArtZusatz), kC28});
+            appendChars(Daten, {char16_t(kArtZusatz), kCodeZeilenende});
         }
     }
 
     if (HoleFehler() != 0) {
-        if (!(Daten.Laenge > 0 && Daten.Puffer[Daten.Laenge - 1] == kC28))
-            Daten.ZeichenAnhaengen(kC29);
-        Daten.ZeichenAnhaengen(kC29);
+        if (!(Daten.Laenge > 0 && Daten.Puffer[Daten.Laenge - 1] == kCodeZeilenende))
+            Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
+        Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
     }
     if (Daten.Laenge == 0)
-        Daten.ZeichenAnhaengen(kC29);
+        Daten.ZeichenAnhaengen(kCodeZeilenumbruch);
     Daten.Abschliessen();
 }
 

@@ -27,11 +27,6 @@ int GlobalKomponentenEinbindung = 0;
 
 namespace {
 
-constexpr char16_t kC28 = kCodeZeilenende;
-constexpr char16_t kC29 = kCodeZeilenumbruch;
-constexpr char16_t kC30 = kCodeSchrift;
-constexpr char16_t kC31 = kCodeFormat;
-
 // The display entries of the colour table.
 constexpr int kEintragNormal = 22;
 constexpr int kEintragWort = 23;
@@ -490,15 +485,16 @@ void TVorTextAnzeige::zeichnen(QPainter *P)
                 x = r2l ? LRand : breite;
             };
             const int ende = start + a.AktDP;
-            if (c_at(start) == kC28 || (start + 1 < ende && c_at(start + 1) == kC28)) {
+            if (c_at(start) == kCodeZeilenende
+                || (start + 1 < ende && c_at(start + 1) == kCodeZeilenende)) {
                 regel();
-            } else if (!(c_at(start) == kC29
-                         || (c_at(start) == kC31
+            } else if (!(c_at(start) == kCodeZeilenumbruch
+                         || (c_at(start) == kCodeFormat
                              && (c_at(start + 1) == 0x00AC || c_at(start + 1) == 0x00DE)))) {
                 const int x0 = x;
                 bool breit = false;
                 zeichneLaeufe(*P, x, baseline, r2l, breit);
-                if (x == x0 && ende > start && c_at(ende - 1) == kC28)
+                if (x == x0 && ende > start && c_at(ende - 1) == kCodeZeilenende)
                     regel();
             }
             // The rest of the line was cleared before the runs: clearing it
@@ -618,7 +614,7 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
             zeichneLauf();
             const char16_t arg = n > 255 ? char16_t(u'#') : n;
             const bool verbraucht = TGetObj::TextBeschreibungSet(tb, c, arg);
-            if (verbraucht || c == kC30 || c == kC31)
+            if (verbraucht || c == kCodeSchrift || c == kCodeFormat)
                 ++i;
             schriftWaehlen();
             laufTB = tb;
@@ -650,7 +646,7 @@ int TVorTextAnzeige::IncX(const TStelle &St, const char16_t *T, int i, int n, in
     if (c < 32) {
         const bool verbraucht = TGetObj::TextBeschreibungSet(TB, c,
                                                              next > 255 ? char16_t(u'#') : next);
-        return (verbraucht || c == kC30 || c == kC31) ? 2 : 1;
+        return (verbraucht || c == kCodeSchrift || c == kCodeFormat) ? 2 : 1;
     }
     if (TB.XbArt != kArtZusatz && TB.XbArt != kArtNotiz && TB.XbArt != kArtSteuerinfo
         && TTextObjekt::HervorhebungWeiter(c))
@@ -808,8 +804,8 @@ void TVorTextAnzeige::SetCursorToMouse(TMouseState ms, const TWMMouse &Msg)
     // passage's own text.
     int om = index;
     for (int j = 0; j + 1 < std::min(index, n); ++j) {
-        if (t[j] == kC31 || t[j] == kC30) {
-            if (t[j] == kC31 && t[j + 1] == kMarkeAuswahl)
+        if (t[j] == kCodeFormat || t[j] == kCodeSchrift) {
+            if (t[j] == kCodeFormat && t[j + 1] == kMarkeAuswahl)
                 om -= 2;
             ++j;
         }

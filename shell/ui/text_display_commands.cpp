@@ -32,8 +32,6 @@
 
 namespace {
 
-TKnfData *settings() { return GlobalKfgObjekt.get(); }
-
 // Hourglass while a list operation runs.
 struct BusyCursor {
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -46,14 +44,14 @@ struct TemporarySetting {
     int32_t Alt = 0;
     TemporarySetting(TKfgIntegers K, int32_t Neu) : Key(K)
     {
-        if (TKnfData *k = settings()) {
+        if (TKnfData *k = GlobalKfgObjekt.get()) {
             Alt = k->GetInt(Key);
             k->SetInt(Key, Neu);
         }
     }
     ~TemporarySetting()
     {
-        if (TKnfData *k = settings())
+        if (TKnfData *k = GlobalKfgObjekt.get())
             k->SetInt(Key, Alt);
     }
 };
@@ -493,7 +491,8 @@ void TWidgetTextanzeige::listeLaden(bool Markierung)
         BusyCursor s;
         GlobalBibHandler->StellenlisteLaden(*e, datei, ao.goAkt.St.U);
         BereinigeListeNachEinstellung(*e->GetListe(),
-                                      settings() && settings()->GetBool(kbSortStLstDatei));
+                                      GlobalKfgObjekt.get()
+                                          && GlobalKfgObjekt.get()->GetBool(kbSortStLstDatei));
         if (HoleFehler() == 0) {
             if (Markierung) {
                 ao.MarkClear();
@@ -531,7 +530,8 @@ void TWidgetTextanzeige::StellenlisteDateiVerknuepfen(const QString &Dateiname, 
         BusyCursor s;
         GlobalBibHandler->StellenlisteLaden(*b, Dateiname, TextAnzeige->AO->goAkt.St.U);
         BereinigeListeNachEinstellung(*b->GetListe(),
-                                      settings() && settings()->GetBool(kbSortStLstDatei));
+                                      GlobalKfgObjekt.get()
+                                          && GlobalKfgObjekt.get()->GetBool(kbSortStLstDatei));
     }
     if (HoleFehler() != 0)
         return;

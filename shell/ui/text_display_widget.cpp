@@ -32,8 +32,6 @@
 
 namespace {
 
-TKnfData *settings() { return GlobalKfgObjekt.get(); }
-
 // The 96 commands of the text display, each named like its parent in TDM.
 const QStringList &commandNames()
 {
@@ -221,7 +219,7 @@ void TWidgetTextanzeige::CreateSame()
 {
     if (TextAnzeige)
         return;
-    if (settings()) {
+    if (GlobalKfgObjekt.get()) {
         QPalette pal = PanelAnzeige->palette();
         pal.setColor(QPalette::Window, ZuQColor(DarstellungsFarbe(22)));
         PanelAnzeige->setPalette(pal);
@@ -561,7 +559,7 @@ void TWidgetTextanzeige::SetzeStil(const TStil *Stil)
 
 void TWidgetTextanzeige::SetzeVorlage(int n)
 {
-    if (TKnfData *k = settings())
+    if (TKnfData *k = GlobalKfgObjekt.get())
         if (n >= 1 && n <= 18) {
             const TStil s = k->Vorlage(n);
             SetzeStil(&s);
@@ -570,7 +568,7 @@ void TWidgetTextanzeige::SetzeVorlage(int n)
 
 void TWidgetTextanzeige::VorlagenTexteSetzen()
 {
-    TKnfData *k = settings();
+    TKnfData *k = GlobalKfgObjekt.get();
     for (int i = 1; i <= 18; ++i) {
         TVeskAction *a = Befehl(QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0')));
         if (!a)
@@ -587,7 +585,7 @@ void TWidgetTextanzeige::VorlagenTexteSetzen()
 
 void TWidgetTextanzeige::SetzeVorlagenSchaltflaechen(const TStil &S)
 {
-    TKnfData *k = settings();
+    TKnfData *k = GlobalKfgObjekt.get();
     for (int i = 1; i <= 18; ++i) {
         const QString name = QStringLiteral("AcAVorlage%1").arg(i, 2, 10, QLatin1Char('0'));
         QString bez;
@@ -707,7 +705,8 @@ void TWidgetTextanzeige::WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int 
     if (raster == 0)
         return;
     FRadRest -= raster * 120;
-    const int proRaster = std::max(1, settings() ? settings()->GetInt(kiMausradAnzeige) : 3);
+    const int proRaster = std::max(
+        1, GlobalKfgObjekt.get() ? GlobalKfgObjekt.get()->GetInt(kiMausradAnzeige) : 3);
     const int zeilen = std::abs(raster) * proRaster;
     FImRad = true;
     for (int i = 0; i < zeilen && TextAnzeige; ++i) {

@@ -138,3 +138,6 @@ using TNeuerBibStream =
     std::function<std::shared_ptr<IBibStream>(QIODevice *AStream, TReadWriteDirection ADir,
                                               std::shared_ptr<IWerkRepository> AWerkRepository)>;
 extern TNeuerBibStream NeuerBibStream;
+
+// The most entries a list written to a stream may hold: its count is 16 bits.
+inline constexpr int kStreamMaxAnzahl = 65535;

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr TStellenBereich kNullBereich{TStelle::Create(0, 0, 0, 0), TStelle::Create(0, 0, 0, 0)};
-constexpr int kStreamMaxAnzahl = 65535;
 
 bool errorPending() { return HoleFehler() != 0; }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kStreamMaxAnzahl = 65535;
 constexpr int kWortMaxLaenge = 255;
 
 // The normalised form for WortVergleichNummern: from the second character on,

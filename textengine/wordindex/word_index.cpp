@@ -21,8 +21,6 @@ constexpr char kFuenfBit[32] = {
     'G',  'H',        'I',        'J',        'K',        'L', 'M', 'N', 'O', 'P', 'Q',
     'R',  'S',        'T',        'U',        'V',        'W', 'X', 'Y', 'Z', '_'};
 
-constexpr int kWortMax = 255;
-
 // The range of chapters of book B and of verses of chapter K in the verse
 // index; false when the index does not have them.
 bool bookRange(const TBax &Bax, int B, int &KMin, int &KMax)

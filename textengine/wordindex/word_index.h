@@ -21,6 +21,9 @@
 #include <memory>
 #include <vector>
 
+// The longest index word, in bytes.
+inline constexpr int kWortMax = 255;
+
 class IErgebnis;
 class TBax;
 class TTextObjekt;

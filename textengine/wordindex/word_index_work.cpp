@@ -3,6 +3,7 @@
 #include "core/code_pages.h"
 #include "textengine/references/book_names.h"
 #include "core/vocabulary/last_error.h"
+#include "textengine/wordindex/word_index.h"
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <algorithm>
@@ -231,8 +232,6 @@ bool TBawTextObjekt::KannLemmatisierung() { return FDesc && FDesc->Ist.Enthaelt(
 // --- words of verse text -----------------------------------------------------
 
 namespace {
-
-constexpr int kWortMax = 255;
 
 template<class IstBuchstabe, class Abbild>
 void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchstabe istBuchstabe,
