@@ -15,12 +15,12 @@
 
 namespace {
 
-struct SchriftEintrag {
+struct FontEntry {
     int Schluessel;
     const char *Standard;
 };
 
-const std::array<SchriftEintrag, kDarstellungSchriften> kSchriften = {{
+const std::array<FontEntry, kDarstellungSchriften> kSchriften = {{
     {0, "0,0,0"},
     {1, "000,000,000; 12,0,0,0,Segoe UI,0,2"},
     {2, "240,000,000; 20,1,0,0,Segoe UI,0,2"},
@@ -128,11 +128,11 @@ const char16_t *const kPfadSchluessel[] = {u"DataVerz", u"InstVerz", u"AltVerz1"
                                            u"Spez1",    u"Spez2",    u"Spez3",    u"Spez4",
                                            u"Spez5",    u"Spez6",    u"Andere"};
 
-struct OrdnungSchluessel {
+struct OrderKey {
     int Nr;
     const char16_t *Key;
 };
-constexpr OrdnungSchluessel kOrdnungen[] = {{1, u"Auswahl"}, {2, u"Verweise"}, {3, u"Stichwort"}};
+constexpr OrderKey kOrdnungen[] = {{1, u"Auswahl"}, {2, u"Verweise"}, {3, u"Stichwort"}};
 
 constexpr uint32_t kVorlageArtenStandard = 4294944767u; // $FFFFA7FF
 constexpr int32_t kHervorhebungFarbeStandard = 15658734;
@@ -410,7 +410,7 @@ bool TKnfData::ReadFromIni(IVeskIni &RIni, const QString &Dateiname)
     RIni.SetWriteDisabled(RIni.WriteDisabled() || GetBool(kbSaveDisabled));
     // 8: translation orders 1..3.
     SetzeIniAbschnitt(RIni, iaReihenfolgen);
-    for (const OrdnungSchluessel &o : kOrdnungen) {
+    for (const OrderKey &o : kOrdnungen) {
         const QString v = RIni.ReadString(QString::fromUtf16(o.Key), QString());
         if (!v.isEmpty() && KfgData.Reihenfolgen[size_t(o.Nr)])
             ordnungLesen(*KfgData.Reihenfolgen[size_t(o.Nr)], v);
@@ -539,7 +539,7 @@ void TKnfData::WriteToIni(IVeskIni &WIni)
         WIni.WriteString(QStringLiteral("Symbole"), FSymbole);
         // 3: translation orders.
         SetzeIniAbschnitt(WIni, iaReihenfolgen);
-        for (const OrdnungSchluessel &o : kOrdnungen) {
+        for (const OrderKey &o : kOrdnungen) {
             const auto &r = KfgData.Reihenfolgen[size_t(o.Nr)];
             if (!r)
                 continue;

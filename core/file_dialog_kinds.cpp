@@ -34,13 +34,13 @@ constexpr TDateidialogDesc kArten[kDateidialogAnzahl] = {
     {kDateidialogTitelBasis + 23, "J", true},
 };
 
-struct Dateityp {
+struct FileKindEntry {
     const char16_t *beschreibung;
     int art;
     const char *endung;
 };
 
-constexpr Dateityp kTypen[26] = {
+constexpr FileKindEntry kTypen[26] = {
     {u"Alle Dateien (*.*)", -1, ""},
     {u"ANSI-Text (*.txt)", 1, "txt"},
     {u"Datei für Update (*.tav)", -1, ""},
@@ -69,7 +69,7 @@ constexpr Dateityp kTypen[26] = {
     {u"", -1, ""},
 };
 
-const Dateityp *typ(QChar letter)
+const FileKindEntry *typ(QChar letter)
 {
     const char16_t c = letter.toUpper().unicode();
     if (c < u'A' || c > u'Z')
@@ -88,19 +88,19 @@ const TDateidialogDesc *DateidialogDesc(int kind)
 
 QString DateitypBeschreibung(QChar letter)
 {
-    const Dateityp *t = typ(letter);
+    const FileKindEntry *t = typ(letter);
     return t ? QString::fromUtf16(t->beschreibung) : QString();
 }
 
 int DateitypDokumentArt(QChar letter)
 {
-    const Dateityp *t = typ(letter);
+    const FileKindEntry *t = typ(letter);
     return t ? t->art : -1;
 }
 
 QString DateitypStandardEndung(QChar letter)
 {
-    const Dateityp *t = typ(letter);
+    const FileKindEntry *t = typ(letter);
     return t ? QString::fromLatin1(t->endung) : QString();
 }
 
@@ -108,7 +108,7 @@ int DateiArtAnhandFilter(const QString &description)
 {
     if (description.isEmpty())
         return 0;
-    for (const Dateityp &t : kTypen)
+    for (const FileKindEntry &t : kTypen)
         if (description == QString::fromUtf16(t.beschreibung))
             return t.art;
     return 0;

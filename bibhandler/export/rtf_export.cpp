@@ -63,12 +63,12 @@ int fontForChar(char16_t c)
     }
 }
 
-struct FesteSchrift {
+struct FixedFont {
     int Nr;
     const char *Name;
 };
 
-const std::array<FesteSchrift, 19> kFesteSchriften = {{
+const std::array<FixedFont, 19> kFesteSchriften = {{
     {21, "\\froman\\fcharset2\\fprq2{\\*\\panose 02020500000000000000}QUORVIN Griechisch"},
     {22, "\\froman\\fcharset2\\fprq2{\\*\\panose 02020500000000000000}QUORVIN Umschrift"},
     {23, "Courier New"},
@@ -121,9 +121,9 @@ QString rtfLiteral(const QString &s)
 bool isBracketStyle(int s) { return s == 3 || s == 5 || s == 10 || s == 11; }
 
 // One display text to RTF.
-class RtfSchreiber {
+class RtfWriter {
 public:
-    explicit RtfSchreiber(const TRtfOptionen &o) : O(o) {}
+    explicit RtfWriter(const TRtfOptionen &o) : O(o) {}
 
     QString konvertiere(QStringView t)
     {
@@ -388,7 +388,7 @@ QString RtfKopf(const TDarstellung *Darstellung)
         s += QStringLiteral("{\\f%1{}%2;}\r\n")
                  .arg(n)
                  .arg(rtfLiteral(RtfStilSchrift(Darstellung, n).Name));
-    for (const FesteSchrift &f : kFesteSchriften)
+    for (const FixedFont &f : kFesteSchriften)
         s += QStringLiteral("{\\f%1{}%2;}\r\n").arg(f.Nr).arg(QLatin1String(f.Name));
     s += QStringLiteral("}\r\n{\\colortbl;\r\n");
     for (int n = 1; n <= 20; ++n) {
@@ -404,7 +404,7 @@ QString RtfKopf(const TDarstellung *Darstellung)
 
 QString TextNachRtf(QStringView Text, const TRtfOptionen &Optionen)
 {
-    RtfSchreiber w(Optionen);
+    RtfWriter w(Optionen);
     return w.konvertiere(Text);
 }
 

@@ -170,9 +170,9 @@ void combineAndNot(TKonHandler &H, IErgebnis &E, IErgebnis &Hl)
     }
 }
 
-class Auswertung {
+class Evaluation {
 public:
-    Auswertung(TKonHandler &H, TBibel &W) : H(H), W(W), A(H.RekAusdruck) {}
+    Evaluation(TKonHandler &H, TBibel &W) : H(H), W(W), A(H.RekAusdruck) {}
 
     void ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt);
 
@@ -229,7 +229,7 @@ private:
     template<class Test> void reduzieren(IErgebnis &E, Test test);
 };
 
-int Auswertung::letztesZeichen(int Von, int Bis, QChar Op) const
+int Evaluation::letztesZeichen(int Von, int Bis, QChar Op) const
 {
     int tiefe = 0;
     bool zitat = false;
@@ -252,7 +252,7 @@ int Auswertung::letztesZeichen(int Von, int Bis, QChar Op) const
     return letztes;
 }
 
-bool Auswertung::blankIstOperator(int P) const
+bool Evaluation::blankIstOperator(int P) const
 {
     auto frei = [](QChar c) {
         return !(c == QLatin1Char(' ') || c == QLatin1Char('!') || c == QLatin1Char('&')
@@ -261,7 +261,7 @@ bool Auswertung::blankIstOperator(int P) const
     return P > 0 && P + 1 < A.size() && frei(A[P - 1]) && frei(A[P + 1]);
 }
 
-void Auswertung::teilen(int Von, int P, int LinksStufe, int R, int Bis, int RechtsStufe,
+void Evaluation::teilen(int Von, int P, int LinksStufe, int R, int Bis, int RechtsStufe,
                         IErgebnis &E, int Opt,
                         const std::function<void(IErgebnis &, IErgebnis &)> &Verknuepfen)
 {
@@ -279,7 +279,7 @@ void Auswertung::teilen(int Von, int P, int LinksStufe, int R, int Bis, int Rech
     Verknuepfen(E, *rechts);
 }
 
-void Auswertung::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
+void Evaluation::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
 {
     if (HoleFehler() != 0)
         return;
@@ -344,7 +344,7 @@ void Auswertung::ebene(int Stufe, int Von, int Bis, IErgebnis &E, int Opt)
     }
 }
 
-void Auswertung::operand(int Von, int Bis, IErgebnis &E, int Opt)
+void Evaluation::operand(int Von, int Bis, IErgebnis &E, int Opt)
 {
     if (HoleFehler() != 0)
         return;
@@ -419,7 +419,7 @@ void Auswertung::operand(int Von, int Bis, IErgebnis &E, int Opt)
     begriff(A.mid(Von, Bis - Von), E, Opt);
 }
 
-void Auswertung::spezial(int Von, int Bis, IErgebnis &E)
+void Evaluation::spezial(int Von, int Bis, IErgebnis &E)
 {
     int i = Von;
     while (i < Bis
@@ -463,7 +463,7 @@ void Auswertung::spezial(int Von, int Bis, IErgebnis &E)
         H.AktBaw->Bereich2Liste(von, bis, E, H.RekStellen != 0, H.RekU);
 }
 
-void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
+void Evaluation::begriff(QString T, IErgebnis &E, int Opt)
 {
     TKonkordanz *gemerkt = H.AktBaw;
     auto ende = [&]() {
@@ -514,7 +514,7 @@ void Auswertung::begriff(QString T, IErgebnis &E, int Opt)
     ende();
 }
 
-void Auswertung::maske(const QByteArray &M, IErgebnis &E)
+void Evaluation::maske(const QByteArray &M, IErgebnis &E)
 {
     H.AktBaw->Maske2Liste(M, H.RekU, E, H.RekStellen != 0);
     if (HoleFehler() != 0)
@@ -528,7 +528,7 @@ void Auswertung::maske(const QByteArray &M, IErgebnis &E)
     }
 }
 
-void Auswertung::maskenAusdruck(QByteArray S, IErgebnis &E)
+void Evaluation::maskenAusdruck(QByteArray S, IErgebnis &E)
 {
     TKonkordanz *K = H.AktBaw;
     if (!K) {
@@ -578,7 +578,7 @@ void Auswertung::maskenAusdruck(QByteArray S, IErgebnis &E)
     }
 }
 
-QString Auswertung::namenlisteErweitern(const QString &T)
+QString Evaluation::namenlisteErweitern(const QString &T)
 {
     if (H.Namenliste.isEmpty())
         return T;
@@ -609,7 +609,7 @@ QString Auswertung::namenlisteErweitern(const QString &T)
     return r;
 }
 
-void Auswertung::lemmaErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, uint8_t K17)
+void Evaluation::lemmaErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, uint8_t K17)
 {
     if (!survivesAnsi(T))
         return;
@@ -647,7 +647,7 @@ void Auswertung::lemmaErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, u
     }
 }
 
-void Auswertung::flektierteFormen(IErgebnis &E, uint8_t K4)
+void Evaluation::flektierteFormen(IErgebnis &E, uint8_t K4)
 {
     auto *lemma = dynamic_cast<TLemmBibel *>(&W);
     TKonkordanz *kon4 = K4 ? W.GetKon(K4) : nullptr;
@@ -676,7 +676,7 @@ void Auswertung::flektierteFormen(IErgebnis &E, uint8_t K4)
     }
 }
 
-bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, uint8_t K17)
+bool Evaluation::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t K4, uint8_t K17)
 {
     TBibel *them = H.uThemStw ? H.HoleWerkObjekt(H.uThemStw) : nullptr;
     if (!them || !H.uThemStw) {
@@ -772,7 +772,7 @@ bool Auswertung::thematischErweitern(QString &T, IErgebnis &E, int Opt, uint8_t 
 
 // --- checks --------------------------------------------------------------------------------
 
-template<class Test> void Auswertung::reduzieren(IErgebnis &E, Test test)
+template<class Test> void Evaluation::reduzieren(IErgebnis &E, Test test)
 {
     if (!hasPassages(E) || !hasWords(E))
         return;
@@ -791,7 +791,7 @@ template<class Test> void Auswertung::reduzieren(IErgebnis &E, Test test)
     l.UndefinierteLoeschen();
 }
 
-void Auswertung::wortPruefung(IErgebnis &E)
+void Evaluation::wortPruefung(IErgebnis &E)
 {
     std::vector<QByteArray> woerter;
     for (int i = 0; i < E.GetWoerter()->Count(); ++i)
@@ -809,7 +809,7 @@ void Auswertung::wortPruefung(IErgebnis &E)
     });
 }
 
-void Auswertung::grossKleinPruefung(IErgebnis &E, const QString &Text)
+void Evaluation::grossKleinPruefung(IErgebnis &E, const QString &Text)
 {
     const QByteArray wort = unicodeToAnsi(Text);
     auto d = std::make_unique<TTextAnsi>();
@@ -821,7 +821,7 @@ void Auswertung::grossKleinPruefung(IErgebnis &E, const QString &Text)
     });
 }
 
-void Auswertung::grossVorbereiten()
+void Evaluation::grossVorbereiten()
 {
     if (FGrossBereit)
         return;
@@ -830,7 +830,7 @@ void Auswertung::grossVorbereiten()
     FGrossBereit = true;
 }
 
-char16_t *Auswertung::arbeitspuffer(qsizetype Laenge)
+char16_t *Evaluation::arbeitspuffer(qsizetype Laenge)
 {
     if (qsizetype(FArbeit.size()) < Laenge)
         FArbeit.resize(size_t(Laenge));
@@ -841,7 +841,7 @@ char16_t *Auswertung::arbeitspuffer(qsizetype Laenge)
 // else as one blank, so that no blank stands at the start and never two
 // follow each other; an open run at the end leaves one blank. Ziel needs room
 // for two characters more than are fed in.
-struct Normalform {
+struct NormalForm {
     char16_t *Ziel;
     qsizetype N = 0;
     bool Blank = false;
@@ -866,7 +866,7 @@ struct Normalform {
     }
 };
 
-void Auswertung::reihenfolgePruefung(IErgebnis &E, const QString &Phrase)
+void Evaluation::reihenfolgePruefung(IErgebnis &E, const QString &Phrase)
 {
     if (E.GetListe()->ModeBereich())
         return;
@@ -888,7 +888,7 @@ void Auswertung::reihenfolgePruefung(IErgebnis &E, const QString &Phrase)
         const int laenge = d->Laenge;
         char16_t *z = arbeitspuffer(qsizetype(laenge) + 3);
         z[0] = u' ';
-        Normalform f{z + 1};
+        NormalForm f{z + 1};
         for (int i = 0; i < laenge; ++i) {
             const char16_t c = q[i];
             // Codes 30 and 31 and the character after them separate words.
@@ -913,7 +913,7 @@ void Auswertung::reihenfolgePruefung(IErgebnis &E, const QString &Phrase)
     });
 }
 
-void Auswertung::exaktePruefung(IErgebnis &E, const QString &Phrase)
+void Evaluation::exaktePruefung(IErgebnis &E, const QString &Phrase)
 {
     if (isPhraseForbidden(Phrase)) {
         SetzeFehlerMitText(30, Phrase);
@@ -993,7 +993,7 @@ void Auswertung::exaktePruefung(IErgebnis &E, const QString &Phrase)
                 m = erstes ? formTrenner : form[c];
             }
             erstes = false;
-            // As Normalform::zeichen, on locals.
+            // As NormalForm::zeichen, on locals.
             const bool buchstabe = m > 1;
             z[n] = u' ';
             n += qsizetype(buchstabe & blank & (n > 0));
@@ -1137,7 +1137,7 @@ void TKonHandler::KonkordanzAbfrage(TKonkordanz *K, const QString &Begriff, IErg
                 RekU = U;
                 RekBHS = werk->TDescObjekt::DescIst(tisEingabeHebraeisch) ? 1 : 0;
                 RekStellen = Stellen ? 1 : 0;
-                Auswertung a(*this, *werk);
+                Evaluation a(*this, *werk);
                 a.ebene(1, 0, int(t.size()), Erg, SA == 1 ? kOptWoerter : 0);
             }
         } else {

@@ -43,7 +43,7 @@ QStringView upToNull(QStringView s)
     return n < 0 ? s : s.first(n);
 }
 
-struct HervorEintrag {
+struct HighlightEntry {
     int Typ = 0;
     int32_t Von = 0;
     int32_t Bis = kHervorOffenesEnde;
@@ -51,12 +51,12 @@ struct HervorEintrag {
     qsizetype Ende = 0;   // 0-based position behind the entry
 };
 
-std::vector<HervorEintrag> splitHighlights(const QString &S)
+std::vector<HighlightEntry> splitHighlights(const QString &S)
 {
-    std::vector<HervorEintrag> r;
+    std::vector<HighlightEntry> r;
     int i = 1;
     while (i <= S.size()) {
-        HervorEintrag e;
+        HighlightEntry e;
         e.Anfang = i - 1;
         TNotiz::HervorStringAuswerten(S, i, e.Typ, e.Von, e.Bis);
         e.Ende = i - 1;
@@ -148,7 +148,7 @@ void TNotiz::HervorLoeschen(int Typ)
         return;
     }
     QString neu;
-    for (const HervorEintrag &e : splitHighlights(Hervor))
+    for (const HighlightEntry &e : splitHighlights(Hervor))
         if (e.Typ != Typ)
             neu += Hervor.mid(e.Anfang, e.Ende - e.Anfang);
     Hervor = neu;
@@ -158,7 +158,7 @@ void TNotiz::HervorBereinigen()
 {
     // The fixed form sorts as text by kind, start and end.
     QStringList zeilen;
-    for (const HervorEintrag &e : splitHighlights(Hervor))
+    for (const HighlightEntry &e : splitHighlights(Hervor))
         zeilen << QStringLiteral("%1 %2-%3")
                       .arg(QChar(char16_t(e.Typ + 64)))
                       .arg(e.Von, 10, 10, QLatin1Char('0'))

@@ -125,10 +125,10 @@ TColor lineColourOf(int i)
 
 // The layout and the caret clear their own errors; an error pending before
 // them stays for the caller.
-class FehlerBewahren {
+class ErrorKeeper {
 public:
-    FehlerBewahren() : nr(GlobalFehlerNr), io(GlobalFehlerIo), text(GlobalFehlerText.get()) {}
-    ~FehlerBewahren()
+    ErrorKeeper() : nr(GlobalFehlerNr), io(GlobalFehlerIo), text(GlobalFehlerText.get()) {}
+    ~ErrorKeeper()
     {
         if (nr != 0) {
             GlobalFehlerNr = nr;
@@ -378,7 +378,7 @@ void TVorTextAnzeige::PendingPaints()
     if (!DarfZeichnen())
         return;
     if (AO->ToDraw || AO->ToBalken) {
-        FehlerBewahren bewahren;
+        ErrorKeeper bewahren;
         zeichnen(nullptr);
     }
 }
@@ -667,7 +667,7 @@ void TVorTextAnzeige::UpdateCurs(bool doUpdate)
         return;
     if (!hasFocus())
         return;
-    FehlerBewahren bewahren;
+    ErrorKeeper bewahren;
     if (doUpdate)
         PendingPaints();
     TAnzObj &a = *AO;

@@ -9,18 +9,18 @@
 namespace {
 
 // The end of the source or a quantity longer than the format allows.
-struct QuelleZuEnde {};
+struct SourceEnded {};
 
-class MidiKopie {
+class MidiCopier {
 public:
-    MidiKopie(QFile &in, QFile &out) : in(in), out(out) {}
+    MidiCopier(QFile &in, QFile &out) : in(in), out(out) {}
 
     uint8_t lies()
     {
         if (inPos >= inLen) {
             const qint64 n = in.read(reinterpret_cast<char *>(inBuf.data()), MidiPufferGroesse);
             if (n <= 0)
-                throw QuelleZuEnde{};
+                throw SourceEnded{};
             inLen = int(n);
             inPos = 0;
         }
@@ -70,7 +70,7 @@ public:
                 return v;
         }
         fehlerhaft = true;
-        throw QuelleZuEnde{};
+        throw SourceEnded{};
     }
 
     bool pruefe(const char *erwartet, int n)
@@ -165,7 +165,7 @@ public:
                         schreib(b);
                 }
             }
-        } catch (const QuelleZuEnde &) {
+        } catch (const SourceEnded &) {
             fehlerhaft = true;
         }
         leeren();
@@ -198,7 +198,7 @@ uint8_t TransponiereMidiDatei(const QString &Quelle, const QString &Ziel, int8_t
         return MidiFehlerhaft;
     if (!inOk || in.size() == 0)
         return MidiFehlerhaft;
-    MidiKopie kopie(in, out);
+    MidiCopier kopie(in, out);
     uint8_t r = kopie.lauf(Halbtoene, Prozent);
     if (!out.flush())
         r |= MidiFehlerhaft;

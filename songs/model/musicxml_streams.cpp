@@ -386,7 +386,7 @@ bool isRegularText(const QString &t)
     return true;
 }
 
-struct Lesestand {
+struct ReadPosition {
     int32_t fifths = 0;
     int32_t divisions = 1;
     bool tupletOffen = false;
@@ -508,7 +508,7 @@ TXmlNotenStream::CreateStream(uint8_t StaffNr, const TXmlScore &AScore,
         return s;
 
     const int stimme = voice;
-    Lesestand st;
+    ReadPosition st;
     int32_t akt = 0;
     int mi = 0;
     for (QDomElement m = partNode.firstChildElement(QStringLiteral("measure")); !m.isNull();

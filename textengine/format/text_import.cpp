@@ -19,11 +19,11 @@ struct Eintrag {
     int folgeZustand = 0;
 };
 
-using Zustandstabelle = std::array<std::array<Eintrag, 256>, 4>;
+using StateTable = std::array<std::array<Eintrag, 256>, 4>;
 
-Zustandstabelle buildTables()
+StateTable buildTables()
 {
-    Zustandstabelle t;
+    StateTable t;
     auto b = [](std::initializer_list<int> bytes) {
         QByteArray r;
         for (int c : bytes)
@@ -64,9 +64,9 @@ Zustandstabelle buildTables()
     return t;
 }
 
-const Zustandstabelle &stateTables()
+const StateTable &stateTables()
 {
-    static const Zustandstabelle t = buildTables();
+    static const StateTable t = buildTables();
     return t;
 }
 
@@ -205,7 +205,7 @@ QByteArray konvertiereEscapeText(const QByteArray &Quelle)
 
 QByteArray konvertiereTabellenText(const QByteArray &Quelle)
 {
-    const Zustandstabelle &t = stateTables();
+    const StateTable &t = stateTables();
     QByteArray out;
     out.reserve(Quelle.size() + 2);
     int zustand = 1;
@@ -225,7 +225,7 @@ QByteArray konvertiereTabellenText(const QByteArray &Quelle)
 
 QByteArray konvertiereUnicodeText(const QString &Text)
 {
-    const Zustandstabelle &t = stateTables();
+    const StateTable &t = stateTables();
     QByteArray out;
     out.reserve(2 * Text.size() + 2);
     put16(out, 0xFEFF);

@@ -13,14 +13,14 @@
 namespace {
 
 // Uniform access to both verse buffers.
-struct AnsiSicht {
+struct AnsiView {
     const TTextAnsi &t;
     int n() const { return t.Laenge; }
     uint16_t c(int i) const { return i >= 0 && i < t.Laenge ? uint8_t(t.Puffer[size_t(i)]) : 0; }
     static QChar alsZeichen(uint16_t c) { return QChar(ansiCharToUnicode(uint8_t(c))); }
 };
 
-struct UniSicht {
+struct UnicodeView {
     const TTextUni &t;
     int n() const { return t.Laenge; }
     uint16_t c(int i) const { return i >= 0 && i < t.Laenge ? t.Puffer[size_t(i)] : 0; }
@@ -38,10 +38,10 @@ bool isWordChar(uint16_t c)
 
 bool isPassageChar(uint16_t c) { return c >= 32 && c != '(' && c != ')' && c != '/' && c != '['; }
 
-template<class Sicht> class Leser {
+template<class Sicht> class ReferenceReader {
 public:
-    Leser(TBawTextObjekt &werk, const Sicht &s, TVerweisInfo &info, int P, int R, int A,
-          uint16_t TA, bool sechzehn)
+    ReferenceReader(TBawTextObjekt &werk, const Sicht &s, TVerweisInfo &info, int P, int R, int A,
+                    uint16_t TA, bool sechzehn)
         : w(werk), s(s), info(info), P(P), R(R), A(A), TA(TA), sechzehn(sechzehn)
     {}
 
@@ -425,12 +425,12 @@ private:
     }
 };
 
-template<> bool Leser<AnsiSicht>::istIndexBuchstabe(int p) const
+template<> bool ReferenceReader<AnsiView>::istIndexBuchstabe(int p) const
 {
     return w.BawBuchstIstZeichen(s.t, p);
 }
 
-template<> bool Leser<UniSicht>::istIndexBuchstabe(int p) const
+template<> bool ReferenceReader<UnicodeView>::istIndexBuchstabe(int p) const
 {
     return w.BawBuchstIstZeichenU(s.t, p);
 }
@@ -469,15 +469,15 @@ bool isSpanEnd(uint16_t c, uint16_t next)
 void TBawTextObjekt::HoleVerweisGenerisch(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
                                           int A, char TA)
 {
-    AnsiSicht s{Daten};
-    Leser<AnsiSicht>(*this, s, Info, P, R, A, uint8_t(TA), false).lesen();
+    AnsiView s{Daten};
+    ReferenceReader<AnsiView>(*this, s, Info, P, R, A, uint8_t(TA), false).lesen();
 }
 
 void TBawTextObjekt::HoleVerweisGenerischU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R,
                                            int A, char16_t TA)
 {
-    UniSicht s{Daten};
-    Leser<UniSicht>(*this, s, Info, P, R, A, TA, true).lesen();
+    UnicodeView s{Daten};
+    ReferenceReader<UnicodeView>(*this, s, Info, P, R, A, TA, true).lesen();
 }
 
 void TBawTextObjekt::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,

@@ -446,7 +446,7 @@ void TBawTextObjekt::BawPass2()
 
 namespace {
 
-struct BlockSchreiber {
+struct BlockWriter {
     bool byteWorte = false;
     bool typ3 = false;
     TWortBlock block{};
@@ -606,7 +606,7 @@ void TBawTextObjekt::BawPass3()
     TNewHead head;
     head.Flags = uint16_t((g.Kon.Flags & 0xFFFF) | kBawFlagAnsiInfo);
     g.HeadFlags = head.Flags;
-    BlockSchreiber bs;
+    BlockWriter bs;
     bs.byteWorte = head.Flags & kBawFlagByteWorte;
     bs.typ3 = head.Flags & kBawFlagTyp3;
     bs.neuerBlock();

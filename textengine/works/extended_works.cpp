@@ -327,9 +327,9 @@ QString TExtBibel::HoleStelleBezeichnung(const TStelle &St)
 
 namespace {
 
-template<class Text> struct TextZugriff;
+template<class Text> struct TextAccess;
 
-template<> struct TextZugriff<TTextAnsi> {
+template<> struct TextAccess<TTextAnsi> {
     static uint16_t zeichen(const TTextAnsi &t, int i) { return uint8_t(t.Puffer[size_t(i)]); }
     static uint8_t alsByte(uint16_t c) { return uint8_t(c); }
     static void kopieren(TTextAnsi &aus, const TTextAnsi &t, int von, int bis)
@@ -343,7 +343,7 @@ template<> struct TextZugriff<TTextAnsi> {
     }
 };
 
-template<> struct TextZugriff<TTextUni> {
+template<> struct TextAccess<TTextUni> {
     static uint16_t zeichen(const TTextUni &t, int i) { return t.Puffer[size_t(i)]; }
     static uint8_t alsByte(uint16_t c)
     {
@@ -358,17 +358,17 @@ template<> struct TextZugriff<TTextUni> {
     static void marke(TTextUni &aus, const QString &m) { aus.StringAnhaengen(m); }
 };
 
-template<class Text> class Markierer {
+template<class Text> class Marker {
 public:
-    Markierer(const std::shared_ptr<IErgebnis> &Erg, TBibel &Werk, Text &Ausgabe, const Text &Daten,
-              const QString &Marke)
+    Marker(const std::shared_ptr<IErgebnis> &Erg, TBibel &Werk, Text &Ausgabe, const Text &Daten,
+           const QString &Marke)
         : erg(*Erg), werk(Werk), aus(Ausgabe), daten(Daten), marke(Marke),
           tab(Werk.BawHoleBuchstabenTab(1))
     {}
 
     void lauf(bool NurTextarten)
     {
-        using Z = TextZugriff<Text>;
+        using Z = TextAccess<Text>;
         uint32_t maske = erg.GetTextarten();
         if (maske == 0)
             maske = 0xFFFFFFFFu;
@@ -463,7 +463,7 @@ private:
 
     void markieren(int von, int bis)
     {
-        using Z = TextZugriff<Text>;
+        using Z = TextAccess<Text>;
         Z::kopieren(aus, daten, kopiert, von);
         Z::marke(aus, marke);
         Z::kopieren(aus, daten, von, bis);
@@ -504,10 +504,10 @@ void MarkiereErgebnisWoerter(const std::shared_ptr<IErgebnis> &Erg, IWerk *Werk,
     Ausgabe.Leeren();
     auto *bibel = dynamic_cast<TBibel *>(Werk);
     if (!bibel || !Erg) {
-        TextZugriff<TTextAnsi>::kopieren(Ausgabe, Daten, 0, Daten.Laenge);
+        TextAccess<TTextAnsi>::kopieren(Ausgabe, Daten, 0, Daten.Laenge);
         return;
     }
-    Markierer<TTextAnsi>(Erg, *bibel, Ausgabe, Daten, Marke).lauf(NurTextarten);
+    Marker<TTextAnsi>(Erg, *bibel, Ausgabe, Daten, Marke).lauf(NurTextarten);
 }
 
 void MarkiereErgebnisWoerterU(const std::shared_ptr<IErgebnis> &Erg, IWerk *Werk, TTextUni &Ausgabe,
@@ -516,8 +516,8 @@ void MarkiereErgebnisWoerterU(const std::shared_ptr<IErgebnis> &Erg, IWerk *Werk
     Ausgabe.Leeren();
     auto *bibel = dynamic_cast<TBibel *>(Werk);
     if (!bibel || !Erg) {
-        TextZugriff<TTextUni>::kopieren(Ausgabe, Daten, 0, Daten.Laenge);
+        TextAccess<TTextUni>::kopieren(Ausgabe, Daten, 0, Daten.Laenge);
         return;
     }
-    Markierer<TTextUni>(Erg, *bibel, Ausgabe, Daten, Marke).lauf(NurTextarten);
+    Marker<TTextUni>(Erg, *bibel, Ausgabe, Daten, Marke).lauf(NurTextarten);
 }
