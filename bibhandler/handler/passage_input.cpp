@@ -18,6 +18,34 @@ void replaceUntilNone(QString &S, const QString &Alt, const QString &Neu)
         S.replace(Alt, Neu);
 }
 
+// The same outside the file operands ("#datei(...)") of a term: a file name
+// must reach its operand as typed, "ss" and double blanks included.
+void replaceOutsideFileOperands(QString &S, const QString &Alt, const QString &Neu)
+{
+    static const QString kOperand = QStringLiteral("#datei(");
+    QString result;
+    qsizetype from = 0;
+    while (from < S.size()) {
+        const qsizetype start = S.indexOf(kOperand, from, Qt::CaseInsensitive);
+        if (start < 0)
+            break;
+        qsizetype inner = start + kOperand.size();
+        if (inner < S.size() && S.at(inner) == QLatin1Char('"')) {
+            const qsizetype quote = S.indexOf(QLatin1Char('"'), inner + 1);
+            inner = quote < 0 ? S.size() : quote;
+        }
+        const qsizetype close = S.indexOf(QLatin1Char(')'), inner);
+        const qsizetype end = close < 0 ? S.size() : close + 1;
+        QString outside = S.mid(from, start - from);
+        replaceUntilNone(outside, Alt, Neu);
+        result += outside + S.mid(start, end - start);
+        from = end;
+    }
+    QString rest = S.mid(from);
+    replaceUntilNone(rest, Alt, Neu);
+    S = result + rest;
+}
+
 QString passageSource(const QString &Eingabe)
 {
     return QLatin1Char('#') + holeText(13040518) + QLatin1Char('(') + Eingabe + QLatin1Char(')');
@@ -234,12 +262,12 @@ void TPreHandler::begriffAngabe2Liste(QString Begriff, const QString &Bereich,
         SetzeFehlerMitText(70, QString());
         return;
     }
-    replaceUntilNone(Begriff, QStringLiteral("sS"), QStringLiteral("ß"));
+    replaceOutsideFileOperands(Begriff, QStringLiteral("sS"), QStringLiteral("ß"));
     if (bibNr != 255)
-        replaceUntilNone(Begriff, QStringLiteral("SS"), QStringLiteral("ß"));
-    replaceUntilNone(Begriff, QStringLiteral("  "), QStringLiteral(" "));
+        replaceOutsideFileOperands(Begriff, QStringLiteral("SS"), QStringLiteral("ß"));
+    replaceOutsideFileOperands(Begriff, QStringLiteral("  "), QStringLiteral(" "));
     if (bibNr == 340)
-        replaceUntilNone(Begriff, QStringLiteral("ß"), QStringLiteral("ss"));
+        replaceOutsideFileOperands(Begriff, QStringLiteral("ß"), QStringLiteral("ss"));
     if (!w) {
         SetzeFehler(feKeinWerk);
         return;

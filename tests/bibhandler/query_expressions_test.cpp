@@ -6,6 +6,7 @@
 #include "bibhandler/handler/name_lists.h"
 #include "core/code_pages.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -199,6 +200,13 @@ TEST_F(Ausdruck, FileOperandReadsOnlyPermittedPassageLists)
     {
         TDateiOperandFreigabe frei(TDateiOperand::AuchAbsolut);
         erg = suche(QStringLiteral("#datei(") + datei + QLatin1Char(')'));
+        EXPECT_EQ(HoleFehler(), 0);
+        EXPECT_EQ(stellen(*erg), (Set{"50:1:1", "53:3:16"}));
+        // The name reaches the operand as typed: "sS" stays, elsewhere it is "ß".
+        const QString ordner = installation().stellenlisten + QStringLiteral("/KlaSSe  zwei");
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ASSERT_TRUE(QFile::copy(datei, ordner + QStringLiteral("/Gruss.sl")));
+        erg = suche(QStringLiteral("#datei(\"") + ordner + QStringLiteral("/Gruss.sl\") Gott"));
         EXPECT_EQ(HoleFehler(), 0);
         EXPECT_EQ(stellen(*erg), (Set{"50:1:1", "53:3:16"}));
         // Never a device.
