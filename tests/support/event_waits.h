@@ -25,9 +25,9 @@ inline bool waitUntil(const std::function<bool()> &condition,
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // Conditions that no event announces (a file another process writes,
-        // a thread's result) are polled, without spinning a core.
+        // a thread's result) are polled; the core goes to other work between.
         if (!condition())
-            QThread::msleep(2);
+            QThread::yieldCurrentThread();
     }
     return true;
 }
