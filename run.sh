@@ -10,13 +10,10 @@ if [ ! -x "$exe" ]; then
   echo "veskmain is not built yet: the libraries are built, the main program is still to come."
   exit 0
 fi
-# The sample work lives in sample/KJV; the settings folder sample/settings
-# names it as the program's only component.
+# The sample work lives in sample/KJV, built from public text and made again
+# at will. The user's settings, notes and highlights live in the per-user
+# folders (tools/user-folders.sh), never in the clone.
 sample="$PWD/sample"
 bash tools/make-sample.sh build/release "$sample/KJV"
-settings="$sample/settings"
-mkdir -p "$settings"
-if [ ! -f "$settings/vesk.ini" ]; then
-  printf '[Pfade]\nDataVerz=%s\n\n[Komponenten32]\nKJV=%%\n' "$sample" > "$settings/vesk.ini"
-fi
+settings="$(bash tools/user-folders.sh "$sample" "$sample/settings")"
 exec "$exe" "$settings" "$@"

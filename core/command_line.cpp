@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QVariant>
+#include <optional>
 
 TProgParDienste GlobalProgParDienste;
 THilfeIdHandler GlobalHilfeIdHandler;
@@ -58,9 +59,20 @@ void oeffnen(const QString &Text, TTextausgabenIst Tis, bool State)
 
 } // namespace
 
+namespace {
+std::optional<QStringList> &kommandozeile()
+{
+    static std::optional<QStringList> k;
+    return k;
+}
+} // namespace
+
+void TProgPar::KommandozeileSetzen(const QStringList &Args) { kommandozeile() = Args; }
+
 void TProgPar::ProgrammParameters(PrgParTime Phase)
 {
-    const QStringList args = QCoreApplication::arguments();
+    // Every phase reads the same command line as the start.
+    const QStringList args = kommandozeile() ? *kommandozeile() : QCoreApplication::arguments();
     ProgrammParameters(args.mid(1), Phase);
 }
 

@@ -42,6 +42,9 @@ public:
     // itself), in order.
     static void ProgrammParameters(PrgParTime Phase);
     static void ProgrammParameters(const QStringList &Args, PrgParTime Phase);
+    // The command line the start was given (the program first); until it is
+    // set, the process's own.
+    static void KommandozeileSetzen(const QStringList &Args);
     static void ProgrammParameter(const QString &Par, PrgParTime Phase);
 };
 

@@ -2,6 +2,8 @@
 """Turns the plain King James text printed by diatheke into the fixture
 import text of the generator: "Kopf<TAB>header", then one line per verse,
 "book chapter verse<TAB>text", books in standard numbering (1-39, 50-76).
+Each verse text begins with its number as verse label ("|V" … "|N"), as the
+texts of the installed works do, so that running text shows its verses.
 Usage: kjv_to_import.py <diatheke output> <import text>"""
 import re
 import sys
@@ -44,7 +46,7 @@ def main():
         out.write("Kopf\tDateiname=KJV.evt\n")
         for b, k, v, t in verses:
             t = clean(t) or "-"
-            out.write("%d %d %d\t%s\n" % (b, k, v, t))
+            out.write("%d %d %d\t|V%d|N %s\n" % (b, k, v, v, t))
 
 
 if __name__ == "__main__":

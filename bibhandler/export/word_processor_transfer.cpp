@@ -193,9 +193,19 @@ void TTransferHandler::HoleErgebnis(bool Rtf, uint8_t AU, const IErgebnis &Erg)
     }
     if (text.isEmpty())
         return;
+    // A program that reads no RTF still gets the passages as plain text.
+    QString klartext;
+    if (Rtf) {
+        GetObj->HoleAlles(false, Data.DC != 0 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n"),
+                          klartext, QString(), darstellung, Stil, Erg, AU);
+        if (HoleFehler() != 0) {
+            LoescheFehler();
+            klartext.clear();
+        }
+    }
     // The text stays in Unicode: the RTF escapes every character above 127,
     // and the desktop clipboard carries plain text as UTF-8.
-    if (!Ablage || !Ablage->InZwischenablage(text, Rtf)) {
+    if (!Ablage || !Ablage->InZwischenablage(text, Rtf, klartext)) {
         SetzeFehler(feKeinSpeicher);
         return;
     }

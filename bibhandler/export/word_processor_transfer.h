@@ -55,8 +55,9 @@ class ITransferAblage {
 public:
     virtual ~ITransferAblage() = default;
     // Replaces the clipboard's content by the text as RTF or as plain text;
-    // false when the clipboard could not be filled.
-    virtual bool InZwischenablage(const QString &Text, bool Rtf) = 0;
+    // with RTF, Klartext goes beside it for programs that read no RTF. False
+    // when the clipboard could not be filled.
+    virtual bool InZwischenablage(const QString &Text, bool Rtf, const QString &Klartext) = 0;
     virtual void WarteCursor(bool An) = 0;
 };
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 TextDisplayHost *GlobalTextDisplayHost = nullptr;
 int GlobalKomponentenEinbindung = 0;
@@ -532,6 +533,9 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
     TSchriftDesc *desc = nullptr;
     TSchrift schrift;
     QString lauf;
+    // The layout's width of each character of the run (0 for the second
+    // half of a surrogate pair).
+    std::vector<int> laufBreiten;
     int laufBreite = 0;
     TTextBeschreibung laufTB = tb;
 
@@ -546,6 +550,7 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
     auto zeichneLauf = [&]() {
         if (lauf.isEmpty() || !desc) {
             lauf.clear();
+            laufBreiten.clear();
             laufBreite = 0;
             return;
         }
@@ -572,7 +577,25 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
             std::reverse(text.begin(), text.end());
         P.setFont(platform::toQFont(desc->Font));
         P.setPen(vorne);
-        P.drawText(QPoint(x0, basis), text);
+        if (R2L || text.size() != qsizetype(laufBreiten.size())) {
+            P.drawText(QPoint(x0, basis), text);
+        } else {
+            // Each character where the layout put it: the font's own advances
+            // differ from the measured widths, and a run drawn in one piece
+            // would drift over the blank before the next run or past the end
+            // of its own background.
+            int x = x0;
+            for (qsizetype k = 0; k < text.size();) {
+                qsizetype e = k + 1;
+                // Combining marks and low surrogates go with their base.
+                while (e < text.size() && laufBreiten[size_t(e)] == 0)
+                    ++e;
+                if (!(e == k + 1 && text[k] == u' '))
+                    P.drawText(QPoint(x, basis), text.mid(k, e - k));
+                x += laufBreiten[size_t(k)];
+                k = e;
+            }
+        }
         // Lines under the run.
         int dy = a.AktZ.Descent == 4 ? 1 : a.AktZ.Ascent / 8 + 1;
         for (int i = 0; i < 8; ++i) {
@@ -600,6 +623,7 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
         }
         Breite = true;
         lauf.clear();
+        laufBreiten.clear();
         laufBreite = 0;
     };
 
@@ -624,9 +648,12 @@ void TVorTextAnzeige::zeichneLaeufe(QPainter &P, int &X, int Baseline, bool R2L,
             if (lauf.isEmpty())
                 laufTB = tb;
             lauf += QChar(c);
-            laufBreite += desc->GetWidthsW(c, n);
+            const int w = desc->GetWidthsW(c, n);
+            laufBreite += w;
+            laufBreiten.push_back(w);
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < ende) {
                 lauf += QChar(n);
+                laufBreiten.push_back(0);
                 ++i;
             }
         } else if (c >= 0xD800 && c <= 0xDBFF) {

@@ -7,22 +7,26 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-QMimeData *TransferMimeDaten(const QString &Text, bool Rtf)
+QMimeData *TransferMimeDaten(const QString &Text, bool Rtf, const QString &Klartext)
 {
     auto *m = new QMimeData;
-    if (Rtf)
+    if (Rtf) {
         m->setData(QStringLiteral("text/rtf"), unicodeToAnsi(Text));
-    else
+        if (!Klartext.isEmpty())
+            m->setText(Klartext);
+    } else {
         m->setText(Text);
+    }
     return m;
 }
 
-bool TTransferZwischenablage::InZwischenablage(const QString &Text, bool Rtf)
+bool TTransferZwischenablage::InZwischenablage(const QString &Text, bool Rtf,
+                                               const QString &Klartext)
 {
     QClipboard *c = QGuiApplication::clipboard();
     if (!c)
         return false;
-    c->setMimeData(TransferMimeDaten(Text, Rtf));
+    c->setMimeData(TransferMimeDaten(Text, Rtf, Klartext));
     return true;
 }
 

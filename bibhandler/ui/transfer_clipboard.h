@@ -9,11 +9,12 @@
 class QMimeData;
 
 // The clipboard content of a transfer: RTF as "text/rtf" (7-bit text in the
-// ANSI code page), plain text as Unicode text.
-QMimeData *TransferMimeDaten(const QString &Text, bool Rtf);
+// ANSI code page) with Klartext beside it as Unicode text, or plain text
+// alone as Unicode text.
+QMimeData *TransferMimeDaten(const QString &Text, bool Rtf, const QString &Klartext = QString());
 
 class TTransferZwischenablage : public ITransferAblage {
 public:
-    bool InZwischenablage(const QString &Text, bool Rtf) override;
+    bool InZwischenablage(const QString &Text, bool Rtf, const QString &Klartext) override;
     void WarteCursor(bool An) override;
 };

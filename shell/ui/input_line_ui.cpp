@@ -28,6 +28,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QToolButton>
+
+#include <algorithm>
 
 using main_form::settings;
 using main_form::settingsFile;
@@ -118,6 +121,68 @@ IWidgetTextanzeige *firstTextDisplay(TMainForm &MF)
     return nullptr;
 }
 
+// The parser's reference errors: a wrong book, a chapter or verse out of
+// range and the other faults of a passage text.
+bool istStellenFehler(int32_t f) { return (f >= 3 && f <= 7) || (f >= 52 && f <= 62); }
+
+// A text with a number that neither names a passage nor finds a term is a
+// wrong reference: its own error tells the user more than "nothing found".
+void stellenFehlerStattNichtsGefunden(const QString &Text, uint8_t U, int Kv)
+{
+    const bool mitZahl = std::any_of(Text.begin(), Text.end(), [](QChar c) { return c.isDigit(); });
+    if (!mitZahl || !GlobalBibHandler->UebersDa(U) || GlobalBibHandler->IstTis(U, tis2NoStelle))
+        return;
+    const int32_t nichts = HoleFehler();
+    const QString nichtsText = GlobalFehlerText.get();
+    LoescheFehler();
+    IErgebnisPtr probe = NeuesErgebnisStd();
+    QString s = Text.trimmed();
+    TStelle def = TStelle::Create(U, 255, 255, 255);
+    GlobalBibHandler->StellenAngabe2ErgU(s, def, *probe, Kv);
+    if (istStellenFehler(HoleFehler()))
+        return;
+    SetzeFehlerMitText(nichts, nichtsText);
+}
+
+// The drop-down of the OK button: each target once, and under
+// "Voreinstellung" the target that Enter uses from then on.
+void zielMenueEinrichten(TMainForm &MF)
+{
+    TVollMainForm *M = MF.M;
+    TVeskAction *ok = M->aclMain ? M->aclMain->Find(QStringLiteral("AcZEingabezeileOk")) : nullptr;
+    if (!ok || ok->menu())
+        return;
+    auto *menue = new QMenu(M);
+    menue->setObjectName(QStringLiteral("dxBarPopupMenuEingabeleisteZiel"));
+    auto dazu = [M](QMenu *m, const char *name) {
+        if (TVeskAction *a = M->aclMain->Find(QString::fromLatin1(name)))
+            m->addAction(a);
+    };
+    for (const char *name : {"AcZZielNeuAnz", "AcZZielAktAnz", "AcZZielNeuTxt", "AcZZielAktTxt",
+                             "AcZZielExt", "AcZZielListe", "AcZZielNeben"})
+        dazu(menue, name);
+    if (TVeskAction *v = M->aclMain->Find(QStringLiteral("AcZZielVoreinstellung"))) {
+        auto *vor = new QMenu(menue);
+        vor->setObjectName(QStringLiteral("dxBarSubItemZielVoreinstellung"));
+        for (const char *name : {"AcZZielDefNeuAnz", "AcZZielDefAktAnz", "AcZZielDefNeuTxt",
+                                 "AcZZielDefAktTxt", "AcZZielDefExt", "AcZZielDefNeben"})
+            dazu(vor, name);
+        v->setMenu(vor);
+        menue->addSeparator();
+        menue->addAction(v);
+    }
+    QObject::connect(menue, &QMenu::aboutToShow, menue, [&MF] { ZielHaekchenSetzen(MF); });
+    ok->setMenu(menue);
+    // The ribbon makes its own buttons: the OK button gets its arrow here.
+    if (platform::Ribbon *r = M->dxRibbon)
+        for (int tab = 0; tab < r->tabCount(); ++tab)
+            for (QToolButton *b : r->buttons(tab))
+                if (platform::Ribbon::actionOf(b) == ok) {
+                    b->setMenu(menue);
+                    b->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+}
+
 } // namespace
 
 QComboBox *Eingabezeile() { return inputLine.data(); }
@@ -168,6 +233,7 @@ void EingabezeileEinrichten(TMainForm &MF)
             a->OnExecute = [f = std::move(f)](TVeskAction *) { f(); };
     };
     befehl("AcZEingabezeileOk", [&MF] { EingabeOk(MF, true); });
+    zielMenueEinrichten(MF);
     static const std::pair<const char *, int> einmal[] = {
         {"AcZZielAktAnz", zielAktAnzeige}, {"AcZZielNeuAnz", zielNeueAnzeige},
         {"AcZZielAktTxt", zielAktTextv},   {"AcZZielNeuTxt", zielNeueTextv},
@@ -261,6 +327,8 @@ void EingabezeileAuswerten(TMainForm &MF, int Ziel)
     const int kv = settings() ? settings()->GetInt(kiKonvention) : 0;
     const TEingabeTyp typ = EingabeAuswerten(*GlobalBibHandler, text, u, kv,
                                              MF.MFD->EingabehilfeFont == efGalatia, *erg);
+    if (typ == TEingabeTyp::Nichts && HoleFehler() == 82)
+        stellenFehlerStattNichtsGefunden(text, u, kv);
     if (ZeigeUndLoescheFehler(MF.M))
         return;
     if (typ == TEingabeTyp::Nichts)

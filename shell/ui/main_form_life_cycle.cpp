@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -262,14 +263,16 @@ void TMainForm::fensterlageSetzen()
     TKnfData *k = settings();
     if (!k)
         return;
-    if (k->GetBool(kbVollbild))
-        M->setWindowState(M->windowState() | Qt::WindowMaximized);
-    if (!k->GetBool(kbLageSpeichern))
-        return;
+    // The saved place is set first and the window maximised after it, so
+    // that a maximised window returns to the saved place, not to a default.
+    const bool voll = k->GetBool(kbVollbild);
     QRect r(k->GetInt(kiLageLeft), k->GetInt(kiLageTop), k->GetInt(kiLageWidth),
             k->GetInt(kiLageHeight));
-    if (r.width() <= 0 || r.height() <= 0)
+    if (!k->GetBool(kbLageSpeichern) || r.width() <= 0 || r.height() <= 0) {
+        if (voll)
+            M->setWindowState(M->windowState() | Qt::WindowMaximized);
         return;
+    }
     const QScreen *s = QGuiApplication::primaryScreen();
     if (s) {
         const QRect d = s->availableGeometry();
@@ -284,6 +287,8 @@ void TMainForm::fensterlageSetzen()
             r.moveTop(std::max(d.top(), d.bottom() + 1 - r.height()));
     }
     M->setGeometry(r);
+    if (voll)
+        M->setWindowState(M->windowState() | Qt::WindowMaximized);
 }
 
 void TMainForm::FormCreate()
@@ -493,10 +498,23 @@ void TMainForm::AfterInit()
     if (!dsk.isEmpty())
         ArbeitsflaecheLaden(dsk);
     StartSchritt(QStringLiteral("ProgrammParameters(pptRun)"));
+    const QList<QMdiSubWindow *> vorAufruf = M->MdiArea ? M->MdiArea->subWindowList()
+                                                        : QList<QMdiSubWindow *>();
     TProgPar::ProgrammParameters(pptRun);
+    QPointer<QMdiSubWindow> vomAufruf;
+    if (M->MdiArea)
+        for (QMdiSubWindow *s : M->MdiArea->subWindowList(QMdiArea::CreationOrder))
+            if (!vorAufruf.contains(s))
+                vomAufruf = s;
     FkSetFunktionenVoll();
-    if (dsk.isEmpty())
+    if (dsk.isEmpty()) {
         StartanzeigeOeffnen();
+        // What the command line asked for stays in front of the start display.
+        if (vomAufruf) {
+            M->MdiArea->setActiveSubWindow(vomAufruf);
+            vomAufruf->raise();
+        }
+    }
     FkUnbedingtUpdateSymbole(false);
     if (MFD->todoNebenfensterAnordnen)
         NebenfensterRuecksetzen();
@@ -614,7 +632,9 @@ bool TMainForm::lageUndEinstellungenSichern()
 {
     if (TKnfData *k = settings()) {
         k->SetString(ksOemVersion, GlobalState.ExeVersion);
-        const QRect g = M->geometry();
+        // A maximised window keeps the place it returns to, not the screen's.
+        const bool voll = M->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        const QRect g = voll && M->normalGeometry().isValid() ? M->normalGeometry() : M->geometry();
         k->SetInt(kiLageLeft, g.left());
         k->SetInt(kiLageTop, g.top());
         k->SetInt(kiLageWidth, g.width());

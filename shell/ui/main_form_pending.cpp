@@ -15,6 +15,9 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 
+#include <algorithm>
+#include <iterator>
+
 using main_form::appendName;
 using main_form::folder;
 using main_form::settings;
@@ -194,7 +197,28 @@ void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
     Hinweis(QStringLiteral("Die Begriffssuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
 }
 
-void TMainForm::User_StelleDlg(TVerweisInfo &Info) { User_Par2Anzeige(Info); }
+void TMainForm::User_StelleDlg(TVerweisInfo &Info)
+{
+    // Only a reference or a text kind that holds passages is taken over as
+    // the passage; verse text under the caret is no passage.
+    TVerweisInfo info = Info;
+    static const int kStellenArten[] = {0, 2, 4, 7, 12, 14, 17, 18, 19, 20};
+    const QChar v = info.VTyp;
+    const bool stelle = v == u'B' || v == u'S'
+                        || ((v.isNull() || v == u'T')
+                            && std::find(std::begin(kStellenArten), std::end(kStellenArten),
+                                         int(info.TextArt))
+                                   != std::end(kStellenArten));
+    QString angabe = stelle ? info.FText : QString();
+    ZeilenumbruecheErsetzen(angabe);
+    if (angabe.trimmed().isEmpty()) {
+        Hinweis(QStringLiteral("Der Eingabedialog für Stellen") + kNotYetAvailable);
+        return;
+    }
+    // Until the input dialog exists, a passage taken over is shown at once.
+    info.FText = angabe;
+    User_Par2Anzeige(info);
+}
 
 void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
 {

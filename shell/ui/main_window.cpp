@@ -57,6 +57,30 @@ struct RibbonTabDef {
     std::vector<RibbonGroup> groups;
 };
 
+// "Nur Text" and "RTF" show the transfer format in force: exactly one of
+// them is pressed, whatever a click on the button did to it.
+void exportFormatZeigen(TActionList *liste, platform::Ribbon *ribbon)
+{
+    const bool rtf = GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbTransferRtf);
+    for (const auto &[name, an] : {std::pair{"AcRNurText", !rtf}, std::pair{"AcRRtf", rtf}}) {
+        TVeskAction *a = liste ? liste->Find(QString::fromLatin1(name)) : nullptr;
+        if (!a)
+            continue;
+        for (TVeskAction *b : {a, a->XParentAction()})
+            if (b) {
+                b->setCheckable(true);
+                b->setChecked(an);
+            }
+        if (ribbon)
+            for (int tab = 0; tab < ribbon->tabCount(); ++tab)
+                for (QToolButton *knopf : ribbon->buttons(tab))
+                    if (platform::Ribbon::actionOf(knopf) == a) {
+                        knopf->setCheckable(true);
+                        ItemAnhandAction(knopf, a, ifDown);
+                    }
+    }
+}
+
 const std::vector<RibbonTabDef> &ribbonTabs()
 {
     // One tab a row, its groups and commands beside it.
@@ -386,14 +410,17 @@ void TVollMainForm::befehleVerbinden()
         ::SetTB();
         MF->FkUnbedingtUpdateSymbole(false);
     });
-    befehl("AcRNurText", [] {
+    befehl("AcRNurText", [this] {
         if (GlobalKfgObjekt)
             GlobalKfgObjekt->SetBool(kbTransferRtf, false);
+        exportFormatZeigen(aclMain, dxRibbon);
     });
-    befehl("AcRRtf", [] {
+    befehl("AcRRtf", [this] {
         if (GlobalKfgObjekt)
             GlobalKfgObjekt->SetBool(kbTransferRtf, true);
+        exportFormatZeigen(aclMain, dxRibbon);
     });
+    befehl("AcR_MenueTransfeR__________", [this] { exportFormatZeigen(aclMain, dxRibbon); });
     befehl("AcHForum", [] { OeffneForum(); });
     befehl("AcHHomepage", [] { OeffneHomepage(); });
     befehl("AcHKpvWebShop", [] { OeffneWebShop(); });
@@ -523,6 +550,7 @@ void TVollMainForm::FormCreate()
     setAcceptDrops(true);
     befehleVerbinden();
     MF->FormCreate();
+    exportFormatZeigen(aclMain, dxRibbon);
     connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
             [this] { ScreenOnActiveFormChange(); });

@@ -1,9 +1,11 @@
 #include "shell/ui/program_start.h"
 
+#include "core/command_line.h"
 #include "core/di_container.h"
 #include "core/font_registry.h"
 #include "core/language.h"
 #include "core/program_state.h"
+#include "core/step_log.h"
 #include "core/ui/task_dialog.h"
 #include "platform/ui/qt_font_metrics.h"
 #include "shell/availability.h"
@@ -17,12 +19,31 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 
 // Owns the language object of the run; TLang points GlobalLang at itself
 // while it lives.
 std::unique_ptr<TLang> languageOwner;
+
+// Qt's own texts (file dialogs, standard buttons, key names in menus) in
+// German like the rest of the program; installed once per process.
+void qtUebersetzungLaden()
+{
+    static QTranslator *deutsch = nullptr;
+    if (deutsch || !qApp)
+        return;
+    auto *t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        LogText(QStringLiteral("#Qt-Übersetzung qtbase_de nicht gefunden"));
+        delete t;
+        return;
+    }
+    QCoreApplication::installTranslator(t);
+    deutsch = t;
+}
 
 } // namespace
 
@@ -51,9 +72,11 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
     VerfuegbarkeitsDienstInstallieren();
 
     StartSchritt(QStringLiteral("InitApplication"));
+    TProgPar::KommandozeileSetzen(Argumente);
     LogStartParameters(Argumente);
     QApplication::setApplicationName(QStringLiteral("Orvada"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvada"));
+    qtUebersetzungLaden();
     // A freely licensed icon theme where the desktop names none; the
     // commands draw their own tiles for names the theme lacks.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
@@ -104,6 +127,7 @@ void TProgrammLauf::Ende()
     GlobalFonts.reset();
     FontCanvas.reset();
     KonfigurationFreigeben();
+    TProgPar::KommandozeileSetzen(QCoreApplication::arguments());
 }
 
 TProgrammLauf::TProgrammLauf() = default;

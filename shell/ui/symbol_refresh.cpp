@@ -89,7 +89,19 @@ void doComponentsTB(ISymbolHost &Host)
 
 bool ISymbolHost::BibHandlerDa() const { return GlobalBibHandler != nullptr; }
 
-QWidget *ISymbolHost::ScreenActiveControl() const { return QApplication::focusWidget(); }
+QWidget *ISymbolHost::ScreenActiveControl() const
+{
+    if (QWidget *f = QApplication::focusWidget())
+        return f;
+    // Right after a modal dialog has closed, and while another program is in
+    // front, no widget has the focus: the active control is then the one the
+    // form gives the focus back to, so that a refresh in between keeps the
+    // container (and the ribbon its tab).
+    QWidget *form = QApplication::activeWindow();
+    if (!form)
+        form = const_cast<ISymbolHost &>(*this).MainForm();
+    return form ? form->focusWidget() : nullptr;
+}
 
 TVeskAction *ISymbolHost::MainFormAction(const QString &Name) const
 {

@@ -264,6 +264,9 @@ std::vector<FixtureVerse> besondereVerse()
     for (auto &f : v) {
         if (f.B == 19 && f.K == 20)
             f.text = QStringLiteral("Ab |uunterstrichen|u cd");
+        // Letters wider than the layout's ten pixels.
+        if (f.B == 19 && f.K == 21)
+            f.text = QStringLiteral("WWWWWWWW WWWW.");
     }
     return v;
 }
@@ -357,6 +360,51 @@ TEST_F(TextDisplaySpecial, AHiddenHighlightKindDrawsNoBackgroundAndTheSelectionW
     i = bild();
     EXPECT_GT(anteil(i, QRect(50, 0, 80, 16), kGrau), 0.4);
     EXPECT_GT(anteil(i, QRect(160, 0, 60, 16), magenta), 0.4);
+}
+
+TEST_F(TextDisplaySpecial, EachCharacterIsPaintedWhereTheLayoutPutsIt)
+{
+    TNotiz n;
+    n.Stelle = ps(21, 1);
+    n.NotizMode = nmSeparat;
+    n.Hervor = QStringLiteral("A");
+    GlobalNotizen->NbHinzu(n);
+    ASSERT_EQ(HoleFehler(), 0);
+    zeige({{ps(21, 1), ps(21, 1)}});
+    const QImage i = bild();
+    const QColor magenta(255, 0, 255);
+    const TEZInfo &z = d->AO->ZInfo[0];
+    const int rand = d->LRand;
+    // "WWWWWWWW WWWW." is 14 columns of 10 pixels.
+    const int ende = rand + 140;
+    auto tinte = [&](int x) {
+        for (int y = 0; y < z.Hoehe; ++y) {
+            const QColor c = i.pixelColor(x, y);
+            if (c != magenta && c != kWeiss)
+                return true;
+        }
+        return false;
+    };
+    const QFontMetrics fm(platform::toQFont(
+        d->AO->Fonts()->GetDesc(SchriftNummer(1, 0, uint8_t(saNormal), 0))->Font));
+    ASSERT_GT(fm.horizontalAdvance(QLatin1Char('W')), 10)
+        << "the test needs letters wider than 10 pixels";
+    // The highlight covers the whole verse, and no letter lies beyond it:
+    // the final full stop is inside.
+    EXPECT_GT(anteil(i, QRect(ende - 3, 0, 3, z.Hoehe), magenta), 0.5);
+    for (int x = ende; x < ende + 80; ++x)
+        EXPECT_FALSE(tinte(x)) << "ink right of the verse at x " << x;
+    // The blank after the eighth letter stays a blank.
+    const int frei = rand + 70 + fm.boundingRect(QLatin1Char('W')).right() + 1;
+    ASSERT_LT(frei, rand + 90);
+    for (int x = frei; x < rand + 90; ++x)
+        EXPECT_FALSE(tinte(x)) << "ink in the blank at x " << x;
+    // The letters after the blank and the full stop are drawn in their columns.
+    EXPECT_TRUE(tinte(rand + 95));
+    bool punkt = false;
+    for (int x = rand + 130; x < ende; ++x)
+        punkt = punkt || tinte(x);
+    EXPECT_TRUE(punkt);
 }
 
 TEST_F(TextDisplaySpecial, UnderlinedRunsGetTheirLineOnePixelBelowTheBaseline)

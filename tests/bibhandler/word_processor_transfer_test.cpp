@@ -116,14 +116,16 @@ TEST_F(Kommandozeile, SplitsIntoProgramAndArguments)
 
 class Ablage : public ITransferAblage {
 public:
-    bool InZwischenablage(const QString &Text, bool Rtf) override
+    bool InZwischenablage(const QString &Text, bool Rtf, const QString &Klartext) override
     {
         texte.push_back({Text, Rtf});
+        klartexte.push_back(Klartext);
         return gelingt;
     }
     void WarteCursor(bool An) override { cursor.push_back(An); }
 
     std::vector<std::pair<QString, bool>> texte;
+    std::vector<QString> klartexte;
     std::vector<bool> cursor;
     bool gelingt = true;
 };
@@ -289,6 +291,9 @@ TEST_F(Transfer, ClipboardOnlyReceivesTheText)
     EXPECT_TRUE(ablage.texte[1].first.startsWith(QStringLiteral("{\\rtf1")));
     EXPECT_TRUE(ablage.texte[1].first.contains(QStringLiteral("Drei und \\{drei\\}")));
     EXPECT_TRUE(ablage.texte[1].second);
+    // Beside the RTF the same passages as plain text; plain text needs nothing beside it.
+    EXPECT_EQ(ablage.klartexte[1], ablage.texte[0].first);
+    EXPECT_TRUE(ablage.klartexte[0].isEmpty());
 
     // Nothing for an empty result.
     handler.HoleErgebnis(true, 0, *NeuesErgebnisStd());
@@ -348,12 +353,20 @@ TEST(TransferZwischenablage, PutsRtfAndUnicodeText)
     EXPECT_EQ(m->text(), QStringLiteral("λόγος"));
 
     TTransferZwischenablage z;
-    ASSERT_TRUE(z.InZwischenablage(QStringLiteral("λόγος"), false));
+    ASSERT_TRUE(z.InZwischenablage(QStringLiteral("λόγος"), false, QString()));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("λόγος"));
-    ASSERT_TRUE(z.InZwischenablage(rtf, true));
+    ASSERT_TRUE(z.InZwischenablage(rtf, true, QString()));
     const QMimeData *c = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->data(QStringLiteral("text/rtf")), rtf.toLatin1());
+    EXPECT_FALSE(c->hasText());
+    // RTF with its plain text: both formats on the clipboard.
+    ASSERT_TRUE(z.InZwischenablage(rtf, true, QStringLiteral("café λ")));
+    c = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->data(QStringLiteral("text/rtf")), rtf.toLatin1());
+    EXPECT_EQ(c->text(), QStringLiteral("café λ"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("café λ"));
     z.WarteCursor(true);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     z.WarteCursor(false);

@@ -6,12 +6,17 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
+#include "platform/ui/ribbon.h"
+#include "shell/ui/vesk_action.h"
 #include "shell/ui/input_widget.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/lists/verse_list.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
 
 using namespace textfenster;
 
@@ -83,6 +88,56 @@ TEST_F(InputLine, SecondPassageGoesToTheCurrentOrASecondWindow)
     EXPECT_EQ(kap[1], TStelle::Create(1, 53, 2, 2));
 }
 
+TEST_F(InputLine, OkButtonDropDownChoosesWhereTheResultGoes)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TVeskAction *ok = mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
+    QToolButton *knopf = nullptr;
+    for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
+        for (QToolButton *b : mf.dxRibbon->buttons(tab))
+            if (platform::Ribbon::actionOf(b) == ok)
+                knopf = b;
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_NE(knopf->menu(), nullptr);
+    EXPECT_EQ(knopf->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu &menue = *knopf->menu();
+    auto imMenue = [](QMenu &m, const char *name) -> QAction * {
+        for (QAction *a : m.actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    };
+    for (const char *name : {"AcZZielNeuAnz", "AcZZielAktAnz", "AcZZielNeuTxt", "AcZZielAktTxt",
+                             "AcZZielExt", "AcZZielListe", "AcZZielNeben"})
+        EXPECT_NE(imMenue(menue, name), nullptr) << name;
+    QAction *vor = imMenue(menue, "AcZZielVoreinstellung");
+    ASSERT_NE(vor, nullptr);
+    ASSERT_NE(vor->menu(), nullptr);
+    QAction *immerAkt = imMenue(*vor->menu(), "AcZZielDefAktAnz");
+    ASSERT_NE(immerAkt, nullptr);
+
+    // "Immer in aktuelle Textanzeige": from now on Enter reuses the window.
+    immerAkt->trigger();
+    EXPECT_EQ(GlobalKfgObjekt->GetInt(kiSsEingabefeldZiel), zielAktAnzeige);
+    eingeben(QStringLiteral("Joh 3,16"));
+    eingeben(QStringLiteral("Joh 2"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    EXPECT_EQ(anzeigen(mf)[0]->WgAktStelle(), TStelle::Create(1, 53, 2, 1));
+    // Opening the drop-down marks the target in force.
+    emit menue.aboutToShow();
+    EXPECT_TRUE(imMenue(menue, "AcZZielAktAnz")->isChecked());
+    EXPECT_FALSE(imMenue(menue, "AcZZielNeuAnz")->isChecked());
+
+    // "In neue Textanzeige" opens a second window once; the default stays.
+    Eingabezeile()->setEditText(QStringLiteral("Joh 1"));
+    imMenue(menue, "AcZZielNeuAnz")->trigger();
+    processPendingEvents();
+    ASSERT_EQ(anzeigen(mf).size(), 2);
+    EXPECT_EQ(anzeigen(mf)[1]->WgAktStelle(), TStelle::Create(1, 53, 1, 1));
+    EXPECT_EQ(GlobalKfgObjekt->GetInt(kiSsEingabefeldZiel), zielAktAnzeige);
+}
+
 TEST_F(InputLine, NothingFoundShowsMessage82AndOpensNothing)
 {
     ini(mitWerk());
@@ -91,6 +146,62 @@ TEST_F(InputLine, NothingFoundShowsMessage82AndOpensNothing)
     EXPECT_TRUE(anzeigen(mf).isEmpty());
     EXPECT_TRUE(meldungGezeigt(2000082));
     EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(InputLine, AWrongReferenceGetsTheParsersError)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    const struct {
+        const char *eingabe;
+        int32_t meldung;
+    } faelle[] = {
+        {"Xyz 99", 2000053},   // "Falsche Buchbezeichnung"
+        {"Joh 22", 2000005},   // "Kapitelangabe zu hoch"
+        {"Joh 3,99", 2000007}, // "Versangabe zu hoch"
+    };
+    for (const auto &f : faelle) {
+        dialoge->Aufrufe.clear();
+        eingeben(QString::fromUtf8(f.eingabe));
+        EXPECT_TRUE(meldungGezeigt(f.meldung)) << f.eingabe;
+        EXPECT_FALSE(meldungGezeigt(2000082)) << f.eingabe;
+        EXPECT_TRUE(anzeigen(mf).isEmpty()) << f.eingabe;
+        EXPECT_EQ(HoleFehler(), 0);
+    }
+    // A word with no number that finds nothing is still "nothing found".
+    dialoge->Aufrufe.clear();
+    eingeben(QStringLiteral("Xyz"));
+    EXPECT_TRUE(meldungGezeigt(2000082));
+    EXPECT_FALSE(meldungGezeigt(2000053));
+}
+
+TEST_F(InputLine, PassageCommandTakesOnlyAReferenceUnderTheCaret)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TMainForm &f = *mf.MF->HoleObjekt();
+    // Verse text under the caret is no passage: the input dialog's notice, no error.
+    TVerweisInfo text;
+    text.Clear();
+    text.tc = azStelle;
+    text.TextArt = '\1';
+    text.FText = QStringLiteral("Johannes_3,16_Wort");
+    text.AufSt = TStelle::Create(1, 53, 3, 16);
+    text.St = text.AufSt;
+    f.User_StelleDlg(text);
+    EXPECT_TRUE(dialoge->Aufrufe.empty());
+    EXPECT_TRUE(anzeigen(mf).isEmpty());
+    EXPECT_TRUE(mf.statusBar()->currentMessage().startsWith(
+        QStringLiteral("Der Eingabedialog für Stellen ist in dieser Programmversion")))
+        << mf.statusBar()->currentMessage().toStdString();
+    // A passage reference is shown.
+    TVerweisInfo ref = text;
+    ref.VTyp = QChar(u'B');
+    ref.FText = QStringLiteral("Joh 2,3");
+    f.User_StelleDlg(ref);
+    processPendingEvents();
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    EXPECT_EQ(anzeigen(mf)[0]->WgAktStelle(), TStelle::Create(1, 53, 2, 3));
 }
 
 TEST_F(InputLine, NoWorkLoadedGivesError1)
@@ -230,6 +341,28 @@ TEST_F(InputLine, WordSearchMarksItsHitsOnTheSample)
     mf.MdiArea->tileSubWindows();
     processPendingEvents();
     mf.grab().save(QStringLiteral(VESK_BINARY_DIR "/shell_text_windows.png"));
+}
+
+TEST_F(InputLine, TypedPassageShowsItsVerseNumbersOnTheSample)
+{
+    const QString i = mitBeispiel();
+    if (i.isEmpty())
+        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample";
+    ini(i);
+    TVollMainForm &mf = starten();
+    eingeben(QStringLiteral("Joh 3"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    TWidgetTextanzeige &t = *anzeigen(mf)[0];
+    // A typed passage is shown with the template of its kind, running text.
+    const TStil &stil = t.TextAnzeige->AO->Stil();
+    EXPECT_EQ(stil.Bez, QStringLiteral("Volltextanzeige"));
+    EXPECT_NE(stil.Arten & (1u << 8), 0u) << "verse labels (kind 9) are shown";
+    // Each verse begins with its number under the verse-label kind.
+    for (int v : {1, 16, 36}) {
+        const QString text = anzeigetext(t, TStelle::Create(1, 53, 3, uint8_t(v)));
+        EXPECT_TRUE(text.contains(QString(QChar(9)) + QString::number(v) + QChar(1)))
+            << v << ": " << text.toStdString();
+    }
 }
 
 TEST_F(InputLine, CtrlVTakesTheClipboardAndF2ReturnsToTheDisplay)

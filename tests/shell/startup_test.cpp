@@ -11,7 +11,10 @@
 #include "tests/shell/program_folder_fixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +161,22 @@ TEST_F(Start, BareArgumentNamesTheSettingsFolderAndAfterExitProgramStarts)
     trace.clear();
     lauf.Ende();
     EXPECT_TRUE(trace.contains(QStringLiteral("AppNachPrgEnde")));
+}
+
+TEST_F(Start, QtsOwnTextsAreGermanAfterStartUp)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TProgrammLauf lauf;
+    lauf.Start({programm}, programm);
+    // Key names in menus and the buttons of standard dialogs.
+    EXPECT_EQ(QKeySequence(Qt::ALT | Qt::Key_Left).toString(QKeySequence::NativeText),
+              QStringLiteral("Alt+Links"));
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_C).toString(QKeySequence::NativeText),
+              QStringLiteral("Strg+C"));
+    QDialogButtonBox knoepfe(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(knoepfe.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(knoepfe.button(QDialogButtonBox::Save)->text(), QStringLiteral("Speichern"));
+    lauf.Ende();
 }
 
 TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
