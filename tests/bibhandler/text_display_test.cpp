@@ -326,18 +326,24 @@ protected:
         sonder.reset();
         TextDisplay::TearDown();
     }
+    // The whole verse in highlight kind 1 (magenta).
+    void hervorheben(const TStelle &St)
+    {
+        TNotiz n;
+        n.Stelle = St;
+        n.NotizMode = nmSeparat;
+        n.Hervor = QStringLiteral("A");
+        GlobalNotizen->NbHinzu(n);
+        ASSERT_EQ(HoleFehler(), 0);
+    }
     std::unique_ptr<SonderInstallation> sonder;
     std::unique_ptr<TNotizen> notizen;
 };
 
 TEST_F(TextDisplaySpecial, AHiddenHighlightKindDrawsNoBackgroundAndTheSelectionWins)
 {
-    TNotiz n;
-    n.Stelle = ps(23, 1);
-    n.NotizMode = nmSeparat;
-    n.Hervor = QStringLiteral("A");
-    GlobalNotizen->NbHinzu(n);
-    ASSERT_EQ(HoleFehler(), 0);
+    hervorheben(ps(23, 1));
+    ASSERT_FALSE(HasFatalFailure());
     const QColor magenta(255, 0, 255);
     zeige({{ps(23, 1), ps(23, 1)}});
     QImage i = bild();
@@ -364,12 +370,8 @@ TEST_F(TextDisplaySpecial, AHiddenHighlightKindDrawsNoBackgroundAndTheSelectionW
 
 TEST_F(TextDisplaySpecial, EachCharacterIsPaintedWhereTheLayoutPutsIt)
 {
-    TNotiz n;
-    n.Stelle = ps(21, 1);
-    n.NotizMode = nmSeparat;
-    n.Hervor = QStringLiteral("A");
-    GlobalNotizen->NbHinzu(n);
-    ASSERT_EQ(HoleFehler(), 0);
+    hervorheben(ps(21, 1));
+    ASSERT_FALSE(HasFatalFailure());
     zeige({{ps(21, 1), ps(21, 1)}});
     const QImage i = bild();
     const QColor magenta(255, 0, 255);

@@ -194,6 +194,21 @@ TEST_F(InputLine, PassageCommandTakesOnlyAReferenceUnderTheCaret)
     EXPECT_TRUE(mf.statusBar()->currentMessage().startsWith(
         QStringLiteral("Der Eingabedialog für Stellen ist in dieser Programmversion")))
         << mf.statusBar()->currentMessage().toStdString();
+    // The same from the text window's "Stelle" with the caret in the verse text.
+    eingeben(QStringLiteral("Joh 3,16"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    mf.statusBar()->clearMessage();
+    dialoge->Aufrufe.clear();
+    ASSERT_TRUE(anzeigen(mf)[0]->BefehlAusfuehren(QStringLiteral("AcTStellenangabe")));
+    processPendingEvents();
+    EXPECT_TRUE(dialoge->Aufrufe.empty()) << dialoge->Aufrufe.front().Msg.toStdString();
+    EXPECT_TRUE(mf.statusBar()->currentMessage().startsWith(QStringLiteral("Der Eingabedialog")))
+        << mf.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(anzeigen(mf).size(), 1);
+    for (QMdiSubWindow *s : mf.MdiArea->subWindowList())
+        delete s;
+    processPendingEvents();
+
     // A passage reference is shown.
     TVerweisInfo ref = text;
     ref.VTyp = QChar(u'B');
