@@ -147,14 +147,14 @@ QByteArray TDimensions::formattedText() const
     field(num(s[3].SollEin));
     field(num(uint8_t(Umbruch.Kriterium)));
     field(num(uint8_t(Umbruch.LetzteZeile)));
-    field(num(Notengroesse));
+    field(num(int32_t(Notengroesse)));
     for (int32_t v : {TextabstandOben, TextabstandUnten, Zwischenstrophen, Zwischensystem,
                       NachNotenAbstand, NachNotenZwischenstrophen})
         field(num(v));
     for (int n = 1; n <= 3; ++n) {
         field(num(s[n].Schnitt.Fett));
         field(num(s[n].Schnitt.Kursiv));
-        field(num(s[n].Lage));
+        field(num(int32_t(s[n].Lage)));
     }
     for (int n : {7, 6, 4, 5}) {
         field(num(s[n].Groesse));
@@ -162,7 +162,7 @@ QByteArray TDimensions::formattedText() const
         field(num(s[n].SollEin));
         field(num(s[n].Schnitt.Fett));
         field(num(s[n].Schnitt.Kursiv));
-        field(num(s[n].Lage));
+        field(num(int32_t(s[n].Lage)));
     }
     field(num(HoeheFix));
     field(num(int32_t(StimmenAuswahl)));

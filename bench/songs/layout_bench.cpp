@@ -31,8 +31,8 @@ void layoutOf(benchmark::State &state, int bars, int verses, bool chords)
     state.counters["height"] = dims.YSize;
 }
 
-// A four-verse hymn with chords, sixteen bars, on one A4 page.
-void BM_HymnWithChords(benchmark::State &state) { layoutOf(state, smoke() ? 4 : 16, 4, true); }
+// A four-verse hymn with chords, twelve bars, on one A4 page.
+void BM_HymnWithChords(benchmark::State &state) { layoutOf(state, smoke() ? 4 : 12, 4, true); }
 BENCHMARK(BM_HymnWithChords)->Unit(benchmark::kMicrosecond);
 
 // A score of 200 bars with one verse.

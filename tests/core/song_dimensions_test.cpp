@@ -162,6 +162,13 @@ TEST(SongDimensions, FieldRules)
     EXPECT_EQ(d.Notengroesse, 0u);
     d.DimensionSetAsString(withField(71, " 0"));
     EXPECT_FALSE(d.LiedSchrift[2].SollEin);
+    // Unsigned fields are written as the signed numbers they were read as.
+    d.DimensionSetAsString(withField(20, "-1"));
+    EXPECT_EQ(d.LiedSchrift[1].Lage, 0xFFFFFFFFu);
+    TDimensions e;
+    e.DimensionSetAsString(d.formattedText());
+    EXPECT_EQ(e.LiedSchrift[1].Lage, 0xFFFFFFFFu);
+    EXPECT_EQ(e.formattedText(), d.formattedText());
     // The chord mode before the blank-comma-blank keeps its trailing blank.
     d.DimensionSetAsString(withField(62, "2 "));
     EXPECT_EQ(d.AkkordModi.AkkModeOutB, BH);
