@@ -78,6 +78,94 @@ void TLiededitDrawUtil::StimmenVersetzen(const TNotenItem &Upper, TNotenItem &Lo
         SekundenVersetzen(Lower, Stem);
 }
 
+namespace {
+
+int beamCount(const TNotenItem &it)
+{
+    return it.NotenLaenge >= 3 && it.NotenLaenge != 255 ? it.NotenLaenge - 2 : 0;
+}
+
+} // namespace
+
+void TLiededitDrawUtil::BalkenZeichnen(const TNotenItem &Item, const TNotenItem *Previous,
+                                       const TNotenItem *Next)
+{
+    if (Item.Bars.Kind == tpNone || Item.Unsichtbar)
+        return;
+    ISongSurface *dc = GDI->DC;
+    const bool up = Item.ExplHals == 1;
+    const int stem = up ? 1 : 2;
+    const int32_t x0 = xnow + Item.Bars.XPos + (up ? Round32(0.65 * penwidth) : 0);
+    const int32_t x2 = xnow + Item.Bars.X2Pos + (up ? Round32(0.65 * penwidth) : 0);
+    if (holdsNote(Item) && Item.NotenLaenge >= 3 && Item.NotenLaenge != 255) {
+        auto headY = [&](int k) { return ynow + Linienschritt(position(Item, k)) * ytonedist; };
+        GDI->XMoveTo(dc, x0, ynow + Item.Bars.YPos);
+        if (up)
+            GDI->XLineTo(dc, x0, headY(lowestHead(Item)) - Round32(0.33 * ytonedist));
+        else
+            GDI->XLineTo(dc, x0, headY(0) + Round32(0.33 * ytonedist));
+    }
+    const int count = beamCount(Item);
+    const int direction = up ? 1 : -1;
+    auto offset = [&](int k) { return Round32(k * 0.75 * ylinedist) * direction; };
+    const bool toNext = Next && Item.Bars.Kind != tpStop;
+    const int nextCount = toNext ? beamCount(*Next) : 0;
+    const int shared = std::min(count, nextCount);
+    for (int k = 0; k < shared; ++k)
+        BezierDrawBar(dc, x0, stem, ytonedist, ynow + Item.Bars.Y2Pos + offset(k), x2,
+                      ynow + Item.Bars.YPos + offset(k));
+    const bool inGroup = Item.Bars.Kind == tpMiddle || Item.Bars.Kind == tpStop;
+    const int previousCount = inGroup && Previous ? beamCount(*Previous) : 0;
+    const int32_t stub = 2 * XHalfNote;
+    const double slope = Item.Bars.X2Pos == Item.Bars.XPos
+                             ? 0.0
+                             : double(Item.Bars.Y2Pos - Item.Bars.YPos) /
+                                   double(Item.Bars.X2Pos - Item.Bars.XPos);
+    for (int k = std::max(shared, previousCount); k < count; ++k) {
+        const int32_t y = ynow + Item.Bars.YPos + offset(k);
+        const bool right = Item.Bars.Kind == tpStart || (toNext && previousCount < count);
+        if (right) {
+            BezierDrawBar(dc, x0, stem, ytonedist, y + Round32(slope * stub), x0 + stub, y);
+        } else {
+            const TBar &pb = Previous ? Previous->Bars : Item.Bars;
+            const double ps = pb.X2Pos == pb.XPos ? 0.0
+                                                  : double(pb.Y2Pos - pb.YPos) /
+                                                        double(pb.X2Pos - pb.XPos);
+            BezierDrawBar(dc, x0 - stub, stem, ytonedist, y, x0, y - Round32(ps * stub));
+        }
+    }
+}
+
+void TLiededitDrawUtil::IoleZeichnen(const TNotenItem &Item)
+{
+    const TNIole &n = Item.NIole;
+    ISongSurface *dc = GDI->DC;
+    if (n.Klammer) {
+        GDI->XMoveTo(dc, xnow + n.XPos, ynow + n.YPos + n.dir * ylinedist);
+        GDI->XLineTo(dc, xnow + n.XPos, ynow + n.YPos);
+        GDI->XLineTo(dc, xnow + n.X2Pos, ynow + n.Y2Pos);
+        GDI->XLineTo(dc, xnow + n.X2Pos, ynow + n.Y2Pos + n.dir * ylinedist);
+    }
+    if (n.number.empty())
+        return;
+    const int32_t x = xnow + (n.XPos + n.X2Pos) / 2;
+    const int32_t y = ynow + (n.YPos + n.Y2Pos) / 2 - n.dir * ylinedist;
+    const bool digits = std::all_of(n.number.begin(), n.number.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    GDI->XSetTextAlign(dc, kTaCenter | kTaBaseline);
+    if (digits) {
+        std::string glyphs;
+        for (char c : n.number)
+            glyphs.push_back(char(uint8_t(c - '0' + 246)));
+        GDI->XSelectObject(dc, GDI->HNotenFont);
+        GDI->XTextOut(dc, x, y, glyphs, int(glyphs.size()));
+    } else {
+        GDI->XSelectObject(dc, GDI->HSmallTextFont);
+        GDI->XTextOut(dc, x, y, n.number, int(n.number.size()));
+        GDI->XSelectObject(dc, GDI->HNotenFont);
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 int32_t TLiededitDrawCalc::columnDistance(int from, int to) const

@@ -136,6 +136,13 @@ public:
     TBBow HaltebogenAusPositionen(const THXYPos &Start, const THXYPos &Stop) const;
     void BogenZeichnen(TBBow Bow, int Voice, int EndValue, int StartValue);
 
+    // Stem and beams of a beamed note at the column xnow on the staff ynow;
+    // the neighbours in its voice decide the beams between them and stubs.
+    void BalkenZeichnen(const TNotenItem &Item, const TNotenItem *Previous,
+                        const TNotenItem *Next);
+    // Bracket and number of a tuplet that starts at the item.
+    void IoleZeichnen(const TNotenItem &Item);
+
     // Sideways offsets of heads: seconds in a chord, and a lower voice
     // against the upper one.
     void SekundenVersetzen(TNotenItem &Item, int Stem) const;

@@ -155,3 +155,82 @@ TEST(SongLayoutNotes, HymnOnOnePage)
         EXPECT_EQ(song->st(starts[k]).NewLine.Xend, 18000) << starts[k];
     EXPECT_EQ(l.calc.GDI->ObjektZaehler, 0);
 }
+
+// Drawing the beamed eighths above at column 1000 on a staff at 2000: the
+// up stem stands Round(0.65 x 17) = 11 to the right, from the beam down to
+// the head (step 4, 2348) less Round(0.33 x 87) = 29; one beam of a step's
+// height to the next stem.
+TEST(SongLayoutNotes, DrawingBeamsAndStubs)
+{
+    for (bool sixteenth : {false, true}) {
+        HandSong song(4);
+        song.note(1).NotenLaenge = sixteenth ? 4 : 3;
+        song.note(2).NotenLaenge = 3;
+        song.note(2).Note[0].TonHoehe = -2;
+        song.note(1).Bars.Kind = tpStart;
+        song.note(2).Bars.Kind = tpStop;
+        TDimensions dims = narrowPage(12000);
+        Layout l;
+        l.run(song, dims);
+        l.surface.calls.clear();
+        TLiededitDrawCalc &c = l.calc;
+        c.GDI->DrawBegin(c.penwidth);
+        c.xnow = 1000;
+        c.ynow = 2000;
+        c.ZustandSpalte(1, 1);
+        c.BalkenZeichnen(song.note(1), &song.note(0), &song.note(2));
+        c.GDI->DrawEnd();
+        std::vector<RecordingSurface::Call> lines, bars;
+        for (const auto &call : l.surface.calls)
+            (call.kind == RecordingSurface::Call::Line ? lines : bars).push_back(call);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].points[0], (TGdiPoint{1159, 2000 - 261}));
+        EXPECT_EQ(lines[0].points[1], (TGdiPoint{1159, 2348 - 29}));
+        ASSERT_EQ(bars.size(), sixteenth ? 2u : 1u);
+        EXPECT_EQ(bars[0].points,
+                  (std::vector<TGdiPoint>{{1159, 1739}, {1509, 1826}, {1509, 1913}, {1159, 1826}}));
+        if (sixteenth) {
+            // The second beam is a stub of two half heads to the right,
+            // 0.75 staff spaces (131) lower, along the slope 87 / 350.
+            const auto &p = bars[1].points;
+            EXPECT_EQ(p[0], (TGdiPoint{1159, 1739 + 131}));
+            EXPECT_EQ(p[1], (TGdiPoint{1159 + 348, 1739 + 131 + 87}));
+        }
+        EXPECT_EQ(c.GDI->ObjektZaehler, 0);
+    }
+}
+
+TEST(SongLayoutNotes, DrawingATuplet)
+{
+    HandSong song(4);
+    TLiededitDrawCalc calc;
+    RecordingSurface surface;
+    TDimensions dims = narrowPage(12000);
+    calc.Dims = &dims;
+    calc.LIFF = &song;
+    calc.GDI->DC = &surface;
+    calc.GDI->Create();
+    calc.SchriftenAnlegen(&surface);
+    calc.GDI->DrawBegin(calc.penwidth);
+    TNotenItem it = song.note(1);
+    it.NIole.number = "3";
+    it.NIole.Klammer = true;
+    it.NIole.dir = 1;
+    it.NIole.XPos = -174;
+    it.NIole.X2Pos = 1048;
+    it.NIole.YPos = it.NIole.Y2Pos = -261;
+    calc.xnow = 1000;
+    calc.ynow = 2000;
+    calc.IoleZeichnen(it);
+    calc.GDI->DrawEnd();
+    std::vector<RecordingSurface::Call> lines, texts;
+    for (const auto &call : surface.calls)
+        (call.kind == RecordingSurface::Call::Line ? lines : texts).push_back(call);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].points[0], (TGdiPoint{826, 1739 + 175}));
+    EXPECT_EQ(lines[1].points[1], (TGdiPoint{2048, 1739}));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "\xF9"); // the digit 3 as notation glyph 249
+    EXPECT_EQ(texts[0].face, "capella");
+    EXPECT_EQ(texts[0].points[0], (TGdiPoint{1000 + 437, 1739 - 175}));
+}
