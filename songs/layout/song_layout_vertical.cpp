@@ -221,11 +221,13 @@ void TLiededitDrawCalc::Systeme()
                     else
                         a += percentOfStep(Dims->TextabstandUnten, TextDist);
                 } else if (Y == Silben) {
-                    TNewLine &nl = t->Item(0)->NewLine;
-                    nl.Now = true;
-                    nl.Xnow = border.Left;
                     a += percentOfStep(Dims->NachNotenAbstand, TextDist);
-                    nl.Ynow = heightOrBeyond(a);
+                    if (t->Count() > 0) {
+                        TNewLine &nl = t->Item(0)->NewLine;
+                        nl.Now = true;
+                        nl.Xnow = border.Left;
+                        nl.Ynow = heightOrBeyond(a);
+                    }
                     break;
                 }
             }

@@ -121,6 +121,32 @@ inline TDimensions narrowPage(int32_t width)
     return d;
 }
 
+// A renderer on the fixed-width surface with the default layout, set up
+// for calling its helpers one by one.
+struct Renderer {
+    RecordingSurface surface;
+    TDimensions dims;
+    HandSong song;
+    TLiededitDrawCalc calc;
+    explicit Renderer(int columns = 4) : song(columns)
+    {
+        dims.InitDimensions(false);
+        calc.Dims = &dims;
+        calc.LIFF = &song;
+        calc.GDI->DC = &surface;
+        calc.GDI->Create();
+        calc.SchriftenAnlegen(&surface);
+    }
+    std::vector<RecordingSurface::Call> of(RecordingSurface::Call::Kind k) const
+    {
+        std::vector<RecordingSurface::Call> r;
+        for (const auto &c : surface.calls)
+            if (c.kind == k)
+                r.push_back(c);
+        return r;
+    }
+};
+
 struct Layout {
     RecordingSurface surface;
     TLiededitDrawCalc calc;

@@ -8,22 +8,7 @@ using namespace layout_fixture;
 
 namespace {
 
-// A renderer set up on the fixed-width surface with the default layout.
-struct Helpers {
-    RecordingSurface surface;
-    TDimensions dims;
-    HandSong song{4};
-    TLiededitDrawCalc calc;
-    Helpers()
-    {
-        dims.InitDimensions(false);
-        calc.Dims = &dims;
-        calc.LIFF = &song;
-        calc.GDI->DC = &surface;
-        calc.GDI->Create();
-        calc.SchriftenAnlegen(&surface);
-    }
-};
+using Helpers = Renderer;
 
 TTakt takt(std::initializer_list<uint16_t> z, std::initializer_list<uint16_t> n,
            uint8_t notation = 3)

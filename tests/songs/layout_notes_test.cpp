@@ -4,6 +4,23 @@
 
 using namespace layout_fixture;
 
+namespace {
+
+// Two beamed notes, the first of the given value, the second an eighth one
+// step lower.
+std::unique_ptr<HandSong> beamedPair(uint8_t firstValue)
+{
+    auto song = std::make_unique<HandSong>(4);
+    song->note(1).NotenLaenge = firstValue;
+    song->note(2).NotenLaenge = 3;
+    song->note(2).Note[0].TonHoehe = -2;
+    song->note(1).Bars.Kind = tpStart;
+    song->note(2).Bars.Kind = tpStop;
+    return song;
+}
+
+} // namespace
+
 // The songs below have no verse and fit one line of 12000 without being
 // stretched (436 + 1050 + 3 x 350 = 2536 is below half the width): columns
 // are 175 + 175 apart, so the distance from one column to the next is 350.
@@ -15,12 +32,8 @@ using namespace layout_fixture;
 // is 87 / 350, and no stem is short, so the beam runs from tip to tip.
 TEST(SongLayoutNotes, BeamOverTwoEighths)
 {
-    HandSong song(4);
-    song.note(1).NotenLaenge = 3;
-    song.note(2).NotenLaenge = 3;
-    song.note(2).Note[0].TonHoehe = -2;
-    song.note(1).Bars.Kind = tpStart;
-    song.note(2).Bars.Kind = tpStop;
+    auto owned = beamedPair(3);
+    HandSong &song = *owned;
     TDimensions dims = narrowPage(12000);
     Layout l;
     l.run(song, dims);
@@ -163,12 +176,8 @@ TEST(SongLayoutNotes, HymnOnOnePage)
 TEST(SongLayoutNotes, DrawingBeamsAndStubs)
 {
     for (bool sixteenth : {false, true}) {
-        HandSong song(4);
-        song.note(1).NotenLaenge = sixteenth ? 4 : 3;
-        song.note(2).NotenLaenge = 3;
-        song.note(2).Note[0].TonHoehe = -2;
-        song.note(1).Bars.Kind = tpStart;
-        song.note(2).Bars.Kind = tpStop;
+        auto owned = beamedPair(sixteenth ? 4 : 3);
+        HandSong &song = *owned;
         TDimensions dims = narrowPage(12000);
         Layout l;
         l.run(song, dims);
@@ -202,15 +211,10 @@ TEST(SongLayoutNotes, DrawingBeamsAndStubs)
 
 TEST(SongLayoutNotes, DrawingATuplet)
 {
-    HandSong song(4);
-    TLiededitDrawCalc calc;
-    RecordingSurface surface;
-    TDimensions dims = narrowPage(12000);
-    calc.Dims = &dims;
-    calc.LIFF = &song;
-    calc.GDI->DC = &surface;
-    calc.GDI->Create();
-    calc.SchriftenAnlegen(&surface);
+    Renderer r;
+    HandSong &song = r.song;
+    TLiededitDrawCalc &calc = r.calc;
+    RecordingSurface &surface = r.surface;
     calc.GDI->DrawBegin(calc.penwidth);
     TNotenItem it = song.note(1);
     it.NIole.number = "3";

@@ -107,35 +107,33 @@ TEST(SongLayoutSpacing, LastLineKeepsItsLengthOrIsStretched)
 // first line, the line breaks at the overflowing column and bit 256 is set.
 TEST(SongLayoutSpacing, SlursMoveTheBreakBack)
 {
-    // Eight columns of 582 without bar lines, "note" breaking: from 436,
-    // 1602 (column 1 is 1166), 2184, 2766, 3348; column 5 does not fit in
-    // 3800 (3348 > 3218).
-    {
-        HandSong song(8, std::vector<std::string>(8, "ab"));
-        song.note(3).BBow.Kind = tpStart;
-        song.note(6).BBow.Kind = tpStop;
-        TDimensions dims = narrowPage(3800);
-        dims.Umbruch.Kriterium = TKriterium::note;
-        LiedDiagnose = 0;
-        Layout l;
-        l.run(song, dims);
+    // Eight columns of 582 without bar lines: from 436, 1602 (column 1 is
+    // 1166), 2184, 2766, 3348; column 5 does not fit in 3800 (3348 > 3218).
+    struct Case {
+        int from, to; // the slur
+        TKriterium rule;
+        std::vector<int> starts;
+        bool noBreak; // diagnostic bit 256
+    };
+    const Case cases[] = {
         // After column 2 a line may end (column 3 starts the slur). The
-        // second line from 436 holds columns 3..7 (3346); column 8 does
-        // not fit and may follow column 7.
-        EXPECT_EQ(lineStarts(song), (std::vector<int>{0, 3, 8}));
-        EXPECT_EQ(LiedDiagnose & LiedDiagnoseKeinUmbruch, 0u);
-    }
-    {
+        // second line from 436 holds columns 3..7 (3346); column 8 does not
+        // fit and may follow column 7.
+        {3, 6, TKriterium::note, {0, 3, 8}, false},
+        // No column of the first line may end it: break at the overflow.
+        {1, 8, TKriterium::takt, {0, 5}, true},
+    };
+    for (const Case &c : cases) {
         HandSong song(8, std::vector<std::string>(8, "ab"));
-        song.note(1).BBow.Kind = tpStart;
-        song.note(8).BBow.Kind = tpStop;
+        song.note(c.from).BBow.Kind = tpStart;
+        song.note(c.to).BBow.Kind = tpStop;
         TDimensions dims = narrowPage(3800);
-        dims.Umbruch.Kriterium = TKriterium::takt;
+        dims.Umbruch.Kriterium = c.rule;
         LiedDiagnose = 0;
         Layout l;
         l.run(song, dims);
-        EXPECT_EQ(lineStarts(song), (std::vector<int>{0, 5}));
-        EXPECT_NE(LiedDiagnose & LiedDiagnoseKeinUmbruch, 0u);
+        EXPECT_EQ(lineStarts(song), c.starts) << c.from;
+        EXPECT_EQ((LiedDiagnose & LiedDiagnoseKeinUmbruch) != 0, c.noBreak) << c.from;
     }
 }
 
@@ -206,4 +204,37 @@ TEST(SongLayoutSpacing, KeyRoomOnlyWhenTheKeyChanges)
     EXPECT_EQ(song.st(3).xdistleft, 291);
     // One sharp more: (1 + 2) x 175 on top of the control stream's 175.
     EXPECT_EQ(song.st(4).xdistleft, 175 + 3 * 175);
+}
+
+// Songs with nothing to lay out still come through: no columns, no staff,
+// an empty verse.
+TEST(SongLayoutSpacing, EmptySongs)
+{
+    {
+        HandSong song(0);
+        TDimensions dims = narrowPage(4000);
+        Layout l;
+        l.run(song, dims);
+        EXPECT_TRUE(song.st(0).NewLine.Now);
+        EXPECT_EQ(l.calc.GDI->ObjektZaehler, 0);
+    }
+    {
+        HandSong song(3);
+        song.Streams[1].reset(); // no note stream at all
+        song.SetzeSpezialstreams();
+        TDimensions dims = narrowPage(4000);
+        Layout l;
+        l.run(song, dims);
+        EXPECT_EQ(lineStarts(song), (std::vector<int>{0}));
+    }
+    {
+        HandSong song(3);
+        song.Streams[2] = std::make_unique<TTextstream>(); // not even item 0
+        static_cast<TTextstream *>(song.Streams[2].get())->NachNoten = true;
+        song.SetzeSpezialstreams();
+        TDimensions dims = narrowPage(4000);
+        Layout l;
+        l.run(song, dims);
+        EXPECT_EQ(l.calc.GDI->ObjektZaehler, 0);
+    }
 }

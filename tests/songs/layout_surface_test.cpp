@@ -7,31 +7,9 @@
 using namespace layout_fixture;
 
 namespace {
-
-struct Surface {
-    RecordingSurface surface;
-    TDimensions dims;
-    HandSong song{2};
-    TLiededitDrawCalc calc;
-    Surface()
-    {
-        dims.InitDimensions(false);
-        calc.Dims = &dims;
-        calc.LIFF = &song;
-        calc.GDI->DC = &surface;
-        calc.GDI->Create();
-        calc.SchriftenAnlegen(&surface);
-    }
-    std::vector<RecordingSurface::Call> of(RecordingSurface::Call::Kind k) const
-    {
-        std::vector<RecordingSurface::Call> r;
-        for (const auto &c : surface.calls)
-            if (c.kind == k)
-                r.push_back(c);
-        return r;
-    }
+struct Surface : Renderer {
+    Surface() : Renderer(2) {}
 };
-
 } // namespace
 
 TEST(SongDrawingSurface, ObjectsAreCountedAndReleased)
