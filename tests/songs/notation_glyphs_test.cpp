@@ -1,5 +1,6 @@
 #include "songs/ui/notation_font.h"
 #include "songs/ui/painter_surface.h"
+#include "tests/songs/layout_fixture.h"
 #include "tests/support/test_application.h"
 
 #include <QImage>
@@ -161,4 +162,26 @@ TEST(NotationGlyphs, MeasuredAsDrawn)
     ASSERT_TRUE(s.GetTextExtentPoint32("Gott", 4, one));
     EXPECT_GT(one.cx, 300);
     EXPECT_NEAR(one.cy, 388, 4);
+}
+
+// The layout measured with the real fonts: a hymn with chords and four
+// verses lays out on the painter surface, and every font is released.
+TEST(NotationGlyphs, LayoutWithRealFonts)
+{
+    testApplication();
+    ASSERT_FALSE(registerNotationFont().isEmpty());
+    auto song = layout_fixture::hymn(8, 4, true);
+    TDimensions dims;
+    dims.InitDimensions(false);
+    dims.HoeheFix = false;
+    PainterSurface surface(nullptr);
+    TLiededitDrawCalc calc;
+    calc.Calc(&surface, &dims, song.get());
+    // A note head of the real font: about a staff space (175) wide.
+    EXPECT_GT(calc.XHalfNote, 60);
+    EXPECT_LT(calc.XHalfNote, 175);
+    EXPECT_GT(dims.YSize, 3000);
+    EXPECT_LT(dims.YSize, 27600);
+    EXPECT_EQ(calc.GDI->ObjektZaehler, 0);
+    EXPECT_EQ(surface.liveObjects(), 0);
 }
