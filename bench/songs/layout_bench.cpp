@@ -1,7 +1,10 @@
 // Laying out a song: column room, line breaks, systems, verses and the note
 // geometry, on the fixed-width surface so that only the layout is timed.
+#include "songs/ui/notation_font.h"
+#include "songs/ui/painter_surface.h"
 #include "tests/songs/layout_fixture.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -47,6 +50,35 @@ void BM_Bars(benchmark::State &state)
 }
 BENCHMARK(BM_Bars)->Arg(50)->Arg(100)->Arg(200)->Complexity()->Unit(benchmark::kMicrosecond);
 
+// The hymn measured with the notation and text fonts themselves.
+void BM_HymnWithRealFonts(benchmark::State &state)
+{
+    auto song = hymn(smoke() ? 4 : 12, 4, true);
+    TDimensions dims;
+    dims.InitDimensions(false);
+    dims.HoeheFix = false;
+    for (int n = 1; n <= kLiedSchriften; ++n)
+        dims.LiedSchrift[n].IstEin = true;
+    PainterSurface surface(nullptr);
+    TLiededitDrawCalc calc;
+    for (auto _ : state) {
+        calc.Calc(&surface, &dims, song.get());
+        benchmark::DoNotOptimize(dims.YSize);
+    }
+    state.counters["height"] = dims.YSize;
+}
+BENCHMARK(BM_HymnWithRealFonts)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerNotationFont();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

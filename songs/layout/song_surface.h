@@ -104,6 +104,7 @@ public:
     int liveObjects() const;
     const Object *object(TGdiHandle h) const;
     const Object *selectedFont() const { return object(FFont); }
+    TGdiHandle currentFont() const { return FFont; }
     const Object *selectedPen() const { return object(FPen); }
     uint32_t textAlign() const { return FAlign; }
     int bkMode() const { return FBkMode; }

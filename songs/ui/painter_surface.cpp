@@ -44,15 +44,31 @@ QFont PainterSurface::qtFont(const TLogFont &f)
     return q;
 }
 
-bool PainterSurface::GetTextExtentPoint32(const char *Text, int Count, TGdiSize &Size)
+const PainterSurface::Realised *PainterSurface::realised()
 {
     const Object *o = selectedFont();
-    if (!o || Count < 0)
+    if (!o)
+        return nullptr;
+    const TGdiHandle h = currentFont();
+    auto it = FFonts.find(h);
+    if (it == FFonts.end()) {
+        const QFont q = qtFont(o->font);
+        it = FFonts
+                 .emplace(h, std::make_unique<Realised>(
+                                 Realised{q, QFontMetricsF(q), isNotation(o->font)}))
+                 .first;
+    }
+    return it->second.get();
+}
+
+bool PainterSurface::GetTextExtentPoint32(const char *Text, int Count, TGdiSize &Size)
+{
+    const Realised *r = realised();
+    if (!r || Count < 0)
         return false;
-    const QFont q = qtFont(o->font);
-    const QFontMetricsF m(q);
+    const QFontMetricsF &m = r->metrics;
     double w = 0;
-    if (isNotation(o->font)) {
+    if (r->notation) {
         for (int i = 0; i < Count; ++i) {
             const NotationGlyph g = notationGlyph(uint8_t(Text[i]));
             if (g.glyph != 0)
@@ -67,11 +83,11 @@ bool PainterSurface::GetTextExtentPoint32(const char *Text, int Count, TGdiSize 
 
 void PainterSurface::TextOut(int32_t X, int32_t Y, const char *Text, int Count)
 {
-    const Object *o = selectedFont();
-    if (!FPainter || !o || Count <= 0)
+    const Realised *r = FPainter && Count > 0 ? realised() : nullptr;
+    if (!r)
         return;
-    const QFont q = qtFont(o->font);
-    const QFontMetricsF m(q);
+    const QFont &q = r->font;
+    const QFontMetricsF &m = r->metrics;
     TGdiSize size;
     GetTextExtentPoint32(Text, Count, size);
     double x = X, y = Y;
@@ -89,7 +105,7 @@ void PainterSurface::TextOut(int32_t X, int32_t Y, const char *Text, int Count)
     FPainter->save();
     FPainter->setFont(q);
     FPainter->setPen(QColor(Qt::black));
-    if (!isNotation(o->font)) {
+    if (!r->notation) {
         FPainter->drawText(QPointF(x, y), ansiToUnicode(QByteArrayView(Text, Count)));
         FPainter->restore();
         return;

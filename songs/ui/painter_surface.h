@@ -6,7 +6,10 @@
 #include "songs/layout/song_surface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <map>
+#include <memory>
 
 class PainterSurface : public SongSurfaceObjects {
 public:
@@ -25,6 +28,15 @@ protected:
     void drawLine(TGdiPoint From, TGdiPoint To) override;
 
 private:
+    struct Realised {
+        QFont font;
+        QFontMetricsF metrics;
+        bool notation;
+    };
+    // The Qt font of the selected logical font, made once per handle (a
+    // handle is never given out twice).
+    const Realised *realised();
     void usePen();
     QPainter *FPainter;
+    std::map<TGdiHandle, std::unique_ptr<Realised>> FFonts;
 };
