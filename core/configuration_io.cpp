@@ -448,8 +448,25 @@ bool TKnfData::ReadFromIni(IVeskIni &RIni, const QString &Dateiname)
         StringToSchriftTA(RIni.ReadString(k, SchriftStandardText(i)),
                           KfgData.Darstellung.SchriftenTA[size_t(i)]);
     }
-    // 14: song layout; the song settings keep its text as read.
-    InitSeitenlayout(KfgLied.DaDimensions);
+    // 14: song layout: defaults, the [Lied] choices, the page, then the text.
+    {
+        TDimensions &d = KfgLied.DaDimensions;
+        d.InitDimensions(GetBool(kbLiedAllgRand));
+        d.MitRand = GetBool(kbLiedAllgRand);
+        d.LiedSchrift[2].SollEin = GetBool(kbLiedAllgStdAkkordEin);
+        d.AkkordRegion = GetInt(kiLiedAkkoStandardRegion);
+        TAkkordModeFlags &m = d.AkkordModi;
+        m.AlterationHoch = GetBool(kbLiedAkkoAlterationHoch);
+        m.AlterationLang = GetBool(kbLiedAkkoAlterationLang);
+        m.MollKlein = GetBool(kbLiedAkkoMollKlein);
+        m.ZusatzHoch = GetBool(kbLiedAkkoZusatzHoch);
+        m.BasstonKlein = GetBool(kbLiedAkkoBasstonKlein);
+        const int32_t outB = GetInt(kiLiedAkkModeOutB);
+        if (outB >= 0 && outB <= 2)
+            m.AkkModeOutB = TAkkModeOutB(outB);
+        InitSeitenlayout(d);
+        d.MasseBerechnen();
+    }
     SetzeIniAbschnitt(RIni, iaLied);
     RIni.ReadDimension(KfgLied.DaDimensions);
     // 15: highlights.

@@ -423,16 +423,15 @@ void TKnfLowData::StringToSchriftTA(const QString &Text, TSchriftTA &Schrift)
     Schrift.AbstandUnten = takeNumber(s);
 }
 
-void TKnfLowData::InitSeitenlayout(IDimensions &Dimensions) const
+void TKnfLowData::InitSeitenlayout(TDimensions &Dimensions) const
 {
-    TSeitenlayout l;
+    TSeitenlayout &l = Dimensions.Seitenlayout;
     l.PapierHoeheTwips = GetInt(kiPapierHoehe);
     l.PapierBreiteTwips = GetInt(kiPapierBreite);
     l.RandOben = GetInt(kiObererRand);
     l.RandUnten = GetInt(kiUntererRand);
     l.RandLinks = GetInt(kiLinkerRand);
     l.RandRechts = GetInt(kiRechterRand);
-    Dimensions.SetSeitenlayout(l);
 }
 
 void TKnfLowData::SetSymbole(int n, int State)

@@ -6,7 +6,7 @@
 // highlights, templates and the few parts of other subsystems the settings
 // carry.
 
-#include "core/song_layout_text.h"
+#include "core/song_dimensions.h"
 #include "core/vocabulary/display_template.h"
 #include "core/vocabulary/translation_order.h"
 #include "core/vocabulary/work_descriptor.h"
@@ -341,7 +341,7 @@ struct TKfgData {
 };
 
 struct TKfgLied {
-    TDimensionsText DaDimensions;
+    TDimensions DaDimensions;
 };
 
 struct TKfgAdresskartei {
@@ -388,7 +388,7 @@ public:
 
     static void StringToSchriftTA(const QString &Text, TSchriftTA &Schrift);
     // Copies the page settings into a song layout.
-    void InitSeitenlayout(IDimensions &Dimensions) const;
+    void InitSeitenlayout(TDimensions &Dimensions) const;
 
     const QString &Symbole() const { return FSymbole; }
     void SetSymboleText(const QString &Value) { FSymbole = Value.left(255); }

@@ -109,13 +109,13 @@ bool TVeskIni::ReadTrigger(const QString &ValueName)
     return value;
 }
 
-void TVeskIni::ReadDimension(IDimensions &Dimensions)
+void TVeskIni::ReadDimension(TDimensions &Dimensions)
 {
     Dimensions.DimensionSetAsString(
         unicodeToAnsi(ReadString(QStringLiteral("Darstellung"), QString())));
 }
 
-void TVeskIni::WriteDimension(const IDimensions &Dimensions)
+void TVeskIni::WriteDimension(const TDimensions &Dimensions)
 {
     WriteString(QStringLiteral("Darstellung"), ansiToUnicode(Dimensions.DimensionGetAsString()));
 }

@@ -3,7 +3,7 @@
 // helpers for the kinds of values the settings hold, and a write lock.
 
 #include "core/ini_engine.h"
-#include "core/song_layout_text.h"
+#include "core/song_dimensions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,8 +32,8 @@ public:
     virtual void ReadBinaryData(const QString &ValueName, const void *Default, int Size,
                                 void *Value) = 0;
     virtual bool ReadTrigger(const QString &ValueName) = 0;
-    virtual void ReadDimension(IDimensions &Dimensions) = 0;
-    virtual void WriteDimension(const IDimensions &Dimensions) = 0;
+    virtual void ReadDimension(TDimensions &Dimensions) = 0;
+    virtual void WriteDimension(const TDimensions &Dimensions) = 0;
     virtual bool ReadBoolDefFalse(const QString &aKey) = 0;
     virtual bool ReadBoolDefTrue(const QString &aKey) = 0;
     virtual void WriteWord(const QString &Key, uint16_t Wert) = 0;
@@ -67,8 +67,8 @@ public:
     void ReadBinaryData(const QString &ValueName, const void *Default, int Size,
                         void *Value) override;
     bool ReadTrigger(const QString &ValueName) override;
-    void ReadDimension(IDimensions &Dimensions) override;
-    void WriteDimension(const IDimensions &Dimensions) override;
+    void ReadDimension(TDimensions &Dimensions) override;
+    void WriteDimension(const TDimensions &Dimensions) override;
     bool ReadBoolDefFalse(const QString &aKey) override { return ReadBool(aKey, false); }
     bool ReadBoolDefTrue(const QString &aKey) override { return ReadBool(aKey, true); }
     void WriteWord(const QString &Key, uint16_t Wert) override;

@@ -9,7 +9,7 @@ packages=(
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   breeze-icon-theme zip unzip p7zip-full python3 python3-mido timidity fluid-soundfont-gm unrtf
-  diatheke sword-text-kjv qt6-translations-l10n
+  diatheke sword-text-kjv qt6-translations-l10n lilypond-fonts
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // Chord lines of a song book (or the user's own chord text) into the chord
 // stream of a song, chord and key names transposed with a pair of spelling
 // preferences that the caller keeps per song.
+#include "core/chord_modes.h"
 #include "songs/model/song_streams.h"
 
 #include <cstdint>
@@ -11,18 +12,6 @@
 // How a lone "B" is read and how B and H are written.
 enum class TAkkModeFuerB : uint8_t { SingleBIsBb, SingleBIsH };
 using enum TAkkModeFuerB;
-enum class TAkkModeOutB : uint8_t { BbH, BbB, BH };
-using enum TAkkModeOutB;
-
-struct TAkkordModeFlags {
-    bool AlterationHoch = false;
-    bool AlterationLang = false;
-    bool MollKlein = false;
-    bool ZusatzHoch = false;
-    bool BasstonKlein = false;
-    TAkkModeOutB AkkModeOutB = BbH;
-};
-static_assert(sizeof(TAkkordModeFlags) == 6);
 
 struct TAkkordTon {
     char Buchstabe = 0;     // 0: no note; else the letter as written

@@ -365,6 +365,50 @@ TEST_F(ConfigurationIo, MissingFileGivesDefaultsAndWritesThem)
     GlobalState.SetKfg(nullptr);
 }
 
+TEST_F(ConfigurationIo, SongLayoutFromTheLiedSection)
+{
+    // A fresh file: the built-in layout with the [Lied] choices and the
+    // page of [Seitenlayout] (margins 10 mm each, so the picture is 190 mm
+    // wide), written in full.
+    {
+        auto k = lies();
+        const TDimensions &d = k->KfgLied.DaDimensions;
+        EXPECT_TRUE(d.MitRand);
+        EXPECT_EQ(d.AkkordRegion, 1);
+        EXPECT_EQ(d.AkkordModi.AkkModeOutB, BbB);
+        EXPECT_EQ(d.Liedlayout.BildbreiteMm, 19000);
+        EXPECT_EQ(d.XSize, 21000);
+        schreibeZurueck(*k);
+        GlobalState.SetKfg(nullptr);
+    }
+    EXPECT_TRUE(datei().contains(QStringLiteral(
+        "Darstellung=19000,1100,Segoe UI,900,Segoe UI,900,Segoe UI,1,1,2,90,100,100,100,100,100,"
+        "100,0,0,0,1,0,0,0,1,0,1000,Segoe UI,1,0,0,0,900,Segoe UI,1,0,0,0,1600,Segoe UI,1,1,0,0,"
+        "1600,Segoe UI,1,1,0,0,1,-1,100,1, Wk3:,1,0,0,1,1,0,1 , 16834,11907,10,10,10,10,"
+        "\"A4 hochkant mit Akkorden (z.B. für Musiker)\",1, 1\r\n")))
+        << qPrintable(datei());
+
+    // The keys set the record; a short text keeps the chord options of the keys.
+    schreibe(QStringLiteral("[Lied]\nAllgRand=0\nAllgStdAkkordEin=0\nAkkoAlterationHoch=1\n"
+                            "AkkoMollKlein=0\nAkkoStandardRegion=3\nLiedAkkModeOutB=2\n"
+                            "Darstellung=15000,1000,Arial,800,Arial,800,Arial,0,0,0\n"));
+    auto k = lies();
+    const TDimensions &d = k->KfgLied.DaDimensions;
+    EXPECT_FALSE(d.MitRand);
+    EXPECT_FALSE(d.LiedSchrift[2].SollEin);
+    EXPECT_TRUE(d.AkkordModi.AlterationHoch);
+    EXPECT_FALSE(d.AkkordModi.MollKlein);
+    EXPECT_EQ(d.AkkordRegion, 3);
+    EXPECT_EQ(d.AkkordModi.AkkModeOutB, BH);
+    EXPECT_EQ(d.LiedSchrift[1].SchriftName, "Arial");
+    EXPECT_EQ(d.Umbruch.Kriterium, TKriterium::abschnitt);
+    EXPECT_EQ(d.XSize, 19000); // BreiteFix of the defaults
+    schreibeZurueck(*k);
+    EXPECT_TRUE(datei().contains(
+        QStringLiteral("Darstellung=15000,1000,Arial,800,Arial,800,Arial,0,0,0\r\n")));
+    GlobalState.SetKfg(nullptr);
+}
+
 TEST_F(ConfigurationIo, RedirectedSettingsFolder)
 {
     QTemporaryDir ander;

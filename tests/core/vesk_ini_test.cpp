@@ -141,7 +141,7 @@ TEST(VeskIni, SongLayoutTextKeptUnchanged)
 {
     auto ini = scratch(QStringView(u"[Lied]\nDarstellung=1,2,Arial, 16834,\u00e4\n").toString());
     ini->SetCurSubKey("Lied");
-    TDimensionsText d;
+    TDimensions d;
     ini->ReadDimension(d);
     EXPECT_EQ(d.DimensionGetAsString(), QByteArray("1,2,Arial, 16834,\xE4"));
     ini->SetHasChanged(false);
