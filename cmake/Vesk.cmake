@@ -10,6 +10,16 @@ endif()
 # libFuzzer needs clang; the fuzz targets are built only there.
 set(VESK_FUZZ ${VESK_IS_CLANG})
 
+# The fuzz targets see the code they test only when the libraries carry
+# libFuzzer's coverage counters. The sanitizer build is where the fuzz
+# targets link, so its libraries are compiled once, with the counters; the
+# other programs of that build get the sanitizer runtime's empty hooks.
+# No second set of objects is built, and other builds stay as they are.
+set(VESK_FUZZ_COVERAGE OFF)
+if(VESK_FUZZ AND VESK_SANITIZE)
+  set(VESK_FUZZ_COVERAGE ON)
+endif()
+
 if(VESK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -54,6 +64,9 @@ function(vesk_add_library name)
   add_library(${name} STATIC ${srcs})
   set_property(GLOBAL APPEND PROPERTY VESK_LIBRARIES ${name})
   target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
+  if(VESK_FUZZ_COVERAGE)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   target_link_libraries(${name} PUBLIC ${qtlibs} ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   vesk_layer_library(${name} ${ARG_DIR} "${ARG_UI}" DEPS ${ARG_DEPS})
