@@ -10,6 +10,16 @@ endif()
 # libFuzzer needs clang; the fuzz targets are built only there.
 set(VESK_FUZZ ${VESK_IS_CLANG})
 
+# The fuzz targets see the code they test only when the libraries carry
+# libFuzzer's coverage counters. The sanitizer build is where the fuzz
+# targets link, so its libraries are compiled once, with the counters; the
+# other programs of that build get the sanitizer runtime's empty hooks.
+# No second set of objects is built, and other builds stay as they are.
+set(VESK_FUZZ_COVERAGE OFF)
+if(VESK_FUZZ AND VESK_SANITIZE)
+  set(VESK_FUZZ_COVERAGE ON)
+endif()
+
 if(VESK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -54,6 +64,9 @@ function(vesk_add_library name)
   add_library(${name} STATIC ${srcs})
   set_property(GLOBAL APPEND PROPERTY VESK_LIBRARIES ${name})
   target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
+  if(VESK_FUZZ_COVERAGE)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   target_link_libraries(${name} PUBLIC ${qtlibs} ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   vesk_layer_library(${name} ${ARG_DIR} "${ARG_UI}" DEPS ${ARG_DEPS})
@@ -117,12 +130,14 @@ function(vesk_add_tests sub)
   endforeach()
 endfunction()
 
-# vesk_add_fuzzer(<name> SOURCE file LIBS targets... [SECONDS n])
+# vesk_add_fuzzer(<name> SOURCE file LIBS targets... [SECONDS n] [SEEDS_ONLY])
 # A libFuzzer target, run briefly by CTest over its seed corpus in
 # fuzz/corpus/<name> when that folder exists: a smoke run that keeps the
-# target working; long runs are started by hand.
+# target working; long runs are started by hand. With SEEDS_ONLY the smoke
+# run reads the seeds once and makes no new inputs: for a reader with a
+# known crash on damaged input, so that the run stays repeatable.
 function(vesk_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SOURCE;SECONDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SEEDS_ONLY" "SOURCE;SECONDS" "LIBS" ${ARGN})
   if(NOT VESK_FUZZ)
     return()
   endif()
@@ -138,6 +153,9 @@ function(vesk_add_fuzzer name)
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
   set(args -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0)
+  if(ARG_SEEDS_ONLY)
+    list(APPEND args -runs=0)
+  endif()
   if(EXISTS ${corpus})
     add_test(NAME ${exe} COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${exe}>' $* '${work}' '${corpus}'" -- ${args})
   else()

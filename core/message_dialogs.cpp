@@ -208,7 +208,11 @@ bool ZeigeFehlerNr(QObject *Owner, int32_t N, const QString &Arg, const QString 
     GlobalAbbruch = false;
     if (N == 0)
         return false;
-    const QString text = SprachtextFormat(sprachtext(errorMessageTextNumber(N)), Arg);
+    QString text = SprachtextFormat(sprachtext(errorMessageTextNumber(N)), Arg);
+    // A failed file operation says why, in the system's terms.
+    const QString grund = FehlerGrund();
+    if (!grund.isEmpty() && N == HoleFehler() && Arg == GlobalFehlerText.get())
+        text += QStringLiteral("\r\n") + grund;
     ZeigeMeldung(Owner, 1, int(uint16_t(19000 + N)), Expanded, text);
     return true;
 }

@@ -1,9 +1,10 @@
 #include "core/text_codec.h"
 
 #include "core/code_pages.h"
+#include "core/step_log.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString decodeText(QByteArrayView bytes, TextEncoding fallback, TextEncoding *detected)
 {
@@ -115,13 +116,11 @@ bool readFileBytes(const QString &fileName, QByteArray &out)
 
 bool writeFileAtomic(const QString &fileName, QByteArrayView bytes, QString *error)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), bytes.size()) != bytes.size()
-        || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    const int err = platform::replaceFileContent(fileName, bytes);
+    if (err == 0)
+        return true;
+    if (error)
+        *error = platform::systemErrorText(err);
+    LogText(QStringLiteral("Schreibfehler ") + platform::fileErrorText(fileName, err));
+    return false;
 }

@@ -25,5 +25,6 @@ QString joinLines(const QStringList &lines);
 // Reads a whole file; false when it cannot be opened or read.
 bool readFileBytes(const QString &fileName, QByteArray &out);
 // Writes to a temporary file in the same folder and renames it over the old
-// one, so that a crash or a full disk never leaves half a file.
+// one, so that a crash or a full disk never leaves half a file. A failure is
+// logged with the file and the system's reason, which `error` receives.
 bool writeFileAtomic(const QString &fileName, QByteArrayView bytes, QString *error = nullptr);

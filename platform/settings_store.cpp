@@ -1,5 +1,6 @@
 #include "platform/settings_store.h"
 
+#include "platform/safe_file.h"
 #include "platform/special_folders.h"
 
 #include <QDir>
@@ -8,7 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -84,16 +86,26 @@ bool isBelow(const QString &candidate, const QString &parent)
 }
 
 // Runs `change` on the key table under a lock file and writes the result by
-// replacing the file; `change` returns false when nothing changed.
-template<typename Change> bool modify(const QString &path, Change change)
+// replacing the file; `change` returns false when nothing changed. A
+// failure leaves the file and the reason in `*error`.
+template<typename Change> bool modify(const QString &path, QString *error, Change change)
 {
+    error->clear();
     const QFileInfo fi(path);
-    if (!QDir().mkpath(fi.absolutePath()))
+    if (const int err = makeFolders(fi.absolutePath())) {
+        *error = fileErrorText(fi.absolutePath(), err);
         return false;
+    }
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
+    if (!lock.tryLock(5000)) {
+        // The lock says only that it failed; a write beside it tells why.
+        const int err = lock.error() == QLockFile::LockFailedError
+                            ? EBUSY
+                            : probeWritable(fi.absolutePath());
+        *error = fileErrorText(path, err != 0 ? err : EACCES);
         return false;
+    }
     Loaded l = load(path);
     if (!change(l.keys))
         return false;
@@ -105,14 +117,14 @@ template<typename Change> bool modify(const QString &path, Change change)
     }
     QJsonObject root;
     root.insert(kKeys, l.keys);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (out.write(data) != data.size())
+    ReplaceFileOptions options;
+    options.mode = 0600;
+    if (const int err = replaceFileContent(path, data, options)) {
+        *error = fileErrorText(path, err);
         return false;
-    return out.commit();
+    }
+    return true;
 }
 
 bool ensureKey(QJsonObject &keys, const QString &normKey)
@@ -130,13 +142,14 @@ bool ensureKey(QJsonObject &keys, const QString &normKey)
     return changed;
 }
 
-bool writeValue(const QString &path, const QString &key, const QString &name, const QString &type,
-                const QString &value)
+bool writeValue(const QString &path, QString *error, const QString &key, const QString &name,
+                const QString &type, const QString &value)
 {
     const QString nk = normalizeKey(key);
+    error->clear();
     if (nk.isEmpty())
         return false;
-    return modify(path, [&](QJsonObject &keys) {
+    return modify(path, error, [&](QJsonObject &keys) {
         ensureKey(keys, nk);
         const QString k = findName(keys, nk);
         QJsonObject values = keys.value(k).toObject();
@@ -213,28 +226,28 @@ bool SettingsStore::createKey(const QString &key)
         return false;
     if (keyExists(nk))
         return true;
-    return modify(path, [&](QJsonObject &keys) { return ensureKey(keys, nk); });
+    return modify(path, &writeError, [&](QJsonObject &keys) { return ensureKey(keys, nk); });
 }
 
 bool SettingsStore::writeString(const QString &key, const QString &name, const QString &value)
 {
     if (readString(key, name) == value)
         return true;
-    return writeValue(path, key, name, kString, value);
+    return writeValue(path, &writeError, key, name, kString, value);
 }
 
 bool SettingsStore::writeInt(const QString &key, const QString &name, int64_t value)
 {
     if (readInt(key, name) == value)
         return true;
-    return writeValue(path, key, name, kInt, QString::number(value));
+    return writeValue(path, &writeError, key, name, kInt, QString::number(value));
 }
 
 bool SettingsStore::deleteValue(const QString &key, const QString &name)
 {
     if (!valueExists(key, name))
         return false;
-    return modify(path, [&](QJsonObject &keys) {
+    return modify(path, &writeError, [&](QJsonObject &keys) {
         const QString k = findName(keys, normalizeKey(key));
         if (k.isNull())
             return false;
@@ -253,7 +266,7 @@ bool SettingsStore::deleteKey(const QString &key)
     const QString nk = normalizeKey(key);
     if (nk.isEmpty() || !keyExists(nk))
         return false;
-    return modify(path, [&](QJsonObject &keys) {
+    return modify(path, &writeError, [&](QJsonObject &keys) {
         bool changed = false;
         const QStringList names = keys.keys();
         for (const QString &k : names) {

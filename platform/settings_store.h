@@ -47,8 +47,14 @@ public:
     QStringList valueNames(const QString &key) const;
     QStringList subKeys(const QString &key) const;
 
+    // Why the last change that returned false failed: the file and the
+    // system's reason; empty when it failed for no reason of the file
+    // (nothing to change, an empty key).
+    const QString &lastWriteError() const { return writeError; }
+
 private:
     QString path;
+    QString writeError;
 };
 
 } // namespace platform

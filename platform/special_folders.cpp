@@ -5,6 +5,10 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ftw.h>
+#include <map>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,16 +72,108 @@ QString userDir(const char *key, const QString &fallbackBelowHome)
     return found;
 }
 
-QString runtimeFolder()
+// True when `folder` is a folder (not a link) of the user that nobody else
+// may enter; nothing is created or changed.
+bool isPrivateOwnFolder(const QString &folder)
+{
+    struct stat st;
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &st) == 0
+           && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is ours and private; empty otherwise.
+QString ownRuntimeFolder()
 {
     const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (value.startsWith(u'/')) {
-        struct stat st;
-        if (::lstat(QFile::encodeName(value).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-            && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
-            return stripTrailingSlash(value);
-    }
-    return privateTempFolder();
+    if (value.startsWith(u'/') && isPrivateOwnFolder(value))
+        return stripTrailingSlash(value);
+    return {};
+}
+
+QString sharedTempFolder() { return stripTrailingSlash(QDir::tempPath()); }
+
+// "Tavro-<uid>" in the shared temporary folder, when it is ours and private
+// or could be made so by creating it. A folder of that name made by someone
+// else, or left open to others, is never used nor changed: another user may
+// have put links into it.
+QString fixedTempFolder()
+{
+    const QString folder = sharedTempFolder() + QStringLiteral("/Tavro-")
+                           + QString::number(::geteuid());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return isPrivateOwnFolder(folder) ? folder : QString();
+}
+
+// Folders made with a unique name in this run; removed at the end of it.
+std::mutex uniqueFoldersMutex;
+std::map<QString, QString> &uniqueFolders()
+{
+    static std::map<QString, QString> folders;
+    return folders;
+}
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    ::remove(path);
+    return 0;
+}
+
+void removeUniqueFolders()
+{
+    std::lock_guard<std::mutex> lock(uniqueFoldersMutex);
+    for (const auto &entry : uniqueFolders())
+        ::nftw(QFile::encodeName(entry.second).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    uniqueFolders().clear();
+}
+
+// A folder of this run with a unique name and owner-only rights in the
+// shared temporary folder, made once per temporary folder.
+QString uniqueTempFolder()
+{
+    const QString base = sharedTempFolder();
+    std::lock_guard<std::mutex> lock(uniqueFoldersMutex);
+    auto &folders = uniqueFolders();
+    const auto found = folders.find(base);
+    if (found != folders.end() && isPrivateOwnFolder(found->second))
+        return found->second;
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/Tavro-")
+                                           + QString::number(::geteuid())
+                                           + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    const QString folder = QFile::decodeName(pattern);
+    if (!isPrivateOwnFolder(folder))
+        return {};
+    static const bool removalRegistered = [] {
+        std::atexit(removeUniqueFolders);
+        return true;
+    }();
+    (void)removalRegistered;
+    folders[base] = folder;
+    return folder;
+}
+
+// The folder of the single-instance socket when there is no private runtime
+// folder: the fixed temporary folder when it is sound, else one in the
+// user's cache folder (a fixed name that only the user can make).
+QString socketFolder()
+{
+    const QString fixed = fixedTempFolder();
+    if (!fixed.isEmpty())
+        return fixed;
+    const QString cache = xdgBase("XDG_CACHE_HOME", QStringLiteral(".cache"));
+    if (!QDir().mkpath(cache))
+        return {};
+    const QString folder = cache + QStringLiteral("/Tavro-") + QString::number(::geteuid());
+    return ensurePrivateFolder(folder) ? folder : QString();
+}
+
+QString runtimeFolder()
+{
+    const QString own = ownRuntimeFolder();
+    return own.isEmpty() ? socketFolder() : own;
 }
 
 } // namespace
@@ -132,9 +228,14 @@ bool ensurePrivateFolder(const QString &folder)
 
 QString privateTempFolder()
 {
-    const QString folder = stripTrailingSlash(QDir::tempPath()) + QStringLiteral("/Tavro-")
-                           + QString::number(::geteuid());
-    return ensurePrivateFolder(folder) ? folder : QString();
+    const QString runtime = ownRuntimeFolder();
+    if (!runtime.isEmpty()) {
+        const QString folder = runtime + QStringLiteral("/Tavro");
+        if (ensurePrivateFolder(folder))
+            return folder;
+    }
+    const QString fixed = fixedTempFolder();
+    return fixed.isEmpty() ? uniqueTempFolder() : fixed;
 }
 
 } // namespace platform

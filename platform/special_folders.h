@@ -17,18 +17,22 @@ enum class SpecialFolder {
     Fonts,        // the data folder + "/fonts"
     Programs,     // the data folder + "/applications" (menu entries)
     Home,         // the home folder
-    Runtime,      // $XDG_RUNTIME_DIR when it is ours and private, else the
-                  // private temporary folder
+    Runtime,      // $XDG_RUNTIME_DIR when it is ours and private, else
+                  // "Tavro-<uid>" in the temporary folder when that is ours
+                  // and private, else "Tavro-<uid>" in the cache folder
 };
 
 // The folder without a trailing "/"; empty when it cannot be determined.
-// Nothing is created.
+// Nothing is created but the fallbacks of the runtime folder.
 QString specialFolder(SpecialFolder folder);
 
-// The program's temporary folder private to the user ("Tavro-<uid>" in the
-// temporary folder): created with mode 0700 when missing; refused (empty
-// result) when it exists and is a symbolic link, not a folder, or not owned
-// by the user. An own folder with wider rights is narrowed to 0700.
+// The program's temporary folder private to the user: "Tavro" in the
+// runtime folder when $XDG_RUNTIME_DIR is ours and private; else
+// "Tavro-<uid>" in the temporary folder, created with mode 0700 when
+// missing and used only when it is a folder of the user that nobody else may
+// enter; else a folder of this run with a unique name and mode 0700 there,
+// removed at the end of the run. Checked anew on every call; empty when
+// none can be had.
 QString privateTempFolder();
 
 // The same check and creation for any folder path; true when `folder` is

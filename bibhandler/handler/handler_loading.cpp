@@ -291,8 +291,10 @@ void TVorBibHandler::CreateOne(int32_t ABibNr, TBibPfadeIndex P, const TBibPfade
     std::unique_ptr<TBibel> objekt;
     try {
         objekt = ErzeugeWerk(ABibNr, desc, pfade);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         objekt.reset();
+        GlobalLog(
+            QStringLiteral("Textausgabe %1: %2").arg(desc->Kompname, QString::fromUtf8(e.what())));
         SetzeFehler(feUngueltigerIndex);
     }
     if (HoleFehler() == 0 && objekt) {

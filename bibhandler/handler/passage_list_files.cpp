@@ -10,10 +10,10 @@
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/search_result.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool istAgendenBibNr(int32_t BibNr)
 {
@@ -111,34 +111,25 @@ void TPreHandler::StellenlisteSpeichern(const IErgebnis &Erg, const QString &Dat
 
     const QString name = resolveFileName(Datei);
     const QString sicherung = StellenlisteSicherungsname(name);
-    QSaveFile f(name);
-    // The open retries once after the works have closed their files.
-    bool offen = f.open(QIODevice::WriteOnly);
-    if (!offen) {
-        GlobalFehlerIo = int32_t(f.error());
-        if (GlobalDateienSchliessen)
-            GlobalDateienSchliessen();
-        offen = f.open(QIODevice::WriteOnly);
+    // The old file becomes the backup; failures of that step are ignored.
+    platform::ReplaceFileOptions optionen;
+    optionen.beforeReplace = [&] {
+        if (QFileInfo::exists(name)) {
+            QFile::remove(sicherung);
+            QFile::copy(name, sicherung);
+        }
+    };
+    bool angelegt = false;
+    optionen.created = &angelegt;
+    int fehler = platform::replaceFileContent(name, text, optionen);
+    // A file that cannot be made is tried once more after the works have
+    // closed their files.
+    if (fehler != 0 && !angelegt && GlobalDateienSchliessen) {
+        GlobalDateienSchliessen();
+        fehler = platform::replaceFileContent(name, text, optionen);
     }
-    if (!offen) {
-        SetzeFehlerMitText(feDateiFehlt, Datei);
-        return;
-    }
-    if (f.write(text) != text.size()) {
-        GlobalFehlerIo = int32_t(f.error());
-        f.cancelWriting();
-        SetzeFehlerMitText(feSchreibfehler, Datei);
-        return;
-    }
-    // The old file becomes the backup; failures of these two steps are ignored.
-    if (QFileInfo::exists(name)) {
-        QFile::remove(sicherung);
-        QFile::copy(name, sicherung);
-    }
-    if (!f.commit()) {
-        GlobalFehlerIo = int32_t(f.error());
-        SetzeFehlerMitText(feSchreibfehler, Datei);
-    }
+    if (fehler != 0)
+        SetzeDateiFehler(angelegt ? feSchreibfehler : feDateiFehlt, Datei, fehler);
 }
 
 // --- reading ----------------------------------------------------------------------------

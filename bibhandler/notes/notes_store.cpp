@@ -1,5 +1,7 @@
 #include "bibhandler/notes/notes_store.h"
 
+#include "platform/safe_file.h"
+
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
 #include "textengine/works/work_manager.h"
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -678,28 +679,20 @@ bool NotizDateiSchreiben(const QString &Datei, const QByteArray &Bytes)
     const QString ordner = QFileInfo(Datei).absolutePath();
     if (!QFileInfo(ordner).isDir())
         QDir().mkdir(ordner); // one level: the notes folder of a first start
-    QSaveFile f(Datei);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feSchreibfehler, Datei);
-        return false;
-    }
-    if (f.write(Bytes) != Bytes.size()) {
-        f.cancelWriting();
-        SetzeFehlerMitText(feSchreibfehler, Datei);
-        return false;
-    }
     // The backup is made beside the old file, which stays in place until the
     // new one replaces it in one step; failures here are of no consequence.
-    const QString backup = NotizBackupName(Datei);
-    QFile::remove(backup);
-    if (QFileInfo::exists(Datei)) {
-        const QByteArray a = QFile::encodeName(Datei), b = QFile::encodeName(backup);
-        if (::link(a.constData(), b.constData()) != 0)
-            QFile::copy(Datei, backup);
-    }
-    if (!f.commit()) {
-        SetzeFehlerMitText(feSchreibfehler, Datei);
+    platform::ReplaceFileOptions optionen;
+    optionen.beforeReplace = [&] {
+        const QString backup = NotizBackupName(Datei);
+        QFile::remove(backup);
+        if (QFileInfo::exists(Datei)) {
+            const QByteArray a = QFile::encodeName(Datei), b = QFile::encodeName(backup);
+            if (::link(a.constData(), b.constData()) != 0)
+                QFile::copy(Datei, backup);
+        }
+    };
+    if (const int fehler = platform::replaceFileContent(Datei, Bytes, optionen)) {
+        SetzeDateiFehler(feSchreibfehler, Datei, fehler);
         return false;
     }
     LoescheFehler();

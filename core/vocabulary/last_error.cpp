@@ -1,5 +1,8 @@
 #include "core/vocabulary/last_error.h"
 
+#include "core/step_log.h"
+#include "platform/safe_file.h"
+
 #include <map>
 
 namespace {
@@ -72,6 +75,19 @@ void SetzeFehlerMitText(int32_t Nr, const QString &Text)
     state().Text = Text;
 }
 
+void SetzeDateiFehler(int32_t Nr, const QString &Datei, int SystemFehler)
+{
+    SetzeFehlerMitText(Nr, Datei);
+    LastErrorState &s = state();
+    s.Io = SystemFehler;
+    if (SystemFehler != 0)
+        s.Grund = platform::systemErrorText(SystemFehler);
+    LogText(QStringLiteral("Fehler ") + QString::number(Nr) + QStringLiteral(": ")
+            + (SystemFehler != 0 ? platform::fileErrorText(Datei, SystemFehler) : Datei));
+}
+
+QString FehlerGrund() { return state().Nr.load() != 0 ? state().Grund : QString(); }
+
 int32_t HoleFehler() { return state().Nr.load(); }
 
 void LoescheFehler()
@@ -80,6 +96,7 @@ void LoescheFehler()
     s.Nr.store(0);
     s.Io = 0;
     s.Text.clear();
+    s.Grund.clear();
 }
 
 void FehlerZuruecksetzen()

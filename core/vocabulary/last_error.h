@@ -50,6 +50,7 @@ struct LastErrorState {
     std::atomic<int32_t> Nr{0};
     int32_t Io = 0;
     QString Text;
+    QString Grund; // the system's reason of a failed file operation
 };
 
 // The calling thread's state. A front end keeps the handle of a worker thread
@@ -81,6 +82,12 @@ inline GlobalFehlerTextAccess GlobalFehlerText;
 void SetzeFehler(int32_t Nr);                             // number only
 void SetzeFehlerNeu(int32_t Nr);                          // clear, then number
 void SetzeFehlerMitText(int32_t Nr, const QString &Text); // clear, number and text
+// A failed file operation: error Nr with the file name as text, the system
+// error number as the I/O result and the system's reason, which is logged
+// and added to the error's message while the error is pending.
+void SetzeDateiFehler(int32_t Nr, const QString &Datei, int SystemFehler);
+// The system's reason of the pending error; empty when there is none.
+QString FehlerGrund();
 int32_t HoleFehler();
 void LoescheFehler();       // number, I/O result and text
 void FehlerZuruecksetzen(); // LoescheFehler, then SetzeFehler(0)

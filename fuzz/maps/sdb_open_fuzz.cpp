@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,13 +21,12 @@
 
 namespace {
 
+// A file in a folder of this run with a unique name: nobody else can plant a
+// link under its name.
 std::string tempName()
 {
-    char name[] = "/tmp/sdb_open_fuzz_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0)
-        close(fd);
-    return name;
+    static QTemporaryDir dir; // removed again when the run ends
+    return QFile::encodeName(dir.filePath(QStringLiteral("fuzz.sdb"))).toStdString();
 }
 
 QByteArray makeBase(const std::string &path)

@@ -10,14 +10,11 @@
 #include "tests/support/hand_made_work.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <unistd.h>
+#include <QTemporaryDir>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
 #include <memory>
 
@@ -32,17 +29,12 @@ public:
     {}
 };
 
+// The input goes to a folder of this run with a unique name, never to a
+// fixed name in the shared temporary folder.
 QString dateiname()
 {
-    static const QString n = [] {
-        const QString name = QDir::tempPath()
-                             + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid());
-        std::atexit([] {
-            QFile::remove(QDir::tempPath()
-                          + QStringLiteral("/vesk_word_index_fuzz_%1.baw").arg(getpid()));
-        });
-        return name;
-    }();
+    static QTemporaryDir dir; // removed again when the run ends
+    static const QString n = dir.filePath(QStringLiteral("fuzz.baw"));
     return n;
 }
 

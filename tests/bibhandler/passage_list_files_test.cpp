@@ -5,7 +5,9 @@
 #include "tests/bibhandler/test_files.h"
 
 #include "bibhandler/handler/passage_list_files.h"
+#include "tests/support/faulty_folder.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -70,6 +72,31 @@ TEST_F(Stellenliste, SavingOverAFileKeepsTheOldOneAsBackup)
     h->StellenlisteSpeichern(*erg, datei("fehlt/x.sl"));
     EXPECT_EQ(HoleFehler(), feDateiFehlt);
     EXPECT_FALSE(QFile::exists(datei("fehlt/x.sl")));
+}
+
+TEST_F(Stellenliste, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull)
+{
+    auto erg = NeuesErgebnisStd();
+    for (uint8_t v = 1; v <= 200; ++v)
+        erg->GetListe()->PutLastEinzel(TStelle::Create(1, 53, 3, v));
+    const std::string got = faultyfolder::inFaultyFolder(
+        faultyfolder::Fault::DiskFull,
+        [](const QString &folder) { schreibe(folder + "/voll.sl", "alter Inhalt"); },
+        [&](const QString &folder) {
+            LoescheFehler();
+            h->StellenlisteSpeichern(*erg, folder + "/voll.sl");
+            return std::to_string(HoleFehler()) + "|" + FehlerGrund().toStdString() + "|"
+                   + GlobalFehlerText.get().toStdString() + "|"
+                   + lies(folder + "/voll.sl").toStdString() + "|"
+                   + QDir(folder).entryList(QDir::Files).join(',').toStdString();
+        });
+    const QStringList p = QString::fromStdString(got).split('|');
+    ASSERT_EQ(p.size(), 5) << got;
+    EXPECT_EQ(p[0], "20");
+    EXPECT_EQ(p[1], "Der Datenträger ist voll (kein Speicherplatz mehr frei)");
+    EXPECT_TRUE(p[2].endsWith("/voll.sl")) << got;
+    EXPECT_EQ(p[3], "alter Inhalt");
+    EXPECT_EQ(p[4], "voll.sl") << "no other file is left";
 }
 
 TEST(StellenlisteNamen, BackupNames)

@@ -194,3 +194,26 @@ TEST_F(Channel, NoRuntimeFolderNoChannel)
     server.close();
     qunsetenv("TMPDIR");
 }
+
+TEST_F(Channel, TakenFixedTemporaryFolderStillGivesAChannel)
+{
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", (tmp.path() + "/cache").toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+    // Someone made the fixed name first and left it open.
+    const QString fixed = tmp.path() + "/Tavro-" + QString::number(::geteuid());
+    ASSERT_EQ(::mkdir(QFile::encodeName(fixed).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fixed).constData(), 0777), 0);
+
+    LocalChannelServer server;
+    server.setHandler([](const QByteArray &p) { return int32_t(p.size()); });
+    ASSERT_TRUE(server.listen("TKanal"));
+    EXPECT_EQ(server.socketPath(),
+              tmp.path() + "/cache/Tavro-" + QString::number(::geteuid()) + "/TKanal");
+    EXPECT_EQ(whileServing([] { return sendLocalFrame("TKanal", "Joh 3,16", 5000); }), 8);
+    EXPECT_TRUE(QDir(fixed).isEmpty());
+    server.close();
+    qunsetenv("TMPDIR");
+    qunsetenv("XDG_CACHE_HOME");
+}

@@ -142,15 +142,101 @@ TEST(SpecialFolders, PrivateTempFolderInTheTemporaryFolder)
     QTemporaryDir tmp;
     EnvGuard env;
     env.set("TMPDIR", tmp.path().toUtf8());
+    env.unset("XDG_RUNTIME_DIR");
     const QString folder = privateTempFolder();
     EXPECT_EQ(folder, tmp.path() + "/Tavro-" + QString::number(::geteuid()));
     EXPECT_EQ(modeOf(folder), 0700u);
 
-    // A link planted under the expected name is refused.
+    // A link planted under the expected name is neither followed nor used.
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    ASSERT_TRUE(QFile::link(tmp.path(), folder));
-    EXPECT_EQ(privateTempFolder(), "");
+    const QString target = tmp.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, folder));
+    const QString other = privateTempFolder();
+    EXPECT_NE(other, folder);
+    EXPECT_FALSE(other.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isSymLink());
+    EXPECT_TRUE(QDir(target).isEmpty());
 }
+
+TEST(SpecialFolders, PrivateTempFolderInsideAPrivateRuntimeFolder)
+{
+    QTemporaryDir tmp;
+    EnvGuard env;
+    env.set("TMPDIR", tmp.path().toUtf8());
+    const QString run = tmp.path() + "/run";
+    ASSERT_TRUE(QDir().mkpath(run));
+    ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0700), 0);
+    env.set("XDG_RUNTIME_DIR", run.toUtf8());
+    EXPECT_EQ(privateTempFolder(), run + "/Tavro");
+    EXPECT_EQ(modeOf(run + "/Tavro"), 0700u);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/Tavro-" + QString::number(::geteuid())));
+
+    // A runtime folder open to others is not used.
+    ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0755), 0);
+    EXPECT_EQ(privateTempFolder(), tmp.path() + "/Tavro-" + QString::number(::geteuid()));
+}
+
+// What someone else may have left under the fixed name before the program ran.
+struct PlantedFolder {
+    const char *what;
+    mode_t mode;
+    bool foreign; // owned by another user (needs the rights to give it away)
+};
+
+class PlantedFixedFolder : public ::testing::TestWithParam<PlantedFolder> {};
+
+TEST_P(PlantedFixedFolder, ChangesNothingForTheUser)
+{
+    const PlantedFolder p = GetParam();
+    QTemporaryDir tmp;
+    EnvGuard env;
+    env.set("TMPDIR", tmp.path().toUtf8());
+    env.unset("XDG_RUNTIME_DIR");
+    env.set("XDG_CACHE_HOME", (tmp.path() + "/cache").toUtf8());
+    const QString fixed = tmp.path() + "/Tavro-" + QString::number(::geteuid());
+    const QByteArray fixedName = QFile::encodeName(fixed);
+    ASSERT_EQ(::mkdir(fixedName.constData(), 0700), 0);
+    QFile planted(fixed + "/$$$1.bmp");
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("planted");
+    planted.close();
+    ASSERT_EQ(::chmod(fixedName.constData(), p.mode), 0);
+    const uid_t owner = p.foreign ? uid_t(65534) : ::geteuid();
+    if (p.foreign && ::geteuid() != 0)
+        return; // only a privileged run can hand a folder to someone else
+    ASSERT_EQ(::chown(fixedName.constData(), owner, gid_t(-1)), 0);
+
+    const QString folder = privateTempFolder();
+    ASSERT_FALSE(folder.isEmpty()) << p.what;
+    EXPECT_NE(folder, fixed);
+    EXPECT_TRUE(folder.startsWith(fixed + "-")) << folder.toStdString();
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(privateTempFolder(), folder) << "one folder for the run";
+    QFile own(folder + "/probe.txt");
+    EXPECT_TRUE(own.open(QIODevice::WriteOnly));
+
+    // The planted folder is left exactly as it was.
+    struct stat st;
+    ASSERT_EQ(::lstat(fixedName.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, p.mode);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(QDir(fixed).entryList(QDir::Files), QStringList{"$$$1.bmp"});
+
+    // The single-instance socket goes to a private folder of the user.
+    const QString runtime = specialFolder(SpecialFolder::Runtime);
+    EXPECT_EQ(runtime, tmp.path() + "/cache/Tavro-" + QString::number(::geteuid()));
+    EXPECT_EQ(modeOf(runtime), 0700u);
+    ASSERT_EQ(::chown(fixedName.constData(), ::geteuid(), gid_t(-1)), 0);
+    ASSERT_EQ(::chmod(fixedName.constData(), 0700), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialFolders, PlantedFixedFolder,
+                         ::testing::Values(PlantedFolder{"open to all", 0777, false},
+                                           PlantedFolder{"readable by others", 0755, false},
+                                           PlantedFolder{"sticky and open", 01777, false},
+                                           PlantedFolder{"foreign and private", 0700, true},
+                                           PlantedFolder{"foreign and open", 0777, true}));
 
 TEST(SpecialFolders, RuntimeFolderNeedsAPrivateOwnFolder)
 {

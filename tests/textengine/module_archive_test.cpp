@@ -25,6 +25,9 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/tmp")));
+        // The private folder is made in the test's own temporary folder.
+        oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         QDir().mkpath(tmp.path() + QStringLiteral("/tmp"));
         QDir().mkpath(src());
         resetEngineHooks();
@@ -35,6 +38,8 @@ protected:
     void TearDown() override
     {
         resetEngineHooks();
+        if (!oldRuntime.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
         if (oldTmp.isEmpty())
             qunsetenv("TMPDIR");
         else
@@ -86,6 +91,7 @@ protected:
     }
     QTemporaryDir tmp;
     QByteArray oldTmp;
+    QByteArray oldRuntime;
     QStringList log;
 };
 

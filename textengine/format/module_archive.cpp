@@ -2,6 +2,7 @@
 
 #include "core/code_pages.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/special_folders.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
@@ -12,7 +13,10 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,27 +39,55 @@ bool isInside(const QString &inner, const QString &outer)
     return i == o || i.startsWith(o + QLatin1Char('/'));
 }
 
-// Raw deflate data to bytes; false when the data is damaged.
-bool inflateRaw(const QByteArray &in, QByteArray &out)
-{
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
-        return false;
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-    zs.avail_in = uInt(in.size());
-    char buf[65536];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef *>(buf);
-        zs.avail_out = sizeof buf;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buf, qsizetype(sizeof buf - zs.avail_out));
-        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)
-            rc = Z_DATA_ERROR; // input ended before the end of the stream
+// Raw deflate data inflated piece by piece as it is read.
+class RawInflater {
+public:
+    RawInflater() { ok = inflateInit2(&zs, -MAX_WBITS) == Z_OK; }
+    ~RawInflater()
+    {
+        if (ok)
+            inflateEnd(&zs);
     }
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END;
-}
+    RawInflater(const RawInflater &) = delete;
+    RawInflater &operator=(const RawInflater &) = delete;
+
+    // Feeds one piece of input; false when the data is damaged or `out`
+    // refuses a piece.
+    template<typename Out> bool feed(const char *data, qsizetype size, Out &&out)
+    {
+        if (!ok || ended)
+            return ok;
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        zs.avail_in = uInt(size);
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(buf);
+            zs.avail_out = sizeof buf;
+            const int rc = inflate(&zs, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                return false;
+            const qsizetype n = qsizetype(sizeof buf - zs.avail_out);
+            if (n > 0 && !out(buf, n))
+                return false;
+            if (rc == Z_STREAM_END) {
+                ended = true;
+                return true;
+            }
+            if (rc == Z_BUF_ERROR && n == 0)
+                break;
+        } while (zs.avail_in > 0 || zs.avail_out == 0);
+        return true;
+    }
+    // True when the stream reached its end.
+    bool finished() const { return ended; }
+
+private:
+    z_stream zs{};
+    bool ok = false;
+    bool ended = false;
+    char buf[65536];
+};
+
+QString byteCount(qint64 n) { return QString::number(n) + QStringLiteral(" Bytes"); }
 
 } // namespace
 
@@ -109,9 +141,9 @@ bool TTavroUnzipper::Open()
     return true;
 }
 
-bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
+bool TTavroUnzipper::liesMitglied(const QString &name, qint64 limit, const MemberSink &sink,
+                                  const std::function<void(qint64)> &sizeKnown)
 {
-    data.clear();
     if (!d->zip) {
         logError(FFilename, QStringLiteral("nicht geöffnet"));
         return false;
@@ -148,6 +180,22 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
         logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
         return false;
     }
+    const auto zuGross = [&](qint64 groesse) {
+        logError(FFilename, name + QStringLiteral(": ") + platform::systemErrorText(EFBIG)
+                                + QStringLiteral(" (") + byteCount(groesse)
+                                + QStringLiteral(", höchstens ") + byteCount(limit)
+                                + QLatin1Char(')'));
+    };
+    // The stated size is refused before anything is read; the bytes actually
+    // produced are counted as well, since the stated size may lie.
+    const bool groesseBekannt = (st.valid & ZIP_STAT_SIZE) != 0;
+    if (groesseBekannt && st.size > zip_uint64_t(limit)) {
+        zuGross(qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(INT64_MAX))));
+        return false;
+    }
+    const qint64 angegeben = groesseBekannt ? qint64(st.size) : -1;
+    if (groesseBekannt && sizeKnown)
+        sizeKnown(angegeben);
     // Methods the library cannot handle are refused before it opens the member.
     if (((st.valid & ZIP_STAT_ENCRYPTION_METHOD)
          && !zip_encryption_method_supported(st.encryption_method, 0))
@@ -169,6 +217,27 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
         logError(FFilename, name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(d->zip)));
         return false;
     }
+    qint64 gelesen = 0;
+    bool abgelehnt = false; // the sink refused; it has said why
+    const auto weiter = [&](const char *daten, qsizetype anzahl) {
+        gelesen += anzahl;
+        if (gelesen > limit) {
+            zuGross(gelesen);
+            abgelehnt = true;
+            return false;
+        }
+        if (angegeben >= 0 && gelesen > angegeben) {
+            logError(FFilename, name + QStringLiteral(": beschädigt (mehr Bytes als angegeben)"));
+            abgelehnt = true;
+            return false;
+        }
+        if (!sink(daten, anzahl)) {
+            abgelehnt = true;
+            return false;
+        }
+        return true;
+    };
+    RawInflater inflater;
     char buf[65536];
     bool ok = true;
     for (;;) {
@@ -181,18 +250,30 @@ bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
         }
         if (r == 0)
             break;
-        data.append(buf, qsizetype(r));
+        ok = selbstEntpacken ? inflater.feed(buf, qsizetype(r), weiter) : weiter(buf, qsizetype(r));
+        if (!ok)
+            break;
     }
     zip_fclose(f);
-    if (ok && selbstEntpacken) {
-        QByteArray roh;
-        roh.swap(data);
-        ok = inflateRaw(roh, data);
-        if (!ok)
-            logError(FFilename, name + QStringLiteral(": beschädigt"));
-    }
+    if (ok && selbstEntpacken && !inflater.finished())
+        ok = false;
+    if (!ok && selbstEntpacken && !abgelehnt)
+        logError(FFilename, name + QStringLiteral(": beschädigt"));
+    return ok;
+}
+
+bool TTavroUnzipper::liesMitglied(const QString &name, QByteArray &data)
+{
+    data.clear();
+    const bool ok = liesMitglied(
+        name, kMaxArchiveMemberInMemory,
+        [&](const char *daten, qsizetype anzahl) {
+            data.append(daten, anzahl);
+            return true;
+        },
+        [&](qint64 groesse) { data.reserve(qsizetype(groesse)); });
     if (!ok)
-        data.clear();
+        data = QByteArray();
     return ok;
 }
 
@@ -225,10 +306,11 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
         logError(FFilename, QStringLiteral("Zielordner nicht zulässig: ") + FBasedir);
         return false;
     }
-    QByteArray data;
-    if (!liesMitglied(AFilename, data))
-        return false;
     const QString rel = QDir::cleanPath(platform::normalizeSeparators(AFilename));
+    if (!isSafeRelativeName(rel)) {
+        logError(FFilename, QStringLiteral("unzulässiger Name ") + AFilename);
+        return false;
+    }
     QString pfad = ordner;
     const QStringList teile = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
@@ -239,30 +321,40 @@ bool TTavroUnzipper::ExtractToFile(const QString &AFilename)
         }
     }
     const QString ziel = pfad + QLatin1Char('/') + teile.last();
-    const QByteArray zielName = QFile::encodeName(ziel);
-    // An old file (or a link planted in its place) goes first; the new one is
-    // created exclusively, never through a link.
-    ::unlink(zielName.constData());
-    const int fd = ::open(zielName.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The member is streamed into a new file of a unique name beside the
+    // target, which replaces the target only when it is whole; a failure
+    // leaves the old file (or none) and no part of the new one.
+    QByteArray temp = QFile::encodeName(pfad + QStringLiteral("/.entpacken-XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        logError(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel);
+        logError(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel + QStringLiteral(": ")
+                                + platform::systemErrorText(errno));
         return false;
     }
-    qsizetype geschrieben = 0;
-    while (geschrieben < data.size()) {
-        const ssize_t w = ::write(fd, data.constData() + geschrieben,
-                                  size_t(data.size() - geschrieben));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break;
-        geschrieben += w;
+    int schreibFehler = 0;
+    bool ok = liesMitglied(
+        AFilename, kMaxArchiveMemberOnDisk, [&](const char *daten, qsizetype anzahl) {
+            if (!platform::writeAll(fd, daten, anzahl, &schreibFehler)) {
+                logError(FFilename, QStringLiteral("Schreibfehler: ") + ziel + QStringLiteral(": ")
+                                        + platform::systemErrorText(schreibFehler));
+                return false;
+            }
+            return true;
+        });
+    if (::close(fd) != 0 && ok) {
+        logError(FFilename, QStringLiteral("Schreibfehler: ") + ziel + QStringLiteral(": ")
+                                + platform::systemErrorText(errno));
+        ok = false;
     }
-    const bool ok = ::close(fd) == 0 && geschrieben == data.size();
+    // rename replaces whatever has the target's name, a planted link too,
+    // without following it.
+    if (ok && ::rename(temp.constData(), QFile::encodeName(ziel).constData()) != 0) {
+        logError(FFilename, QStringLiteral("kann nicht anlegen: ") + ziel + QStringLiteral(": ")
+                                + platform::systemErrorText(errno));
+        ok = false;
+    }
     if (!ok) {
-        ::unlink(zielName.constData());
-        logError(FFilename, QStringLiteral("Schreibfehler: ") + ziel);
+        ::unlink(temp.constData());
         return false;
     }
     FLastFile = ziel;

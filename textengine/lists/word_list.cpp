@@ -7,9 +7,9 @@
 #include "core/code_pages.h"
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -259,11 +259,6 @@ void TWortListe::Oder(const TWortListe &L2)
 
 void TWortListe::Export(const QString &FileName)
 {
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feDateiFehlt, FileName);
-        return;
-    }
     QByteArray daten;
     for (const auto &w : FItems) {
         if (w->Anz > 65535)
@@ -273,8 +268,11 @@ void TWortListe::Export(const QString &FileName)
         daten += unicodeToAnsi(w->Bez).left(kWortMaxLaenge);
         daten += "\r\n";
     }
-    if (f.write(daten) != daten.size() || !f.commit())
-        SetzeFehlerMitText(feSchreibfehler, FileName);
+    bool angelegt = false;
+    platform::ReplaceFileOptions optionen;
+    optionen.created = &angelegt;
+    if (const int fehler = platform::replaceFileContent(FileName, daten, optionen))
+        SetzeDateiFehler(angelegt ? feSchreibfehler : feDateiFehlt, FileName, fehler);
 }
 
 void TWortListe::Import(const QString &FileName)

@@ -182,6 +182,13 @@ TBax *TTextObjekt::MBax()
         LoescheFehler();
         PruefungEvtDateiErfolgreich = true;
     } else if (int32_t(GlobalFehlerIo) != 0 || HoleFehler() != 0) {
+        // The reader's own number says what is wrong with the file; the
+        // caller only learns that the index did not open.
+        GlobalLog(
+            QStringLiteral("Versindex nicht geöffnet: Fehler %1 (E/A %2) %3")
+                .arg(HoleFehler())
+                .arg(int32_t(GlobalFehlerIo))
+                .arg(GlobalFehlerText.get().isEmpty() ? HoleIndexname() : GlobalFehlerText.get()));
         close_text();
         SetzeFehler(feIndexNichtGeoeffnet);
         FBax.reset();
