@@ -603,17 +603,18 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr,
                                                                const capScore &Score)
 {
     auto s = std::make_unique<TCapNotenStream>();
-    int staffCount = Score.Systeme.empty()
-                         ? 0
-                         : std::min(Score.Systeme[0].nStaves, int(Score.Systeme[0].Staff.size()));
+    const int staffCount = Score.Systeme.empty() ? 0 : Score.Systeme[0].nStaves;
     int nr = std::max<int>(StaffNr, 1);
     if (nr > staffCount)
         nr = staffCount;
     const int idx = nr - 1;
+    // A staff of a file that ended before it is missing in every system: its
+    // stream holds just the head.
+    const bool present = idx >= 0 && idx < int(Score.Systeme[0].Staff.size());
 
     TNotenItem first = StandardNotenItem;
     first.NeuerSchluessel = true;
-    if (idx >= 0) {
+    if (present) {
         const capStaff &st = Score.Systeme[0].Staff[std::size_t(idx)];
         const capAkkord *a0 = st.Akkord.empty() ? nullptr : &st.Akkord[0];
         if (a0 && a0->Moduswechsel.assigned && a0->Moduswechsel.Schluesselform != 5) {
@@ -641,7 +642,7 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr,
     TNotenItem second = StandardNotenItem;
     second.Schluessel = clef;
     s->Add(second);
-    if (idx < 0)
+    if (!present)
         return s;
 
     bool balkenOffen = false, tieOffen = false;

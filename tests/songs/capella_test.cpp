@@ -183,6 +183,27 @@ TEST(CapellaReader, AFileEndingEarlyKeepsWhatWasRead)
     EXPECT_EQ(TCapNotenStream::CreateStream(1, leer)->Count(), 2);
 }
 
+TEST(CapellaReader, AStaffTheFileEndedBeforeGivesJustTheHead)
+{
+    const std::vector<Chord> erste{note(2), note(2)}, zweite{note(3), note(3), note(3)};
+    const QByteArray drei = write(einSystem({erste, zweite, {note(2)}}));
+    // The first two staves take the same bytes in a file of two staves.
+    const qsizetype bisZweite = write(einSystem({erste, zweite})).size();
+    capScore c;
+    c.CreateBytes(drei.left(bisZweite - 1));
+    EXPECT_FALSE(c.Fehlerhaft);
+    ASSERT_EQ(c.Systeme.size(), 1u);
+    EXPECT_EQ(c.Systeme[0].nStaves, 3);
+    ASSERT_EQ(c.Systeme[0].Staff.size(), 2u);
+    EXPECT_EQ(TCapNotenStream::CreateStream(2, c)->Count(), 2 + 3);
+    // The third staff is missing: its stream is the head alone, not the
+    // second staff's stream again.
+    auto dritte = TCapNotenStream::CreateStream(3, c);
+    EXPECT_EQ(dritte->Count(), 2);
+    EXPECT_EQ(dritte->Stimme, 0);
+    EXPECT_EQ(TCapNotenStream::CreateStream(9, c)->Count(), 2);
+}
+
 TEST(CapellaReader, ChordBlockEndingInsideAChordKeepsTheChordsBefore)
 {
     const QByteArray gut = write(einSystem({{note(2), note(2), note(2)}}));
