@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
         // Only the first argument counts.
         const QString folder = QCoreApplication::arguments().at(1);
         NorvexConversion conversion;
+        // No window shows the rows: they go straight into the packet.
+        conversion.setKeepRows(false);
         QString error;
         if (!conversion.convert(folder, &error)) {
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

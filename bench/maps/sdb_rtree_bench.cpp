@@ -2,6 +2,7 @@
 // (each query returns about 50 objects). VESK_BENCH_SMOKE=1 shrinks the data.
 
 #include "maps/sdb/spatial_database.h"
+#include "tests/maps/scattered_points.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +24,18 @@ struct Fixture {
     TGSDBLayer *layer = nullptr;
     int objects = 0;
 
-    explicit Fixture(int count) : objects(count)
+    // Points posted one by one in random order, or imported from a reader.
+    Fixture(int count, bool imported) : objects(count)
     {
         sdbSetDurableWrites(false);
         db = std::make_unique<TGSpatialDatabase>();
         db->SetDataSourceName(dir.filePath(QStringLiteral("bench.sdb")).toStdString());
         db->SetActive(true);
+        if (imported) {
+            ScatteredPoints reader(count, kSide, 1);
+            layer = db->SDBLayers().LayerByID(db->ImportLayer(&reader));
+            return;
+        }
         db->CreateLayer("Punkte");
         layer = db->SDBLayers().LayerByName("Punkte");
         std::mt19937 rng(1);
@@ -46,15 +53,32 @@ struct Fixture {
 
 Fixture &fixture()
 {
-    static Fixture f(smoke() ? 5000 : 100000);
+    static Fixture f(smoke() ? 5000 : 100000, false);
     return f;
+}
+
+// Squares holding about 50 of the objects each.
+void runAreaQueries(benchmark::State &state, TGSDBLayer *layer, int objects)
+{
+    const int32_t side = int32_t(double(kSide) * std::sqrt(50.0 / objects));
+    std::mt19937 rng(2);
+    std::vector<uint32_t> found;
+    int64_t hits = 0;
+    for (auto _ : state) {
+        const TGMER area{int32_t(rng() % uint32_t(kSide - side)),
+                         int32_t(rng() % uint32_t(kSide - side)), side, side};
+        layer->SpatialIndex()->Search(area, 0, found);
+        hits += int64_t(found.size());
+    }
+    state.counters["objects_per_query"] = benchmark::Counter(double(hits)
+                                                             / double(state.iterations()));
 }
 
 void BM_InsertPoints(benchmark::State &state)
 {
     const int count = smoke() ? 2000 : 20000;
     for (auto _ : state) {
-        Fixture f(count);
+        Fixture f(count, false);
         benchmark::DoNotOptimize(f.layer->ObjectCount());
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -64,19 +88,7 @@ BENCHMARK(BM_InsertPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_AreaQuery(benchmark::State &state)
 {
     Fixture &f = fixture();
-    // A square holding about 50 of the objects.
-    const int32_t side = int32_t(double(kSide) * std::sqrt(50.0 / f.objects));
-    std::mt19937 rng(2);
-    std::vector<uint32_t> found;
-    int64_t hits = 0;
-    for (auto _ : state) {
-        const TGMER area{int32_t(rng() % uint32_t(kSide - side)),
-                         int32_t(rng() % uint32_t(kSide - side)), side, side};
-        f.layer->SpatialIndex()->Search(area, 0, found);
-        hits += int64_t(found.size());
-    }
-    state.counters["objects_per_query"] = benchmark::Counter(double(hits)
-                                                             / double(state.iterations()));
+    runAreaQueries(state, f.layer, f.objects);
 }
 BENCHMARK(BM_AreaQuery)->Iterations(10000);
 
@@ -89,20 +101,17 @@ void BM_AreaQueryRebuiltIndex(benchmark::State &state)
         f.layer->RebuildSpatialIndex();
         rebuilt = true;
     }
-    const int32_t side = int32_t(double(kSide) * std::sqrt(50.0 / f.objects));
-    std::mt19937 rng(2);
-    std::vector<uint32_t> found;
-    int64_t hits = 0;
-    for (auto _ : state) {
-        const TGMER area{int32_t(rng() % uint32_t(kSide - side)),
-                         int32_t(rng() % uint32_t(kSide - side)), side, side};
-        f.layer->SpatialIndex()->Search(area, 0, found);
-        hits += int64_t(found.size());
-    }
-    state.counters["objects_per_query"] = benchmark::Counter(double(hits)
-                                                             / double(state.iterations()));
+    runAreaQueries(state, f.layer, f.objects);
 }
 BENCHMARK(BM_AreaQueryRebuiltIndex)->Iterations(10000);
+
+// A layer straight after ImportLayer, with no rebuild of its own.
+void BM_AreaQueryImportedLayer(benchmark::State &state)
+{
+    static Fixture f(smoke() ? 5000 : 100000, true);
+    runAreaQueries(state, f.layer, f.objects);
+}
+BENCHMARK(BM_AreaQueryImportedLayer)->Iterations(10000);
 
 } // namespace
 

@@ -58,7 +58,7 @@ std::unique_ptr<uint8_t[]> TffBufferManager::takeBuffer(uint32_t size)
         buffer = std::move(pools_[pool].back());
         pools_[pool].pop_back();
     } else {
-        buffer = std::make_unique<uint8_t[]>(size);
+        buffer.reset(new uint8_t[size]); // filled below
     }
     std::memset(buffer.get(), kFreshFill, size);
     bytesInUse_ += size;

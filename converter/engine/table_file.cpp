@@ -80,6 +80,7 @@ void ffOpenFile(TffFileInfo &fi, TffOpenMode openMode, TffShareMode shareMode, b
         ffRaise(msgOpenFailed, {fi.name, QString::number(err), systemText(err)});
     }
     fi.handle = h;
+    fi.readAheadLength = 0;
     fi.fileSize = static_cast<uint64_t>(st.st_size);
     fi.openMode = openMode;
     fi.shareMode = shareMode;
@@ -93,6 +94,7 @@ void ffCloseFile(TffFileInfo &fi)
         fi.bufferManager->RemoveFile(fi);
     const int h = fi.handle;
     fi.handle = -1;
+    fi.readAheadLength = 0;
     if (::close(h) != 0) {
         const int err = errno;
         ffRaise(msgCloseFailed, {fi.name, QString::number(err), systemText(err)});
@@ -120,7 +122,48 @@ void ffReadExact(TffFileInfo &fi, uint64_t position, uint32_t count, uint8_t *de
     }
 }
 
+// A walk through a table asks for its blocks mostly in file order; reading
+// a run of them at once saves a system call per block. The engine never
+// writes its files, so the bytes read ahead stay true.
+constexpr uint32_t kReadAheadBytes = 64 * 1024;
+
 void ffReadBlock(TffFileInfo &fi, uint32_t n, uint8_t *dest)
 {
-    ffReadExact(fi, static_cast<uint64_t>(n) << fi.blockShift, fi.blockSize, dest);
+    const uint64_t position = static_cast<uint64_t>(n) << fi.blockShift;
+    const uint32_t size = fi.blockSize;
+    if (!fi.readAhead || size > kReadAheadBytes) {
+        if (size > kReadAheadBytes) {
+            ffReadExact(fi, position, size, dest);
+            return;
+        }
+        fi.readAhead.reset(new uint8_t[kReadAheadBytes]);
+        fi.readAheadLength = 0;
+    }
+    if (position < fi.readAheadStart || position + size > fi.readAheadStart + fi.readAheadLength) {
+        checkRecord(fi, true);
+        fi.readAheadStart = position;
+        fi.readAheadLength = 0;
+        while (fi.readAheadLength < kReadAheadBytes) {
+            const ssize_t got = ::pread(fi.handle, fi.readAhead.get() + fi.readAheadLength,
+                                        kReadAheadBytes - fi.readAheadLength,
+                                        static_cast<off_t>(position + fi.readAheadLength));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (fi.readAheadLength >= size)
+                    break; // the block itself is there
+                const int err = errno;
+                fi.readAheadLength = 0;
+                ffRaise(msgReadFailed, {fi.name, QString::number(err), systemText(err)});
+            }
+            if (got == 0)
+                break;
+            fi.readAheadLength += static_cast<uint32_t>(got);
+        }
+        if (fi.readAheadLength < size) {
+            fi.readAheadLength = 0;
+            ffRaise(msgReadNotExact, {fi.name, QString::number(size)});
+        }
+    }
+    std::memcpy(dest, fi.readAhead.get() + (position - fi.readAheadStart), size);
 }

@@ -42,6 +42,11 @@ struct TffFileInfo {
     TffbmRAMPage *block0Page = nullptr;
     std::array<PageIndexNode *, 256> pageIndex{};
 
+    // Bytes read ahead of the block last asked for, and where they start.
+    std::unique_ptr<uint8_t[]> readAhead;
+    uint64_t readAheadStart = 0;
+    uint32_t readAheadLength = 0;
+
     TffFileInfo() = default;
     TffFileInfo(const TffFileInfo &) = delete;
     TffFileInfo &operator=(const TffFileInfo &) = delete;

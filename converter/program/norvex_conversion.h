@@ -27,6 +27,14 @@ public:
     void openTable();
     void copyData();
     void saveXml();
+    // The copy and save steps in one pass that keeps no rows: each record
+    // goes to the packet as soon as it is read. The packet's bytes are those
+    // of the two steps.
+    void copyAndSaveXml();
+
+    // Whether convert() keeps the rows for display (the window's grids) or
+    // streams them into the packet (the command line). Kept by default.
+    void setKeepRows(bool keep) { keepRows_ = keep; }
 
     // Closes the table and empties the new packet, so that a further
     // conversion starts afresh.
@@ -42,9 +50,13 @@ public:
     QString packetPath() const;
 
 private:
+    template<typename Take> void forEachRecord(Take &&take);
+    DatabaseError saveError(const QString &reason) const;
+
     TffServerEngine engine_;
     ReadOnlyTable table_;
     QString folder_;
     QList<AddressCardRow> tableRows_;
     QList<AddressCardRow> packetRows_;
+    bool keepRows_ = true;
 };

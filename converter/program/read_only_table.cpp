@@ -150,6 +150,26 @@ std::optional<QString> ReadOnlyTable::AsText(int field)
     });
 }
 
+bool ReadOnlyTable::TextInto(int field, QString &out)
+{
+    QByteArrayView text8;
+    const bool narrow = guarded(
+        [&] { return ffFieldText8(cursor_->dictionary(), field, record_.data(), text8); });
+    if (narrow) {
+        // Every byte of the code page is one character.
+        out.resize(text8.size());
+        QChar *to = out.data();
+        for (qsizetype i = 0; i < text8.size(); ++i)
+            to[i] = QChar(ansiCharToUnicode(static_cast<uint8_t>(text8[i])));
+        return true;
+    }
+    std::optional<QString> text = AsText(field);
+    if (!text)
+        return false;
+    out = std::move(*text);
+    return true;
+}
+
 std::optional<bool> ReadOnlyTable::AsBoolean(int field)
 {
     const TffFieldValue v = guarded([&] { return cursor_->GetField(field, record_.data()); });

@@ -52,6 +52,8 @@ public:
     // The current record's field as text (null: nullopt); BLOB memos are read
     // whole, 8-bit text is taken in the ANSI code page.
     std::optional<QString> AsText(int field);
+    // The same into `out`, reusing its room; false (and `out` as it was) for null.
+    bool TextInto(int field, QString &out);
     // The current record's field as a yes/no value (null: nullopt).
     std::optional<bool> AsBoolean(int field);
 

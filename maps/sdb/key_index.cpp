@@ -112,7 +112,7 @@ void TGBTreeIndex::ReadHeader(const std::string &bytes)
         sdbCorrupt("B-tree header of " + FName + " is short");
     const auto *b = reinterpret_cast<const uint8_t *>(bytes.data());
     if (getU32(b) != kMagic)
-        sdbAssertFail("BTree Magic Failed");
+        sdbDamaged("BTree Magic Failed");
     FRootNodeID = getU32(b + 4);
     FTreeDepth = getI32(b + 8);
     FPageCount = getI32(b + 12);

@@ -708,7 +708,7 @@ void TGFilePageCache::OpenDataFile()
             Notify(0);
     }
     if (FHeader.Version != 4)
-        sdbAssertFail("SDB Version Error");
+        sdbDamaged("SDB Version Error");
 }
 
 void TGFilePageCache::CloseDataFile()

@@ -149,7 +149,7 @@ void TGRTreeIndex::ReadHeader(const std::string &bytes)
     const auto *b = reinterpret_cast<const uint8_t *>(bytes.data());
     const uint32_t magic = getU32(b);
     if (magic < kOldMagic)
-        sdbAssertFail("RTree Magic Failed");
+        sdbDamaged("RTree Magic Failed");
     FRootNodeID = getU32(b + 4);
     FPageCount = getI32(b + 8);
     FTreeDepth = getI32(b + 12);

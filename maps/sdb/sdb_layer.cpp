@@ -1,7 +1,10 @@
 #include "maps/sdb/sdb_layer.h"
 
 #include "core/byte_order.h"
+#include "maps/geo/geo_bitmap.h"
 #include "maps/geo/geo_stream.h"
+#include "maps/geo/morph.h"
+#include "maps/geo/stream_reader_writer.h"
 #include "maps/geo/point_store.h"
 #include "maps/geo/xml_document.h"
 #include "maps/sdb/comma_text.h"
@@ -184,7 +187,7 @@ void TGSDBLayer::ReadHeader(const std::string &bytes)
         sdbCorrupt("layer header of " + FName + " is short");
     const auto *b = reinterpret_cast<const uint8_t *>(bytes.data());
     if (getU32(b) != kMagic)
-        sdbAssertFail("SDBLayer Magic check failed");
+        sdbDamaged("SDBLayer Magic check failed");
     FLayerID.D1 = getU32(b + 4);
     FLayerID.D2 = getU16(b + 8);
     FLayerID.D3 = getU16(b + 10);
@@ -897,6 +900,19 @@ void TGSDBDataLink::SaveToXML(TGXML_Element *element)
     element->AddElement("Data")->SetBodyText(GetObjectDataCSL());
     TGMemoryStream stream;
     ReadDataStream(&stream);
+    if (FDBObjectRec.Kind == tgokRaster && FDBObjectRec.DataID != 0) {
+        // A raster's stream is its morph and picture references, not chains.
+        TGBeierNeelyMorph morph;
+        morph.ReadFromStream(&stream);
+        TGStreamReader r(&stream);
+        element->AddAttribute("ImageName", r.ReadString());
+        element->AddIntAttribute("Alpha", r.ReadByte(), 255);
+        element->AddIntAttribute("TransparentColor", r.ReadInteger(),
+                                 static_cast<int32_t>(GClNone));
+        element->AddAttribute("ImageFilename", r.ReadString());
+        morph.SaveToXML(element->AddElement("Morph"));
+        return;
+    }
     TGChainStore chains;
     chains.ReadFromStream(&stream);
     chains.SaveToXML(element->AddElement("Chains"));

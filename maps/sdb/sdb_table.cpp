@@ -154,7 +154,7 @@ void TGSDBTable::ReadHeader(const std::string &bytes)
     const auto *b = reinterpret_cast<const uint8_t *>(bytes.data());
     FHeader.Magic = getU32(b + 0);
     if (FHeader.Magic != TGSDBTableHeader::kMagic)
-        sdbAssertFail("SDBTable Magic Failed");
+        sdbDamaged("SDBTable Magic Failed");
     FHeader.FirstPageID = getU32(b + 4);
     FHeader.LastPageID = getU32(b + 8);
     FHeader.PageCount = getI32(b + 12);
@@ -308,7 +308,7 @@ template<class F> uint32_t walkRow(TGPageCache &cache, TGRowID r, int64_t limit,
     uint8_t *item = page.Data() + size_t(para) * P;
     const uint32_t n = item[1];
     if (n == 0)
-        sdbAssertFail("Invalid Item at Page:" + sdbRowIDText(r));
+        sdbDamaged("Invalid Item at Page:" + sdbRowIDText(r));
     if (para + n > 256)
         sdbCorrupt("row " + sdbRowIDText(r) + " runs past its page");
     const uint32_t length = getU32(item + 2);
@@ -399,7 +399,7 @@ void TGSDBTable::DeleteRow(TGRowID r)
             sdbCorrupt("row " + sdbRowIDText(r) + " is outside its page");
         uint8_t *item = page.Data() + size_t(para) * P;
         if (item[1] == 0)
-            sdbAssertFail("Invalid Item at Page:" + sdbRowIDText(r));
+            sdbDamaged("Invalid Item at Page:" + sdbRowIDText(r));
         continues = int64_t(item[1]) * P - 6 < int64_t(getU32(item + 2));
         item[0] = 0;
         page.SetModified();

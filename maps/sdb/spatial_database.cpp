@@ -410,6 +410,9 @@ TGUID TGSpatialDatabase::ImportLayer(TGSDBDataReader *reader)
                 obj->SetObjectSource(nullptr);
             }
             layer->SetBulkLoad(false);
+            // Objects come in the reader's order; the index built from
+            // neighbours answers area queries many times faster.
+            layer->RebuildSpatialIndex();
             for (const QByteArray &item : reader->MetaData()) {
                 const qsizetype eq = item.indexOf('=');
                 if (eq > 0)

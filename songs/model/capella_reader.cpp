@@ -10,10 +10,12 @@
 
 namespace {
 
-// Thrown inside the reader when the file breaks the format.
+// A count beyond the room of the tree, or a negative one: the file is refused.
 struct CapFormatFehler {};
+// A read past the end of the file or of a chord block: the reading ends and
+// the tree keeps what was read.
+struct CapEnde {};
 
-// A read past the end of the score breaks the format.
 class CapReader {
 public:
     CapReader(const uint8_t *data, std::size_t size) : r(data, qsizetype(size)) {}
@@ -36,7 +38,7 @@ private:
     template<typename T> T checked(T v) const
     {
         if (!r.ok())
-            throw CapFormatFehler{};
+            throw CapEnde{};
         return v;
     }
 
@@ -263,9 +265,11 @@ capAkkord leseAkkord(CapReader &r)
     return a;
 }
 
-capStaff leseStaff(CapReader &r)
+// Fills the staff in place, so that a file ending inside it leaves the part
+// that was read. The last chord offset only marks the end of the block: a
+// file without it still gives every chord.
+void leseStaff(CapReader &r, capStaff &st)
 {
-    capStaff st;
     st.Liedtext = leseLiedtext(r);
     st.fActiveVoice = r.i16();
     st.Stimme = r.i16();
@@ -278,18 +282,26 @@ capStaff leseStaff(CapReader &r)
     st.AnzahlAkkorde = r.i16();
     if (st.AnzahlAkkorde < 0 || st.AnzahlAkkorde > CapMaxAkkorde)
         throw CapFormatFehler{};
-    if (st.AnzahlAkkorde > 0)
-        for (int i = 0; i <= st.AnzahlAkkorde; ++i)
-            st.Akkordindizes.push_back(r.u16());
+    bool ende = false;
+    try {
+        if (st.AnzahlAkkorde > 0)
+            for (int i = 0; i <= st.AnzahlAkkorde; ++i)
+                st.Akkordindizes.push_back(r.u16());
+    } catch (const CapEnde &) {
+        ende = true;
+    }
     const auto *data = reinterpret_cast<const uint8_t *>(block.data());
-    for (int i = 0; i < st.AnzahlAkkorde; ++i) {
-        std::size_t off = st.Akkordindizes[std::size_t(i)];
+    const std::size_t n = std::min<std::size_t>(std::size_t(st.AnzahlAkkorde),
+                                                st.Akkordindizes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t off = st.Akkordindizes[i];
         if (off >= block.size())
-            throw CapFormatFehler{};
+            throw CapEnde{};
         CapReader cr(data + off, block.size() - off);
         st.Akkord.push_back(leseAkkord(cr));
     }
-    return st;
+    if (ende)
+        throw CapEnde{};
 }
 
 } // namespace
@@ -352,17 +364,20 @@ void capScore::CreateBytes(const QByteArray &data)
         if (nSystems < 0 || nSystems > CapMaxSysteme)
             throw CapFormatFehler{};
         for (int s = 0; s < nSystems; ++s) {
-            capSystem sys;
-            sys.Flags1 = r.u16();
-            sys.Flags2 = r.u16();
+            const uint16_t flags1 = r.u16();
+            const uint16_t flags2 = r.u16();
+            if ((flags2 & 0x3FF) > CapMaxStavesProSystem)
+                throw CapFormatFehler{};
+            capSystem &sys = Systeme.emplace_back();
+            sys.Flags1 = flags1;
+            sys.Flags2 = flags2;
             sys.nStaves = sys.Flags2 & 0x3FF;
             sys.fShowMeter = (sys.Flags1 & 2) != 0;
-            if (sys.nStaves > CapMaxStavesProSystem)
-                throw CapFormatFehler{};
             for (int i = 0; i < sys.nStaves; ++i)
-                sys.Staff.push_back(leseStaff(r));
-            Systeme.push_back(std::move(sys));
+                leseStaff(r, sys.Staff.emplace_back());
         }
+    } catch (const CapEnde &) {
+        // The file ended early: what was read stands.
     } catch (const CapFormatFehler &) {
         *this = capScore{};
         Fehlerhaft = true;
@@ -588,17 +603,18 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr,
                                                                const capScore &Score)
 {
     auto s = std::make_unique<TCapNotenStream>();
-    int staffCount = Score.Systeme.empty()
-                         ? 0
-                         : std::min(Score.Systeme[0].nStaves, int(Score.Systeme[0].Staff.size()));
+    const int staffCount = Score.Systeme.empty() ? 0 : Score.Systeme[0].nStaves;
     int nr = std::max<int>(StaffNr, 1);
     if (nr > staffCount)
         nr = staffCount;
     const int idx = nr - 1;
+    // A staff of a file that ended before it is missing in every system: its
+    // stream holds just the head.
+    const bool present = idx >= 0 && idx < int(Score.Systeme[0].Staff.size());
 
     TNotenItem first = StandardNotenItem;
     first.NeuerSchluessel = true;
-    if (idx >= 0) {
+    if (present) {
         const capStaff &st = Score.Systeme[0].Staff[std::size_t(idx)];
         const capAkkord *a0 = st.Akkord.empty() ? nullptr : &st.Akkord[0];
         if (a0 && a0->Moduswechsel.assigned && a0->Moduswechsel.Schluesselform != 5) {
@@ -626,7 +642,7 @@ std::unique_ptr<TCapNotenStream> TCapNotenStream::CreateStream(uint8_t StaffNr,
     TNotenItem second = StandardNotenItem;
     second.Schluessel = clef;
     s->Add(second);
-    if (idx < 0)
+    if (!present)
         return s;
 
     bool balkenOffen = false, tieOffen = false;

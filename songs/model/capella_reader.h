@@ -1,8 +1,10 @@
 #pragma once
 // The binary capella score file (".cap") read into an object tree, and the
 // song streams made from that tree. Every count, offset and length from the
-// file is checked against the room of the tree and against the file; a file
-// that breaks them leaves an empty tree marked as faulty.
+// file is checked against the room of the tree and against the file. A file
+// that ends early, or whose chord block ends inside a chord, keeps what was
+// read up to there; a count beyond the room of the tree (or a negative one)
+// refuses the file and leaves an empty tree marked as faulty.
 #include "songs/model/song_streams.h"
 
 #include <QByteArray>
@@ -197,7 +199,7 @@ public:
     capLayout Layout;
     int16_t nSystems = 0;
     std::vector<capSystem> Systeme; // [0] is system 1
-    // The file broke the format; the tree is then empty.
+    // A count of the file was beyond the room of the tree; the tree is then empty.
     bool Fehlerhaft = false;
 };
 

@@ -3,13 +3,15 @@
 #include "songs/model/musicxml_streams.h"
 
 #include "core/vocabulary/last_error.h"
+#include "core/vocabulary/song_book_editions.h"
 
 #include <QFileInfo>
 
 namespace {
+// The catalogue of the editions gives them; tests may set others.
 std::array<char, 3> &kindLetters()
 {
-    static std::array<char, 3> b{0, 0, 0};
+    static std::array<char, 3> b = StandardMusicXmlSorten();
     return b;
 }
 } // namespace

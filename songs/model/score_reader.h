@@ -15,8 +15,8 @@
 class TXmlDatenLeser : public TXmlScore {};
 
 // The three letters of the song-book editions whose component names select
-// the MusicXML sub-kinds 1 to 3 by their fourth character. They belong to
-// the edition catalogue; unset (0) letters select nothing.
+// the MusicXML sub-kinds 1 to 3 by their fourth character. They come from
+// the work catalogue; unset (0) letters select nothing.
 void SetzeMusicXmlSortenBuchstaben(const std::array<char, 3> &buchstaben);
 std::array<char, 3> MusicXmlSortenBuchstaben();
 
@@ -32,7 +32,8 @@ public:
     TMusicTyp MusicTyp;
 
     // Reads the score. A MusicXML document that cannot be parsed throws
-    // EMusicXmlFehler; a broken capella file leaves an empty score and last
+    // EMusicXmlFehler; a capella file keeps what it read, and one whose
+    // counts exceed the room of the score leaves an empty score and last
     // error 17 with the file name.
     void CreateStream(const QByteArray &Stream, const QString &Dateiname, const QString &Kompname);
 

@@ -3,6 +3,7 @@
 #include "converter/engine/data_records.h"
 #include "converter/engine/engine_errors.h"
 #include "converter/engine/open_tables.h"
+#include "converter/engine/table_file.h"
 #include "core/byte_order.h"
 #include "table_writer.h"
 
@@ -144,6 +145,39 @@ TEST(BlockTest, BlockNumbersOutOfRangeAndWrongKinds)
         msgNotAnIndexBlock);
     EXPECT_EQ(
         failureCode([&] { ffGetBlockOfKind(fi, fx.built.dataBlocks[0], TffBlockKind::Data); }), -1);
+}
+
+TEST(BlockTest, BlocksReadInAnyOrderAreTheFileBytesAndAShortBlockFails)
+{
+    Fixture fx(addressTable(7 * 60));
+    QByteArray bytes = fx.built.base;
+    // Half a block more at the end of the file.
+    bytes += QByteArray(2000, 'z');
+    ASSERT_TRUE(writeFile(fx.dir.filePath("T.ff2"), bytes));
+    auto cursor = fx.open();
+    TffFileInfo &fi = cursor->table().baseFile();
+    const uint32_t blocks = static_cast<uint32_t>(fx.built.base.size() / 4096);
+    ASSERT_GT(blocks, 40u);
+    std::vector<uint32_t> order;
+    for (uint32_t n = 0; n < blocks; ++n)
+        order.push_back(n);
+    for (uint32_t n = blocks; n-- > 0;)
+        order.push_back(n);
+    for (uint32_t n = 0; n < blocks; n += 7)
+        order.push_back((n * 13) % blocks);
+    std::vector<uint8_t> block(4096);
+    for (uint32_t n : order) {
+        ffReadBlock(fi, n, block.data());
+        ASSERT_EQ(QByteArray(reinterpret_cast<const char *>(block.data()), 4096),
+                  bytes.mid(qsizetype(n) * 4096, 4096))
+            << n;
+    }
+    EXPECT_EQ(failureCode([&] { ffReadBlock(fi, blocks, block.data()); }), msgReadNotExact);
+    EXPECT_EQ(failureCode([&] { ffReadBlock(fi, blocks + 5, block.data()); }), msgReadNotExact);
+    // The blocks before still read after the failure.
+    EXPECT_EQ(failureCode([&] { ffReadBlock(fi, blocks - 1, block.data()); }), -1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(block.data()), 4096),
+              bytes.mid(qsizetype(blocks - 1) * 4096, 4096));
 }
 
 // A table whose file gets extra stream blocks appended.

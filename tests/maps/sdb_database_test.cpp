@@ -51,6 +51,17 @@ protected:
         return link.GetPrimaryKey();
     }
 
+    // Opens the database file with a new layer "Orte" that has metadata.
+    TGSDBLayer *openWithPlaces(TGSpatialDatabase &db) const
+    {
+        db.SetDataSourceName(path());
+        db.SetActive(true);
+        db.CreateLayer("Orte");
+        TGSDBLayer *layer = db.SDBLayers().LayerByName("Orte");
+        layer->MetaData().SetValue("SourceName", "Orte");
+        return layer;
+    }
+
     // Every live object of a layer by key.
     static std::map<TGPrimaryKey, Obj> scan(TGSDBLayer *layer)
     {
@@ -412,11 +423,7 @@ TEST_F(SdbDatabase, ReadOnlyDatabaseIsNeverWrittenAndDeletedLayersLeaveNothing)
 TEST_F(SdbDatabase, XmlDumps)
 {
     TGSpatialDatabase db;
-    db.SetDataSourceName(path());
-    db.SetActive(true);
-    db.CreateLayer("Orte");
-    TGSDBLayer *layer = db.SDBLayers().LayerByName("Orte");
-    layer->MetaData().SetValue("SourceName", "Orte");
+    TGSDBLayer *layer = openWithPlaces(db);
     addObject(layer, Obj{TGMER{10, 20, 1, 1}, "Jerusalem", {}});
     TGXML_Document doc("SDB");
     db.SaveToXML(doc.Document());
@@ -438,6 +445,62 @@ TEST_F(SdbDatabase, XmlDumps)
     EXPECT_EQ(sdbRoot->Attribute("Rows"), QByteArray("6"));
     // The root table lists the six object tables, each with its own dump.
     EXPECT_EQ(sdbRoot->ElementCount("Root"), 6);
+}
+
+TEST_F(SdbDatabase, DamagedHeadersRaiseTheEnginesException)
+{
+    // The stored magic of each kind of header, as its four bytes in the file.
+    const struct {
+        QByteArray magic;
+        std::string text;
+    } cases[] = {
+        {QByteArray("\x00\x00\x42\x54", 4), "SDBTable Magic Failed"},
+        {QByteArray("\x00\x00\x52\x4C", 4), "SDBLayer Magic check failed"},
+        {QByteArray("\x00\x00\x54\x42", 4), "BTree Magic Failed"},
+        {QByteArray("\x01\x00\x54\x52", 4), "RTree Magic Failed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QFile::remove(QString::fromStdString(path()));
+        {
+            TGSpatialDatabase db;
+            TGSDBLayer *layer = openWithPlaces(db);
+            for (int i = 0; i < 20; ++i)
+                addObject(layer, Obj{TGMER{i * 10, i * 10, 1, 1}, "Ort", {}});
+            layer->RebuildSpatialIndex();
+            layer->BTreeIndex();
+            db.SetActive(false);
+        }
+        QFile f(QString::fromStdString(path()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf(c.magic);
+        ASSERT_GE(at, 0);
+        bytes[at + 3] = char(0x01);
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+
+        std::string caught;
+        try {
+            TGSpatialDatabase db;
+            db.SetReadOnly(true);
+            db.SetDataSourceName(path());
+            db.SetActive(true);
+            for (int i = 0; i < db.SDBLayers().Count(); ++i) {
+                TGSDBLayer *layer = db.SDBLayers().SDBLayer(i);
+                layer->MetaData();
+                layer->BTreeIndex();
+                std::vector<uint32_t> found;
+                layer->SpatialIndex()->Search(TGMER{0, 0, 1000, 1000}, 0, found);
+            }
+            TGXML_Document doc("SDB");
+            db.SaveToXML(doc.Document());
+        } catch (const EGException &e) {
+            caught = e.what();
+        }
+        EXPECT_EQ(caught, c.text);
+    }
 }
 
 TEST_F(SdbDatabase, RollbackBringsTheLayersBack)

@@ -3,8 +3,10 @@
 
 #include "maps/geo/geo_stream.h"
 #include "maps/geo/map_raster.h"
+#include "maps/geo/xml_document.h"
 #include "maps/sdb/object_source.h"
 #include "maps/sdb/sdb_errors.h"
+#include "scattered_points.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,19 @@ protected:
         p->SetObjectDataCSL(data);
         source.Add(p.get());
         return p->GetPrimaryKey();
+    }
+
+    // A closed poly of one chain: (100, 100), (x, 100), (x, y).
+    TGPrimaryKey addTriangle(int32_t x, int32_t y)
+    {
+        TGRef<TGMapPoly> poly = TGNew<TGMapPoly>();
+        TGPointStore *chain = poly->GetChains()->Chain(0);
+        chain->Add(TGPointLL{100, 100, 0});
+        chain->Add(TGPointLL{x, 100, 0});
+        chain->Add(TGPointLL{x, y, 0});
+        poly->SetClosed(true);
+        source.Add(poly.get());
+        return poly->GetPrimaryKey();
     }
 
     QTemporaryDir dir;
@@ -78,14 +93,7 @@ TEST_F(SdbObjectSource, ObjectsByKindAndAreas)
         if (x <= 5000000 && y <= 3000000)
             inside.push_back(k);
     }
-    TGRef<TGMapPoly> poly = TGNew<TGMapPoly>();
-    TGPointStore *chain = poly->GetChains()->Chain(0);
-    chain->Add(TGPointLL{100, 100, 0});
-    chain->Add(TGPointLL{4000000, 100, 0});
-    chain->Add(TGPointLL{4000000, 2000000, 0});
-    poly->SetClosed(true);
-    source.Add(poly.get());
-    const TGPrimaryKey polyKey = poly->GetPrimaryKey();
+    const TGPrimaryKey polyKey = addTriangle(4000000, 2000000);
     inside.push_back(polyKey);
     EXPECT_EQ(source.ObjectCount(), 201);
 
@@ -165,6 +173,58 @@ TEST_F(SdbObjectSource, RastersAreCachedAndPicturesStored)
     EXPECT_EQ(out.Bytes(), QByteArray("\x11\0\0\0not really a jpeg", 21));
 }
 
+TEST_F(SdbObjectSource, XmlDumpHoldsPointsChainsAndRasters)
+{
+    addPoint(500, 600, "Ort,Bethel");
+    addTriangle(4000, 2000);
+    TGRef<TGMapRaster> raster = TGNew<TGMapRaster>();
+    raster->GetMorph()->SetXYOffsets(1000, 2000);
+    raster->GetMorph()->SetScaleX(2.5);
+    raster->GetMorph()->ControlPairs().push_back(
+        TGControlPair{QPoint(1, 2), QPoint(30, 40), TGPointLL{5, 6, 0}, TGPointLL{70, 80, 0}});
+    raster->SetAlphaBlend(128);
+    raster->SetImageName(dir.filePath(QStringLiteral("Karte.jpg")));
+    source.Add(raster.get());
+    db.SetActive(false);
+    db.SetReadOnly(true);
+    db.SetActive(true);
+
+    TGXML_Document doc("SDB");
+    db.SaveToXML(doc.Document());
+    TGXML_Document back("SDB");
+    back.SetAsString(doc.AsString());
+    TGXML_Element *layer = back.Document()->Element("Layers")->Element("SDBLayer");
+    ASSERT_NE(layer, nullptr);
+    const std::vector<TGXML_Element *> objects = layer->Elements("OBJ");
+    ASSERT_EQ(objects.size(), 3u);
+
+    EXPECT_EQ(objects[0]->Attribute("Kind"), QByteArray("0"));
+    EXPECT_EQ(objects[0]->Element("Data")->BodyText(), QByteArray("Ort,Bethel"));
+
+    EXPECT_EQ(objects[1]->Attribute("Kind"), QByteArray("1"));
+    TGChainStore chains;
+    chains.LoadFromXML(objects[1]->Element("Chains"));
+    ASSERT_EQ(chains.Count(), 1);
+    ASSERT_EQ(chains.Chain(0)->Count(), 3);
+    EXPECT_EQ(chains.Chain(0)->GetLL(2), (TGPointLL{4000, 2000, 0}));
+
+    // The raster's part of the dump reads back as a raster.
+    EXPECT_EQ(objects[2]->Attribute("Kind"), QByteArray("2"));
+    EXPECT_EQ(objects[2]->Attribute("ImageName"), QByteArray("Karte.jpg"));
+    EXPECT_FALSE(objects[2]->ElementExists("Chains"));
+    TGRef<TGMapRaster> read = TGNew<TGMapRaster>();
+    read->LoadFromXML(objects[2]);
+    EXPECT_EQ(read->GetAlphaBlend(), 128);
+    EXPECT_EQ(read->GetImageName(), QStringLiteral("Karte.jpg"));
+    TGBeierNeelyMorph *morph = read->GetMorph();
+    EXPECT_EQ(morph->OffsetX(), 1000);
+    EXPECT_EQ(morph->OffsetY(), 2000);
+    EXPECT_DOUBLE_EQ(morph->ScaleX(), 2.5);
+    ASSERT_EQ(morph->Count(), 1);
+    EXPECT_EQ(morph->ControlPairs()[0].ImageEnd, QPoint(30, 40));
+    EXPECT_EQ(morph->ControlPairs()[0].WorldEnd, (TGPointLL{70, 80, 0}));
+}
+
 TEST_F(SdbObjectSource, MetadataPostedToTheLayer)
 {
     source.MetaData.append("PresenterXML=<Presenter Name=\"a, b\"/>");
@@ -223,6 +283,44 @@ TEST_F(SdbObjectSource, ImportLayer)
     EXPECT_EQ(found.size(), 11u);
     db.SetReadOnly(true);
     EXPECT_THROW(db.ImportLayer(&reader), EGException);
+}
+
+namespace {
+
+// The keys of every leaf, depth first: the shape of the tree apart from its pages.
+void collectLeaves(TGRTreeIndex *index, uint32_t page, std::vector<std::vector<uint32_t>> &out)
+{
+    const TGRTreeIndex::NodeView node = index->ReadNode(page);
+    std::vector<uint32_t> keys;
+    for (const TGRTreeTuple &t : node.Tuples) {
+        if (node.Leaf)
+            keys.push_back(t.RefID);
+        else
+            collectLeaves(index, t.RefID, out);
+    }
+    if (node.Leaf)
+        out.push_back(keys);
+}
+
+std::vector<std::vector<uint32_t>> leavesOf(TGRTreeIndex *index)
+{
+    std::vector<std::vector<uint32_t>> out;
+    collectLeaves(index, index->RootNodeID(), out);
+    return out;
+}
+
+} // namespace
+
+TEST_F(SdbObjectSource, ImportedLayerHasTheRebuiltIndex)
+{
+    ScatteredPoints reader(3000, 100000000, 5);
+    TGSDBLayer *layer = db.SDBLayers().LayerByID(db.ImportLayer(&reader));
+    ASSERT_NE(layer, nullptr);
+    const auto imported = leavesOf(layer->SpatialIndex());
+    ASSERT_GT(imported.size(), 1u);
+    layer->RebuildSpatialIndex();
+    EXPECT_EQ(leavesOf(layer->SpatialIndex()), imported);
+    EXPECT_EQ(layer->SpatialIndex()->Count(), 3000);
 }
 
 TEST(SdbObjectCache, SizeEvictionAndDuplicates)

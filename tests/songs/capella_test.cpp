@@ -70,13 +70,18 @@ TEST(CapellaReader, VersionsDecideTheExtraHeadBytes)
         ASSERT_EQ(c.Systeme.size(), 1u);
         EXPECT_EQ(c.Systeme[0].Staff[0].Akkord.size(), 3u);
     }
-    // A file written as version 0 but announced as version 2 misreads.
+    // A file written as version 0 but announced as version 2 misreads: the
+    // reading runs off the end and keeps what it got, which holds no staff
+    // layout and no system.
     Score s = einSystem({{note(2)}}, 2, 137);
     QByteArray b = write(s);
     b[0] = char(139);
     capScore c;
     c.CreateBytes(b);
-    EXPECT_TRUE(c.Fehlerhaft);
+    EXPECT_EQ(c.Version, 2);
+    EXPECT_FALSE(c.Fehlerhaft);
+    EXPECT_TRUE(c.Layout.StaffLayout.empty());
+    EXPECT_TRUE(c.Systeme.empty());
 }
 
 TEST(CapellaReader, ChordFields)
@@ -127,46 +132,133 @@ TEST(CapellaReader, ChordFields)
     EXPECT_EQ(e.Moduswechsel.SchluesselOktavierung, 1);
 }
 
-TEST(CapellaReader, BrokenFilesGiveAnEmptyFaultyTree)
+TEST(CapellaReader, AFileEndingEarlyKeepsWhatWasRead)
 {
-    Score s = einSystem({{note(2), note(2)}});
-    QByteArray gut = write(s);
-    for (int cut : {0, 3, 99, 150, int(gut.size()) - 1}) {
+    Score s = einSystem({{note(2), note(2)}, {note(3), note(3), note(3)}});
+    const QByteArray gut = write(s);
+    const capScore ganz = lies(s);
+    ASSERT_EQ(ganz.Systeme.size(), 1u);
+    ASSERT_EQ(ganz.Systeme[0].Staff.size(), 2u);
+
+    // Without the last byte only the end mark of the last chord block is
+    // missing, which reading does not need: the whole song is there.
+    capScore ohneLetztes;
+    ohneLetztes.CreateBytes(gut.left(gut.size() - 1));
+    EXPECT_FALSE(ohneLetztes.Fehlerhaft);
+    ASSERT_EQ(ohneLetztes.Systeme.size(), 1u);
+    ASSERT_EQ(ohneLetztes.Systeme[0].Staff.size(), 2u);
+    EXPECT_EQ(ohneLetztes.Systeme[0].Staff[1].Akkord.size(), 4u);
+    EXPECT_EQ(TCapNotenStream::CreateStream(2, ohneLetztes)->Count(),
+              TCapNotenStream::CreateStream(2, ganz)->Count());
+    EXPECT_EQ(TCapSteuerStream::CreateStream(ohneLetztes)->Count(),
+              TCapSteuerStream::CreateStream(ganz)->Count());
+
+    // Cut inside the second staff: the first staff stands whole, the counts
+    // read keep their values, the second staff has no chords.
+    capScore halb;
+    halb.CreateBytes(gut.left(int(gut.size()) - 20));
+    EXPECT_FALSE(halb.Fehlerhaft);
+    EXPECT_EQ(halb.nSystems, 1);
+    ASSERT_EQ(halb.Systeme.size(), 1u);
+    EXPECT_EQ(halb.Systeme[0].nStaves, 2);
+    ASSERT_EQ(halb.Systeme[0].Staff.size(), 2u);
+    EXPECT_EQ(halb.Systeme[0].Staff[0].Akkord.size(), 3u);
+    EXPECT_TRUE(halb.Systeme[0].Staff[1].Akkord.empty());
+    EXPECT_EQ(TCapNotenStream::CreateStream(1, halb)->Count(),
+              TCapNotenStream::CreateStream(1, ganz)->Count());
+
+    // Every shorter cut reads without a fault and gives streams with their head.
+    for (int cut = 0; cut < gut.size(); ++cut) {
         capScore c;
         c.CreateBytes(gut.left(cut));
-        EXPECT_TRUE(c.Fehlerhaft) << cut;
-        EXPECT_TRUE(c.Systeme.empty());
+        EXPECT_FALSE(c.Fehlerhaft) << cut;
+        EXPECT_GE(TCapSteuerStream::CreateStream(c)->Count(), 2) << cut;
+        EXPECT_GE(TCapNotenStream::CreateStream(2, c)->Count(), 2) << cut;
     }
-    // Too many systems.
+    capScore leer;
+    leer.CreateBytes(QByteArray(10, 'x'));
+    EXPECT_TRUE(leer.Systeme.empty());
+    EXPECT_EQ(leer.Version, 0);
+    EXPECT_EQ(TCapSteuerStream::CreateStream(leer)->Count(), 2);
+    EXPECT_EQ(TCapNotenStream::CreateStream(1, leer)->Count(), 2);
+}
+
+TEST(CapellaReader, AStaffTheFileEndedBeforeGivesJustTheHead)
+{
+    const std::vector<Chord> erste{note(2), note(2)}, zweite{note(3), note(3), note(3)};
+    const QByteArray drei = write(einSystem({erste, zweite, {note(2)}}));
+    // The first two staves take the same bytes in a file of two staves.
+    const qsizetype bisZweite = write(einSystem({erste, zweite})).size();
+    capScore c;
+    c.CreateBytes(drei.left(bisZweite - 1));
+    EXPECT_FALSE(c.Fehlerhaft);
+    ASSERT_EQ(c.Systeme.size(), 1u);
+    EXPECT_EQ(c.Systeme[0].nStaves, 3);
+    ASSERT_EQ(c.Systeme[0].Staff.size(), 2u);
+    EXPECT_EQ(TCapNotenStream::CreateStream(2, c)->Count(), 2 + 3);
+    // The third staff is missing: its stream is the head alone, not the
+    // second staff's stream again.
+    auto dritte = TCapNotenStream::CreateStream(3, c);
+    EXPECT_EQ(dritte->Count(), 2);
+    EXPECT_EQ(dritte->Stimme, 0);
+    EXPECT_EQ(TCapNotenStream::CreateStream(9, c)->Count(), 2);
+}
+
+TEST(CapellaReader, ChordBlockEndingInsideAChordKeepsTheChordsBefore)
+{
+    const QByteArray gut = write(einSystem({{note(2), note(2), note(2)}}));
+    // The offsets are the last 2 * (N + 1) bytes of the file: the third
+    // chord is made to start at the last byte of the block.
+    const int n = 4;
+    const int pos = int(gut.size()) - 2 * (n + 1);
+    const uint16_t blockEnde = uint16_t(uint8_t(gut[pos + 2 * n])
+                                        | uint8_t(gut[pos + 2 * n + 1]) << 8);
+    QByteArray b = gut;
+    b[pos + 4] = char((blockEnde - 1) & 0xFF);
+    b[pos + 5] = char((blockEnde - 1) >> 8);
+    capScore c;
+    c.CreateBytes(b);
+    EXPECT_FALSE(c.Fehlerhaft);
+    ASSERT_EQ(c.Systeme.size(), 1u);
+    EXPECT_EQ(c.Systeme[0].Staff[0].Akkord.size(), 2u);
+    // An offset beyond the block ends the reading the same way.
+    b[pos + 4] = char(0xFF);
+    b[pos + 5] = char(0x7F);
+    capScore d;
+    d.CreateBytes(b);
+    EXPECT_FALSE(d.Fehlerhaft);
+    EXPECT_EQ(d.Systeme[0].Staff[0].Akkord.size(), 2u);
+}
+
+TEST(CapellaReader, CountsBeyondTheRoomRefuseTheFile)
+{
     Score viele;
     for (int i = 0; i < 101; ++i)
         viele.systems.push_back(System{});
     EXPECT_TRUE(lies(viele).Fehlerhaft);
+    EXPECT_TRUE(lies(viele).Systeme.empty());
     Score hundert;
     for (int i = 0; i < 100; ++i)
         hundert.systems.push_back(System{});
     EXPECT_FALSE(lies(hundert).Fehlerhaft);
+    EXPECT_EQ(lies(hundert).Systeme.size(), 100u);
     // Eleven staves in a system.
     Score elf;
     elf.systems.push_back(System{2, std::vector<Staff>(11)});
     EXPECT_TRUE(lies(elf).Fehlerhaft);
-    // A chord offset beyond the block: patch the first offset of the staff.
-    {
-        QByteArray b = gut;
-        // The offsets are the last 2 * (N + 1) bytes of the file.
-        const int n = 3;
-        const int pos = int(b.size()) - 2 * (n + 1);
-        b[pos] = char(0xFF);
-        b[pos + 1] = char(0x7F);
-        capScore c;
-        c.CreateBytes(b);
-        EXPECT_TRUE(c.Fehlerhaft);
-    }
-    // A tree made from a faulty file still gives streams with their head.
-    capScore leer;
-    leer.CreateBytes(QByteArray(10, 'x'));
-    EXPECT_EQ(TCapSteuerStream::CreateStream(leer)->Count(), 2);
-    EXPECT_EQ(TCapNotenStream::CreateStream(1, leer)->Count(), 2);
+    // A thousand chords in a staff.
+    Score tausend;
+    tausend.systems.push_back(System{2, {Staff{"", 0, 0, std::vector<Chord>(1000, note(2))}}});
+    EXPECT_TRUE(lies(tausend).Fehlerhaft);
+    Score neunhundert;
+    neunhundert.systems.push_back(System{2, {Staff{"", 0, 0, std::vector<Chord>(999, note(2))}}});
+    EXPECT_FALSE(lies(neunhundert).Fehlerhaft);
+    // A refused file that also ends early is still refused.
+    const QByteArray b = write(tausend);
+    capScore c;
+    c.CreateBytes(b.left(b.size() - 3));
+    EXPECT_TRUE(c.Fehlerhaft);
+    EXPECT_TRUE(c.Systeme.empty());
 }
 
 TEST(CapellaStreams, ColumnsBarlinesAndTime)

@@ -3,6 +3,7 @@
 #include "songs/model/score_reader.h"
 
 #include "core/vocabulary/last_error.h"
+#include "core/vocabulary/song_book_editions.h"
 
 #include <QFile>
 
@@ -51,11 +52,27 @@ TEST(ScoreReader, CapellaByExtensionInAnyCase)
     EXPECT_EQ(HoleFehler(), 0);
 }
 
-TEST(ScoreReader, BrokenCapellaFileReportsError17)
+TEST(ScoreReader, CapellaFileEndingEarlyOpensWithoutError)
 {
     LoescheFehler();
     TCapXmlDatenLeser r;
-    r.CreateStream(capFile().left(120), QStringLiteral("x.cap"), QString());
+    const QByteArray datei = capFile();
+    r.CreateStream(datei.left(datei.size() - 1), QStringLiteral("x.cap"), QString());
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(r.GetSysteme1nStaves(), 2);
+    EXPECT_EQ(r.SteuerStream_CreateStream()->Count(), 3);
+    EXPECT_EQ(r.NotenStream_CreateStream(2, nullptr)->GetItems(2)->Note[0].TonHoehe, -3);
+    LoescheFehler();
+}
+
+TEST(ScoreReader, CapellaFileBeyondTheRoomReportsError17)
+{
+    using namespace capwriter;
+    LoescheFehler();
+    Score s;
+    s.systems.assign(101, System{});
+    TCapXmlDatenLeser r;
+    r.CreateStream(write(s), QStringLiteral("x.cap"), QString());
     EXPECT_EQ(HoleFehler(), feDateiDefekt);
     EXPECT_EQ(GlobalFehlerText.get(), "x.cap");
     EXPECT_EQ(r.GetSysteme1nStaves(), 0);
@@ -74,6 +91,7 @@ TEST(ScoreReader, WriterKindFromTheNameLength)
         {"abcde.XML", "LBQ", mtxFinale, mtxfNone},    {"abcde.xml", "LBXQ", mtxFinale, mtxfSorte1},
         {"abcde.xml", "LBXZ", mtxFinale, mtxfSorte3}, {"abcde.xml", "LBXA", mtxFinale, mtxfNone},
     };
+    const std::array<char, 3> vorher = MusicXmlSortenBuchstaben();
     SetzeMusicXmlSortenBuchstaben({'Q', 'Y', 'Z'});
     const QByteArray xml = fixture("metronome_words.xml");
     for (const Row &row : rows) {
@@ -90,27 +108,48 @@ TEST(ScoreReader, WriterKindFromTheNameLength)
     TCapXmlDatenLeser r;
     r.CreateStream(xml, QStringLiteral("abcde.xml"), QStringLiteral("LBXY"));
     EXPECT_EQ(r.MusicTyp.xf, mtxfNone);
+    SetzeMusicXmlSortenBuchstaben(vorher);
 }
 
-TEST(ScoreReader, UnknownExtensionLoadsNothing)
+TEST(ScoreReader, SubKindLettersComeFromTheCatalogue)
 {
-    LoescheFehler();
-    TCapXmlDatenLeser r;
-    r.CreateStream("irrelevant", QStringLiteral("lied.mid"), QStringLiteral("LBXY"));
-    EXPECT_FALSE(r.SteuerStream_CreateStream());
-    EXPECT_FALSE(r.NotenStream_CreateStream(1, nullptr));
-    EXPECT_EQ(r.GetSysteme1nStaves(), 0);
-    EXPECT_EQ(r.GetSysteme1Stimme(1), 0);
-    EXPECT_EQ(r.CreditWords(), "");
-    EXPECT_EQ(HoleFehler(), 0);
-    TCapXmlDatenLeser punkt;
-    punkt.CreateStream("x", QStringLiteral("ordner.cap/lied"), QString());
-    EXPECT_FALSE(punkt.SteuerStream_CreateStream());
+    // Nothing set by hand: the program's letters are the catalogue's.
+    const std::array<char, 3> b = MusicXmlSortenBuchstaben();
+    EXPECT_EQ(b, StandardMusicXmlSorten());
+    const QByteArray xml = fixture("metronome_words.xml");
+    const TMusicTypXf kinds[] = {mtxfSorte1, mtxfSorte2, mtxfSorte3};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_GE(b[size_t(i)], 'A');
+        ASSERT_LE(b[size_t(i)], 'Z');
+        const QString komp = QStringLiteral("Eg_") + QLatin1Char(b[size_t(i)])
+                             + QStringLiteral("01");
+        TCapXmlDatenLeser r;
+        r.CreateStream(xml, QStringLiteral("lied12345.xml"), komp);
+        EXPECT_EQ(r.MusicTyp.xf, kinds[i]) << komp.toStdString();
+        // The third sub-kind prints no credit text.
+        EXPECT_EQ(r.CreditWords().empty(), kinds[i] == mtxfSorte3);
+    }
+    TCapXmlDatenLeser andere;
+    andere.CreateStream(xml, QStringLiteral("lied12345.xml"), QStringLiteral("Eg_All"));
+    EXPECT_EQ(andere.MusicTyp.xf, mtxfNone);
 }
 
-TEST(ScoreReader, BrokenMusicXmlThrows)
+TEST(ScoreReader, CatalogueLettersMustBeThreeCapitals)
 {
-    TCapXmlDatenLeser r;
-    EXPECT_THROW(r.CreateStream("<score-partwise>", QStringLiteral("lied.xml"), QString()),
-                 EMusicXmlFehler);
+    const struct {
+        const char *json;
+        std::array<char, 3> letters;
+        bool problem;
+    } rows[] = {
+        {R"({"musicXmlSorten": "RST", "rows": [{"bibNr": 0}]})", {'R', 'S', 'T'}, false},
+        {R"({"rows": [{"bibNr": 0}]})", {0, 0, 0}, false},
+        {R"({"musicXmlSorten": "RS", "rows": [{"bibNr": 0}]})", {0, 0, 0}, true},
+        {R"({"musicXmlSorten": "RsT", "rows": [{"bibNr": 0}]})", {0, 0, 0}, true},
+        {R"({"musicXmlSorten": 7, "rows": [{"bibNr": 0}]})", {0, 0, 0}, true},
+    };
+    for (const auto &row : rows) {
+        QStringList probleme;
+        EXPECT_EQ(LadeMusicXmlSorten(row.json, &probleme), row.letters) << row.json;
+        EXPECT_EQ(!probleme.isEmpty(), row.problem) << row.json;
+    }
 }

@@ -20,11 +20,32 @@ void appendDecimalRef(QByteArray &out, uint32_t code)
     out += ';';
 }
 
+// Printable ASCII that stands for itself in an attribute value.
+bool plainAscii(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'&' && c != u'"' && c != u'\'' && c != u'<' && c != u'>'
+           && c != u'\\';
+}
+
 void appendEscaped(QByteArray &out, const QString &text)
 {
     const qsizetype n = text.size();
+    const QChar *chars = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
+        // A run of plain characters goes in one step.
+        qsizetype end = i;
+        while (end < n && plainAscii(chars[end].unicode()))
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char *to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *to++ = static_cast<char>(chars[k].unicode());
+            i = end - 1;
+            continue;
+        }
+        const char16_t c = chars[i].unicode();
         switch (c) {
         case u'&':
             out += "&amp;";
@@ -379,11 +400,9 @@ QString addressColumnName(int column)
     return QStringLiteral("Markierung%1").arg(column - kAddressTextColumns + 1);
 }
 
-QByteArray writeAddressPacket(const QList<AddressCardRow> &rows)
+QByteArray addressPacketHead()
 {
-    QByteArray out;
-    out.reserve(2048 + rows.size() * 320);
-    out += kDeclaration;
+    QByteArray out = kDeclaration;
     out += "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
     for (int c = 0; c < kAddressColumns; ++c) {
         out += "<FIELD attrname=\"";
@@ -394,30 +413,44 @@ QByteArray writeAddressPacket(const QList<AddressCardRow> &rows)
             out += "\" fieldtype=\"boolean\"/>";
     }
     out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    return out;
+}
+
+QByteArray addressPacketTail() { return QByteArrayLiteral("</ROWDATA></DATAPACKET>"); }
+
+void appendAddressPacketRow(QByteArray &out, const AddressCardRow &row)
+{
     static const std::array<QByteArray, kAddressColumns> prefixes = [] {
         std::array<QByteArray, kAddressColumns> p;
         for (int c = 0; c < kAddressColumns; ++c)
             p[c] = ' ' + addressColumnName(c).toLatin1() + "=\"";
         return p;
     }();
-    for (const AddressCardRow &row : rows) {
-        out += "<ROW";
-        for (int c = 0; c < kAddressTextColumns; ++c) {
-            if (!row.texts[c])
-                continue;
-            out += prefixes[c];
-            appendEscaped(out, *row.texts[c]);
-            out += '"';
-        }
-        for (int c = 0; c < kAddressMarkColumns; ++c) {
-            if (!row.marks[c])
-                continue;
-            out += prefixes[kAddressTextColumns + c];
-            out += *row.marks[c] ? "TRUE\"" : "FALSE\"";
-        }
-        out += "/>";
+    out += "<ROW";
+    for (int c = 0; c < kAddressTextColumns; ++c) {
+        if (!row.texts[c])
+            continue;
+        out += prefixes[c];
+        appendEscaped(out, *row.texts[c]);
+        out += '"';
     }
-    out += "</ROWDATA></DATAPACKET>";
+    for (int c = 0; c < kAddressMarkColumns; ++c) {
+        if (!row.marks[c])
+            continue;
+        out += prefixes[kAddressTextColumns + c];
+        out += *row.marks[c] ? "TRUE\"" : "FALSE\"";
+    }
+    out += "/>";
+}
+
+QByteArray writeAddressPacket(const QList<AddressCardRow> &rows)
+{
+    QByteArray out;
+    out.reserve(2048 + rows.size() * 320);
+    out += addressPacketHead();
+    for (const AddressCardRow &row : rows)
+        appendAddressPacketRow(out, row);
+    out += addressPacketTail();
     return out;
 }
 

@@ -40,6 +40,12 @@ QString addressColumnName(int column);
 // Windows-1252 bytes, characters without such a byte as numeric references.
 QByteArray writeAddressPacket(const QList<AddressCardRow> &rows);
 
+// The same bytes in pieces, for writers that stream their rows: the head up to
+// and including <ROWDATA>, one ROW element, and the tail after the rows.
+QByteArray addressPacketHead();
+void appendAddressPacketRow(QByteArray &out, const AddressCardRow &row);
+QByteArray addressPacketTail();
+
 // The empty packet that the main program creates.
 QByteArray emptyAddressPacket();
 
