@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -143,12 +144,18 @@ inline int rundreiseBis(const LabelZeile &Z)
 // Every index 1.. of every chapter in Zeilen whose label, typed back, does
 // not lead to it: "B K,i label -> K',V'". Labels that cannot be typed (empty
 // ones) are passed over.
+// Letzte gives the last stored index of chapters that hold fewer verses
+// than their label rows name.
 template<class Werk>
-std::vector<std::string> rundreiseAbweichungen(Werk &W, const std::vector<LabelZeile> &Zeilen)
+std::vector<std::string>
+rundreiseAbweichungen(Werk &W, const std::vector<LabelZeile> &Zeilen,
+                      const std::map<std::pair<int, int>, int> &Letzte = {})
 {
     std::vector<std::string> ab;
-    for (const LabelZeile &z : Zeilen)
-        for (int i = 1; i <= rundreiseBis(z); ++i) {
+    for (const LabelZeile &z : Zeilen) {
+        const auto letzte = Letzte.find({z.B, z.K});
+        const int bis = letzte == Letzte.end() ? rundreiseBis(z) : letzte->second;
+        for (int i = 1; i <= bis; ++i) {
             const TStelle st = TStelle::Create(1, z.B, z.K, uint8_t(i));
             const QString label = W.HoleVersbezeichnung(st);
             const GetippteStelle g = labelLesen(label);
@@ -167,5 +174,6 @@ std::vector<std::string> rundreiseAbweichungen(Werk &W, const std::vector<LabelZ
                                  .arg(getippt.V)
                                  .toStdString());
         }
+    }
     return ab;
 }
