@@ -65,6 +65,8 @@ class TRevisionBase : public TUnicodeEditionBase {
 public:
     uint8_t BuchnrStd(uint8_t MyB) const override;
     uint8_t BuchnrSpez(uint8_t StdB) const override;
+    // The verse index is built by the generation of the later format.
+    void BaxP1() override { GenBaxV2(); }
 };
 
 class TRevisionBible : public TRevisionBase {
@@ -75,6 +77,8 @@ public:
 
 class TRevisionNtBase : public TRevisionBase {
 public:
+    // The New Testaments have no contents of their own to finish.
+    void MakeInhEnde() override {}
     void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
                         char16_t TA) override;
 };
