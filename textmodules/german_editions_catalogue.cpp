@@ -6,6 +6,7 @@
 #include "textmodules/picture_bibles.h"
 #include "textmodules/second_family_editions.h"
 #include "textmodules/traditional_order_editions.h"
+#include "textmodules/worship_periodical.h"
 
 #include "textengine/works/work_factory.h"
 
@@ -125,6 +126,9 @@ const std::vector<TDeutscheAusgabe> &DeutscheAusgaben()
          u"Historische Revision, Neues Testament A"},
         {u"RevisionNtB", &werkKlasse<TRevisionNtB>, F::ExtBibelV2, 372, 50, 76,
          u"Historische Revision, Neues Testament B"},
+        // The worship-planning periodical, a calendar work.
+        {u"Periodikum", &werkKlasse<TWorshipPeriodical>, F::TerminTxkp, 133, 1, 1,
+         u"Gottesdienst-Periodikum"},
     };
     return ausgaben;
 }
