@@ -380,9 +380,7 @@ uint8_t TCatholicCanonEdition::BuchnrSpez(uint8_t StdB) const
 
 QString TCatholicCanonEdition::HoleBuchbezeichnung(uint8_t B)
 {
-    if (B < 1 || !FDesc || B > FDesc->BMax)
-        return {};
-    return NamensEintrag(KatholischeBuchnamen(), B);
+    return NamensEintragBisBMax(FDesc, KatholischeBuchnamen(), B);
 }
 
 bool TCatholicCanonEdition::mitMarkiertenZeilen() const
@@ -404,20 +402,11 @@ void TCatholicCanonEdition::StelleKorrigieren(TStelle &St, const QString &Postfi
 QString TCatholicCanonEdition::HoleStelleBezeichnung(const TStelle &St)
 {
     // The separator is always ",", whatever convention the work reads with.
-    const QString kurz = HoleBuchbezeichnung(St.B);
-    if (HoleFehler() != 0)
-        return {};
-    QString s = kurz + QLatin1Char(' ');
-    const QString vers = HoleVersbezeichnung(St);
-    if (!vers.contains(QLatin1Char(','))) {
-        uint8_t kMin = 0, kMax = 0;
-        HoleKapitelBereich(kMin, kMax, St.B);
-        if (HoleFehler() != 0)
-            return {};
-        if (kMax > kMin)
-            s += HoleKapitelbezeichnung(St) + QLatin1Char(',');
-    }
-    return s + vers;
+    const uint8_t konvention = AktKonvention;
+    AktKonvention = 1;
+    const QString s = TEvt2Bibel::HoleStelleBezeichnung(St);
+    AktKonvention = konvention;
+    return s;
 }
 
 void TCatholicCanonEdition::HoleTestament(TTestament Testament, TStellenBereich &Bereich)
@@ -437,18 +426,9 @@ void TCatholicCanonEdition::HoleTestament(TTestament Testament, TStellenBereich 
 
 QString TCatholicCanonEdition::HoleTestamentBez(TTestament Testament, bool Lang)
 {
-    switch (Testament) {
-    case tmtNT:
-        return Lang ? QStringLiteral("Neues Testament") : QStringLiteral("NT");
-    case tmtAT:
-        return Lang ? QStringLiteral("Altes Testament") : QStringLiteral("AT");
-    case tmtAp:
-    case tmtWo:
+    if (Testament == tmtAp || Testament == tmtWo)
         return {};
-    default:
-        SetzeFehler(feUngueltigerIndex);
-        return {};
-    }
+    return TEvt2Bibel::HoleTestamentBez(Testament, Lang);
 }
 
 void TCatholicCanonEdition::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,

@@ -524,22 +524,23 @@ TDateTime TTerminTxkp::DatumAusRohliste(const TFeiertageJahresFeld &F)
     }
 }
 
-QChar TTerminTxkp::LesejahrGross(TDateTime Datum)
+int32_t TTerminTxkp::kirchenjahr(TDateTime Datum)
 {
+    // The church year is named after the year in which it ends.
     int j = 0, m = 0, t = 0;
     if (!DatumAufloesen(Datum, j, m, t))
-        return QChar(char16_t(0));
-    if (Datum >= HoleFeiertagfeld(j)->Datum1Advent)
-        ++j;
-    return QChar(char16_t(u'A' + (j + 2) % 3));
+        return 0;
+    return Datum >= HoleFeiertagfeld(j)->Datum1Advent ? j + 1 : j;
+}
+
+QChar TTerminTxkp::LesejahrGross(TDateTime Datum)
+{
+    const int32_t j = kirchenjahr(Datum);
+    return j ? QChar(char16_t(u'A' + (j + 2) % 3)) : QChar(char16_t(0));
 }
 
 QChar TTerminTxkp::LesejahrKlein(TDateTime Datum)
 {
-    int j = 0, m = 0, t = 0;
-    if (!DatumAufloesen(Datum, j, m, t))
-        return QChar(char16_t(0));
-    if (Datum >= HoleFeiertagfeld(j)->Datum1Advent)
-        ++j;
-    return j % 2 ? QLatin1Char('a') : QLatin1Char('b');
+    const int32_t j = kirchenjahr(Datum);
+    return j ? (j % 2 ? QLatin1Char('a') : QLatin1Char('b')) : QChar(char16_t(0));
 }

@@ -175,5 +175,6 @@ public:
     std::array<TFeiertageJahresFeld, 2> AFeiertageJahresFeld;
 
 private:
+    int32_t kirchenjahr(TDateTime Datum);
     std::array<std::unique_ptr<TFeiertage>, 2> FTage;
 };

@@ -43,6 +43,22 @@ QString NamensEintrag(const std::vector<QString> &Namen, int B)
     return Namen[size_t(B - 1)];
 }
 
+QString NamensEintragBisBMax(const TBibDesc *Desc, const std::vector<QString> &Namen, int B)
+{
+    if (!Desc || B > Desc->BMax)
+        return {};
+    return NamensEintrag(Namen, B);
+}
+
+void BuchstabenKapitelKorrigieren(TStelle &St, int Anzahl, bool ZahlenBleiben, bool NullBleibt)
+{
+    const bool zahl = St.K >= 1 && St.K <= Anzahl;
+    if (St.K > 200 && St.K <= 200 + Anzahl)
+        St.K = uint8_t(St.K - 200);
+    else if (St.K != 255 && !(ZahlenBleiben && zahl) && !(NullBleibt && St.K == 0))
+        St.K = 254;
+}
+
 QChar LabelLetter(int I, int Basis)
 {
     const int d = I - Basis;

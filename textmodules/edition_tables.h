@@ -5,6 +5,7 @@
 // stored order in a few passages. Each family keeps its own rows as data.
 
 #include "core/vocabulary/verse_address.h"
+#include "core/vocabulary/work_descriptor.h"
 
 #include <QString>
 
@@ -40,6 +41,14 @@ private:
 std::vector<QString> namensListe(std::initializer_list<const char16_t *> Namen);
 // Entry B - 1 of a short-name list; empty outside.
 QString NamensEintrag(const std::vector<QString> &Namen, int B);
+// The same for 1 <= B <= the descriptor's highest book only.
+QString NamensEintragBisBMax(const TBibDesc *Desc, const std::vector<QString> &Namen, int B);
+
+// Typed chapter letters arrive as codes 201 ("A") onward: codes 201 to
+// 200 + Anzahl become chapters 1 to Anzahl; 255, (with ZahlenBleiben) the
+// chapters 1 to Anzahl and (with NullBleibt) 0 stay; any other chapter
+// becomes 254, which names none.
+void BuchstabenKapitelKorrigieren(TStelle &St, int Anzahl, bool ZahlenBleiben, bool NullBleibt);
 
 // --- Printed verse labels --------------------------------------------------------------
 

@@ -90,9 +90,7 @@ uint8_t TModernEdition::BuchnrSpez(uint8_t StdB) const
 
 QString TModernEdition::HoleBuchbezeichnung(uint8_t B)
 {
-    if (B < 1 || !FDesc || B > FDesc->BMax)
-        return {};
-    return NamensEintrag(ModerneBuchnamen(), B);
+    return NamensEintragBisBMax(FDesc, ModerneBuchnamen(), B);
 }
 
 void TModernEdition::HoleTestament(TTestament Testament, TStellenBereich &Bereich)
@@ -134,19 +132,9 @@ void TModernEdition::HoleTestament(TTestament Testament, TStellenBereich &Bereic
 
 QString TModernEdition::HoleTestamentBez(TTestament Testament, bool Lang)
 {
-    switch (Testament) {
-    case tmtNT:
-        return Lang ? QStringLiteral("Neues Testament") : QStringLiteral("NT");
-    case tmtAT:
-        return Lang ? QStringLiteral("Altes Testament") : QStringLiteral("AT");
-    case tmtAp:
+    if (Testament == tmtAp)
         return Lang ? QStringLiteral("Spätschriften") : QStringLiteral("Spätschr");
-    case tmtWo:
-        return Lang ? QStringLiteral("Worterklärungen") : QStringLiteral("Wo");
-    default:
-        SetzeFehler(feUngueltigerIndex);
-        return {};
-    }
+    return TEvt2Bibel::HoleTestamentBez(Testament, Lang);
 }
 
 const std::vector<LeseSchritt> &TModernEdition::LeseordnungVor()
@@ -200,42 +188,13 @@ void TModernEdition::StelleKorrigieren(TStelle &St, const QString &Postfix)
         St.V = 5;
         return;
     }
-    if (St.B != kmEstG)
+    // Typed chapters of the additions to Esther lead to the stored ones;
+    // 3 and 8 go on in chapters 6 and 16 past verses 13 and 12.
+    static const uint8_t estG[] = {0, 2, 3, 4, 5, 10, 11, 12, 13, 16, 17};
+    if (St.B != kmEstG || St.K < 1 || St.K > 10)
         return;
-    switch (St.K) {
-    case 1:
-        St.K = 2;
-        break;
-    case 2:
-        St.K = 3;
-        break;
-    case 3:
-        St.K = (St.V > 13 && St.V != 255) ? 6 : 4;
-        break;
-    case 4:
-        St.K = 5;
-        break;
-    case 5:
-        St.K = 10;
-        break;
-    case 6:
-        St.K = 11;
-        break;
-    case 7:
-        St.K = 12;
-        break;
-    case 8:
-        St.K = (St.V > 12 && St.V != 255) ? 16 : 13;
-        break;
-    case 9:
-        St.K = 16;
-        break;
-    case 10:
-        St.K = 17;
-        break;
-    default:
-        break;
-    }
+    const bool weiter = St.V != 255 && ((St.K == 3 && St.V > 13) || (St.K == 8 && St.V > 12));
+    St.K = weiter ? (St.K == 3 ? 6 : 16) : estG[St.K];
 }
 
 void TModernEdition::HoleInhalt()
@@ -308,10 +267,7 @@ void TModernEditionRevised::StelleKorrigieren(TStelle &St, const QString &Postfi
         return;
     }
     if (St.B == kmDanZ) {
-        if (St.K >= 201 && St.K <= 203)
-            St.K = uint8_t(St.K - 200);
-        else if (!(St.K >= 1 && St.K <= 3) && St.K != 255)
-            St.K = 254;
+        BuchstabenKapitelKorrigieren(St, 3, true, false);
         return;
     }
     Labels().Korrigieren(St, PostfixBuchstabe(Postfix));

@@ -1,6 +1,7 @@
 #include "textmodules/picture_bibles.h"
 
 #include "textmodules/german_editions_catalogue.h"
+#include "textmodules/reference_reading.h"
 
 #include "core/code_pages.h"
 #include "core/string_routines.h"
@@ -228,10 +229,8 @@ void BegleittextVerweisSaeubern(QString &Text, bool Stichwort, const QString &Bu
 void TPictureBibleText::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
                                       int A, char TA)
 {
-    HoleVerweisText2(Daten, Info, P, R, A, TA);
-    if (Info.Zusatzinfo)
+    if (!VerweisLesenUndNormieren(*this, Daten, Info, P, R, A, TA))
         return;
-    VerweisToggleNormieren(Info);
     Info.FText = Info.FText.trimmed();
     if (Info.FText.startsWith(QStringLiteral("Bild"))) {
         QString rest = Info.FText.mid(4).trimmed();
@@ -445,6 +444,20 @@ void TIllustratedModule::HoleInfoVerweisGrafik(TVerweisInfo &Info)
     Info.AnzTyp = 5;
 }
 
+// --- works with a numbering of their own ----------------------------------------------------
+
+void TEigeneZaehlungWerk::HoleTestament(TTestament, TStellenBereich &Bereich)
+{
+    undefinierterBereich(Bereich);
+}
+
+void TEigeneZaehlungWerk::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
+                                             TOperatorenStellenListe &SL)
+{
+    LoescheFehler();
+    AngabenListe2Liste(S, Default.U, SL);
+}
+
 // --- dated readings -----------------------------------------------------------------------------------
 
 QString TDatedReadingsWork::HoleBuchbezeichnung(uint8_t B)
@@ -460,11 +473,6 @@ QString TDatedReadingsWork::HoleStelleBezeichnung(const TStelle &St)
         .arg(St.V, 2, 10, QLatin1Char('0'));
 }
 
-void TDatedReadingsWork::HoleTestament(TTestament, TStellenBereich &Bereich)
-{
-    undefinierterBereich(Bereich);
-}
-
 bool TDatedReadingsWork::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)
 {
     const QString s = ansiToUnicode(S);
@@ -476,20 +484,11 @@ bool TDatedReadingsWork::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Defa
     return b != 0;
 }
 
-void TDatedReadingsWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
-                                            TOperatorenStellenListe &SL)
-{
-    LoescheFehler();
-    AngabenListe2Liste(S, Default.U, SL);
-}
-
 void TDatedReadingsWork::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
                                        int A, char TA)
 {
-    HoleVerweisText2(Daten, Info, P, R, A, TA);
-    if (Info.Zusatzinfo)
+    if (!VerweisLesenUndNormieren(*this, Daten, Info, P, R, A, TA))
         return;
-    VerweisToggleNormieren(Info);
     Info.FText = StrReplaceAll(Info.FText, QStringLiteral("und"), QStringLiteral(";"));
     if (Info.FText.contains(QLatin1Char('/')))
         Info.VTyp = QLatin1Char('S');
@@ -507,11 +506,6 @@ QString TParagraphCommentaryWork::HoleStelleBezeichnung(const TStelle &St)
     return name + QStringLiteral(" Abs") + QString::number(int(St.K) * 21 + St.V - 21);
 }
 
-void TParagraphCommentaryWork::HoleTestament(TTestament, TStellenBereich &Bereich)
-{
-    undefinierterBereich(Bereich);
-}
-
 bool TParagraphCommentaryWork::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default,
                                                     TStelle &St)
 {
@@ -524,13 +518,6 @@ bool TParagraphCommentaryWork::EinzelStAngabe2Liste(QByteArray &S, const TStelle
         return false;
     St = sb.Von;
     return true;
-}
-
-void TParagraphCommentaryWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
-                                                  TOperatorenStellenListe &SL)
-{
-    LoescheFehler();
-    AngabenListe2Liste(S, Default.U, SL);
 }
 
 QString TParagraphCommentaryWork::AbsatzVerweisSaeubern(const QString &S)
@@ -572,10 +559,8 @@ QByteArray TParagraphCommentaryWork::KtgBibSaeubern(const QByteArray &S)
 void TParagraphCommentaryWork::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P,
                                              int R, int A, char TA)
 {
-    HoleVerweisText2(Daten, Info, P, R, A, TA);
-    if (Info.Zusatzinfo)
+    if (!VerweisLesenUndNormieren(*this, Daten, Info, P, R, A, TA))
         return;
-    VerweisToggleNormieren(Info);
     const QString kopf = ansiToUnicode(HoleStelleTextartClean(Info.AufSt, kTextartCode4));
     Info.FText = VersWoerterEinsetzen(AbsatzVerweisSaeubern(Info.FText), kopf);
 }

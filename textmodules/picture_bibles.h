@@ -111,35 +111,36 @@ QByteArray IllustrierterVersText(const QByteArray &Vers);
 // a plain relative one.
 QString ModulDateiname(const QString &Datei);
 
-class TDatedReadingsWork : public TExtBibel {
+// Works with a passage numbering of their own: navigated in blocks, without
+// Testaments, typed references read part by part by their own parser, and
+// reference texts left as they stand before it.
+class TEigeneZaehlungWerk : public TExtBibel {
 public:
     uint8_t Symbole(const TStelle &) override { return 4; }
-    QString HoleBuchbezeichnung(uint8_t B) override;
-    QString HoleStelleBezeichnung(const TStelle &St) override;
     void HoleTestament(TTestament Testament, TStellenBereich &Bereich) override;
-    bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
     void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
                             TOperatorenStellenListe &SL) override;
-    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
-                       char TA) override;
     void KorrigiereVerweiseFuerHoleVerweis(QString &) override {}
     QString BibelstelleUmkodieren(const QString &W) override { return BibelstelleUmkodieren2(W); }
 };
 
-class TParagraphCommentaryWork : public TExtBibel {
+class TDatedReadingsWork : public TEigeneZaehlungWerk {
 public:
-    uint8_t Symbole(const TStelle &) override { return 4; }
     QString HoleBuchbezeichnung(uint8_t B) override;
     QString HoleStelleBezeichnung(const TStelle &St) override;
-    void HoleTestament(TTestament Testament, TStellenBereich &Bereich) override;
     bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
-    void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
-                            TOperatorenStellenListe &SL) override;
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+};
+
+class TParagraphCommentaryWork : public TEigeneZaehlungWerk {
+public:
+    QString HoleBuchbezeichnung(uint8_t B) override;
+    QString HoleStelleBezeichnung(const TStelle &St) override;
+    bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
     QByteArray KtgBibSaeubern(const QByteArray &S) override;
     void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
                        char TA) override;
-    void KorrigiereVerweiseFuerHoleVerweis(QString &) override {}
-    QString BibelstelleUmkodieren(const QString &W) override { return BibelstelleUmkodieren2(W); }
 
     // The verse-word step: "Vers"/"Verse"/"Versen" and "Kapitel" in a
     // reference take the book and chapter of the text of code 4 in the

@@ -2,6 +2,7 @@
 
 #include "textmodules/catholic_canon_edition.h"
 #include "textmodules/modern_german_edition.h"
+#include "textmodules/reference_reading.h"
 
 #include "core/code_pages.h"
 #include "core/string_routines.h"
@@ -234,11 +235,7 @@ QString TClassicRevisionNew::HoleKapitelbezeichnung(const TStelle &St)
 void TClassicRevisionNew::StelleKorrigieren(TStelle &St, const QString &Postfix)
 {
     if (St.B == ktZuEst) {
-        // Typed letters arrive as chapter codes 201 ("A") onward.
-        if (St.K >= 201 && St.K <= 206)
-            St.K = uint8_t(St.K - 200);
-        else if (St.K != 0 && St.K != 255)
-            St.K = 254;
+        BuchstabenKapitelKorrigieren(St, 6, false, true);
         return;
     }
     Labels().Korrigieren(St, PostfixBuchstabe(Postfix));
@@ -296,9 +293,7 @@ uint8_t TStudyExplanationBible::BuchnrSpez(uint8_t StdB) const
 void TStudyExplanationBible::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
                                            int A, char TA)
 {
-    HoleVerweisText2(Daten, Info, P, R, A, TA);
-    if (!Info.Zusatzinfo)
-        VerweisToggleNormieren(Info);
+    VerweisLesenUndNormieren(*this, Daten, Info, P, R, A, TA);
 }
 
 void TStudyExplanationBible::HoleInfoVerweisBibel(TVerweisInfo &Info)
@@ -327,18 +322,14 @@ uint8_t TStudyExplanationCanon::BuchnrSpez(uint8_t StdB) const
 
 QString TStudyExplanationCanon::HoleBuchbezeichnung(uint8_t B)
 {
-    if (B < 1 || !FDesc || B > FDesc->BMax)
-        return {};
-    return NamensEintrag(KatholischeBuchnamen(), B);
+    return NamensEintragBisBMax(FDesc, KatholischeBuchnamen(), B);
 }
 
 void TStudyExplanationCanon::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
                                            int A, char TA)
 {
-    HoleVerweisText2(Daten, Info, P, R, A, TA);
-    if (Info.Zusatzinfo)
+    if (!VerweisLesenUndNormieren(*this, Daten, Info, P, R, A, TA))
         return;
-    VerweisToggleNormieren(Info);
     if (Info.VTyp == QLatin1Char('B')) {
         Info.FText = StrReplaceAll(Info.FText, QStringLiteral("und"), QStringLiteral(";"));
         return;
