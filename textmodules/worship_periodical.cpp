@@ -1,6 +1,8 @@
 #include "textmodules/worship_periodical.h"
 
 #include "core/code_pages.h"
+#include "core/string_routines.h"
+#include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/text_extraction.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/wordindex/concordance_query.h"
@@ -250,4 +252,28 @@ QString TWorshipPeriodical::KategorieSuchstringUeberarbeiten(const QString &S, u
     default:
         return S;
     }
+}
+
+QString BandUeberschrift(const QString &Ueberschrift)
+{
+    QString s = Ueberschrift.trimmed();
+    ReplaceFirstStr(s, u"/98", u"/1998");
+    ReplaceFirstStr(s, u"/99", u"/1999");
+    return s;
+}
+
+void TWorshipPeriodical::MakeInhVers()
+{
+    QString si, sb, sk, sv, su1, su2, su3, su4, sw1, sw2;
+    MakeInhHole(si, sb, sk, sv, su1, su2, su3, su4, sw1, sw2);
+    const QString k = QLatin1Char('|') + HoleKennungswert(QStringLiteral("!"));
+    const QString band = BandUeberschrift(sb);
+    if (!band.isEmpty()) {
+        MakeInhAdd(QString(), band, k);
+        if (GlobalLog)
+            GlobalLog(QStringLiteral("Band:") + band);
+    }
+    MakeInhAdd(QStringLiteral(" "), sk, k);
+    MakeInhAdd(QStringLiteral("  "), su2, k);
+    MakeInhAdd(QStringLiteral("   "), su3, k);
 }

@@ -20,6 +20,7 @@ public:
     void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
                        char TA) override;
     QString KategorieSuchstringUeberarbeiten(const QString &S, uint8_t KonNr) override;
+    void MakeInhVers() override;
     void EingabeListeUeberarbeiten() override;
 
     QString KategorieDatum;
@@ -30,6 +31,8 @@ private:
 
 // The periodical's occasion lines as the calendar reads them.
 QStringList PeriodikumTermineUeberarbeiten(const QStringList &Zeilen);
+// A volume heading of the contents with its year written in full.
+QString BandUeberschrift(const QString &Ueberschrift);
 // The hymnal number of a reference text holding "GL"; empty when it holds
 // none.
 QString GesangbuchNummer(const QString &Text);

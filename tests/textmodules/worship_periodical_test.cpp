@@ -86,6 +86,9 @@ TEST(WorshipPeriodical, HymnalNumbersAndCategorySearches)
     EXPECT_EQ(GesangbuchNummer(QStringLiteral("GL 345,1-3")), QStringLiteral("345"));
     EXPECT_EQ(GesangbuchNummer(QStringLiteral("Lied: GL345")), QStringLiteral("345"));
     EXPECT_EQ(GesangbuchNummer(QStringLiteral("Mt 5,3")), QString());
+    EXPECT_EQ(BandUeberschrift(QStringLiteral(" Heft 3/98 ")), QStringLiteral("Heft 3/1998"));
+    EXPECT_EQ(BandUeberschrift(QStringLiteral("Heft 1/99")), QStringLiteral("Heft 1/1999"));
+    EXPECT_EQ(BandUeberschrift(QStringLiteral("Heft 1/2001")), QStringLiteral("Heft 1/2001"));
     TWorshipPeriodical w;
     EXPECT_EQ(w.KategorieSuchstringUeberarbeiten(QStringLiteral("Thema"), 12),
               QStringLiteral("Thema_*"));
