@@ -3,10 +3,14 @@
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/traditional_order_editions.h"
 
+#include "core/code_pages.h"
 #include "core/string_routines.h"
+#include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/references/label_rules.h"
 #include "textengine/references/passage_labels.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +136,79 @@ QChar TEarlyPrintingBase::BawUpBuchst(QChar C)
     if (C.unicode() == kKleinesE)
         return QChar(char16_t(1));
     return TUnicodeEditionBase::BawUpBuchst(QChar(char16_t(C.unicode() & 0xFF)));
+}
+
+void TEarlyPrintingBase::passEinsStelle(TStelle &St, const TTextAnsi &Daten, bool Begleiter)
+{
+    auto protokoll = [&](const QString &Meldung) {
+        if (GlobalLog)
+            GlobalLog(QStringLiteral("%1 (b,k,v): (%2, %3, %4)")
+                          .arg(Meldung)
+                          .arg(St.B)
+                          .arg(St.K)
+                          .arg(St.V));
+    };
+    auto neuesKapitel = [&](const QString &Meldung) {
+        St.K = uint8_t(std::min(St.K + 1, 254));
+        St.V = 1;
+        EingefuegteKapitel = uint8_t(std::min(EingefuegteKapitel + 1, 255));
+        protokoll(Meldung);
+    };
+    if (St.B == 255)
+        St.B = 0;
+    if (St.K == 255)
+        St.K = 1;
+    if (St.V == 255)
+        St.V = 1;
+    const QString ueberschrift = Daten.HoleAttributText(7).trimmed();
+    if (!ueberschrift.isEmpty()) {
+        if (GlobalLog)
+            GlobalLog(QStringLiteral("Buch:") + ueberschrift);
+        St.B = uint8_t(std::min(St.B + 1, 254));
+        St.K = 1;
+        St.V = 0;
+        SternVerse = KapitelNull = KapitelGegeben = KapitelErzwungen = false;
+        EingefuegteKapitel = 0;
+    }
+    KapitelGegeben = false;
+    const QString marken = Daten.HoleAttributText(15);
+    if (!Begleiter && marken.contains(QStringLiteral("¥V")))
+        SternVerse = true;
+    if (Begleiter && marken.contains(QStringLiteral("¥K"))) {
+        St.K = uint8_t(std::min(St.K + 1, 254));
+        KapitelGegeben = KapitelErzwungen = true;
+        protokoll(QStringLiteral("Kapitel eingefügt wegen ¥K"));
+    }
+    if (!KapitelGegeben) {
+        QString kapitel = ansiToUnicode(Daten.HoleWertNachKennung(QByteArray("K"))).trimmed();
+        if (kapitel.isEmpty())
+            kapitel = Daten.HoleAttributText(8).trimmed();
+        if (!kapitel.isEmpty()) {
+            KapitelNull = kapitel == QLatin1String("0");
+            if (KapitelErzwungen) {
+                St.K = uint8_t(std::min(St.K + 1, 254));
+                EingefuegteKapitel = uint8_t(std::min(EingefuegteKapitel + 1, 255));
+                KapitelGegeben = false;
+            } else {
+                St.K = uint8_t(std::clamp(int(StrToIntTrim(kapitel)) + EingefuegteKapitel, 0, 254));
+            }
+            if (KapitelNull)
+                protokoll(QStringLiteral("Kapitel 0 bei"));
+        }
+    }
+    const QString vers = Daten.HoleAttributNummer(9).trimmed();
+    if (!vers.isEmpty()) {
+        if (KapitelNull && StrToIntTrim(vers) == 1)
+            protokoll(QStringLiteral("Vers obwohl KapitelSpezialbehandlung0Kam"));
+        St.V = uint8_t(std::clamp(int(StrToIntTrim(vers)), 0, 254));
+        return;
+    }
+    const bool zaehlen = Begleiter ? St.B > 76 : KapitelNull;
+    if (!zaehlen)
+        return;
+    St.V = uint8_t(std::min(St.V + 1, 254));
+    if (St.V > 10 && (Begleiter || SternVerse))
+        neuesKapitel(QStringLiteral("Kapitel eingefügt"));
 }
 
 // --- TEarlyPrintingBible ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "textmodules/edition_tables.h"
 
+#include "textengine/wordindex/index_passes.h"
 #include "textengine/works/extended_works.h"
 
 // The Bible numbers by which the early printing and its companion find each
@@ -32,6 +33,18 @@ public:
     QString BegriffSaeubern(const QString &S) override;
     QChar BawUpBuchst(QChar C) override;
     void BawStelleAnpassen(TTextUni &Daten, const TStelle &St) override { UmlauteFalten(Daten); }
+
+    // The state of index pass 1, which numbers chapters and verses from the
+    // headings and marks of the text.
+    bool SternVerse = false;
+    bool KapitelNull = false;
+    bool KapitelGegeben = false;
+    bool KapitelErzwungen = false;
+    uint8_t EingefuegteKapitel = 0;
+
+protected:
+    // Pass 1 for one record; Begleiter: the companion's rules.
+    void passEinsStelle(TStelle &St, const TTextAnsi &Daten, bool Begleiter);
 };
 
 class TEarlyPrintingBible : public TEarlyPrintingBase {
@@ -46,6 +59,10 @@ public:
     void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
                         char16_t TA) override;
     void HoleInfoVerweisBibel(TVerweisInfo &Info) override;
+    void BAXp1Stelle(TPassDatei &, TStelle &St, TGenBaxData &Daten) override
+    {
+        passEinsStelle(St, Daten.Puffer, false);
+    }
 };
 
 class TEarlyPrintingCompanion : public TEarlyPrintingBase {
@@ -59,6 +76,15 @@ public:
     void StelleKorrigieren(TStelle &St, const QString &Postfix) override;
     void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
                         char16_t TA) override;
+    void AfterCreate() override
+    {
+        TEarlyPrintingBase::AfterCreate();
+        KapitelErzwungen = false;
+    }
+    void BAXp1Stelle(TPassDatei &, TStelle &St, TGenBaxData &Daten) override
+    {
+        passEinsStelle(St, Daten.Puffer, true);
+    }
 };
 
 class TRevisionBase : public TUnicodeEditionBase {

@@ -5,6 +5,7 @@
 #include "tests/textmodules/edition_fixture.h"
 #include "textmodules/historical_unicode_editions.h"
 
+#include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 
 #include <QTemporaryDir>
@@ -157,6 +158,91 @@ TEST(HistoricalUnicodeWork, PrefacesAreBooksOfTheirOwn)
     EXPECT_EQ(st, hu(54, 2, 1));
     EXPECT_EQ(HoleFehler(), 0);
     LoescheFehler();
+}
+
+} // namespace
+
+namespace {
+
+// Index pass 1 of the early printing over a few records.
+struct PassEins {
+    explicit PassEins(bool begleiter)
+    {
+        alt = GlobalLog;
+        GlobalLog = [this](const QString &z) { log.append(z); };
+        if (begleiter)
+            werk = std::make_unique<TEarlyPrintingCompanion>();
+        else
+            werk = std::make_unique<TEarlyPrintingBible>();
+    }
+    ~PassEins() { GlobalLog = alt; }
+    TStelle satz(const QByteArray &Text)
+    {
+        TPassDatei f;
+        TGenBaxData d;
+        d.Puffer.AnsiStringAnhaengen(Text);
+        werk->BAXp1Stelle(f, st, d);
+        return st;
+    }
+    std::unique_ptr<TEarlyPrintingBase> werk;
+    TStelle st = TStelle::Create(0, 255, 255, 255);
+    QStringList log;
+    TLogProcedure alt;
+};
+
+TEST(HistoricalUnicodePass, BooksChaptersAndVersesFromTheText)
+{
+    PassEins p(false);
+    EXPECT_EQ(p.satz("\x07Vorrede\x01"), TStelle::Create(0, 1, 1, 0));
+    EXPECT_EQ(p.log.value(0), QStringLiteral("Buch:Vorrede"));
+    EXPECT_EQ(p.satz("\x09"
+                     "1\x01Text"),
+              TStelle::Create(0, 1, 1, 1));
+    EXPECT_EQ(p.satz("\x08"
+                     "2\x01\x09"
+                     "1\x01Text"),
+              TStelle::Create(0, 1, 2, 1));
+    EXPECT_EQ(p.satz("\x09"
+                     "7\x01Text"),
+              TStelle::Create(0, 1, 2, 7));
+    // Without a number a verse is counted only in a chapter 0.
+    EXPECT_EQ(p.satz("Text"), TStelle::Create(0, 1, 2, 7));
+    EXPECT_EQ(p.satz("\x07"
+                     "Genesis\x01"),
+              TStelle::Create(0, 2, 1, 0));
+    EXPECT_EQ(p.satz("\x08"
+                     "0\x01Text"),
+              TStelle::Create(0, 2, 0, 1));
+    EXPECT_TRUE(p.log.back().startsWith(QStringLiteral("Kapitel 0 bei (b,k,v): (2, 0,")));
+    EXPECT_EQ(p.satz("Text"), TStelle::Create(0, 2, 0, 2));
+    // Star verses: past ten counted verses a chapter is inserted.
+    p.satz("\x0f\xa5V\x01Text");
+    for (int i = 0; i < 7; ++i)
+        p.satz("Text");
+    EXPECT_EQ(p.st, TStelle::Create(0, 2, 0, 10));
+    EXPECT_EQ(p.satz("Text"), TStelle::Create(0, 2, 1, 1));
+    EXPECT_EQ(p.log.back(), QStringLiteral("Kapitel eingefügt (b,k,v): (2, 1, 1)"));
+    EXPECT_EQ(p.werk->EingefuegteKapitel, 1);
+}
+
+TEST(HistoricalUnicodePass, TheCompanionInsertsChaptersAtItsMark)
+{
+    PassEins p(true);
+    p.satz("\x07"
+           "Anhang\x01");
+    p.satz("\x08"
+           "3\x01\x09"
+           "1\x01Text");
+    EXPECT_EQ(p.st, TStelle::Create(0, 1, 3, 1));
+    EXPECT_EQ(p.satz("\x0f\xa5K\x01\x09"
+                     "1\x01Text"),
+              TStelle::Create(0, 1, 4, 1));
+    EXPECT_EQ(p.log.back(), QStringLiteral("Kapitel eingefügt wegen ¥K (b,k,v): (1, 4, 1)"));
+    // After a forced chapter the next chapter value counts on.
+    EXPECT_EQ(p.satz("\x08"
+                     "4\x01\x09"
+                     "1\x01Text"),
+              TStelle::Create(0, 1, 5, 1));
 }
 
 } // namespace
