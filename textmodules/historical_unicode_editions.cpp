@@ -9,6 +9,7 @@
 #include "core/vocabulary/last_error.h"
 #include "textengine/references/label_rules.h"
 #include "textengine/references/passage_labels.h"
+#include "textengine/wordindex/word_index_generation_data.h"
 
 #include <algorithm>
 
@@ -346,6 +347,19 @@ void TEarlyPrintingCompanion::StelleKorrigieren(TStelle &St, const QString &Post
     } else if (St.K == 0) {
         St.K = 8;
     }
+}
+
+void TEarlyPrintingCompanion::HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString &Wort)
+{
+    if (!BawData || BawData->Kon.ATyp != 3) {
+        TEarlyPrintingBase::HoleNaechstesWortU(Daten, Pos, Wort);
+        return;
+    }
+    auto ansi = std::make_unique<TTextAnsi>();
+    TextUniNachAnsi(Daten, *ansi);
+    QByteArray w;
+    HoleNaechstesStichwortA(*ansi, Pos, 255, w);
+    Wort = ansiToUnicode(w);
 }
 
 void BegleiterVerweisSaeubern(QString &Text)

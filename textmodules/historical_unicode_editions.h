@@ -76,6 +76,8 @@ public:
     void StelleKorrigieren(TStelle &St, const QString &Postfix) override;
     void HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, int P, int R, int A,
                         char16_t TA) override;
+    // A keyword index reads the verse's keywords as 8-bit text.
+    void HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString &Wort) override;
     void AfterCreate() override
     {
         TEarlyPrintingBase::AfterCreate();

@@ -277,9 +277,13 @@ void TPictureBibleText::HoleInfoVerweisGrafik(TVerweisInfo &Info)
     const QString nummer = bildTeil(Info.AufSt);
     if (nummer.isEmpty())
         return;
+    // The name comes from the module's text: only a plain file name may leave.
+    const QString datei = ModulDateiname(QStringLiteral("b") + nummer + QStringLiteral(".png"));
+    if (datei.isEmpty())
+        return;
     const uint8_t u = WerkMgr ? WerkMgr->SucheUebersAnhandBibNrMitAlternative(250) : 0;
     Info.Beschreibung = nummer;
-    Info.FText = QStringLiteral("b") + nummer + QStringLiteral(".png");
+    Info.FText = datei;
     Info.St = TStelle::Create(u, 255, 255, 255);
     Info.tc = azInfo;
     Info.VTyp = QLatin1Char('D');
