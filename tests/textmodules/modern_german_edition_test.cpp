@@ -7,6 +7,7 @@
 
 #include "core/vocabulary/last_error.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,33 @@ TEST_F(ModernEditionWork, TestamentPartsFromTheirBooks)
     EXPECT_EQ(b.Von, TStelle::Create(0, 78, 1, 1));
     werk->HoleTestament(TTestament(6), b);
     EXPECT_NE(HoleFehler(), 0);
+    LoescheFehler();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModernEditionRevisedWork, LongNamesFromTheContentsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    TBibDesc desc;
+    QString fehler;
+    std::unique_ptr<TBibel> w = oeffneAusgabe(dir.path(), QStringLiteral("ModernRev"),
+                                              ausgabenVerse(1, 78, {}), desc, fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    QFile inh(dir.path() + QStringLiteral("/ModernRev.inh"));
+    ASSERT_TRUE(inh.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= 80; ++i)
+        inh.write(QStringLiteral("Buch %1|%1\r\n").arg(i).toLatin1());
+    inh.close();
+    // The contents file has an entry of its own before the late books.
+    EXPECT_EQ(w->HoleBuchLangname(1), QStringLiteral("Buch 1"));
+    EXPECT_EQ(w->HoleBuchLangname(39), QStringLiteral("Buch 39"));
+    EXPECT_EQ(w->HoleBuchLangname(40), QStringLiteral("Buch 41"));
+    EXPECT_EQ(w->HoleBuchLangname(78), QStringLiteral("Buch 79"));
     LoescheFehler();
 }
 

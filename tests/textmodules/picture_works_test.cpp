@@ -223,3 +223,43 @@ TEST(PictureWorksWork, ParagraphsAreTypedAndLabelled)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PictureWorksWork, TheCompanionTextLinksToItsPictures)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    TBibDesc desc;
+    QString fehler;
+    std::vector<FixtureVerse> verse = ausgabenVerse(1, 77, {{18, 31, 3}});
+    for (FixtureVerse &v : verse)
+        if (v.B == 18 && v.V == 2)
+            v.text = QStringLiteral("Hiob spricht|PBild 12|NText");
+    std::unique_ptr<TBibel> w = oeffneAusgabe(dir.path(), QStringLiteral("BildText"), verse, desc,
+                                              fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    TVerweisInfo bibel;
+    bibel.AufSt = pw(18, 31, 2);
+    w->HoleInfoVerweisBibel(bibel);
+    EXPECT_EQ(bibel.FText, QStringLiteral("//BB/12"));
+    EXPECT_EQ(bibel.VTyp, QLatin1Char('S'));
+    EXPECT_EQ(bibel.tc, azInfo);
+    TVerweisInfo grafik;
+    grafik.AufSt = pw(18, 31, 2);
+    w->HoleInfoVerweisGrafik(grafik);
+    EXPECT_EQ(grafik.FText, QStringLiteral("b12.png"));
+    EXPECT_EQ(grafik.Beschreibung, QStringLiteral("12"));
+    EXPECT_EQ(grafik.VTyp, QLatin1Char('D'));
+    // A verse without a picture part gives no reference.
+    TVerweisInfo ohne;
+    ohne.AufSt = pw(18, 31, 1);
+    w->HoleInfoVerweisGrafik(ohne);
+    EXPECT_TRUE(ohne.FText.isEmpty());
+    // One chapter in the index: the verse alone.
+    EXPECT_EQ(w->HoleStelleBezeichnung(pw(18, 31, 3)), QStringLiteral("Hiob 3"));
+    LoescheFehler();
+}
+
+} // namespace
