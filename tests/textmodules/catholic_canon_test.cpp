@@ -5,7 +5,9 @@
 #include "tests/textmodules/edition_fixture.h"
 #include "textmodules/catholic_canon_edition.h"
 
+#include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "textengine/format/verse_number_map.h"
 
 #include <QTemporaryDir>
 
@@ -307,6 +309,43 @@ TEST_F(CatholicCanonWork, PassageLabelsAlwaysUseAComma)
     werk->AktKonvention = 3;
     EXPECT_EQ(werk->HoleStelleBezeichnung(kk(30, 41, 8)), QStringLiteral("Jes 41,9"));
     EXPECT_EQ(HoleFehler(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The revised editions number their passages through the module's sync
+// tables; without a table entry the book map applies.
+TEST(CatholicCanonSync, TheRevisionMapsPassagesThroughItsSyncTables)
+{
+    TBibDesc desc = katalogDesc(QStringLiteral("KanonRev"));
+    ASSERT_TRUE(desc.Ist.Enthaelt(tis3SyncPlus));
+    TCatholicCanonRevised w;
+    w.FDesc = &desc;
+    const TLadeModulDateiInStream alt = GlobalLadeModulDateiInStream;
+    QStringList gefragt;
+    GlobalLadeModulDateiInStream = [&gefragt](const QString &Name, IWerk *, QByteArray &S) {
+        gefragt.append(Name);
+        TSyncListe l;
+        if (Name.endsWith(QLatin1String("-Spz2Std.scn")))
+            l.Feld = {{{20, 1, 1}, {17, 1, 2}}};
+        else
+            l.Feld = {{{17, 1, 2}, {20, 1, 1}}};
+        S = l.AlsBytes();
+        return true;
+    };
+    TStelle st = kk(20, 1, 1);
+    w.StelleStandard(st);
+    EXPECT_EQ(st, kk(17, 1, 2));
+    w.StelleSpeziell(st);
+    EXPECT_EQ(st, kk(20, 1, 1));
+    st = kk(30, 40, 21);
+    w.StelleStandard(st);
+    EXPECT_EQ(st, kk(23, 40, 21)); // the book map
+    GlobalLadeModulDateiInStream = alt;
+    EXPECT_TRUE(gefragt.contains(QStringLiteral("KanonRev-Spz2Std.scn")));
+    EXPECT_TRUE(gefragt.contains(QStringLiteral("KanonRev-Std2Spz.scn")));
 }
 
 } // namespace
