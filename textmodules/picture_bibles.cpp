@@ -90,7 +90,24 @@ int32_t BildnummerAusDateiname(const QString &Datei)
     return zahlOderNull(s);
 }
 
+std::function<std::unique_ptr<TCustomZusatzInfosListe>(TBilderListe, TBibel &)>
+    GlobalBilderListeErzeugen;
+
 // --- picture Bibles -----------------------------------------------------------------------------
+
+void TPictureBible::NachBibelCreate()
+{
+    TPictureBibleBase::NachBibelCreate();
+    if (GlobalBilderListeErzeugen)
+        ZusatzInfosList = GlobalBilderListeErzeugen(TBilderListe::Zeichnungen, *this);
+}
+
+void TPhotoBible::NachBibelCreate()
+{
+    TPictureBibleBase::NachBibelCreate();
+    if (GlobalBilderListeErzeugen)
+        ZusatzInfosList = GlobalBilderListeErzeugen(TBilderListe::Fotos, *this);
+}
 
 bool TPictureBibleBase::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)
 {
@@ -116,8 +133,11 @@ void TPictureBibleBase::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info
     if (Info.Zusatzinfo)
         return;
     VerweisToggleNormieren(Info);
-    if (Info.FText.startsWith(QChar(0xA5)) || Info.FText.startsWith(QChar(0xA0)))
-        return; // a picture number; read as the reader gave it
+    if (Info.FText.startsWith(QChar(0xA5)) || Info.FText.startsWith(QChar(0xA0))) {
+        // A picture number: the picture named by the digits before the place.
+        HoleBildVerweisAusNummer(Daten, Info, P, R, A, TA);
+        return;
+    }
     const QString zusatz = Daten.HoleAttributText(14).trimmed();
     if (!zusatz.isEmpty())
         Info.Beschreibung += QStringLiteral(" (") + zusatz + QLatin1Char(')');
@@ -241,8 +261,10 @@ void TPictureBibleText::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info
         Info.VTyp = QLatin1Char('S');
         return;
     }
-    if (Info.FText.startsWith(QChar(0xA5)) || Info.FText.startsWith(QChar(0xA0)))
-        return; // a picture number; read as the reader gave it
+    if (Info.FText.startsWith(QChar(0xA5)) || Info.FText.startsWith(QChar(0xA0))) {
+        HoleBildVerweisAusNummer(Daten, Info, P, R, A, TA);
+        return;
+    }
     BegleittextVerweisSaeubern(Info.FText, Info.VTyp == QLatin1Char('W'),
                                HoleBuchbezeichnung(Info.AufSt.B));
 }

@@ -9,12 +9,23 @@
 
 #include "textengine/works/extended_works.h"
 
+#include <functional>
+#include <memory>
+
 // Picture n as a passage (slot U); false for n below 1 or beyond a byte of
 // books.
 bool BildnummerZuStelle(int32_t N, uint8_t U, TStelle &St);
 // The picture number a file name stands for: ".jpg", "pic", ".png", "bild"
 // and "b" taken out, the rest read as a number (0 when it is none).
 int32_t BildnummerAusDateiname(const QString &Datei);
+
+// Which list of picture entries a picture Bible keeps.
+enum class TBilderListe : uint8_t { Zeichnungen, Fotos };
+// Creates a picture Bible's list of additional information (its picture
+// entries); set at start-up by the layer that knows the list classes of the
+// notes. Without it a picture Bible keeps no such list.
+extern std::function<std::unique_ptr<TCustomZusatzInfosListe>(TBilderListe, TBibel &)>
+    GlobalBilderListeErzeugen;
 
 class TPictureBibleBase : public TBibManBibel {
 public:
@@ -32,10 +43,14 @@ public:
     QByteArray HoleBeschreibungZuGrafikdatei(const QString &Datei) override;
 };
 
-class TPictureBible : public TPictureBibleBase {};
+class TPictureBible : public TPictureBibleBase {
+public:
+    void NachBibelCreate() override;
+};
 
 class TPhotoBible : public TPictureBibleBase {
 public:
+    void NachBibelCreate() override;
     bool IstTvzDateiBig(const QString &Datei, bool isNebenfenster) override
     {
         return !isNebenfenster;

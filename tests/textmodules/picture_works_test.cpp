@@ -263,3 +263,42 @@ TEST(PictureWorksWork, TheCompanionTextLinksToItsPictures)
 }
 
 } // namespace
+
+namespace {
+
+// A list of additional information that records what it was asked.
+struct AufzeichnendeListe : TCustomZusatzInfosListe {
+    explicit AufzeichnendeListe(QStringList *Log) : log(Log) {}
+    void ZusatzVerweisBearbeiten(QString &S) override
+    {
+        log->append(S);
+        S.remove(QStringLiteral("Bild "));
+    }
+    QStringList *log;
+};
+
+TEST(PictureWorks, PictureBiblesKeepTheirListOfPictureEntries)
+{
+    QStringList log;
+    std::vector<TBilderListe> erzeugt;
+    GlobalBilderListeErzeugen = [&](TBilderListe Art, TBibel &) {
+        erzeugt.push_back(Art);
+        return std::make_unique<AufzeichnendeListe>(&log);
+    };
+    TabellenWerk<TPictureBible> bb;
+    bb.werk.NachBibelCreate();
+    TabellenWerk<TPhotoBible> fb;
+    fb.werk.NachBibelCreate();
+    GlobalBilderListeErzeugen = nullptr;
+    EXPECT_EQ(erzeugt, (std::vector<TBilderListe>{TBilderListe::Zeichnungen, TBilderListe::Fotos}));
+    ASSERT_TRUE(bb.werk.ZusatzInfosList);
+    // A typed reference goes through the list before it is parsed.
+    TOperatorenStellenListe liste;
+    QByteArray s("Bild 101");
+    TStelle def = TStelle::Create(1, 0, 0, 0);
+    bb.werk.AnsiStAngabe2Liste(s, def, 0, liste);
+    EXPECT_EQ(log, QStringList{QStringLiteral("Bild 101")});
+    LoescheFehler();
+}
+
+} // namespace
