@@ -504,9 +504,9 @@ bool TDatedReadingsWork::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Defa
     const QString s = ansiToUnicode(S);
     auto teil = [&](int von, int laenge) { return zahlOderNull(QStringView(s).mid(von, laenge)); };
     auto byte = [](int n) { return uint8_t(n >= 0 && n <= 255 ? n : 0); };
-    const uint8_t b = s.size() >= 4 ? byte(teil(0, 4) - 1994) : 0;
-    St = TStelle::Create(Default.U, b, s.size() >= 7 ? byte(teil(5, 2) + 1) : 0,
-                         s.size() >= 10 ? byte(teil(8, 2)) : 0);
+    // A part that is no number counts 0: a year alone is its month 0.
+    const uint8_t b = byte(teil(0, 4) - 1994);
+    St = TStelle::Create(Default.U, b, byte(teil(5, 2) + 1), byte(teil(8, 2)));
     return b != 0;
 }
 

@@ -163,7 +163,7 @@ TEST(PictureWorks, DatedReadings)
     EXPECT_FALSE(t.werk.EinzelStAngabe2Liste(kaputt, TStelle::Create(2, 0, 0, 0), st));
     QByteArray kurz("1997");
     ASSERT_TRUE(t.werk.EinzelStAngabe2Liste(kurz, TStelle::Create(2, 0, 0, 0), st));
-    EXPECT_EQ(st, TStelle::Create(2, 3, 0, 0));
+    EXPECT_EQ(st, TStelle::Create(2, 3, 1, 0));
     QByteArray spaet("2300/01/01"); // beyond a byte of years
     EXPECT_FALSE(t.werk.EinzelStAngabe2Liste(spaet, TStelle::Create(2, 0, 0, 0), st));
     QString unveraendert = QStringLiteral(" Mt 5 / 3 ");
