@@ -103,6 +103,14 @@ void tageMarkieren(TFeiertage &Tage, int J, const TFesttagsDaten &F, bool MitWei
     markiere(Tage, datum(1, 6), 16);
 }
 
+// A target outside the calendar's years has no month length: the date is
+// left as it was rather than set to day 0.
+void setzeWennGebildet(TDateTime &Datum, int J, int M, int T)
+{
+    if (T >= 1)
+        Datum = KalenderDatum(J, M, T) + (Datum - std::floor(Datum));
+}
+
 } // namespace
 
 TFesttagsDaten GlobalFesttagsDaten;
@@ -207,7 +215,7 @@ void MonateAddieren(TDateTime &Datum, int Anzahl)
         --j;
     }
     t = std::min(t, TageImMonat(m, j, 0));
-    Datum = KalenderDatum(j, m, t) + (Datum - std::floor(Datum));
+    setzeWennGebildet(Datum, j, m, t);
 }
 
 void JahreAddieren(TDateTime &Datum, int Anzahl)
@@ -217,7 +225,7 @@ void JahreAddieren(TDateTime &Datum, int Anzahl)
         return;
     j += Anzahl;
     t = std::min(t, TageImMonat(m, j, 0));
-    Datum = KalenderDatum(j, m, t) + (Datum - std::floor(Datum));
+    setzeWennGebildet(Datum, j, m, t);
 }
 
 TDateTime Ostersonntag(uint16_t Jahr)

@@ -75,6 +75,13 @@ TEST(ChurchCalendar, DayOfYearAndAddingToDates)
     EXPECT_EQ(d, kd(2025, 2, 28));
     JahreAddieren(d, -1);
     EXPECT_EQ(d, kd(2024, 2, 28));
+    // Beyond the calendar's years the date stays.
+    d = kd(3999, 12, 15);
+    MonateAddieren(d, 1);
+    EXPECT_EQ(d, kd(3999, 12, 15));
+    d = kd(1600, 3, 1);
+    JahreAddieren(d, -1);
+    EXPECT_EQ(d, kd(1600, 3, 1));
     d = kd(2024, 3, 1);
     TageAddieren(d, -1);
     EXPECT_EQ(d, kd(2024, 2, 29));
