@@ -9,6 +9,8 @@
 #include "core/vocabulary/last_error.h"
 #include "textengine/wordindex/index_passes.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,39 @@ TEST(WorshipPeriodical, TheIndexGivesTheFlatTextBooksChaptersAndVerses)
                        "Kapitel"),
             80000);
     EXPECT_EQ(st, TStelle::Create(0, 2, 1, 1)); // a chapter reaching 100
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorshipPeriodicalWork, PassagesAreNamedFromTheirText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    TBibDesc desc;
+    QString fehler;
+    std::vector<FixtureVerse> verse = {
+        {1, 1, 1, QStringLiteral("|E!Heft 3, Seite 12|NLesung zum Sonntag")},
+        {1, 1, 2, QStringLiteral("ohne Bezeichnung")},
+    };
+    std::unique_ptr<TBibel> w = oeffneAusgabe(dir.path(), QStringLiteral("Periodikum"), verse, desc,
+                                              fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    ASSERT_NE(dynamic_cast<TWorshipPeriodical *>(w.get()), nullptr);
+    EXPECT_EQ(w->HoleStelleBezeichnung(TStelle::Create(1, 1, 1, 1)),
+              QStringLiteral("Heft 3, Seite 12"));
+    QString titel, stelle;
+    w->HoleTitelBezeichnung(titel, 100, false, TStelle::Create(1, 1, 1, 1), 6, stelle);
+    EXPECT_EQ(titel, QStringLiteral("Periodikum - "));
+    EXPECT_EQ(stelle, QStringLiteral("Heft 3"));
+    // No label, and no "NV" in its place.
+    w->HoleTitelBezeichnung(titel, 4, true, TStelle::Create(1, 1, 1, 2), 20, stelle);
+    EXPECT_EQ(titel, QStringLiteral("Gott"));
+    EXPECT_EQ(stelle, QString());
+    EXPECT_TRUE(w->Ist().Enthaelt(tis4Adress));
+    LoescheFehler();
 }
 
 } // namespace
