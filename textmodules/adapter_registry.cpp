@@ -1,5 +1,6 @@
 #include "textmodules/adapter_registry.h"
 
+#include "textmodules/german_editions_catalogue.h"
 #include "textmodules/standard_editions.h"
 
 #include <mutex>
@@ -71,6 +72,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
     // One entry per adapter unit; a new unit is added here, in its place.
     static const std::vector<TAdapterEinheit> einheiten = {
         &StandardAusgabenKlassen,
+        &DeutscheAusgabenKlassen,
     };
     return einheiten;
 }

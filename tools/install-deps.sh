@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  breeze-icon-theme zip unzip p7zip-full python3 python3-mido timidity fluid-soundfont-gm unrtf
+  breeze-icon-theme zip unzip p7zip-full python3 python3-mido python3-dateutil timidity fluid-soundfont-gm unrtf
   diatheke sword-text-kjv qt6-translations-l10n lilypond-fonts
 )
 
