@@ -1,15 +1,37 @@
 // The main program: hands its command line to a running instance, or runs.
+#include "bibhandler/notes/extra_info_lists.h"
 #include "core/single_instance.h"
+#include "shell/availability.h"
 #include "shell/ui/program_start.h"
 #include "textmodules/adapter_registry.h"
+#include "textmodules/modern_german_edition.h"
+#include "textmodules/picture_bibles.h"
 
 #include <QApplication>
+
+namespace {
+
+// The adapters sit beside the handler and below the shell, so the program
+// hands them what they may ask of those.
+void connectAdapterHooks()
+{
+    GlobalLemmaSucheVerfuegbar = [] { return GlobalVerfuegbar[vfgLemmati]; };
+    GlobalBilderListeErzeugen = [](TBilderListe Art, TBibel &Werk)
+        -> std::unique_ptr<TCustomZusatzInfosListe> {
+        if (Art == TBilderListe::Fotos)
+            return std::make_unique<TFotoZusatzInfosListe>(&Werk, Werk.WerkMgr);
+        return std::make_unique<TZeichnungZusatzInfosListe>(&Werk, Werk.WerkMgr);
+    };
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     CheckRunningInstance(argc, argv);
     // Every adapter class is in the work factory before any work is loaded.
     RegistriereTextmodule();
+    connectAdapterHooks();
     QApplication app(argc, argv);
     return MainBlock(app, QApplication::arguments());
 }
