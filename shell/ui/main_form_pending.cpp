@@ -25,7 +25,8 @@ void NochNichtVerfuegbar(const QString &Was, const QString &Wofuer)
 {
     if (GlobalNochNichtVerfuegbarHook)
         GlobalNochNichtVerfuegbarHook(Was);
-    const QString text = Was + QStringLiteral(" ist in dieser Programmversion noch nicht verfügbar.")
+    const QString text = Was
+                         + QStringLiteral(" ist in dieser Programmversion noch nicht verfügbar.")
                          + (Wofuer.isEmpty() ? QString()
                                              : QStringLiteral(" (") + Wofuer + QLatin1Char(')'));
     if (auto *mf = dynamic_cast<TMainForm *>(GlobalFensterKomm.get()))

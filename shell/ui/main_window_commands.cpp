@@ -229,6 +229,17 @@ void TVollMainForm::weitereBefehleVerbinden()
         menue.exec(QCursor::pos());
     });
 
+    // The history list's chosen entry for the active text display.
+    befehl("AcWZurueckVorEintrag", [this] {
+        TVeskAction *liste = aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe"));
+        if (!liste || !liste->menu())
+            return;
+        const QList<QAction *> eintraege = liste->menu()->actions();
+        for (int i = 0; i < eintraege.size(); ++i)
+            if (eintraege.at(i)->isChecked())
+                ZurueckVorEintragExecute(*MF->HoleObjekt(), i);
+    });
+
     // --- help
     befehl("AcHInhaltsverzeichnis", [] { HilfeAufrufen(kHilfeInhalt, 0, QString()); });
     befehl("AcHHilfeAnwenden", [] { HilfeAufrufen(kHilfeZurHilfe, 0, QString()); });

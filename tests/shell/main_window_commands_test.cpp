@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QMenu>
 
 using namespace textfenster;
 
@@ -334,4 +335,26 @@ TEST_F(BefehleDesHauptfensters, TilingSideBySideAndOneAboveTheOther)
         EXPECT_NEAR(g[i].height(), raum.height() / 3, 1);
     }
     EXPECT_EQ(g[2].bottom(), raum.bottom());
+}
+
+// The history list of the ribbon: filled from the active display when it
+// opens; its chosen entry takes the display back there.
+TEST_F(BefehleDesHauptfensters, HistoryListTakesTheDisplayToTheChosenEntry)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ZielSetzen(*mf.MF->HoleObjekt(), zielAktAnzeige);
+    eingeben(QStringLiteral("Joh 1,1"));
+    eingeben(QStringLiteral("Joh 2,1"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    TWidgetTextanzeige *t = anzeigen(mf)[0];
+    ASSERT_EQ(t->WgAktStelle(), TStelle::Create(1, 53, 2, 1));
+    QMenu *liste = mf.aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe"))->menu();
+    ASSERT_NE(liste, nullptr);
+    emit liste->aboutToShow();
+    ASSERT_EQ(liste->actions().size(), 2);
+    for (QAction *a : liste->actions())
+        a->setChecked(a->text() != liste->actions().at(t->HoleZVPosition())->text());
+    mf.aclMain->Find(QStringLiteral("AcWZurueckVorEintrag"))->OnExecute(nullptr);
+    EXPECT_EQ(t->WgAktStelle(), TStelle::Create(1, 53, 1, 1));
 }

@@ -100,10 +100,12 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
     const qsizetype abschnitt = geschrieben.indexOf(QStringLiteral("[Verschiedenes]"));
     ASSERT_GE(abschnitt, 0) << geschrieben.toStdString();
     const qsizetype naechster = geschrieben.indexOf(QLatin1Char('['), abschnitt + 1);
-    const QString verschiedenes = geschrieben.mid(abschnitt, naechster < 0 ? -1 : naechster - abschnitt);
+    const QString verschiedenes = geschrieben.mid(abschnitt,
+                                                  naechster < 0 ? -1 : naechster - abschnitt);
     EXPECT_TRUE(verschiedenes.contains(QStringLiteral("\nDskName=Probe")))
         << geschrieben.toStdString();
-    EXPECT_TRUE(verschiedenes.contains(QStringLiteral("Language=OvDeu"))) << geschrieben.toStdString();
+    EXPECT_TRUE(verschiedenes.contains(QStringLiteral("Language=OvDeu")))
+        << geschrieben.toStdString();
     EXPECT_FALSE(iniLesen().contains(QStringLiteral("Test=")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/Menüband.ini")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/DockingManager.ini")));
@@ -137,7 +139,9 @@ TEST_F(Start, MissingSettingsGoToThePerUserFolderAndBrokenLayoutIsDropped)
     EXPECT_TRUE(GlobalState.IniDatei.startsWith(GlobalState.F->Get_V(vt1MyAppData)));
     // The per-user folder ends with the digest of the lower-cased program folder.
     const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(prog.toLower().toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+        QCryptographicHash::hash(prog.toLower().toUtf8(), QCryptographicHash::Md5)
+            .toHex()
+            .toUpper());
     QString benutzer = GlobalState.F->Get_V(vt1MyAppData);
     while (benutzer.endsWith(QLatin1Char('/')))
         benutzer.chop(1);
