@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QGridLayout>
+#include <QResizeEvent>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextStream>
@@ -80,10 +84,26 @@ int Ribbon::addGroup(int tab, const QString &caption)
     auto *v = new QVBoxLayout(frame);
     v->setContentsMargins(3, 2, 3, 1);
     v->setSpacing(1);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(1);
-    v->addLayout(row, 1);
+    Group g;
+    g.frame = frame;
+    g.content = new QWidget(frame);
+    g.content->setObjectName(QStringLiteral("RibbonGroupContent"));
+    g.grid = new QGridLayout(g.content);
+    g.grid->setContentsMargins(0, 0, 0, 0);
+    g.grid->setSpacing(1);
+    v->addWidget(g.content, 1);
+    g.collapsed = new QToolButton(frame);
+    g.collapsed->setObjectName(QStringLiteral("RibbonGroupCollapsed"));
+    g.collapsed->setText(twoLineCaption(caption));
+    g.collapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    g.collapsed->setAutoRaise(true);
+    g.collapsed->setIconSize(QSize(24, 24));
+    g.collapsed->setPopupMode(QToolButton::InstantPopup);
+    g.collapsed->setMenu(new QMenu(g.collapsed));
+    g.collapsed->hide();
+    v->addWidget(g.collapsed, 1);
     auto *label = new QLabel(caption, frame);
+    g.label = label;
     label->setAlignment(Qt::AlignHCenter);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
@@ -92,13 +112,15 @@ int Ribbon::addGroup(int tab, const QString &caption)
     t.groups->insertWidget(t.groups->count() - 1, frame);
     t.groupFrames.append(frame);
     t.groupCaptions.append(caption);
+    t.groupData.append(g);
     return int(t.groupFrames.size()) - 1;
 }
 
 QToolButton *Ribbon::addAction(int tab, int group, QAction *action, const QString &keyTip)
 {
     Tab &t = tabs[tab];
-    auto *button = new QToolButton(t.groupFrames.at(group));
+    Group &g = t.groupData[group];
+    auto *button = new QToolButton(g.content);
     // Not the action's default button: the bar refresh sets caption, state
     // and visibility itself, so that an item may keep its own caption.
     button->setProperty("ribbonAction", QVariant::fromValue<QObject *>(action));
@@ -106,25 +128,150 @@ QToolButton *Ribbon::addAction(int tab, int group, QAction *action, const QStrin
     button->setText(action->text());
     button->setToolTip(action->toolTip());
     button->setCheckable(action->isCheckable());
-    connect(button, &QToolButton::clicked, action, [action] { action->trigger(); });
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(button, &QToolButton::clicked, action, [this, action] {
+        // An edit placed in the ribbon is left when one of its buttons is
+        // used, so the command runs for the window, not for the edit.
+        if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
+            f->clearFocus();
+        action->trigger();
+    });
     button->setAutoRaise(true);
-    button->setIconSize(QSize(24, 24));
-    static_cast<QHBoxLayout *>(
-        static_cast<QVBoxLayout *>(t.groupFrames.at(group)->layout())->itemAt(0)->layout())
-        ->addWidget(button);
+    g.items.append(button);
+    g.collapsed->menu()->addAction(action);
+    if (g.collapsed->icon().isNull())
+        g.collapsed->setIcon(action->icon());
     t.buttons.append(button);
     if (!keyTip.isEmpty())
         tips.insert(button, keyTip);
+    arrangeGroup(g);
     return button;
 }
 
 void Ribbon::addWidget(int tab, int group, QWidget *widget)
 {
-    QWidget *frame = tabs[tab].groupFrames.at(group);
-    widget->setParent(frame);
-    static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(frame->layout())->itemAt(0)->layout())
-        ->addWidget(widget);
+    Group &g = tabs[tab].groupData[group];
+    widget->setParent(g.content);
+    g.items.append(widget);
+    g.hasWidget = true;
+    arrangeGroup(g);
+}
+
+QString Ribbon::twoLineCaption(const QString &caption)
+{
+    const QString c = caption.simplified();
+    if (c.size() < 9 || !c.contains(QLatin1Char(' ')))
+        return c;
+    const qsizetype mitte = c.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (c.at(i) == QLatin1Char(' ') && (best < 0 || qAbs(i - mitte) < qAbs(best - mitte)))
+            best = i;
+    return c.left(best) + QLatin1Char('\n') + c.mid(best + 1);
+}
+
+void Ribbon::arrangeGroup(Group &g)
+{
+    // Small buttons for a long group, three to a column; a group with an edit
+    // keeps one row.
+    g.small = !g.hasWidget && g.items.size() > 6;
+    int spalte = 0;
+    for (int i = 0; i < g.items.size(); ++i) {
+        QWidget *w = g.items.at(i);
+        g.grid->removeWidget(w);
+        if (auto *b = qobject_cast<QToolButton *>(w)) {
+            b->setToolButtonStyle(g.small ? Qt::ToolButtonTextBesideIcon
+                                          : Qt::ToolButtonTextUnderIcon);
+            b->setIconSize(g.small ? QSize(16, 16) : QSize(24, 24));
+            b->setSizePolicy(g.small ? QSizePolicy::Preferred : QSizePolicy::Fixed,
+                             QSizePolicy::Preferred);
+        }
+        if (g.small)
+            g.grid->addWidget(w, i % 3, i / 3);
+        else
+            g.grid->addWidget(w, 0, spalte++);
+    }
+}
+
+QToolButton *Ribbon::collapsedButton(int tab, int group) const
+{
+    const Group &g = tabs.at(tab).groupData.at(group);
+    return g.collapsed->isVisibleTo(g.frame) ? g.collapsed : nullptr;
+}
+
+QList<QAction *> Ribbon::groupActions(int tab, int group) const
+{
+    return tabs.at(tab).groupData.at(group).collapsed->menu()->actions();
+}
+
+void Ribbon::collapseGroups(Tab &t)
+{
+    if (arranging)
+        return;
+    const QScopedValueRollback<bool> guard(arranging, true);
+    // The width of each group with its items and collapsed, from the parts'
+    // own sizes, so that nothing is shown or hidden just to measure it.
+    struct Mass {
+        bool sichtbar;
+        int offen;
+        int zu;
+    };
+    QList<Mass> masse;
+    for (const Group &g : t.groupData) {
+        // A group none of whose commands is offered takes no room.
+        bool sichtbar = g.hasWidget;
+        for (QWidget *w : g.items)
+            sichtbar = sichtbar || w->isVisibleTo(g.content);
+        const QMargins m = g.frame->layout()->contentsMargins();
+        const int rand = m.left() + m.right() + 2 * static_cast<QFrame *>(g.frame)->frameWidth();
+        const int label = g.label->sizeHint().width();
+        g.content->layout()->invalidate();
+        masse.append({sichtbar, std::max(g.content->sizeHint().width(), label) + rand,
+                      std::max(g.collapsed->sizeHint().width(), label) + rand});
+    }
+    QList<bool> zu(t.groupData.size(), false);
+    auto breite = [&] {
+        const QMargins m = t.groups->contentsMargins();
+        int b = m.left() + m.right(), n = 0;
+        for (qsizetype i = 0; i < masse.size(); ++i)
+            if (masse[i].sichtbar) {
+                b += zu[i] ? masse[i].zu : masse[i].offen;
+                ++n;
+            }
+        return b + std::max(0, n - 1) * t.groups->spacing();
+    };
+    // From the right, groups with commands only give way first.
+    for (qsizetype i = t.groupData.size() - 1; i >= 0 && breite() > width(); --i)
+        if (!t.groupData[i].hasWidget && !t.groupData[i].items.isEmpty())
+            zu[i] = true;
+    for (qsizetype i = 0; i < t.groupData.size(); ++i) {
+        Group &g = t.groupData[i];
+        if (g.frame->isHidden() == masse[i].sichtbar)
+            g.frame->setVisible(masse[i].sichtbar);
+        if (g.content->isHidden() != zu[i])
+            g.content->setVisible(!zu[i]);
+        if (g.collapsed->isHidden() == zu[i])
+            g.collapsed->setVisible(zu[i]);
+    }
+}
+
+void Ribbon::arrange()
+{
+    for (Tab &t : tabs) {
+        for (Group &g : t.groupData)
+            for (QWidget *w : g.items)
+                if (auto *b = qobject_cast<QToolButton *>(w); b && !g.small)
+                    b->setText(twoLineCaption(b->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        collapseGroups(t);
+    }
+}
+
+void Ribbon::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() == event->size().width())
+        return;
+    for (Tab &t : tabs)
+        collapseGroups(t);
 }
 
 int Ribbon::tabCount() const { return int(tabs.size()); }
@@ -293,6 +440,21 @@ bool Ribbon::handleKeyTip(const QString &text)
 
 bool Ribbon::eventFilter(QObject *watched, QEvent *event)
 {
+    // An item that appears, goes or changes its caption asks its group for a
+    // new layout; the groups that fit are worked out again once for all.
+    if (event->type() == QEvent::LayoutRequest && !arranging && !collapsePending
+        && watched->objectName() == QLatin1String("RibbonGroupContent") && isAncestorOf(
+            static_cast<QWidget *>(watched))) {
+        collapsePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                collapsePending = false;
+                for (Tab &t : tabs)
+                    collapseGroups(t);
+            },
+            Qt::QueuedConnection);
+    }
     if (window() == nullptr || !isVisible())
         return false;
     if (event->type() == QEvent::KeyPress) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -34,6 +35,18 @@ public:
     int addGroup(int tab, const QString &caption);
     QToolButton *addAction(int tab, int group, QAction *action, const QString &keyTip = QString());
     void addWidget(int tab, int group, QWidget *widget);
+
+    // Lays the groups out for the width the ribbon has: a group of more than
+    // six items shows small buttons in three rows, the others large buttons
+    // with captions of up to two lines; when the groups of a tab are still
+    // wider than the ribbon, groups from the right collapse into one button
+    // that opens their commands as a menu. Runs on every resize.
+    void arrange();
+    // The caption on two lines, broken at the blank nearest its middle.
+    static QString twoLineCaption(const QString &caption);
+    // The button a collapsed group shows, nullptr for a group with its items.
+    QToolButton *collapsedButton(int tab, int group) const;
+    QList<QAction *> groupActions(int tab, int group) const;
 
     int tabCount() const;
     QString tabName(int tab) const;
@@ -72,8 +85,19 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Group {
+        QWidget *frame = nullptr;
+        QWidget *content = nullptr;
+        QGridLayout *grid = nullptr;
+        QToolButton *collapsed = nullptr;
+        QLabel *label = nullptr;
+        QList<QWidget *> items;
+        bool hasWidget = false;
+        bool small = false;
+    };
     struct Tab {
         QString name;
         QString caption;
@@ -83,6 +107,7 @@ private:
         QWidget *page = nullptr;
         QHBoxLayout *groups = nullptr;
         QList<QWidget *> groupFrames;
+        QList<Group> groupData;
         QStringList groupCaptions;
         QList<QToolButton *> buttons;
     };
@@ -92,6 +117,8 @@ private:
         bool visible = false;
     };
     void refreshTabBar();
+    void arrangeGroup(Group &g);
+    void collapseGroups(Tab &t);
     void clearTipLabels();
     int barIndexOf(int tab) const;
 
@@ -105,6 +132,9 @@ private:
     bool tipsShown = false;
     bool minimized = false;
     bool altAlone = false;
+    // Set while groups collapse, whose showing and hiding resizes the ribbon.
+    bool arranging = false;
+    bool collapsePending = false;
 };
 
 } // namespace platform

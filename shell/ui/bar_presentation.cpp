@@ -25,11 +25,13 @@ void ItemAnhandAction(QToolButton *Item, TVeskAction *Action, int Flags)
 
 void BarsAnhandActions(platform::Ribbon &Ribbon)
 {
+    bool geaendert = false;
     for (int t = 0; t < Ribbon.tabCount(); ++t)
         for (QToolButton *b : Ribbon.buttons(t)) {
             auto *a = qobject_cast<TVeskAction *>(platform::Ribbon::actionOf(b));
             if (!a)
                 continue;
+            geaendert = geaendert || b->isVisibleTo(b->parentWidget()) != a->VisibleTool;
             b->setVisible(a->VisibleTool);
             b->setEnabled(a->isEnabled());
             b->setChecked(a->isChecked());
@@ -41,9 +43,18 @@ void BarsAnhandActions(platform::Ribbon &Ribbon)
             QString tip = Ribbon.keyTip(b);
             caption = RibbonCaption(caption, tip);
             Ribbon.setKeyTip(b, tip);
-            b->setText(caption);
             b->setToolTip(a->toolTip().isEmpty() ? caption : a->toolTip());
+            // Large buttons carry their caption on up to two lines.
+            if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                caption = platform::Ribbon::twoLineCaption(caption);
+            if (b->text() != caption) {
+                b->setText(caption);
+                geaendert = true;
+            }
         }
+    // Captions and visible items decide which groups fit.
+    if (geaendert)
+        Ribbon.arrange();
 }
 
 void TMainTbItemHandler::ActionsStandardmethodeZuweisen()

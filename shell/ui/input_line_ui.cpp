@@ -5,6 +5,7 @@
 #include "bibhandler/export/word_processor_transfer.h"
 #include "core/configuration_io.h"
 #include "core/message_dialogs.h"
+#include "core/ui/history_combo.h"
 #include "core/ui/program_helpers_ui.h"
 #include "platform/ui/ribbon.h"
 #include "shell/availability.h"
@@ -12,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/main_form_internal.h"
+#include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/text_display_widget.h"
 #include "shell/ui/text_window_link.h"
@@ -53,6 +55,14 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // F2 and Enter belong to the line itself, not to the window's shortcuts.
+        if (e->type() == QEvent::ShortcutOverride) {
+            const int taste = static_cast<QKeyEvent *>(e)->key();
+            if (taste == Qt::Key_F2 || taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+                e->accept();
+                return true;
+            }
+        }
         if (e->type() != QEvent::KeyPress || !boundForm)
             return QObject::eventFilter(o, e);
         auto *k = static_cast<QKeyEvent *>(e);
@@ -67,17 +77,17 @@ protected:
         }
         if (k->key() == Qt::Key_F2) {
             // The focus goes back to the active text display or document.
-            QMdiArea *a = boundForm->M ? boundForm->M->MdiArea : nullptr;
-            QMdiSubWindow *s = a ? a->activeSubWindow() : nullptr;
-            IWidget *w = s ? dynamic_cast<IWidget *>(s->widget()) : nullptr;
-            if (w && (w->WgTyp() == wtTextanz || w->WgTyp() == wtTextver)) {
-                if (auto *t = dynamic_cast<IWidgetTextanzeige *>(w))
-                    t->AnzeigeFokussieren();
-                else
-                    s->widget()->setFocus();
-                ZeigeLeeresFormular();
-            }
+            if (boundForm->M)
+                boundForm->M->ClientWindowSetFocus();
             return true;
+        }
+        // Hebrew is typed from right to left: each character goes before the caret.
+        if (boundForm->MFD->EingabehilfeFont == efHebraeisch && inputLine
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            int taste = k->key();
+            EditZeichenRechtsLinksEinfuegen(inputLine->lineEdit(), taste, k->text());
+            if (taste == 0)
+                return true;
         }
         return QObject::eventFilter(o, e);
     }
@@ -218,6 +228,8 @@ void EingabezeileEinrichten(TMainForm &MF)
         c->lineEdit()->installEventFilter(tasten);
         // The command refresh knows the input line by this class name.
         c->lineEdit()->setProperty("vclKlasse", QByteArrayLiteral("TcxMRUEdit"));
+        // The line as the owner of its edit, for the commands' guard.
+        c->setProperty("vclKlasse", QByteArrayLiteral("TcxMRUEdit"));
         inputLine = c;
         if (platform::Ribbon *r = M->dxRibbon) {
             const int tab = r->tabIndex(QStringLiteral("Start"));
@@ -503,9 +515,12 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
             GlobalTransferHandler->HoleErgebnis(rtf, AU, *AErg);
         break;
     case zielNebenanzeige:
-        if (!ZeigeUndLoescheFehler(owner))
+        if (!ZeigeUndLoescheFehler(owner)) {
             if (auto *t = dynamic_cast<IWidgetTextanzeige *>(MF.MFD->NebenfensterAnzeige))
                 t->TakeList(AErg, &stil);
+            else
+                NochNichtVerfuegbar(QStringLiteral("Die Textanzeige im Nebenfenster"));
+        }
         break;
     default:
         break;

@@ -20,6 +20,7 @@
 #include "core/tips.h"
 #include "platform/ui/ribbon.h"
 #include "shell/availability.h"
+#include "shell/input_line_work.h"
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/input_widget.h"
@@ -69,6 +70,7 @@ public:
     QWidget *MainForm() override { return mf.M; }
     // The input line's stand-in widget.
     QWidget *Eingabeframe() const override { return mf.M->findChild<TWidgetEingabe *>(); }
+    uint8_t EditionswahlSlot() const override { return EingabeleisteUebers(); }
     void FensterleisteAktualisieren() override { mf.FensterleisteAktualisieren(); }
     void FkSetFunktionenVoll() override { mf.FkSetFunktionenVoll(); }
     bool MdiChildDa() const override
@@ -519,9 +521,7 @@ void TMainForm::AfterInit()
     if (MFD->todoNebenfensterAnordnen)
         NebenfensterRuecksetzen();
     if (GlobalState.FunktionenX)
-        Hinweis(QStringLiteral(
-            "Die Textausgaben der Zuveri Riroz lassen sich in dieser Programmversion noch nicht "
-            "einbinden."));
+        NochNichtVerfuegbar(QStringLiteral("Die Einbindung der Textausgaben der Zuveri Riroz"));
     FkUnbedingtUpdateSymbole(false);
     if (settings() && settings()->GetBool(kbAgendeDialog)) {
         const bool agende = GlobalBibHandler && settings()->KfgData.Reihenfolgen[1]

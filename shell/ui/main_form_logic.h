@@ -259,6 +259,14 @@ public:
     void TimerAfterStartTimer() override;
     void ReadKfgFromIni() override;
 
+    // References: the passages of a reference, read in its work or, where
+    // that fails, in the works of the reference order; the marked words of
+    // the display a title reference comes from.
+    void VerweisStellenErmitteln(TVerweisInfo &Info, IErgebnis &Erg);
+    void InfoWortlisteHolen(const TVerweisInfo &Info, IErgebnis &LErg);
+    // "Stellenliste laden": a passage-list file in a new text display.
+    void AcTStellenlisteLadenExecute();
+
     // The result of the last close: the settings and the notes were saved.
     bool LetztesSchliessenOk() const { return FSchliessenOk; }
     // A notice in the status bar and the step log, for requests whose window
@@ -275,6 +283,14 @@ private:
     // The clipboard of GlobalTransferHandler.
     std::unique_ptr<TTransferZwischenablage> FTransferAblage;
 };
+
+// The one notice for a request whose subsystem is not part of the program
+// yet: "<Was> ist in dieser Programmversion noch nicht verfügbar.", with the
+// object of the request in brackets when one is given. It goes to the status
+// bar and the step log (never a modal box); the hook, when set, sees the
+// subject of every notice.
+void NochNichtVerfuegbar(const QString &Was, const QString &Wofuer = QString());
+extern std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
 
 // The factory routine through which the main form obtains its logic; the
 // logic publishes itself in GlobalFensterKomm.

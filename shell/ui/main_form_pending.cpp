@@ -22,10 +22,21 @@ using main_form::appendName;
 using main_form::folder;
 using main_form::settings;
 
-namespace {
-const QString kNotYetAvailable = QStringLiteral(
-    " ist in dieser Programmversion noch nicht verfügbar.");
-} // namespace
+std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
+
+void NochNichtVerfuegbar(const QString &Was, const QString &Wofuer)
+{
+    if (GlobalNochNichtVerfuegbarHook)
+        GlobalNochNichtVerfuegbarHook(Was);
+    const QString text = Was
+                         + QStringLiteral(" ist in dieser Programmversion noch nicht verfügbar.")
+                         + (Wofuer.isEmpty() ? QString()
+                                             : QStringLiteral(" (") + Wofuer + QLatin1Char(')'));
+    if (auto *mf = dynamic_cast<TMainForm *>(GlobalFensterKomm.get()))
+        mf->Hinweis(text);
+    else
+        LogText(QStringLiteral("#Hinweis: ") + text);
+}
 
 IWidget *TMainForm::FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat,
                                         const QString &ADateiname, const TStil &AStil,
@@ -38,9 +49,7 @@ IWidget *TMainForm::CreateTextvI(int32_t, uint16_t, const QString &ADateiname, c
 {
     if (IWidget *w = mdiCreate(wtTextver))
         return w;
-    Hinweis(QStringLiteral("Die Textverarbeitung") + kNotYetAvailable
-            + (ADateiname.isEmpty() ? QString()
-                                    : QStringLiteral(" (") + ADateiname + QLatin1Char(')')));
+    NochNichtVerfuegbar(QStringLiteral("Die Textverarbeitung"), ADateiname);
     return nullptr;
 }
 
@@ -63,8 +72,7 @@ void TMainForm::FkMapdateiOeffnen(const QString &Dateiname)
 void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info)
 {
     if (!mdiCreate(wtKarte))
-        Hinweis(QStringLiteral("Die Kartenanzeige") + kNotYetAvailable + QStringLiteral(" (")
-                + Info.FText + QLatin1Char(')'));
+        NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Info.FText);
 }
 
 void TMainForm::FkHtmlInIntTextv(const QString &) { CreateTextvI(0, 4, QString(), TStil(), false); }
@@ -73,30 +81,13 @@ void TMainForm::FkZwischenablageInIntTextv() { CreateTextvI(0, 4, QString(), TSt
 
 void TMainForm::FkZwischenablageInExtTextv()
 {
-    Hinweis(QStringLiteral("Die Übergabe an die externe Textverarbeitung") + kNotYetAvailable);
-}
-
-void TMainForm::FkStellenlisteAnzeige(const QString &Dateiname, int Ziel)
-{
-    (void)Ziel;
-    Hinweis(QStringLiteral("Die Stellenliste „%1“ kann erst mit den Textfenstern angezeigt werden.")
-                .arg(Dateiname));
-}
-
-void TMainForm::FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool)
-{
-    // Only a text display combines lists; none is active.
-}
-
-void TMainForm::FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &, int, bool)
-{
-    // Only a text display combines lists; none is active.
+    NochNichtVerfuegbar(QStringLiteral("Die Übergabe an die externe Textverarbeitung"));
 }
 
 void TMainForm::FkKonfigurationsDialog(TKonfigurationsDlgTyp Typ)
 {
     (void)Typ;
-    Hinweis(QStringLiteral("Der Einstellungsdialog") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Der Einstellungsdialog"));
     FkSetFunktionenVoll();
     SetDskName(settings() ? settings()->GetString(ksDskName) : QString());
     ::SetTB();
@@ -131,44 +122,36 @@ void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString 
         return;
     }
     if (Komponente.startsWith(QLatin1String("$H:"))) {
-        Hinweis(QStringLiteral("Die Hilfe „%1“").arg(Komponente.mid(3)) + kNotYetAvailable);
+        NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente.mid(3));
         return;
     }
-    Hinweis(QStringLiteral("Die Hilfe zu „%1“").arg(Komponente) + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente);
 }
 
 QString TMainForm::FkSynopseToHtml(const TVerweisInfo &) { return QString(); }
 
 std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
 {
-    Hinweis(QStringLiteral("Die Parallelanzeige") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Parallelanzeige"));
     return {};
 }
 
 void TMainForm::FkZeigeHtml(const QString &, const QString &ABeschreibung, const QString &)
 {
     if (!mdiCreate(wtHtml))
-        Hinweis(QStringLiteral("Die HTML-Anzeige") + kNotYetAvailable + QStringLiteral(" (")
-                + ABeschreibung + QLatin1Char(')'));
+        NochNichtVerfuegbar(QStringLiteral("Die HTML-Anzeige"), ABeschreibung);
 }
 
 void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgAktion)
 {
     if (S.size() <= 1)
         return;
-    Hinweis(QStringLiteral("Die Kategoriesuche") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Kategoriesuche"));
 }
 
 void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
 {
-    Hinweis(QStringLiteral("Die Anzeige verknüpfter Dateien") + kNotYetAvailable
-            + QStringLiteral(" (") + Info.FText + QLatin1Char(')'));
-}
-
-bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int)
-{
-    Hinweis(QStringLiteral("Die Begriffssuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
-    return false;
+    NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien"), Info.FText);
 }
 
 bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &) { return false; }
@@ -184,17 +167,17 @@ void TMainForm::UpdatePaketeAusDateien(const QStringList &Dateien)
 
 void TMainForm::ArbeitsflaecheLaden(const QString &Name)
 {
-    LogText(QStringLiteral("#Arbeitsfläche nicht geladen: ") + Name);
+    NochNichtVerfuegbar(QStringLiteral("Das Laden von Arbeitsflächen"), Name);
 }
 
 void TMainForm::ArbeitsflaecheSpeichern(const QString &Name)
 {
-    LogText(QStringLiteral("#Arbeitsfläche nicht gespeichert: ") + Name);
+    NochNichtVerfuegbar(QStringLiteral("Das Speichern von Arbeitsflächen"), Name);
 }
 
 void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
 {
-    Hinweis(QStringLiteral("Die Begriffssuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Begriffssuche"), Info.FText);
 }
 
 void TMainForm::User_StelleDlg(TVerweisInfo &Info)
@@ -222,12 +205,12 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
 
 void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
 {
-    Hinweis(QStringLiteral("Die Stichwortsuche zu „%1“").arg(Info.FText) + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"), Info.FText);
 }
 
 void TMainForm::AcTAdresskarteiExecute()
 {
-    Hinweis(QStringLiteral("Die Adresskartei") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Adresskartei"));
 }
 
 void TMainForm::AcTBegriffausTextExecute()
@@ -235,7 +218,7 @@ void TMainForm::AcTBegriffausTextExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 3, weiter) || !weiter)
         return;
-    Hinweis(QStringLiteral("Die Begriffssuche") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Begriffssuche"));
 }
 
 void TMainForm::AcTStellenangabeExecute()
@@ -243,7 +226,7 @@ void TMainForm::AcTStellenangabeExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 1, weiter) || !weiter)
         return;
-    Hinweis(QStringLiteral("Der Eingabedialog für Stellen") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
 }
 
 void TMainForm::AcTStichwortExecute()
@@ -251,27 +234,27 @@ void TMainForm::AcTStichwortExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 2, weiter) || !weiter)
         return;
-    Hinweis(QStringLiteral("Die Stichwortsuche") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"));
 }
 
 void TMainForm::AcTTermin_ZivExecute()
 {
-    Hinweis(QStringLiteral("Das Gottesdienstformular") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Das Gottesdienstformular"));
 }
 
 void TMainForm::AcTTermin_RuRExecute()
 {
-    Hinweis(QStringLiteral("Das Gottesdienstformular") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Das Gottesdienstformular"));
 }
 
 void TMainForm::AcTTermin_GvExecute()
 {
-    Hinweis(QStringLiteral("Das Gottesdienstformular") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Das Gottesdienstformular"));
 }
 
 void TMainForm::AcHProgramminformationenExecute()
 {
-    Hinweis(QStringLiteral("Die Programminformation") + kNotYetAvailable);
+    NochNichtVerfuegbar(QStringLiteral("Die Programminformation"));
     FkSetFunktionenVoll();
     FkUnbedingtUpdateSymbole(false);
 }

@@ -3,6 +3,12 @@
 #include "shell/ui/main_form_logic.h"
 
 #include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/passage_helpers.h"
+#include "core/configuration_io.h"
+#include "core/ui/file_dialog.h"
+#include "shell/ui/main_form_internal.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/lists/word_list.h"
 #include "core/message_dialogs.h"
 #include "core/step_log.h"
 #include "shell/availability.h"
@@ -12,6 +18,7 @@
 #include "shell/ui/text_display_widget.h"
 #include "core/vocabulary/last_error.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -106,30 +113,155 @@ bool TMainForm::FkParallel(TVerweisInfo Info)
     return GlobalFensterKomm ? GlobalFensterKomm->FkSendAppInfo(Info) : false;
 }
 
+namespace {
+
+bool ctrlSetting(TKfgBooleans Key) { return GlobalKfgObjekt && GlobalKfgObjekt->GetBool(Key); }
+
+// The n-th loaded work (from 0) of the reference order whose feature Tis is
+// State; 0 when there are fewer. Entries of the order that are not loaded
+// are passed over, so they never stand for a work.
+uint8_t verweisWerk(int Nr, int Tis, bool State)
+{
+    TBibHandler *h = GlobalBibHandler;
+    const auto &r = GlobalKfgObjekt ? GlobalKfgObjekt->KfgData.Reihenfolgen[2] : nullptr;
+    if (!h || !r)
+        return 0;
+    int gefunden = 0;
+    for (int i = 0; i < r->Count(); ++i) {
+        const uint8_t u = h->SucheUebersAnhandBibNrMitAlternative(r->GetItems(i));
+        if (!h->UebersDa(u) || h->IstTis(u, Tis) != State)
+            continue;
+        if (gefunden++ == Nr)
+            return u;
+    }
+    return 0;
+}
+
+void stellenLesen(TVerweisInfo &Info, TStelle Vorgabe, IErgebnis &Erg)
+{
+    QString text = Info.FText;
+    const int kv = GlobalKfgObjekt ? GlobalKfgObjekt->GetInt(kiKonvention) : 0;
+    GlobalBibHandler->StellenAngabe2ErgU(text, Vorgabe, Erg, kv);
+}
+
+bool leer(const IErgebnis &Erg) { return !Erg.GetListe() || Erg.GetListe()->Count() == 0; }
+
+// Reads the reference in one work after the other of the reference order
+// until one gives passages without error.
+bool parallelSuchen(TVerweisInfo &Info, IErgebnis &Erg)
+{
+    const bool lied = Info.VTyp == QChar(134);
+    for (int n = 0;; ++n) {
+        const uint8_t u = verweisWerk(n, lied ? tisHatLieder : tisNVerweisBibel, lied);
+        if (u == 0)
+            return false;
+        Erg.Clear();
+        LoescheFehler();
+        TStelle vorgabe = Info.St;
+        vorgabe.U = u;
+        stellenLesen(Info, vorgabe, Erg);
+        if (HoleFehler() == 0 && !leer(Erg))
+            return true;
+    }
+}
+
+} // namespace
+
+void TMainForm::VerweisStellenErmitteln(TVerweisInfo &Info, IErgebnis &Erg)
+{
+    TBibHandler *h = GlobalBibHandler;
+    if (Info.St.U == 255)
+        Info.St.U = verweisWerk(0, tisNVerweisBibel, false);
+    LoescheFehler();
+    if (h->IstTis(Info.St.U, tis2FremdParSt) && Info.VTyp != u'T' && Info.VTyp != u'S'
+        && Info.BibNr == 0)
+        parallelSuchen(Info, Erg);
+    if (leer(Erg)) {
+        LoescheFehler();
+        stellenLesen(Info, Info.St, Erg);
+        const int32_t f = HoleFehler();
+        if (leer(Erg) || (f != 0 && f != 63)) {
+            if (!parallelSuchen(Info, Erg)) {
+                Erg.Clear();
+                LoescheFehler();
+                stellenLesen(Info, Info.St, Erg);
+            }
+            if (HoleFehler() == 0 && leer(Erg))
+                SetzeFehlerMitText(75, h->HoleName(Info.St.U));
+            else if (HoleFehler() == 63 || !leer(Erg)) {
+                if (Info.tc == azInfo)
+                    LoescheFehler();
+                else
+                    ZeigeUndLoescheFehler(M);
+            }
+        }
+    }
+    if (HoleFehler() == 63)
+        LoescheFehler();
+    if (Erg.GetListe())
+        BereinigeListeNachEinstellung(*Erg.GetListe(), ctrlSetting(kbSortStLstVerweis));
+}
+
+void TMainForm::InfoWortlisteHolen(const TVerweisInfo &Info, IErgebnis &LErg)
+{
+    if (!Info.isTitel || !Info.Widget)
+        return;
+    auto *t = dynamic_cast<IWidgetTextanzeige *>(Info.Widget);
+    TWortListe *woerter = t ? t->HoleWoerter() : nullptr;
+    if (woerter && LErg.GetWoerter())
+        LErg.GetWoerter()->Copy(*woerter);
+}
+
 void TMainForm::User_Par2Anzeige(TVerweisInfo &Info)
 {
     StartSchritt(QStringLiteral("User_Par2Anzeige: ") + Info.FText);
-    if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0) {
-        ZeigeFehlerNrMitFehlertext(M, 1);
+    if (Info.St.U == 0)
+        return;
+    if (Info.VTyp == u'G' || Info.VTyp == QChar(134)) {
+        if (Info.VTyp == u'G' || Info.tc == azVerweis) {
+            NochNichtVerfuegbar(QStringLiteral("Die Liedanzeige"), Info.FText);
+            return;
+        }
+        Info.FText.clear();
+    }
+    if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0
+        || (Info.St.U != 255 && !GlobalBibHandler->UebersDa(Info.St.U))) {
+        ZeigeFehlerNrMitFehlertext(M, 15);
         return;
     }
-    // The passage is read as a reference of its work; the result goes to a
-    // new text display.
     IErgebnisPtr erg = NeuesErgebnisStd();
-    QString text = Info.FText;
-    TStelle vorgabe = Info.St;
-    if (!GlobalBibHandler->UebersDa(vorgabe.U))
-        vorgabe.U = GlobalBibHandler->ErsteUebersIstTis(2, tisNVerweisBibel, false);
-    if (!GlobalBibHandler->UebersDa(vorgabe.U))
-        vorgabe.U = 1;
-    LoescheFehler();
-    GlobalBibHandler->StellenAngabe2ListeU(text, vorgabe, *erg->GetListe(), 0);
-    if (HoleFehler() != 0) {
-        ZeigeUndLoescheFehler(M);
+    VerweisStellenErmitteln(Info, *erg);
+    if (ZeigeUndLoescheFehler(M))
         return;
+    const int ziel = ctrlSetting(kbStrgDoppelklick) ? zielNeueAnzeige : zielAktAnzeige;
+    InfoWortlisteHolen(Info, *erg);
+    PutErgebnis(Info.AnzTyp, ziel, false, 0, erg, QString());
+    FkAddVerlauf(erg);
+}
+
+bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int Typ)
+{
+    TBibHandler *h = GlobalBibHandler;
+    if (!h) {
+        ZeigeFehlerNrMitFehlertext(M, 1);
+        return false;
     }
-    erg->SetQuelle(Info.FText);
-    PutErgebnis(5, 2, false, 0, erg, Info.FText);
+    const uint8_t u = Info.BibNr != 0 ? h->SucheUebersAnhandBibNrMitAlternative(Info.BibNr) : 255;
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    LoescheFehler();
+    h->BegriffAngabe2ListeU(Info.FText, QString(), 0, indexBit(3), u, true, 0, *erg);
+    if (leer(*erg) || HoleFehler() == 11) {
+        LoescheFehler();
+        h->BegriffAngabe2ListeU(Info.FText, QString(), 0, indexBit(2), u, true, 0, *erg);
+    }
+    if (HoleFehler() == 0 && leer(*erg))
+        SetzeFehlerMitText(75, h->HoleName(u));
+    if (erg->GetWoerter())
+        erg->GetWoerter()->Clear();
+    if (ZeigeUndLoescheFehler(M))
+        return false;
+    PutErgebnis(Typ, zielNeueAnzeige, false, 0, erg, QString());
+    return !leer(*erg);
 }
 
 void TMainForm::PutErgebnis(int typ, int id, bool Quiet, uint8_t AU, IErgebnisPtr &AErg,
@@ -207,7 +339,7 @@ void TMainForm::FkVerweisSynopse(QObject *Container, const TStelle &AktSt,
     }
     if (aktiv)
         M->MdiArea->setActiveSubWindow(aktiv);
-    M->MdiArea->tileSubWindows();
+    M->FensterKacheln(true);
 }
 
 bool TMainForm::FkTextinfo(TTextinfoParameter &Info)
@@ -219,4 +351,73 @@ bool TMainForm::FkTextinfo(TTextinfoParameter &Info)
         MFD->AktWidgetTextInfo->WgZeigeVerweisInfo(v);
     }
     return true;
+}
+
+namespace {
+
+// A passage-list file read into a new result, cleaned as the setting for
+// lists from files asks; the hourglass shows meanwhile.
+IErgebnisPtr stellenlisteAusDatei(const QString &Dateiname)
+{
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    GlobalBibHandler->StellenlisteLaden(*erg, Dateiname, 0);
+    BereinigeListeNachEinstellung(*erg->GetListe(), ctrlSetting(kbSortStLstDatei));
+    QGuiApplication::restoreOverrideCursor();
+    return erg;
+}
+
+uint8_t ersterSlot(IErgebnis &Erg)
+{
+    TStelle von, bis;
+    Erg.GetListe()->GetVonBis(von, bis, 0);
+    return von.U;
+}
+
+IWidgetTextanzeige *aktiveTextanzeige(TVollMainForm *M)
+{
+    QMdiSubWindow *s = M && M->MdiArea ? M->MdiArea->activeSubWindow() : nullptr;
+    return s ? dynamic_cast<IWidgetTextanzeige *>(s->widget()) : nullptr;
+}
+
+} // namespace
+
+void TMainForm::FkStellenlisteAnzeige(const QString &Dateiname, int Ziel)
+{
+    if (!GlobalBibHandler)
+        return;
+    LoescheFehler();
+    IErgebnisPtr erg = stellenlisteAusDatei(Dateiname);
+    FkAddVerlauf(erg);
+    if (HoleFehler() == 0)
+        PutErgebnis(5, Ziel, false, 0, erg, QString());
+    ZeigeUndLoescheFehler(M);
+}
+
+void TMainForm::FkStellenlisteAnzeigeOperationDatei(const QString &Dateiname, int typ, bool gruen)
+{
+    if (IWidgetTextanzeige *t = aktiveTextanzeige(M))
+        t->StellenlisteDateiVerknuepfen(Dateiname, typ, gruen);
+}
+
+void TMainForm::FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &AErg, int typ, bool gruen)
+{
+    if (IWidgetTextanzeige *t = aktiveTextanzeige(M))
+        t->StellenlisteErgVerknuepfen(AErg, typ, gruen);
+}
+
+void TMainForm::AcTStellenlisteLadenExecute()
+{
+    QString datei;
+    DateiDialog(11, main_form::folder(vt5Stellenlisten), QString(), datei, nullptr, M);
+    if (datei.isEmpty() || !GlobalBibHandler)
+        return;
+    LoescheFehler();
+    IErgebnisPtr erg = stellenlisteAusDatei(datei);
+    if (HoleFehler() == 0 && leer(*erg))
+        SetzeFehler(31);
+    if (HoleFehler() == 0)
+        FkBibWinFormCreateErg(VorlageFuer(1, erg->GetListe()->Count() > 0 ? ersterSlot(*erg) : 0),
+                              erg, 0, nullptr);
+    ZeigeUndLoescheFehler(M);
 }

@@ -139,9 +139,7 @@ void TMainForm::Einbindung(bool DialogZeigen, int Modus)
     (void)Modus;
     // Without the integration dialog the run takes the component list as it is.
     if (DialogZeigen)
-        Hinweis(QStringLiteral(
-            "Der Dialog zur Einbindung von Textausgaben ist in dieser Programmversion noch nicht "
-            "verfügbar."));
+        NochNichtVerfuegbar(QStringLiteral("Der Dialog zur Einbindung von Textausgaben"));
     NotizenSpeichern(M);
     FkInitBib(true);
 }

@@ -14,10 +14,14 @@
 #include "platform/ui/skins.h"
 #include "shell/startup.h"
 #include "shell/ui/bar_presentation.h"
+#include "shell/input_line_work.h"
+#include "shell/ui/input_line_ui.h"
+#include "shell/ui/main_form_logic.h"
 #include "shell/ui/widget_framework.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -228,6 +232,7 @@ TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent),
     }
     for (TVeskAction *a : aclMain->Actions)
         addAction(a);
+    parentloseBefehleAnlegen();
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -298,6 +303,7 @@ void TVollMainForm::ribbonAufbauen()
             dxRibbon->setTabHidden(tab, true);
     }
     setMenuWidget(dxRibbon);
+    dxRibbon->arrange();
 }
 
 void TVollMainForm::dockPanelsAufbauen()
@@ -369,8 +375,6 @@ void TVollMainForm::befehleVerbinden()
     befehl("AcEVerzeichnisse", [this] { MF->FkKonfigurationsDialog(kdtVerzText); });
     befehl("AcNhHervorhebung", [this] { MF->FkKonfigurationsDialog(kdtHervor); });
     befehl("AcFUeberlappend", [this] { MdiArea->cascadeSubWindows(); });
-    befehl("AcFNebeneinander", [this] { MdiArea->tileSubWindows(); });
-    befehl("AcFUntereinander", [this] { MdiArea->tileSubWindows(); });
     befehl("AcFNebenfensterAnordnen", [this] { MF->NebenfensterRuecksetzen(); });
     befehl("AcFAlleVerkleinern", [this] {
         const QList<QMdiSubWindow *> l = MdiArea->subWindowList();
@@ -446,9 +450,7 @@ void TVollMainForm::befehleVerbinden()
                 ZeigeFehlerNrMitFehlertext(this, 1);
                 return;
             }
-            MF->HoleObjekt()->Hinweis(
-                QStringLiteral("Der Eingabedialog für Suchen ist in dieser Programmversion "
-                               "noch nicht verfügbar."));
+            NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Suchen"));
         });
     // The liturgy books by their Bible numbers.
     auto agende = [this](int32_t BibNr) {
@@ -460,9 +462,7 @@ void TVollMainForm::befehleVerbinden()
             ZeigeFehlerNrMitFehlertext(this, 225);
             return;
         }
-        MF->HoleObjekt()->Hinweis(
-            QStringLiteral("Der Eingabedialog für Agenden ist in dieser Programmversion noch "
-                           "nicht verfügbar."));
+        NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Agenden"));
     };
     befehl("AcTEkkwAgendeG", [agende] { agende(243); });
     befehl("AcTEkkwAgendeB", [agende] { agende(325); });
@@ -522,6 +522,7 @@ void TVollMainForm::befehleVerbinden()
          {"AcH_MenueHilfe__________", "AcT_MenueText__________", "AcEinstellungenMenue__________",
           "AcFensterMenue__________", "AcETextausgaben"})
         befehl(n, [] {});
+    weitereBefehleVerbinden();
 }
 
 QDockWidget *TVollMainForm::DockPanel(const QString &Name) const
@@ -680,9 +681,7 @@ void TVollMainForm::WMUser_RepaintAnzeigen()
 
 void TVollMainForm::WMUser_Diagramm(IErgebnisPtr &Erg)
 {
-    MF->HoleObjekt()->Hinweis(
-        QStringLiteral("Das Diagramm der Trefferverteilung ist in dieser Programmversion noch "
-                       "nicht verfügbar."));
+    NochNichtVerfuegbar(QStringLiteral("Das Diagramm der Trefferverteilung"));
     (void)Erg;
 }
 
@@ -723,8 +722,21 @@ void TVollMainForm::CmDockPanelReset()
 
 void TVollMainForm::WMUser_SetzeLatGriHebrSymbole()
 {
-    // Without an edition chosen for the input line only Latin input is allowed.
-    const bool griechisch = false, hebraeisch = false;
+    // The scripts the edition chosen for the input line can be searched in.
+    const uint8_t u = EingabeleisteUebers();
+    bool griechisch = false, hebraeisch = false;
+    QString name;
+    if (u != 0 && GlobalBibHandler) {
+        name = GlobalBibHandler->HoleName(u);
+        griechisch = GlobalBibHandler->IstTis(u, tisEingabeGriechisch);
+        hebraeisch = GlobalBibHandler->IstTis(u, tisEingabeHebraeisch);
+    }
+    // The hint lives in the command the ribbon's twin takes its texts from.
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileTextausgabe"))) {
+        a->setToolTip(name);
+        if (a->XParentAction())
+            a->XParentAction()->setToolTip(name);
+    }
     if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontGrie")))
         a->setEnabled(griechisch);
     if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontHebr")))
@@ -738,6 +750,13 @@ void TVollMainForm::WMUser_SetzeLatGriHebrSymbole()
         a->setChecked(f == efGalatia || f == efSblGreek);
     if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZEingabezeileFontHebr")))
         a->setChecked(f == efHebraeisch);
+    if (QComboBox *c = Eingabezeile()) {
+        QFont schrift = c->font();
+        schrift.setFamily(f == efGalatia      ? QStringLiteral("SIL Galatia")
+                          : f == efHebraeisch ? QStringLiteral("SIL Ezra")
+                                              : SprachFontName());
+        c->setFont(schrift);
+    }
 }
 
 void TVollMainForm::WMUser_List2IntTextv(IErgebnisPtr &Erg, uint32_t WParam)

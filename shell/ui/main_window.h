@@ -66,6 +66,15 @@ public:
     bool LayoutsSpeichern();
     // Commands brought up to date for the active container, then the ribbon.
     void SymboleAktualisieren();
+    // "Nebeneinander" puts the open children side by side (each the full
+    // height), otherwise one above the other (each the full width).
+    void FensterKacheln(bool Nebeneinander);
+    void SymboleAnordnen();
+    // F2: from a tool bar back to the active window, else to the input line.
+    void EingabezeileSwitch();
+    // The focus to the active text display or document.
+    void ClientWindowSetFocus();
+    void AutoRecherche();
     // The bars of the main window by name (ribbon groups and status bars).
     void BarSichtbar(const QString &Name, bool Visible);
 
@@ -122,6 +131,8 @@ private:
     void dockPanelsAufbauen();
     void statusleisteAufbauen();
     void befehleVerbinden();
+    void weitereBefehleVerbinden();
+    void parentloseBefehleAnlegen();
     // The text of a second instance to the command line in its run phase.
     int programmParameterRun(const QString &Text);
     TDM *FDM;

@@ -122,10 +122,11 @@ void TProgrammLauf::Ende()
     Dm.reset();
     DmDialog.reset();
     StartSchritt(QStringLiteral("FreeLanguageAndFonts"));
-    languageOwner.reset();
-    GlobalLang = nullptr;
+    // The fonts first: they were made for the language.
     GlobalFonts.reset();
     FontCanvas.reset();
+    languageOwner.reset();
+    GlobalLang = nullptr;
     KonfigurationFreigeben();
     TProgPar::KommandozeileSetzen(QCoreApplication::arguments());
 }

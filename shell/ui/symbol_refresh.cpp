@@ -31,12 +31,7 @@ bool lastControlValid(const TActControlInfo &Last)
     return Last.ActiveContainer && lastControl().data() == Last.ActiveContainer;
 }
 
-// Qt classes carry no names of the original controls; a control that plays
-// one of their parts says so in its property "vclKlasse".
-bool isClass(const QObject *O, const char *Name)
-{
-    return O && (O->inherits(Name) || O->property("vclKlasse").toByteArray() == Name);
-}
+bool isClass(const QObject *O, const char *Name) { return IstKlasse(O, Name); }
 
 bool isPanel(const QWidget *W) { return isClass(W, "TPanel"); }
 

@@ -43,14 +43,19 @@ void TVeskAction::Change()
         OnChange(this);
 }
 
+bool IstKlasse(const QObject *O, const char *Name)
+{
+    return O && (O->inherits(Name) || O->property("vclKlasse").toByteArray() == Name);
+}
+
 bool TVeskAction::Execute()
 {
+    // Typing in the word processor's edit or in an input line with a history
+    // list runs no command: the keys belong to the control.
     if (QWidget *active = QApplication::focusWidget()) {
-        if (QLatin1String(active->metaObject()->className()) == QLatin1String("TVEdit"))
-            return false;
-        if (active->parent()
-            && QLatin1String(active->parent()->metaObject()->className())
-                   == QLatin1String("TcxMRUEdit"))
+        // Qt gives the focus to the history line itself, Delphi to its inner edit.
+        if (IstKlasse(active, "TVEdit") || IstKlasse(active, "TcxMRUEdit")
+            || IstKlasse(active->parent(), "TcxMRUEdit"))
             return false;
     }
     if (!FList || FList->Tag != TActionList::kDialogListTag) {

@@ -137,6 +137,9 @@ public:
 // The host form of a component: a data module has none; otherwise the
 // nearest form among the widget and its parents.
 QWidget *HoleHostForm(QObject *Component);
+// Qt classes carry no names of the original controls; a control of ours that
+// plays one of their parts says so in its property "vclKlasse".
+bool IstKlasse(const QObject *O, const char *Name);
 void SetzeActionSichtbarkeit(TVeskAction *Action, TActiveContainerTyp Kind);
 void SetzeActionlistSichtbarkeit(TActionList *List, TActiveContainerTyp Kind);
 void ParentDatenHolenAlle(TActionhandler *Handler);

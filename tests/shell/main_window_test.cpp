@@ -537,6 +537,7 @@ TEST_F(MainWindow, APassageGoesToANewTextDisplayWithItsWindowButton)
     info.tc = azVerweis;
     info.VTyp = u'B';
     info.FText = QStringLiteral("Joh 3,16");
+    info.St.U = 1;
     EXPECT_TRUE(GlobalFensterKomm->FkSendAppInfo(info));
     ASSERT_EQ(mf.MdiArea->subWindowList().size(), vorher + 1);
     EXPECT_EQ(gezeigteStellen, 1);

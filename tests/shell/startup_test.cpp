@@ -11,6 +11,7 @@
 #include "tests/shell/program_folder_fixture.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QKeySequence>
@@ -88,6 +89,7 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
     EXPECT_EQ(GlobalState.GetDataVerz(), GlobalState.F->Get_V(vt3MyKompData));
 
     trace.clear();
+    GlobalKfgObjekt->SetDeskName(QStringLiteral("Probe"));
     lauf.MainForm->close();
     lauf.Ende();
     EXPECT_TRUE(trace.contains(QStringLiteral("WriteToIni")));
@@ -96,8 +98,17 @@ TEST_F(Start, StepsRunInOrderAndSettingsAreWrittenOnClose)
               trace.indexOf(QStringLiteral("ShutdownAfterRun")));
     EXPECT_LT(trace.indexOf(QStringLiteral("GlobalWidgetFactory.Free")),
               trace.indexOf(QStringLiteral("FreeLanguageAndFonts")));
-    EXPECT_TRUE(iniLesen().contains(QStringLiteral("[Pfade]")) || iniLesen().size() > 40)
-        << iniLesen().toStdString();
+    // The changed setting is in its section, and the language read at start stays.
+    const QString geschrieben = iniLesen();
+    const qsizetype abschnitt = geschrieben.indexOf(QStringLiteral("[Verschiedenes]"));
+    ASSERT_GE(abschnitt, 0) << geschrieben.toStdString();
+    const qsizetype naechster = geschrieben.indexOf(QLatin1Char('['), abschnitt + 1);
+    const QString verschiedenes = geschrieben.mid(abschnitt,
+                                                  naechster < 0 ? -1 : naechster - abschnitt);
+    EXPECT_TRUE(verschiedenes.contains(QStringLiteral("\nDskName=Probe")))
+        << geschrieben.toStdString();
+    EXPECT_TRUE(verschiedenes.contains(QStringLiteral("Language=OvDeu")))
+        << geschrieben.toStdString();
     EXPECT_FALSE(iniLesen().contains(QStringLiteral("Test=")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/Menüband.ini")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/prog/DockingManager.ini")));
@@ -129,8 +140,15 @@ TEST_F(Start, MissingSettingsGoToThePerUserFolderAndBrokenLayoutIsDropped)
     EXPECT_TRUE(GlobalState.UseAppData);
     EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), GlobalState.F->Get_V(vt1MyAppData));
     EXPECT_TRUE(GlobalState.IniDatei.startsWith(GlobalState.F->Get_V(vt1MyAppData)));
-    // The per-user folder ends with the 32-digit digest of the program folder.
-    EXPECT_EQ(GlobalState.F->Get_V(vt1MyAppData).section(QLatin1Char('/'), -1).size(), 32);
+    // The per-user folder ends with the digest of the lower-cased program folder.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(prog.toLower().toUtf8(), QCryptographicHash::Md5)
+            .toHex()
+            .toUpper());
+    QString benutzer = GlobalState.F->Get_V(vt1MyAppData);
+    while (benutzer.endsWith(QLatin1Char('/')))
+        benutzer.chop(1);
+    EXPECT_EQ(benutzer.section(QLatin1Char('/'), -1), digest) << benutzer.toStdString();
     // First start: the per-user personal folder is made with its parents and
     // holds the notes.
     EXPECT_EQ(GlobalState.F->Get_V(vt5Notizen), GlobalState.F->Get_V(vt3MyPersonal));
@@ -161,6 +179,9 @@ TEST_F(Start, BareArgumentNamesTheSettingsFolderAndAfterExitProgramStarts)
     trace.clear();
     lauf.Ende();
     EXPECT_TRUE(trace.contains(QStringLiteral("AppNachPrgEnde")));
+    // The program after the end really ran.
+    waitUntil([&] { return QFile::exists(marke); });
+    EXPECT_TRUE(QFile::exists(marke));
 }
 
 TEST_F(Start, QtsOwnTextsAreGermanAfterStartUp)

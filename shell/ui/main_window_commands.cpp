@@ -1,0 +1,346 @@
+// The main window's own handlers of the document, window, help, settings,
+// transfer and input-line commands; the ones whose work belongs to a part of
+// the program that is not there yet show the one notice for that.
+#include "shell/ui/main_window.h"
+
+#include "bibhandler/export/word_processor_transfer.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/ui/template_choice_dialog.h"
+#include "bibhandler/ui/text_presentation_dialog.h"
+#include "core/configuration_io.h"
+#include "core/language.h"
+#include "core/message_dialogs.h"
+#include "core/program_report.h"
+#include "core/program_state.h"
+#include "core/ui/file_dialog.h"
+#include "core/ui/program_helpers_ui.h"
+#include "platform/ui/ribbon.h"
+#include "shell/input_line_work.h"
+#include "shell/startup.h"
+#include "shell/ui/input_line_ui.h"
+#include "shell/ui/main_form_internal.h"
+#include "shell/ui/mdi_child.h"
+#include "shell/ui/text_display_widget.h"
+#include "shell/ui/widget_framework.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+using main_form::folder;
+
+void TVollMainForm::parentloseBefehleAnlegen()
+{
+    // The four commands of the main window without a twin in the data module.
+    struct Eigener {
+        const char *name;
+        const char *category;
+        const char *caption;
+        QKeySequence shortcut;
+    };
+    const Eigener eigene[] = {
+        {"AcVWTextmarke", "VL", "AcVWTextmarke", {}},
+        {"AcVLAbschnittAustauschen", "VL", "AcVLAbschnittAustauschen", {}},
+        {"AcZEingabezeileEingabefeld", "VE", "AcZEingabezeileEingabefeld", {}},
+        {"AcZEingabezeileSwitch", "", "AcZEingabezeileSwitch", QKeySequence(Qt::Key_F2)},
+    };
+    for (const Eigener &e : eigene) {
+        if (aclMain->Find(QString::fromLatin1(e.name)))
+            continue;
+        auto *a = new TVeskAction(aclMain, QString::fromLatin1(e.name));
+        a->Category = QString::fromLatin1(e.category);
+        a->setText(QString::fromLatin1(e.caption));
+        a->setShortcut(e.shortcut);
+        addAction(a);
+    }
+}
+
+void TVollMainForm::FensterKacheln(bool Nebeneinander)
+{
+    QList<QMdiSubWindow *> offen;
+    for (QMdiSubWindow *w : MdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!w->isMinimized() && w->isVisible())
+            offen << w;
+    if (offen.isEmpty())
+        return;
+    const QRect r = MdiArea->viewport()->rect();
+    const int n = int(offen.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = offen.at(n - 1 - i);
+        if (w->isMaximized())
+            w->showNormal();
+        if (Nebeneinander) {
+            const int x0 = r.width() * i / n, x1 = r.width() * (i + 1) / n;
+            w->setGeometry(x0, 0, x1 - x0, r.height());
+        } else {
+            const int y0 = r.height() * i / n, y1 = r.height() * (i + 1) / n;
+            w->setGeometry(0, y0, r.width(), y1 - y0);
+        }
+    }
+}
+
+void TVollMainForm::SymboleAnordnen()
+{
+    // Minimised children in a row along the bottom edge, the first on the left.
+    const QRect r = MdiArea->viewport()->rect();
+    int x = 0, y = r.height();
+    for (QMdiSubWindow *w : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        const QSize s = w->size();
+        if (x > 0 && x + s.width() > r.width()) {
+            x = 0;
+            y -= s.height();
+        }
+        w->move(x, y - s.height());
+        x += s.width();
+    }
+}
+
+void TVollMainForm::EingabezeileSwitch()
+{
+    if (MF->GetActiveContainer().Act == actDivWerkzeug) {
+        ClientWindowSetFocus();
+        return;
+    }
+    if (dxRibbon) {
+        const int start = dxRibbon->tabIndex(QStringLiteral("Start"));
+        if (start >= 0)
+            dxRibbon->setCurrentTab(start);
+    }
+    if (QComboBox *c = Eingabezeile())
+        c->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TVollMainForm::ClientWindowSetFocus()
+{
+    QMdiSubWindow *s = MdiArea ? MdiArea->activeSubWindow() : nullptr;
+    IWidget *w = main_form::widgetOf(s);
+    if (!w || (w->WgTyp() != wtTextanz && w->WgTyp() != wtTextver))
+        return;
+    if (auto *t = dynamic_cast<IWidgetTextanzeige *>(w))
+        t->AnzeigeFokussieren();
+    else
+        s->widget()->setFocus();
+    ZeigeLeeresFormular();
+}
+
+void TVollMainForm::AutoRecherche()
+{
+    if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0) {
+        ZeigeFehlerNrMitFehlertext(this, 1);
+        return;
+    }
+    if (!GlobalVerfuegbar[vfgEingabeZ])
+        return;
+    LoescheFehler();
+    const QString text = Eingabezeile() ? Eingabezeile()->currentText().trimmed() : QString();
+    if (text.isEmpty()) {
+        MeldungFehler(QStringLiteral("Es ist eine Angabe erforderlich."));
+        return;
+    }
+    NochNichtVerfuegbar(QStringLiteral("Die Auto-Recherche"), text);
+}
+
+void TVollMainForm::weitereBefehleVerbinden()
+{
+    auto befehl = [this](const char *name, std::function<void()> f) {
+        if (TVeskAction *a = aclMain->Find(QString::fromLatin1(name)))
+            a->OnExecute = [f = std::move(f)](TVeskAction *) { f(); };
+    };
+    auto ausstehend = [befehl](const char *name, const char *was) {
+        befehl(name, [was] { NochNichtVerfuegbar(QString::fromUtf8(was)); });
+    };
+
+    // --- documents
+    befehl("AcDOeffnen", [this] {
+        QString datei;
+        int art = 0;
+        DateiDialog(1, folder(vt5Textv), QString(), datei, &art, this);
+        if (datei.isEmpty())
+            return;
+        if (art == 0) {
+            NochNichtVerfuegbar(QStringLiteral("Die Umwandlung von HED-Dokumenten"), datei);
+            return;
+        }
+        MF->CreateTextvI(0, uint16_t(art), datei, VorlageFuer(7, 0), false);
+    });
+    befehl("AcDKarteOeffnen", [this] {
+        QString datei;
+        DateiDialog(21, folder(vt5Personal), QString(), datei, nullptr, this);
+        if (!datei.isEmpty())
+            MF->FkMapdateiOeffnen(datei);
+    });
+    befehl("AcTStellenlisteLaden", [this] { MF->HoleObjekt()->AcTStellenlisteLadenExecute(); });
+
+    // --- windows
+    befehl("AcFNebeneinander", [this] { FensterKacheln(true); });
+    befehl("AcFUntereinander", [this] { FensterKacheln(false); });
+    befehl("AcFSymboleAnordnen", [this] { SymboleAnordnen(); });
+    befehl("AcFExtTextv", [] {
+        if (GlobalTransferHandler)
+            GlobalTransferHandler->ExtTextv();
+    });
+    befehl("AcFZeichentabelle", [this] { MF->PrgExecS(QStringLiteral("gucharmap")); });
+    befehl("AcFSpeichernUnter", [this] {
+        QString datei;
+        DateiDialog(5, folder(vt5Personal), QString(), datei, nullptr, this);
+        if (!datei.isEmpty())
+            MF->ArbeitsflaecheSpeichern(datei);
+    });
+    befehl("AcFSpeichern", [this] {
+        const QString name = GlobalKfgObjekt ? GlobalKfgObjekt->GetString(ksDskName) : QString();
+        if (!name.isEmpty())
+            MF->ArbeitsflaecheSpeichern(name);
+        else if (TVeskAction *a = aclMain->Find(QStringLiteral("AcFSpeichernUnter")))
+            a->OnExecute(a);
+    });
+    befehl("AcFWiederherstellen", [this] {
+        auto oeffnen = [this] {
+            QString datei;
+            DateiDialog(4, folder(vt5Personal), QString(), datei, nullptr, this);
+            if (!datei.isEmpty())
+                MF->ArbeitsflaecheLaden(datei);
+        };
+        QStringList dateien;
+        QDirIterator it(folder(vt5Personal), {QStringLiteral("*.f01")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext() && dateien.size() < 10)
+            dateien << it.next();
+        if (dateien.isEmpty()) {
+            oeffnen();
+            return;
+        }
+        QMenu menue(this);
+        menue.setObjectName(QStringLiteral("PopupMenuDskSave"));
+        QObject::connect(menue.addAction(QStringLiteral("Datei öffnen")), &QAction::triggered, this,
+                         oeffnen);
+        menue.addSeparator();
+        for (const QString &d : dateien)
+            QObject::connect(menue.addAction(QFileInfo(d).fileName()), &QAction::triggered, this,
+                             [this, d] { MF->ArbeitsflaecheLaden(d); });
+        menue.exec(QCursor::pos());
+    });
+
+    // The history list's chosen entry for the active text display.
+    befehl("AcWZurueckVorEintrag", [this] {
+        TVeskAction *liste = aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe"));
+        if (!liste || !liste->menu())
+            return;
+        const QList<QAction *> eintraege = liste->menu()->actions();
+        for (int i = 0; i < eintraege.size(); ++i)
+            if (eintraege.at(i)->isChecked())
+                ZurueckVorEintragExecute(*MF->HoleObjekt(), i);
+    });
+
+    // --- help
+    befehl("AcHInhaltsverzeichnis", [] { HilfeAufrufen(kHilfeInhalt, 0, QString()); });
+    befehl("AcHHilfeAnwenden", [] { HilfeAufrufen(kHilfeZurHilfe, 0, QString()); });
+    befehl("AcHKontexthilfe", [] {
+        const int32_t kontext = HilfeKontextVon(QApplication::focusWidget());
+        HilfeAufrufen(kontext != 0 ? kHilfeKontext : kHilfeInhalt, kontext, QString());
+    });
+    befehl("AcHTextausgaben",
+           [] { HilfeAufrufen(kHilfeKontext, -2, QStringLiteral("Textausgaben")); });
+    befehl("AcHVorfuehrungen",
+           [] { HilfeAufrufen(kHilfeKontext, -2, QStringLiteral("Vorführungen")); });
+    // The support report: the program's state in sections, shown to the user.
+    befehl("AcHReport", [] {
+        const QString bericht = ProgrammBericht();
+        BerichtNotieren(bericht);
+        MeldungFehler(QStringLiteral("Bericht"), bericht);
+    });
+
+    // --- settings and transfer
+    befehl("AcEVorlagen", [this] {
+        VorlageAuswaehlen(this, nullptr, nullptr, 13000075);
+        MF->SetzeCaptionVonVorlagenActions();
+        MF->FkUnbedingtUpdateSymbole(false);
+    });
+    ausstehend("AcEVorlagenzuordnung", "Die Zuordnung der Vorlagen");
+    ausstehend("AcESprache", "Die Sprachauswahl");
+    ausstehend("AcEOnlineBibel", "Die Einbindung von Online-Bibeln");
+    ausstehend("AcXKfgSchaltflaechen", "Das Anpassen der Symbolleisten");
+    befehl("AcRVorlageExt", [this] {
+        if (!GlobalTransferHandler)
+            return;
+        VorlageAuswaehlen(this, &GlobalTransferHandler->Stil, nullptr, 13000073);
+        GlobalTransferHandler->KorrigiereStil();
+    });
+    befehl("AcRTextdarstellungExt", [this] {
+        if (!GlobalTransferHandler)
+            return;
+        TStil &stil = GlobalTransferHandler->Stil;
+        stil.Bez = TLang::HoleStringW(13000036).left(kVorlagenBezMax);
+        TextdarstellungAendern(stil, true, nullptr, false, this);
+        GlobalTransferHandler->KorrigiereStil();
+    });
+    befehl("AcR_MenueTransfeR__________", [this] {
+        const bool rtf = GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbTransferRtf);
+        if (TVeskAction *a = aclMain->Find(QStringLiteral("AcRNurText")))
+            a->setChecked(!rtf);
+        if (TVeskAction *a = aclMain->Find(QStringLiteral("AcRRtf")))
+            a->setChecked(rtf);
+    });
+    for (const char *n : {"AcRVorlageInt", "AcRTextdarstellungInt"})
+        befehl(n, [] { NochNichtVerfuegbar(QStringLiteral("Die Textverarbeitung")); });
+
+    // --- the input line
+    auto schrift = [this](TEingabehilfeFont Schrift) {
+        MFD->EingabehilfeFont = Schrift;
+        MF->SetzeLatGriHebrSymbole();
+        MF->FkUnbedingtUpdateSymbole(false);
+    };
+    befehl("AcZEingabezeileFontLat", [schrift] { schrift(efLateinisch); });
+    befehl("AcZEingabezeileFontHebr", [schrift] { schrift(efHebraeisch); });
+    befehl("AcZEingabezeileFontGrie", [schrift] {
+        const uint8_t u = EingabeleisteUebers();
+        schrift(GlobalBibHandler && GlobalBibHandler->IstTis(u, tisUnicode) ? efSblGreek
+                                                                            : efGalatia);
+    });
+    befehl("AcZEingabezeileSwitch", [this] { EingabezeileSwitch(); });
+    befehl("AcZEingabezeileOffeneSuche", [this] { AutoRecherche(); });
+    struct Ablage {
+        const char *name;
+        bool kopieren;
+        bool leeren;
+        bool einfuegen;
+    };
+    static const Ablage ablage[] = {
+        {"AcBKopieren", true, false, false},       {"AcBvAusschneiden", true, true, false},
+        {"AcBvEinfuegen", false, false, true},     {"AcBvLoeschen", false, true, false},
+        {"AcBvAllesLoeschen", false, true, false},
+    };
+    for (const Ablage &a : ablage)
+        if (TVeskAction *ac = aclMain->Find(QString::fromLatin1(a.name)))
+            ac->OnExecute = [this, a](TVeskAction *Sender) {
+                QComboBox *c = Eingabezeile();
+                if (MFD->Last.Act != actEingabe || !c) {
+                    StandardAktion(Sender);
+                    return;
+                }
+                if (a.kopieren)
+                    QGuiApplication::clipboard()->setText(c->currentText());
+                if (a.leeren)
+                    c->setEditText(QString());
+                if (a.einfuegen)
+                    c->setEditText(QGuiApplication::clipboard()->text());
+            };
+
+    // --- songs: the key and chord choices hand the command to the song window
+    for (const char *n : {"AcZLRadioButtonTonart1", "AcZLRadioButtonTonart2"})
+        if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)))
+            a->OnExecute = [this](TVeskAction *Sender) {
+                if (MF->GetActiveContainer().Act == actLied)
+                    StandardAktion(Sender);
+                else
+                    NochNichtVerfuegbar(QStringLiteral("Die Liedbearbeitung"));
+            };
+}

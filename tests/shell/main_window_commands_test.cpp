@@ -1,0 +1,360 @@
+// Every command the main window handles itself either does its work, seen
+// from outside, or shows the one notice for a part of the program that is
+// not there yet; and the window commands arrange the windows as they say.
+
+#include "tests/shell/text_window_fixture.h"
+
+#include "core/configuration_io.h"
+#include "core/ui/file_dialog.h"
+#include "platform/desktop.h"
+#include "platform/ui/ribbon.h"
+#include "shell/ui/main_form_logic.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QMenu>
+
+using namespace textfenster;
+
+namespace {
+
+// Cancels every file dialog and counts them.
+class DateiAbbruch : public IDateiDialogAnzeige {
+public:
+    bool Zeigen(const TDateiDialogAnfrage &, QString &, int &) override
+    {
+        ++anzahl;
+        return false;
+    }
+    int anzahl = 0;
+};
+
+// Closes every modal dialog as soon as it shows and counts them.
+class ModalSchliesser : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *d = qobject_cast<QDialog *>(o); d && d->isModal()) {
+                ++anzahl;
+                QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+            }
+        return false;
+    }
+    int anzahl = 0;
+};
+
+class BefehleDesHauptfensters : public TextFenster {
+protected:
+    void SetUp() override
+    {
+        TextFenster::SetUp();
+        dateien = std::make_shared<DateiAbbruch>();
+        GlobalDateiDialogAnzeige = dateien;
+        GlobalNochNichtVerfuegbarHook = [this](const QString &was) { hinweise << was; };
+        qApp->installEventFilter(&schliesser);
+        alterOeffner = platform::desktopOpener();
+        // The desktop's opener writes what it was asked to open into a file.
+        const QString skript = dir.path() + QStringLiteral("/oeffner.sh");
+        QFile f(skript);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/geoeffnet'\n").arg(dir.path()).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::setDesktopOpener(skript);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&schliesser);
+        GlobalNochNichtVerfuegbarHook = nullptr;
+        GlobalDateiDialogAnzeige.reset();
+        platform::setDesktopOpener(alterOeffner);
+        TextFenster::TearDown();
+    }
+    int geoeffnet() const
+    {
+        QFile f(dir.path() + QStringLiteral("/geoeffnet"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+    // What a command can change that a user sees or the program keeps.
+    QStringList zustand(TVollMainForm &mf) const
+    {
+        QStringList z;
+        z << QStringLiteral("hinweise %1").arg(hinweise.size())
+          << QStringLiteral("meldungen %1").arg(dialoge->Aufrufe.size())
+          << QStringLiteral("dateidialoge %1").arg(dateien->anzahl)
+          << QStringLiteral("dialoge %1").arg(schliesser.anzahl)
+          << QStringLiteral("sichtbar %1").arg(mf.isVisible());
+        for (QMdiSubWindow *s : mf.MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            const QRect g = s->geometry();
+            z << QStringLiteral("fenster %1 %2,%3 %4x%5 %6 %7")
+                     .arg(quintptr(s))
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(int(s->windowState()))
+                     .arg(s == mf.MdiArea->activeSubWindow());
+            if (auto *t = dynamic_cast<TWidgetTextanzeige *>(s->widget())) {
+                const TStelle st = t->WgAktStelle();
+                z << QStringLiteral("stelle %1 %2 %3 %4").arg(st.U).arg(st.B).arg(st.K).arg(st.V);
+            }
+        }
+        for (TActionList *l : {mf.aclMain, mf.aclMainForm})
+            for (TVeskAction *a : l->Actions)
+                if (a->isCheckable())
+                    z << a->objectName() + QString::number(a->isChecked());
+        for (QDockWidget *d : mf.DockPanels)
+            z << QStringLiteral("seite %1 %2").arg(d->isVisible()).arg(d->minimumHeight());
+        z << QStringLiteral("ziel %1").arg(GlobalKfgObjekt->GetInt(kiSsEingabefeldZiel))
+          << QStringLiteral("rtf %1").arg(GlobalKfgObjekt->GetBool(kbTransferRtf))
+          << QStringLiteral("schrift %1").arg(int(mf.MFD->EingabehilfeFont))
+          << QStringLiteral("tab %1").arg(mf.dxRibbon->currentTab())
+          << QStringLiteral("fokus %1").arg(quintptr(QApplication::focusWidget()))
+          << QStringLiteral("eingabe ") + Eingabezeile()->currentText()
+          << QStringLiteral("ablage ") + QGuiApplication::clipboard()->text();
+        QFile ini(GlobalKfgObjekt->KfgIni()->FileName());
+        if (ini.open(QIODevice::ReadOnly))
+            z << QString::fromUtf8(ini.readAll());
+        return z;
+    }
+
+    std::shared_ptr<DateiAbbruch> dateien;
+    ModalSchliesser schliesser;
+    QStringList hinweise;
+    QString alterOeffner;
+};
+
+} // namespace
+
+// Every command listed with a handler of the main window, in an order in
+// which each finds something to do.
+TEST_F(BefehleDesHauptfensters, EachCommandDoesItsWorkOrShowsTheNotice)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    mf.resize(1400, 900);
+    ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
+    eingeben(QStringLiteral("Joh 1,1"));
+    eingeben(QStringLiteral("Joh 2,1"));
+    ASSERT_EQ(anzeigen(mf).size(), 2);
+    Eingabezeile()->setEditText(QStringLiteral("Joh 3,16"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ablage"));
+    GlobalHelpManager.reset();
+    // The character map is no program on this path.
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+
+    const char *const befehle[] = {
+        "AcHVorfuehrungen",
+        "AcHKpvWebShop",
+        "AcHForum",
+        "AcHHomepage",
+        "AcRNurText",
+        "AcR_MenueTransfeR__________",
+        "AcRRtf",
+        "AcTTermin_Ziv",
+        "AcTTermin_RuR",
+        "AcTTermin_Gv",
+        "AcTEkkwAgendeG",
+        "AcTEkkwAgendeB",
+        "AcETransfer",
+        "AcREinstellungen",
+        "AcTAdresskartei",
+        "AcTStellenangabe",
+        "AcTStichwort",
+        "AcTBegriff",
+        "AcTNotizAuswerten",
+        "AcTLemmasuche",
+        "AcTThemStichwortsuche",
+        "AcTStellenlisteLaden",
+        "AcTEinbindung",
+        "AcETextausgabenEinbindung",
+        "AcDOeffnen",
+        "AcDNeu",
+        "AcDKarteOeffnen",
+        "AcZZielDefAktAnz",
+        "AcZEingabezeileOk",
+        "AcZZielDefNeuAnz",
+        "AcZEingabezeileFontHebr",
+        "AcZEingabezeileFontLat",
+        "AcZEingabezeileFontGrie",
+        "AcZEingabezeileOffeneSuche",
+        "AcZZielAktAnz",
+        "AcZZielNeuAnz",
+        "AcZZielAktTxt",
+        "AcZZielNeuTxt",
+        "AcZZielExt",
+        "AcZZielListe",
+        "AcZZielNeben",
+        "AcZZielDefNeuTxt",
+        "AcZZielDefAktTxt",
+        "AcZZielDefExt",
+        "AcZZielDefNeben",
+        "AcZZielDefNeuAnz",
+        "AcRVorlageInt",
+        "AcRTextdarstellungInt",
+        "AcRVorlageExt",
+        "AcRTextdarstellungExt",
+        "AcEKonfiguration",
+        "AcXKfgSchaltflaechen",
+        "AcEDarstellung",
+        "AcESprache",
+        "AcEVorlagen",
+        "AcEVorlagenzuordnung",
+        "AcEOnlineBibel",
+        "AcEVerzeichnisse",
+        "AcEWiederherstellen",
+        "AcESpeichern",
+        "AcFUeberlappend",
+        "AcFNebeneinander",
+        "AcFUntereinander",
+        "AcFAlleVerkleinern",
+        "AcFSymboleAnordnen",
+        "AcFAlleVergroessern",
+        "AcFExtTextv",
+        "AcHInhaltsverzeichnis",
+        "AcFZeichentabelle",
+        "AcFWiederherstellen",
+        "AcFSpeichern",
+        "AcFSpeichernUnter",
+        "AcHKontexthilfe",
+        "AcHHilfeAnwenden",
+        "AcHTextausgaben",
+        "AcHProgramminformationen",
+        "AcBKopieren",
+        "AcBvAusschneiden",
+        "AcBvEinfuegen",
+        "AcBvLoeschen",
+        "AcBvAllesLoeschen",
+        "AcHReport",
+        "AcNhHervorhebung",
+        "AcFNebenfensterAnordnen",
+        "AcZLRadioButtonTonart1",
+        "AcZLRadioButtonTonart2",
+        "AcZEingabezeileSwitch",
+        "AcFAlleSchliessen",
+        "AcTExit",
+    };
+    // The edition takes Greek and Hebrew input, so each script command changes the script.
+    TBibDesc *desc = GlobalBibHandler->GetBibel(1)->GetDesc();
+    ASSERT_NE(desc, nullptr);
+    const TTextausgabenIstSet altIst = desc->Ist;
+    desc->Ist.Einschliessen(tisEingabeGriechisch);
+    desc->Ist.Einschliessen(tisEingabeHebraeisch);
+    int n = 0;
+    for (const char *name : befehle) {
+        SCOPED_TRACE(name);
+        // A new passage for each command, so that a search shows something new.
+        Eingabezeile()->setEditText(QStringLiteral("Joh 2,%1").arg(++n % 20 + 1));
+        if (QByteArray(name) == "AcFSymboleAnordnen")
+            mf.MdiArea->subWindowList().first()->move(40, 40);
+        if (QByteArray(name) == "AcFNebenfensterAnordnen")
+            mf.DockPanels.first()->setMinimumHeight(60);
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->OnExecute) << name << " has no handler";
+        const int vorherGeoeffnet = geoeffnet();
+        const QStringList vorher = zustand(mf);
+        // The clipboard commands work on the input line while it is the last container.
+        const bool ablage = QByteArray(name).startsWith("AcBv")
+                            || QByteArray(name) == "AcBKopieren";
+        if (ablage)
+            mf.MFD->Last.Act = actEingabe;
+        a->OnExecute(a);
+        const QStringList sofort = zustand(mf);
+        processPendingEvents();
+        if (QByteArray(name).startsWith("AcH") && QByteArray(name) != "AcHReport")
+            waitUntil([&] { return geoeffnet() > vorherGeoeffnet || zustand(mf) != vorher; });
+        const bool getan = sofort != vorher || zustand(mf) != vorher
+                           || geoeffnet() > vorherGeoeffnet;
+        EXPECT_TRUE(getan) << name << " did nothing a user could see";
+    }
+    desc->Ist = altIst;
+    qputenv("PATH", pfad);
+    // Every notice names what is not there yet.
+    for (const QString &h : hinweise)
+        EXPECT_FALSE(h.trimmed().isEmpty());
+    EXPECT_FALSE(mf.isVisible());
+}
+
+// The menu headers and the test commands keep an empty handler of their own.
+TEST_F(BefehleDesHauptfensters, MenuHeadersHaveAnEmptyHandler)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    for (const char *name :
+         {"AcH_MenueHilfe__________", "AcT_MenueText__________", "AcEinstellungenMenue__________",
+          "AcFensterMenue__________", "AcETextausgaben", "AcHTest1", "AcHTestVerfuegbar"}) {
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->OnExecute) << name;
+    }
+}
+
+// "Nebeneinander" puts the windows side by side, "Untereinander" one above
+// the other, each sharing the whole work space.
+TEST_F(BefehleDesHauptfensters, TilingSideBySideAndOneAboveTheOther)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    mf.resize(1400, 900);
+    ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
+    for (const char *s : {"Joh 1,1", "Joh 2,1", "Joh 3,1"})
+        eingeben(QString::fromLatin1(s));
+    processPendingEvents();
+    const QRect raum = mf.MdiArea->viewport()->rect();
+    auto geometrien = [&] {
+        QList<QRect> r;
+        for (QMdiSubWindow *s : mf.MdiArea->subWindowList(QMdiArea::CreationOrder))
+            r << s->geometry();
+        std::sort(r.begin(), r.end(), [](const QRect &a, const QRect &b) {
+            return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+        });
+        return r;
+    };
+    mf.aclMain->Find(QStringLiteral("AcFNebeneinander"))->OnExecute(nullptr);
+    QList<QRect> g = geometrien();
+    ASSERT_EQ(g.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g[i].height(), raum.height());
+        EXPECT_EQ(g[i].y(), 0);
+        EXPECT_NEAR(g[i].width(), raum.width() / 3, 1);
+    }
+    EXPECT_EQ(g[2].right(), raum.right());
+
+    mf.aclMain->Find(QStringLiteral("AcFUntereinander"))->OnExecute(nullptr);
+    g = geometrien();
+    ASSERT_EQ(g.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g[i].width(), raum.width());
+        EXPECT_EQ(g[i].x(), 0);
+        EXPECT_NEAR(g[i].height(), raum.height() / 3, 1);
+    }
+    EXPECT_EQ(g[2].bottom(), raum.bottom());
+}
+
+// The history list of the ribbon: filled from the active display when it
+// opens; its chosen entry takes the display back there.
+TEST_F(BefehleDesHauptfensters, HistoryListTakesTheDisplayToTheChosenEntry)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ZielSetzen(*mf.MF->HoleObjekt(), zielAktAnzeige);
+    eingeben(QStringLiteral("Joh 1,1"));
+    eingeben(QStringLiteral("Joh 2,1"));
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    TWidgetTextanzeige *t = anzeigen(mf)[0];
+    ASSERT_EQ(t->WgAktStelle(), TStelle::Create(1, 53, 2, 1));
+    QMenu *liste = mf.aclMain->Find(QStringLiteral("AcWZurueckVorKlappListe"))->menu();
+    ASSERT_NE(liste, nullptr);
+    emit liste->aboutToShow();
+    ASSERT_EQ(liste->actions().size(), 2);
+    for (QAction *a : liste->actions())
+        a->setChecked(a->text() != liste->actions().at(t->HoleZVPosition())->text());
+    mf.aclMain->Find(QStringLiteral("AcWZurueckVorEintrag"))->OnExecute(nullptr);
+    EXPECT_EQ(t->WgAktStelle(), TStelle::Create(1, 53, 1, 1));
+}
