@@ -238,12 +238,16 @@ void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchs
                     Abbild abbild)
 {
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
+    // Letters gather in place and reach the word in one step.
+    char buchstaben[kWortMax];
+    int n = 0;
     while (Pos < Laenge && istBuchstabe(Pos)) {
         const uint8_t m = abbild(Pos);
-        if (m > 1 && Wort.size() < grenze)
-            Wort.append(char(m));
+        if (m > 1 && n < grenze)
+            buchstaben[n++] = char(m);
         ++Pos;
     }
+    Wort.append(buchstaben, n);
 }
 
 } // namespace
@@ -251,7 +255,8 @@ void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchs
 void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,
                                       QByteArray &Wort)
 {
-    Wort.clear();
+    // Emptied, not freed: the generator builds every word in one buffer.
+    Wort.truncate(0);
     const int n = Daten.Laenge;
     const auto istBuchstabe = [&](int p) { return BawUpBuchstA(Daten.Puffer[size_t(p)]) != 0; };
     while (Pos < n) {
