@@ -47,24 +47,45 @@ QByteArray passLine(uint32_t anzahl, const QByteArray &wort)
     return z;
 }
 
-// One line of a pass file: count and word; false at the end or on a bad line.
-bool readPassLine(QFile &f, uint32_t &anzahl, QByteArray &wort)
-{
-    while (!f.atEnd()) {
-        QByteArray z = f.readLine();
-        while (z.endsWith('\n') || z.endsWith('\r'))
-            z.chop(1);
-        if (z.size() < 7)
-            continue;
-        bool ok = false;
-        anzahl = z.left(5).trimmed().toUInt(&ok);
-        if (!ok)
-            continue;
-        wort = z.mid(6);
-        return true;
+// The lines of a pass file, read at once: count and word of each; lines
+// that are too short or have no count are passed over.
+class PassLeser {
+public:
+    bool oeffnen(const QString &Name)
+    {
+        QFile f(Name);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        daten = f.readAll();
+        return f.error() == QFileDevice::NoError;
     }
-    return false;
-}
+    // False at the end.
+    bool zeile(uint32_t &anzahl, QByteArray &wort)
+    {
+        while (pos < daten.size()) {
+            qsizetype ende = daten.indexOf('\n', pos);
+            ende = ende < 0 ? daten.size() : ende + 1;
+            const char *z = daten.constData() + pos;
+            qsizetype n = ende - pos;
+            pos = ende;
+            while (n > 0 && (z[n - 1] == '\n' || z[n - 1] == '\r'))
+                --n;
+            if (n < 7)
+                continue;
+            bool ok = false;
+            anzahl = QByteArray::fromRawData(z, 5).trimmed().toUInt(&ok);
+            if (!ok)
+                continue;
+            wort = QByteArray(z + 6, n - 6);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArray daten;
+    qsizetype pos = 0;
+};
 
 void log(const QString &s)
 {
@@ -79,9 +100,18 @@ void put3(QByteArray &bild, qsizetype pos, uint32_t wert)
     bild[pos + 2] = char(wert & 0xFF);
 }
 
+// Words are short: a loop beats a call.
+inline bool gleicheBytes(const char *a, const char *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    return a.size() == b.size() && gleicheBytes(a.constData(), b.constData(), a.size());
 }
 
 uint32_t wordHash(QByteArrayView w)
@@ -114,8 +144,13 @@ int filterVers(char *text, int len, uint32_t mask)
     static const Rundweg rundweg;
     const auto &rt = rundweg.zeichen;
     bool keeping = mask & 1u;
-    int out = 0;
-    for (int i = 0; i < len; ++i) {
+    int i = 0;
+    // Plain ASCII text at the start of a kept kind stays where it is.
+    if (keeping)
+        while (i < len && uint8_t(text[i]) >= 32 && uint8_t(text[i]) < 128)
+            ++i;
+    int out = i;
+    for (; i < len; ++i) {
         const uint8_t c = uint8_t(text[i]);
         if (c == kCodeFormat || c == kCodeSchrift) {
             if (keeping) {
@@ -157,7 +192,11 @@ public:
     // is not in the verse index or the list is longer than a list may be.
     bool pack(const uint8_t *Tripel, uint32_t Anzahl, QByteArray &Aus)
     {
-        daten.clear();
+        // At most 1 + 1 + 8 + 8 bits an occurrence, and a word of slack for
+        // the last store.
+        if (daten.size() < size_t(Anzahl) * 3 + 16)
+            daten.resize(size_t(Anzahl) * 3 + 16);
+        ziel = daten.data();
         akku = 0;
         belegt = 0;
         bits = 0;
@@ -202,27 +241,28 @@ public:
             if (bits > int64_t(kBitBufferGroesse) * 8)
                 return fehler();
         }
-        while (belegt > 0) {
-            daten.push_back(uint8_t(akku));
-            akku >>= 8;
-            belegt = belegt > 8 ? belegt - 8 : 0;
-        }
-        Aus.append(reinterpret_cast<const char *>(daten.data()), qsizetype(daten.size()));
+        std::memcpy(ziel, &akku, sizeof akku);
+        anzahlBytes = qsizetype((bits + 7) / 8);
+        Aus.append(reinterpret_cast<const char *>(daten.data()), anzahlBytes);
         return true;
     }
 
-    qsizetype Bytes() const { return qsizetype(daten.size()); }
+    qsizetype Bytes() const { return anzahlBytes; }
 
 private:
+    // Bits go to the accumulator from its low end; whole bytes are stored
+    // four at a time once 32 have gathered.
     void put(uint32_t w, int n)
     {
         akku |= uint64_t(w) << belegt;
         belegt += n;
         bits += n;
-        while (belegt >= 8) {
-            daten.push_back(uint8_t(akku));
-            akku >>= 8;
-            belegt -= 8;
+        if (belegt >= 32) {
+            const uint32_t vier = uint32_t(akku);
+            std::memcpy(ziel, &vier, sizeof vier);
+            ziel += 4;
+            akku >>= 32;
+            belegt -= 32;
         }
     }
     void bit(bool b) { put(b ? 1u : 0u, 1); }
@@ -267,6 +307,8 @@ private:
 
     const TBax &bax;
     std::vector<uint8_t> daten;
+    uint8_t *ziel = nullptr;
+    qsizetype anzahlBytes = 0;
     uint64_t akku = 0;
     int belegt = 0;
     int64_t bits = 0;
@@ -280,12 +322,13 @@ uint32_t TBawGenWortTabelle::platz(QByteArrayView Wort, uint32_t Hash) const
 {
     const uint32_t maske = uint32_t(FPlaetze.size()) - 1;
     for (uint32_t p = Hash & maske;; p = (p + 1) & maske) {
-        const uint32_t e = FPlaetze[p];
-        if (e == 0)
+        const Platz &e = FPlaetze[p];
+        if (e.Nr == 0)
             return p;
-        const QByteArray &w = FWoerter[e - 1];
-        if (FHashes[e - 1] == Hash && w.size() == Wort.size()
-            && std::memcmp(w.constData(), Wort.data(), size_t(Wort.size())) == 0)
+        if (e.Hash != Hash)
+            continue;
+        const QByteArray &w = FWoerter[e.Nr - 1];
+        if (w.size() == Wort.size() && gleicheBytes(w.constData(), Wort.data(), Wort.size()))
             return p;
     }
 }
@@ -294,7 +337,7 @@ uint32_t TBawGenWortTabelle::Finden(QByteArrayView Wort) const
 {
     if (FPlaetze.empty())
         return kKein;
-    const uint32_t e = FPlaetze[platz(Wort, wordHash(Wort))];
+    const uint32_t e = FPlaetze[platz(Wort, wordHash(Wort))].Nr;
     return e == 0 ? kKein : e - 1;
 }
 
@@ -304,23 +347,24 @@ uint32_t TBawGenWortTabelle::Eintragen(QByteArrayView Wort)
         wachsen();
     const uint32_t h = wordHash(Wort);
     const uint32_t p = platz(Wort, h);
-    if (FPlaetze[p] != 0)
-        return FPlaetze[p] - 1;
+    if (FPlaetze[p].Nr != 0)
+        return FPlaetze[p].Nr - 1;
     FWoerter.emplace_back(Wort.data(), Wort.size());
-    FHashes.push_back(h);
-    FPlaetze[p] = uint32_t(FWoerter.size());
+    FPlaetze[p] = {h, uint32_t(FWoerter.size())};
     return uint32_t(FWoerter.size() - 1);
 }
 
 void TBawGenWortTabelle::wachsen()
 {
-    std::vector<uint32_t> neu(std::max<size_t>(1024, FPlaetze.size() * 2), 0);
+    std::vector<Platz> neu(std::max<size_t>(1024, FPlaetze.size() * 2));
     const uint32_t maske = uint32_t(neu.size()) - 1;
-    for (uint32_t i = 0; i < FWoerter.size(); ++i) {
-        uint32_t p = FHashes[i] & maske;
-        while (neu[p] != 0)
+    for (const Platz &e : FPlaetze) {
+        if (e.Nr == 0)
+            continue;
+        uint32_t p = e.Hash & maske;
+        while (neu[p].Nr != 0)
             p = (p + 1) & maske;
-        neu[p] = i + 1;
+        neu[p] = e;
     }
     FPlaetze = std::move(neu);
 }
@@ -456,6 +500,12 @@ void TBawTextObjekt::bawPass1()
     SetzeBawBuchstabenTab(g.KonNr);
     // One range walks the verses pass 4 walks: its words are kept for pass 4.
     g.Aufzeichnen = g.BMax - g.BMin < 200;
+    if (g.Aufzeichnen) {
+        // About 26 words a verse in Bible text; room for more, never copied.
+        const int verse = MBax() ? MBax()->AnzahlVersplaetze() : 0;
+        g.Vorkommen.reserve(size_t(std::max(verse, 0)) * 32);
+        g.Verse.reserve(size_t(std::max(verse, 0)));
+    }
     for (int first = g.BMin; first <= g.BMax; first += 200) {
         const int last = std::min(first + 199, int(g.BMax));
         if (HoleFehler() == feBuchNichtImIndex)
@@ -592,17 +642,26 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
 void TBawTextObjekt::passWordOn(int Pass, const TStelle &St, QByteArray &Wort)
 {
     TBawGenData &g = *BawData;
-    if (Pass == 1) {
-        const uint32_t nr = g.WortNummer(Wort);
-        if (g.Aufzeichnen)
-            g.Vorkommen.push_back(nr);
-        g.Hinweis = nr;
-        WortZaehlen(Wort);
-    } else if (Pass == 4) {
-        g.Hinweis = g.Tabelle.Finden(Wort);
+    if (Pass != 1 && Pass != 4)
+        return;
+    const uint32_t nr = Pass == 1 ? g.WortNummer(Wort) : g.Tabelle.Finden(Wort);
+    if (Pass == 1 && g.Aufzeichnen)
+        g.Vorkommen.push_back(nr);
+    if (nr == TBawGenWortTabelle::kKein) {
         WortStelleEintragen(St, Wort);
+        return;
     }
+    // The table's bytes go on, shared: any change to them makes a copy. The
+    // caller's buffer stays its own for the next word.
+    QByteArray geteilt = g.Tabelle.Wort(nr);
+    g.Hinweis = nr;
+    g.HinweisDaten = geteilt.constData();
+    if (Pass == 1)
+        WortZaehlen(geteilt);
+    else
+        WortStelleEintragen(St, geteilt);
     g.Hinweis = TBawGenWortTabelle::kKein;
+    g.HinweisDaten = nullptr;
 }
 
 uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
@@ -620,7 +679,8 @@ uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
                        : g.WortNummer(QByteArrayView(ganz).first(g.WortLaenge()));
             g.Eintraege[h].Kurz = kurz;
         }
-        if (sameBytes(g.Tabelle.Wort(kurz), Wort))
+        if ((Wort.constData() == g.HinweisDaten && kurz == h)
+            || sameBytes(g.Tabelle.Wort(kurz), Wort))
             return kurz;
     }
     return Neu ? g.WortNummer(Wort) : g.Tabelle.Finden(Wort);
@@ -708,7 +768,8 @@ void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
 void TBawTextObjekt::WortZaehlen(QByteArray &Wort)
 {
     TBawGenData &g = *BawData;
-    Wort.truncate(g.WortLaenge());
+    if (Wort.size() > g.WortLaenge())
+        Wort.truncate(g.WortLaenge());
     if (Wort.size() < g.MinWortLen)
         return;
     if (g.Hinweis == TBawGenWortTabelle::kKein) {
@@ -734,31 +795,31 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
 {
     log(holeText(13040447) + QFileInfo(Quelle1).fileName() + holeText(13040448)
         + QFileInfo(Quelle2).fileName() + holeText(13040449) + QFileInfo(Ziel).fileName());
-    QFile q1(Quelle1), q2(Quelle2);
+    PassLeser q1, q2;
     QSaveFile z(Ziel);
-    if (!q1.open(QIODevice::ReadOnly) || !q2.open(QIODevice::ReadOnly)
-        || !z.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feDateiFehlt, !q1.isOpen() ? Quelle1 : !q2.isOpen() ? Quelle2 : Ziel);
+    const bool offen1 = q1.oeffnen(Quelle1), offen2 = offen1 && q2.oeffnen(Quelle2);
+    if (!offen1 || !offen2 || !z.open(QIODevice::WriteOnly)) {
+        SetzeFehlerMitText(feDateiFehlt, !offen1 ? Quelle1 : !offen2 ? Quelle2 : Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
     uint32_t a1 = 0, a2 = 0;
     QByteArray w1, w2;
     // An input at its end sorts after every word, whatever bytes a word holds.
-    bool ende1 = !readPassLine(q1, a1, w1);
-    bool ende2 = !readPassLine(q2, a2, w2);
+    bool ende1 = !q1.zeile(a1, w1);
+    bool ende2 = !q2.zeile(a2, w2);
     QByteArray aus;
     while (!ende1 || !ende2) {
         if (!ende1 && !ende2 && w1 == w2) {
             aus += passLine(std::min<uint32_t>(a1 + a2, 65535), w1);
-            ende1 = !readPassLine(q1, a1, w1);
-            ende2 = !readPassLine(q2, a2, w2);
+            ende1 = !q1.zeile(a1, w1);
+            ende2 = !q2.zeile(a2, w2);
         } else if (ende2 || (!ende1 && bytesLess(w1, w2))) {
             aus += passLine(a1, w1);
-            ende1 = !readPassLine(q1, a1, w1);
+            ende1 = !q1.zeile(a1, w1);
         } else {
             aus += passLine(a2, w2);
-            ende2 = !readPassLine(q2, a2, w2);
+            ende2 = !q2.zeile(a2, w2);
         }
     }
     if (z.write(aus) != aus.size() || !z.commit()) {
@@ -766,8 +827,6 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
-    q1.close();
-    q2.close();
     QFile::remove(Quelle1);
     QFile::remove(Quelle2);
 }
@@ -984,8 +1043,8 @@ void TBawTextObjekt::BawPass3()
 
     const QString ps2 = SchreibDateiExtName(BawGetExt(g.KonNr) + QStringLiteral(".ps2"));
     log(holeText(13040468) + HoleKompname() + holeText(13040469));
-    QFile f(ps2);
-    if (!f.open(QIODevice::ReadOnly)) {
+    PassLeser f;
+    if (!f.oeffnen(ps2)) {
         SetzeFehlerMitText(feDateiFehlt, ps2);
         return;
     }
@@ -993,7 +1052,7 @@ void TBawTextObjekt::BawPass3()
     uint32_t anzahl = 0;
     QByteArray wort;
     int64_t summe = 0;
-    while (readPassLine(f, anzahl, wort)) {
+    while (f.zeile(anzahl, wort)) {
         if (wort.size() < g.MinWortLen)
             continue;
         const uint32_t nr = uint32_t(woerter.size());
@@ -1096,7 +1155,8 @@ bool TBawTextObjekt::stopwort(uint32_t Nr, const QByteArray &Wort)
 void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
 {
     TBawGenData &g = *BawData;
-    Wort.truncate(g.WortLaenge());
+    if (Wort.size() > g.WortLaenge())
+        Wort.truncate(g.WortLaenge());
     if (Wort.size() < g.MinWortLen)
         return;
     const uint32_t nr = indexWortNummer(Wort, false);
@@ -1133,8 +1193,6 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
 void TBawTextObjekt::vorkommenEintragen()
 {
     TBawGenData &g = *BawData;
-    QByteArray wort;
-    wort.reserve(kWortMax);
     uint32_t k = 0;
     uint8_t vorigesBuch = 255;
     for (const TBawGenVers &v : g.Verse) {
@@ -1147,19 +1205,19 @@ void TBawTextObjekt::vorkommenEintragen()
         try {
             for (; k < v.Ende && HoleFehler() == 0; ++k) {
                 const uint32_t nr = g.Vorkommen[k];
-                const QByteArray &w = g.Tabelle.Wort(nr);
-                wort.resize(w.size());
-                std::memcpy(wort.data(), w.constData(), size_t(w.size()));
+                // Shared with the table, as passWordOn hands words on.
+                QByteArray wort = g.Tabelle.Wort(nr);
                 g.Hinweis = nr;
+                g.HinweisDaten = wort.constData();
                 WortStelleEintragen(v.St, wort);
-                g.Hinweis = TBawGenWortTabelle::kKein;
             }
         } catch (...) {
             // As when splitting the verse: it is given up and counted.
-            g.Hinweis = TBawGenWortTabelle::kKein;
             k = v.Ende;
             genFehlerZaehlen();
         }
+        g.Hinweis = TBawGenWortTabelle::kKein;
+        g.HinweisDaten = nullptr;
         ++g.VerseGelesen;
     }
 }

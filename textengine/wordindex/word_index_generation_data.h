@@ -41,9 +41,12 @@ private:
     uint32_t platz(QByteArrayView Wort, uint32_t Hash) const;
     void wachsen();
 
+    struct Platz {
+        uint32_t Hash = 0;
+        uint32_t Nr = 0; // word number + 1, 0 for a free place
+    };
     std::vector<QByteArray> FWoerter;
-    std::vector<uint32_t> FHashes;
-    std::vector<uint32_t> FPlaetze; // word number + 1, 0 for a free place
+    std::vector<Platz> FPlaetze;
 };
 
 // What a run knows of one word of its table.
@@ -88,6 +91,9 @@ struct TBawGenData {
     // The word handed on to WortZaehlen or WortStelleEintragen right now,
     // as the table holds it (kKein: none).
     uint32_t Hinweis = TBawGenWortTabelle::kKein;
+    // The bytes handed on with it (shared with the table): a word that still
+    // points there is unchanged.
+    const char *HinweisDaten = nullptr;
 
     // Pass 1 keeps every verse's words for pass 4 when it walks the same
     // verses as pass 4 would; Aufgezeichnet is false when it could not.
