@@ -34,6 +34,20 @@ void peakRss(benchmark::State &state)
     state.counters["peak_rss_MiB"] = double(ru.ru_maxrss) / 1024.0;
 }
 
+// Word index 1 built once a round; false when a run failed.
+bool genBawRounds(benchmark::State &state, TBibel &werk)
+{
+    for (auto _ : state) {
+        LoescheFehler();
+        werk.GenBaw(1, false);
+        if (HoleFehler() != 0) {
+            state.SkipWithError("GenBaw");
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_GenBawFullWork(benchmark::State &state)
 {
     const bool smoke = std::getenv("VESK_BENCH_SMOKE") != nullptr;
@@ -52,14 +66,7 @@ void BM_GenBawFullWork(benchmark::State &state)
         state.SkipWithError("open");
         return;
     }
-    for (auto _ : state) {
-        LoescheFehler();
-        werk->GenBaw(1, false);
-        if (HoleFehler() != 0) {
-            state.SkipWithError("GenBaw");
-            break;
-        }
-    }
+    genBawRounds(state, *werk);
     peakRss(state);
 }
 BENCHMARK(BM_GenBawFullWork)->Unit(benchmark::kMillisecond);
@@ -126,14 +133,8 @@ void BM_GenBawSample(benchmark::State &state)
         state.SkipWithError("open");
         return;
     }
-    for (auto _ : state) {
-        LoescheFehler();
-        werk->GenBaw(1, false);
-        if (HoleFehler() != 0) {
-            state.SkipWithError("GenBaw");
-            return;
-        }
-    }
+    if (!genBawRounds(state, *werk))
+        return;
     if (readAll(dir.filePath(QStringLiteral("KJV.baw"))) != vorher)
         state.SkipWithError("the new index differs from the sample's");
     peakRss(state);
@@ -155,8 +156,7 @@ void BM_GenBawSampleProcess(benchmark::State &state)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(programm, {});
-        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit
-            || p.exitCode() != 0) {
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             state.SkipWithError("the child process failed");
             return;
         }

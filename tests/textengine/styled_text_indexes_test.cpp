@@ -5,6 +5,7 @@
 // an error. References read from the same fixture's verses.
 
 #include "tests/support/fixture_work.h"
+#include "tests/support/stub_work_manager.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
@@ -33,17 +34,8 @@ public:
 // Passages of two books, "Joh" (1) and "Mk" (2): "Name K,V" is a verse,
 // "Name K" verse 1 of chapter K; parts joined by ";". Chapters are labelled
 // "Name K,alle".
-class StyledWorkManager : public IWerkMgr {
+class StyledWorkManager : public StubWerkMgr {
 public:
-    bool UebersOk(uint8_t) override { return true; }
-    bool ReferenzStelleOK(const TStelle &) override { return true; }
-    void StelleOK(const TStelle &) override {}
-    uint8_t BuchnrStd(uint8_t, uint8_t B) override { return B; }
-    uint8_t BuchnrSpez(uint8_t, uint8_t B) override { return B; }
-    bool DescIst(uint8_t, TTextausgabenIst) override { return false; }
-    void NextVers(TStelle &) override {}
-    IWerk *GetReferenz() override { return nullptr; }
-    int32_t BibNrAnhandUebers(uint8_t) override { return 0; }
     QString HoleStelleBezeichnung(const TStelle &St) override
     {
         const QString buch = St.B == 1 ? QStringLiteral("Joh") : QStringLiteral("Mk");
@@ -52,9 +44,6 @@ public:
     }
     uint8_t SucheUebersAnhandBibNrMitAlternative(int32_t) override { return 1; }
     uint8_t SucheUebersFuerBibelstellensuche(PBibDesc, uint8_t) override { return 1; }
-    uint8_t ErsteUebersIstTis(uint8_t, TTextausgabenIst, bool) override { return 0; }
-    uint8_t ErsteUebersIstLxx(uint8_t) override { return 0; }
-    void StellenAngabe2ListeA(QByteArray &, TStelle &, TOperatorenStellenListe &, int) override {}
     void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL,
                               int) override
     {
@@ -88,20 +77,6 @@ public:
         for (int i = 0; i < Src.Count(); ++i)
             E.StelleDazu(Src.GetAlsBereich(i).Von);
     }
-    QString Stellenliste2Stellenangabe(TOperatorenStellenListe &) override { return {}; }
-    QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &) override { return {}; }
-    QString BibelstelleUmkodierenBaw(uint8_t, const QString &W) override { return W; }
-    QByteArray HoleZusatzinfos(const TStelle &) override { return {}; }
-    TStelle StelleStandard(const TStelle &St) override { return St; }
-    TStelle StelleSpeziell(const TStelle &St) override { return St; }
-    bool StelleSeparat(const TStelle &) override { return false; }
-    void NotizStringZuStelle(const QString &, TStelle &, TOperatorenStellenListe &) override {}
-    QString StelleZuNotizString(const TStelle &) override { return {}; }
-    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override
-    {}
-    IWerk *CreateWerk(const QString &, const QString &, bool) override { return nullptr; }
-    IWerk *Get_Werk(uint8_t) override { return nullptr; }
-    IWerk *Get_Werk0(uint8_t) override { return nullptr; }
 };
 
 // One index of the fixture and the words it must hold, each with its verses

@@ -18,6 +18,7 @@
 #include "textengine/format/text_extraction.h"
 #include "textengine/format/verse_index.h"
 #include "textengine/references/book_names.h"
+#include "textengine/wordindex/word_index.h"
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,20 @@ QByteArray passLine(uint32_t anzahl, const QByteArray &wort)
     z += wort;
     z += "\r\n";
     return z;
+}
+
+// Pass files are working files of one run, read again by the next pass:
+// written whole, a failed write leaves none behind. They need not reach the
+// disk before the index does (only the index replaces a file of the user).
+bool passDateiSchreiben(const QString &Name, const QByteArray &Text)
+{
+    QFile f(Name);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Text) == Text.size()
+        && f.flush())
+        return true;
+    f.close();
+    QFile::remove(Name);
+    return false;
 }
 
 // The lines of a pass file, read at once: count and word of each; lines
@@ -211,7 +226,7 @@ public:
                 bit(gleichesBuch);
             bool neuesKapitel = true;
             if (!gleichesBuch) {
-                if (b < prevB || !bookRange(b, kMin, kMax))
+                if (b < prevB || !bookRange(bax, b, kMin, kMax))
                     return fehler();
                 wert(b, prevB, bax.DU.BMax);
                 if (k < kMin || k > kMax)
@@ -227,7 +242,7 @@ public:
                 }
             }
             if (neuesKapitel) {
-                if (!chapterRange(b, k, vMin, vMax) || v < vMin || v > vMax)
+                if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
                     return fehler();
                 wert(v, vMin, vMax);
             } else {
@@ -281,30 +296,6 @@ private:
         SetzeFehler(feUngueltigerIndex);
         return false;
     }
-    bool bookRange(int B, int &KMin, int &KMax) const
-    {
-        if (B < bax.DU.BMin || B > bax.DU.BMax || size_t(B - bax.DU.BMin) >= bax.PB.size())
-            return false;
-        const TBDaten &d = bax.PB[size_t(B - bax.DU.BMin)];
-        if (d.KMax == 0)
-            return false;
-        KMin = d.KMin;
-        KMax = d.KMax;
-        return true;
-    }
-    bool chapterRange(int B, int K, int &VMin, int &VMax) const
-    {
-        const TBDaten &d = bax.PB[size_t(B - bax.DU.BMin)];
-        if (K < d.KMin || K > d.KMax)
-            return false;
-        const size_t i = size_t(K) + d.VorKapitel - d.KMin;
-        if (i >= bax.PK.size())
-            return false;
-        VMin = bax.PK[i].VMin;
-        VMax = bax.PK[i].VMax;
-        return VMin <= VMax;
-    }
-
     const TBax &bax;
     std::vector<uint8_t> daten;
     uint8_t *ziel = nullptr;
@@ -620,8 +611,7 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
         QByteArray text;
         for (const uint32_t nr : folge)
             text += passLine(g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
-        QSaveFile f(name);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        if (!passDateiSchreiben(name, text))
             SetzeFehlerMitText(feSchreibfehler, name);
     }
     log(QString());
@@ -796,9 +786,9 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     log(holeText(13040447) + QFileInfo(Quelle1).fileName() + holeText(13040448)
         + QFileInfo(Quelle2).fileName() + holeText(13040449) + QFileInfo(Ziel).fileName());
     PassLeser q1, q2;
-    QSaveFile z(Ziel);
+    QFile z(Ziel);
     const bool offen1 = q1.oeffnen(Quelle1), offen2 = offen1 && q2.oeffnen(Quelle2);
-    if (!offen1 || !offen2 || !z.open(QIODevice::WriteOnly)) {
+    if (!offen1 || !offen2 || !z.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         SetzeFehlerMitText(feDateiFehlt, !offen1 ? Quelle1 : !offen2 ? Quelle2 : Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
@@ -822,7 +812,9 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
             ende2 = !q2.zeile(a2, w2);
         }
     }
-    if (z.write(aus) != aus.size() || !z.commit()) {
+    if (z.write(aus) != aus.size() || !z.flush()) {
+        z.close();
+        QFile::remove(Ziel);
         SetzeFehlerMitText(feSchreibfehler, Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
