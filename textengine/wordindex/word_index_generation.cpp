@@ -205,12 +205,12 @@ public:
 
     // Appends the packed list to Aus; false with error 12 when an occurrence
     // is not in the verse index or the list is longer than a list may be.
-    bool pack(const uint8_t *Tripel, uint32_t Anzahl, QByteArray &Aus)
+    bool pack(const uint8_t *Tripel, uint32_t Anzahl)
     {
-        // At most 1 + 1 + 8 + 8 bits an occurrence, and a word of slack for
+        // At most 1 + 8 + 8 + 8 bits an occurrence, and a word of slack for
         // the last store.
-        if (daten.size() < size_t(Anzahl) * 3 + 16)
-            daten.resize(size_t(Anzahl) * 3 + 16);
+        if (daten.size() < size_t(Anzahl) * 4 + 16)
+            daten.resize(size_t(Anzahl) * 4 + 16);
         ziel = daten.data();
         akku = 0;
         belegt = 0;
@@ -258,10 +258,10 @@ public:
         }
         std::memcpy(ziel, &akku, sizeof akku);
         anzahlBytes = qsizetype((bits + 7) / 8);
-        Aus.append(reinterpret_cast<const char *>(daten.data()), anzahlBytes);
         return true;
     }
 
+    const char *Daten() const { return reinterpret_cast<const char *>(daten.data()); }
     qsizetype Bytes() const { return anzahlBytes; }
 
 private:
@@ -1266,11 +1266,14 @@ void TBawTextObjekt::BawPass5()
         if (!bax) {
             SetzeFehler(feIndexNichtGeoeffnet);
         } else {
+            // The packed lists replace the lists of triples in place: a list
+            // packed is no longer than its triples, except in works whose
+            // lists jump across far books, which are packed into a copy.
             ListPacker packer(*bax);
             int64_t pos = g.BegListen;
             char ersterBuchstabe = 0;
-            QByteArray neu = g.Bild.left(g.BegListen);
-            const auto *bild = reinterpret_cast<const uint8_t *>(g.Bild.constData());
+            QByteArray kopie;
+            bool inPlace = true;
             for (size_t i = 0; i < g.Woerter.size(); ++i) {
                 const TBawGenWort &info = g.Woerter[i];
                 if (info.Offset == 0)
@@ -1280,18 +1283,33 @@ void TBawTextObjekt::BawPass5()
                     ersterBuchstabe = w[0];
                     log(QStringLiteral("Komprimieren: ") + ansiToUnicode(w.left(1)));
                 }
-                if (!packer.pack(bild + info.Offset, info.Anzahl, neu))
+                const auto *tripel = reinterpret_cast<const uint8_t *>(g.Bild.constData());
+                if (!packer.pack(tripel + info.Offset, info.Anzahl))
                     break;
                 const int64_t n = packer.Bytes();
                 if (pos + n >= (int64_t(1) << 23)) {
                     SetzeFehler(feUngueltigerIndex);
                     break;
                 }
-                put3(neu, g.BegOffsets + 3 * int64_t(info.Nr), uint32_t(pos) | 0x800000u);
+                if (inPlace && pos + n > int64_t(info.Offset) + 3 * int64_t(info.Anzahl)) {
+                    inPlace = false;
+                    kopie = g.Bild.left(qsizetype(pos));
+                }
+                if (inPlace) {
+                    std::memmove(g.Bild.data() + pos, packer.Daten(), size_t(n));
+                    put3(g.Bild, g.BegOffsets + 3 * int64_t(info.Nr), uint32_t(pos) | 0x800000u);
+                } else {
+                    kopie.append(packer.Daten(), qsizetype(n));
+                    put3(kopie, g.BegOffsets + 3 * int64_t(info.Nr), uint32_t(pos) | 0x800000u);
+                }
                 pos += n;
             }
-            if (HoleFehler() == 0)
-                g.Bild = neu;
+            if (HoleFehler() == 0) {
+                if (inPlace)
+                    g.Bild.truncate(qsizetype(pos));
+                else
+                    g.Bild = kopie;
+            }
         }
     }
     g.SpezialMarke = false;

@@ -57,6 +57,33 @@ struct TBawGenEintrag {
     int8_t Stop = -1;                          // in the stop list; -1 not asked yet
 };
 
+// The word numbers of a run in text order, two bytes each while the run has
+// fewer than 65535 words (memory a fresh process pays for page by page).
+class TBawGenVorkommen {
+public:
+    void reserve(size_t n) { FKlein.reserve(n); }
+    void push_back(uint32_t Nr)
+    {
+        if (!FBreit && Nr < 65535) {
+            FKlein.push_back(uint16_t(Nr));
+            return;
+        }
+        if (!FBreit) {
+            FGross.assign(FKlein.begin(), FKlein.end());
+            FKlein = {};
+            FBreit = true;
+        }
+        FGross.push_back(Nr);
+    }
+    uint32_t operator[](size_t i) const { return FBreit ? FGross[i] : FKlein[i]; }
+    size_t size() const { return FBreit ? FGross.size() : FKlein.size(); }
+
+private:
+    bool FBreit = false;
+    std::vector<uint16_t> FKlein;
+    std::vector<uint32_t> FGross;
+};
+
 // The words that reached the index of one verse, kept from pass 1 so that
 // pass 4 enters them without reading the text again.
 struct TBawGenVers {
@@ -99,7 +126,7 @@ struct TBawGenData {
     // verses as pass 4 would; Aufgezeichnet is false when it could not.
     bool Aufzeichnen = false;
     bool Aufgezeichnet = false;
-    std::vector<uint32_t> Vorkommen;
+    TBawGenVorkommen Vorkommen;
     std::vector<TBawGenVers> Verse;
 
     // Verses whose text of the indexed kinds holds letters or digits, and
