@@ -153,6 +153,15 @@ int MeldungFehler(const QString &Text, const QString &Expanded)
 
 int MeldungInfo(const QString &Text) { return ZeigeMeldung(nullptr, 2, 0, QString(), Text); }
 
+namespace {
+
+void infoMeldung(const QString &Text) { MeldungInfo(Text); }
+
+} // namespace
+
+// Set before any code runs (a constant), so no start-up order can find it empty.
+TInfoMeldung GlobalInfoMeldung = infoMeldung;
+
 bool FrageJaNein(const QString &Text)
 {
     return ZeigeMeldung(nullptr, 4, 0, QString(), Text) == mrYes;

@@ -114,6 +114,12 @@ int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded,
                  const QString &Text);
 int MeldungFehler(const QString &Text, const QString &Expanded = QString());
 int MeldungInfo(const QString &Text);
+// The program's routine for an information message of one text (for
+// example "Es sind zuviele Stellen ausgewählt (maximal 2600)"): the shell's
+// callers reach MeldungInfo through it, which this unit installs from the
+// start; a caller may put another routine in its place.
+using TInfoMeldung = void (*)(const QString &Text);
+extern TInfoMeldung GlobalInfoMeldung;
 bool FrageJaNein(const QString &Text);
 int MeldungInfoNr(QObject *Owner, int32_t Nr);
 int MeldungInfoNrHilfe(QObject *Owner, int32_t Nr, int HelpCtx);

@@ -1,5 +1,6 @@
 #include "core/program_state.h"
 
+#include "core/configuration_io.h"
 #include "core/file_utils.h"
 #include "core/ini_engine.h"
 #include "core/user_data_folder.h"
@@ -76,56 +77,60 @@ QString TGlobal::GetDataVerz() const { return FKfg ? FKfg->GetString(ksExData) :
 
 // --- start-up folders --------------------------------------------------------------
 
-QString IniverzAufloesen(const QString &folder)
+void ProgrammDateiSetzen(TGlobal &State, const QString &Programmdatei)
 {
-    const auto ini = CreateFileIni(join(folder, QStringLiteral("vesk.ini")));
-    ini->SetCurSubKey(QStringLiteral("Ini"));
-    const QString redirect = ini->ReadString(QStringLiteral("Iniverz"), QString());
-    if (redirect.isEmpty())
-        return folder;
-    return withoutTrailingDelimiter(platform::normalizeSeparators(ExpandEnvStr(redirect)));
+    // The case of the path is kept: this file system tells cases apart.
+    State.ExeDatei = QFileInfo(Programmdatei).absoluteFilePath();
+    State.ExeName = QStringLiteral("vesk");
+    if (State.ExeVersion.isEmpty())
+        State.ExeVersion = QString::fromLatin1(kProgrammVersion);
 }
 
-void ProgrammOrdnerSetzen(TGlobal &State, const QString &ExeDatei, const QString &ParIni)
+std::unique_ptr<TKnfData> ProgrammOrdnerSetzen(TGlobal &State,
+                                               const std::function<void(const QString &)> &Schritt)
 {
     if (!State.F)
         State.F = std::make_unique<TFolderStorage>();
     TFolderStorage &F = *State.F;
-    State.ExeDatei = QFileInfo(ExeDatei).absoluteFilePath();
-    State.ExeName = QStringLiteral("vesk");
-    if (State.ExeVersion.isEmpty())
-        State.ExeVersion = QString::fromLatin1(kProgrammVersion);
+    auto winFolder = GlobalDiContainer.Resolve<IWinFolder>();
+    if (!winFolder)
+        winFolder = std::make_shared<TWinFolder>();
+    const TTavroFolder tavroFolder(winFolder);
 
     const QString exe = withoutTrailingDelimiter(QFileInfo(State.ExeDatei).absolutePath());
-    const QString parIni = withoutTrailingDelimiter(platform::normalizeSeparators(ParIni));
-    F.SetFolder(vt1ParIni, parIni);
     F.SetFolder(vt1Exe, exe);
-
-    auto tavroFolder = GlobalDiContainer.Resolve<ITavroFolder>();
-    if (!tavroFolder)
-        tavroFolder = std::make_shared<TTavroFolder>(std::make_shared<TWinFolder>());
-    const QString appData = tavroFolder->AnwendungsdatenTavro(exe);
+    const QString appData = withoutTrailingDelimiter(tavroFolder.AnwendungsdatenTavro(exe));
     F.SetFolder(vt1MyAppData, appData);
 
+    const QString parIni = withoutTrailingDelimiter(
+        platform::normalizeSeparators(F.Get_V(vt1ParIni)));
+    F.SetFolder(vt1ParIni, parIni);
     QString ini = parIni.isEmpty() ? exe : parIni;
     State.UseAppData = false;
-    if (!platform::existsCaseInsensitive(join(ini, QStringLiteral("vesk.ini")))) {
+    State.IniDatei = TKnfData::IniDatei(ini);
+    if (!platform::existsCaseInsensitive(State.IniDatei)) {
         ini = appData;
         State.UseAppData = true;
     }
-    ini = IniverzAufloesen(ini);
     F.SetFolder(vt2Ini, ini);
-    State.IniDatei = join(ini, QStringLiteral("vesk.ini"));
+    if (Schritt)
+        Schritt(QStringLiteral("TKnfData.Create"));
+    auto kfg = std::make_unique<TKnfData>(ini);
+    State.SetKfg(kfg.get());
+    // The object has followed a redirection of the settings folder.
+    F.SetFolder(vt2Ini, withoutTrailingDelimiter(kfg->IniDirectory()));
+    State.IniDatei = kfg->IniFilename();
 
     F.SetFolder(vt2FontSrc, join(exe, QStringLiteral("Fonts")));
     // Private to the user: a shared temporary folder is open to other users' links.
-    const QString temp = platform::privateTempFolder();
+    const QString temp = withoutTrailingDelimiter(platform::privateTempFolder());
     F.SetFolder(vt2Temp, temp);
     F.SetFolder(vt2FontWork, join(appData, QStringLiteral("Fonts")));
-    F.SetFolder(vt3MyPersonal, join(platform::specialFolder(platform::SpecialFolder::Documents),
-                                    QStringLiteral("Tavro")));
     F.SetFolder(vt3MyKompData, join(appData, QStringLiteral("KompData")));
+    F.SetFolder(vt3MyPersonal, join(withoutTrailingDelimiter(winFolder->Anwenderdaten()),
+                                    QStringLiteral("Tavro")));
     F.SetFolder(vt3OnlineI, temp.isEmpty() ? QString() : temp + QStringLiteral("/Online/"));
     F.SetFolder(vt3ZielPrg, exe);
     F.SetFolder(vt3KompProg, join(exe, QStringLiteral("KompProg")));
+    return kfg;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,15 +105,22 @@ struct TGlobal {
 
 extern TGlobal GlobalState;
 
-// The settings folder: `folder`, or the folder named by [Ini] "Iniverz" of its
-// "vesk.ini" (environment variables expanded; one level, the new folder's own
-// redirection is not followed).
-QString IniverzAufloesen(const QString &folder);
+class TKnfData;
 
-// The folders start-up derives from the program folder: vt1ParIni (the
-// settings folder named on the command line, may be empty), vt1Exe,
-// vt1MyAppData, vt2Ini (with the settings-file check; UseAppData is set when
-// the per-user folder is taken, and a redirection is followed), vt2FontSrc,
-// vt2Temp (private to the user), vt2FontWork, vt3MyPersonal, vt3MyKompData,
-// vt3OnlineI, vt3ZielPrg and vt3KompProg. Sets ExeDatei, ExeName and IniDatei.
-void ProgrammOrdnerSetzen(TGlobal &State, const QString &ExeDatei, const QString &ParIni);
+// The program file: ExeDatei (its full path, the case kept), the product
+// word "vesk" as ExeName, and the program version unless one is set.
+void ProgrammDateiSetzen(TGlobal &State, const QString &Programmdatei);
+
+// The folder table at start, in the order of the start-up, from
+// State.ExeDatei and the settings folder named on the command line
+// (vt1ParIni, may be empty): vt1Exe, vt1MyAppData, vt2Ini (vt1ParIni when set,
+// else vt1Exe; vt1MyAppData with UseAppData when the settings file is missing
+// there), then the configuration object for vt2Ini (it follows one [Ini]
+// "Iniverz" redirection) given to SetKfg, vt2Ini and IniDatei as the object
+// found them, and vt2FontSrc, vt2Temp (private to the user), vt2FontWork,
+// vt3MyKompData, vt3MyPersonal, vt3OnlineI, vt3ZielPrg and vt3KompProg.
+// Schritt, when given, hears "TKnfData.Create" before the object is made.
+// The caller owns the returned object; State.FKfg points to it.
+std::unique_ptr<TKnfData>
+ProgrammOrdnerSetzen(TGlobal &State,
+                     const std::function<void(const QString &Schritt)> &Schritt = {});

@@ -152,39 +152,13 @@ void ProgrammParameterStart(const QStringList &Argumente)
 void SetProgramFile(const QString &Programmdatei)
 {
     StartSchritt(QStringLiteral("SetProgramFile"));
-    // The case of the path is kept: this file system tells cases apart.
-    GlobalState.ExeDatei = QFileInfo(Programmdatei).absoluteFilePath();
-    GlobalState.ExeName = QStringLiteral("vesk");
-    if (GlobalState.ExeVersion.isEmpty())
-        GlobalState.ExeVersion = QString::fromLatin1(kProgrammVersion);
+    ProgrammDateiSetzen(GlobalState, Programmdatei);
 }
 
 void SetupFolders()
 {
     StartSchritt(QStringLiteral("SetupFolders"));
-    if (!GlobalState.F)
-        GlobalState.F = std::make_unique<TFolderStorage>();
-    TFolderStorage &f = *GlobalState.F;
-    auto winFolder = GlobalDiContainer.Resolve<IWinFolder>();
-    if (!winFolder)
-        winFolder = std::make_shared<TWinFolder>();
-    const auto tavroFolder = std::make_unique<TTavroFolder>(winFolder);
-
-    const QString exe = withoutTrailingSlash(QFileInfo(GlobalState.ExeDatei).absolutePath());
-    f.SetFolder(vt1Exe, exe);
-    f.SetFolder(vt1MyAppData, withoutTrailingSlash(tavroFolder->AnwendungsdatenTavro(exe)));
-
-    QString ini = f.Get_V(vt1ParIni).isEmpty() ? exe : f.Get_V(vt1ParIni);
-    GlobalState.UseAppData = false;
-    GlobalState.IniDatei = TKnfData::IniDatei(ini);
-    if (!platform::existsCaseInsensitive(GlobalState.IniDatei)) {
-        ini = f.Get_V(vt1MyAppData);
-        GlobalState.UseAppData = true;
-    }
-    f.SetFolder(vt2Ini, ini);
-    StartSchritt(QStringLiteral("TKnfData.Create"));
-    GlobalKfgObjekt = std::make_unique<TKnfData>(ini);
-    GlobalState.SetKfg(GlobalKfgObjekt.get());
+    GlobalKfgObjekt = ProgrammOrdnerSetzen(GlobalState, StartSchritt);
     // The display connection can end the process with exit() from inside the
     // event loop; free the configuration then while the settings file object
     // it refers to still exists, not during the unordered static teardown.
@@ -196,20 +170,6 @@ void SetupFolders()
         return true;
     }();
     (void)konfigFreigabeAmEnde;
-    f.SetFolder(vt2Ini, withoutTrailingSlash(GlobalKfgObjekt->IniDirectory()));
-    GlobalState.IniDatei = GlobalKfgObjekt->IniFilename();
-
-    f.SetFolder(vt2FontSrc, appendName(exe, QStringLiteral("Fonts")));
-    // A private folder: a shared temporary folder is open to other users' links.
-    const QString temp = withoutTrailingSlash(platform::privateTempFolder());
-    f.SetFolder(vt2Temp, temp);
-    f.SetFolder(vt2FontWork, appendName(f.Get_V(vt1MyAppData), QStringLiteral("Fonts")));
-    f.SetFolder(vt3MyKompData, appendName(f.Get_V(vt1MyAppData), QStringLiteral("KompData")));
-    f.SetFolder(vt3MyPersonal, appendName(withoutTrailingSlash(winFolder->Anwenderdaten()),
-                                          QStringLiteral("Tavro")));
-    f.SetFolder(vt3OnlineI, appendName(appendName(temp, QStringLiteral("Online")), QString()));
-    f.SetFolder(vt3ZielPrg, exe);
-    f.SetFolder(vt3KompProg, appendName(exe, QStringLiteral("KompProg")));
 }
 
 void SetupDataFolder()

@@ -78,8 +78,12 @@ void TKonHandler::KonReset()
     RekU = RekStellen = RekBHS = 0;
     RekI = 0;
     Namenliste.clear();
+    // The list as the loader found it; the program data archive's list
+    // counts as much as a personal one, though the loader reports it as
+    // not found among the user's files.
     QStringList liste;
-    if (GlobalLadeModulDateiInListe(QStringLiteral("Namenliste.txt"), nullptr, liste)) {
+    GlobalLadeModulDateiInListe(QStringLiteral("Namenliste.txt"), nullptr, liste);
+    if (!liste.isEmpty()) {
         namenlisteSortieren(liste);
         Namenliste = liste;
     }

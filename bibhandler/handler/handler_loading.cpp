@@ -560,12 +560,13 @@ uint8_t TVorBibHandler::SucheUebersFuerBibelstellensuche(const TBibDesc *ADesc, 
                     return r;
         }
     }
+    // Each step is tried in turn until one finds a loaded work.
     uint8_t r = 0;
     if (ADesc->Ist.Enthaelt(9))
         r = SucheUebersAnhandBibNrMitAlternative(100);
-    else if (ADesc->Ist.Enthaelt(10))
+    if (r == 0 && ADesc->Ist.Enthaelt(10))
         r = SucheUebersAnhandBibNrMitAlternative(302);
-    else if (!ADesc->Ist.Enthaelt(tis2StelleNDef))
+    if (r == 0 && !ADesc->Ist.Enthaelt(tis2StelleNDef))
         r = SucheUebersAnhandBibNrMitAlternative(ADesc->BibNr);
     if (r != 0)
         return r;

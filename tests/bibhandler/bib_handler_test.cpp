@@ -257,6 +257,32 @@ TEST_F(BibHandler, AlternativeNumbers)
     EXPECT_EQ(TVorBibHandler::SucheNeuesteAlternativeBibNr(9999), 0);
 }
 
+TEST_F(BibHandler, ReferencesAreParsedInTheFirstLoadedWorkOfTheSteps)
+{
+    // Slots: 1 work 57, 2 work 100, 3 work 2; works 29 and 302 are not loaded.
+    struct Fall {
+        const char *name;
+        int32_t bibNr;
+        std::vector<int> flags;
+        uint8_t slot;
+    };
+    const Fall faelle[] = {
+        {"flag 9: work 100", 57, {9}, 2},
+        {"flag 10 without work 302: the own number", 57, {10}, 1},
+        {"flags 9 and 10: work 100 first", 57, {9, 10}, 2},
+        {"flag 10, no own number: work 2 for want of 29", 57, {10, tis2StelleNDef}, 3},
+        {"own number not loaded: work 2", 999, {}, 3},
+        {"own number", 2, {}, 3},
+    };
+    for (const Fall &f : faelle) {
+        TBibDesc d;
+        d.BibNr = f.bibNr;
+        for (int flag : f.flags)
+            d.Ist.Einschliessen(flag);
+        EXPECT_EQ(h->SucheUebersFuerBibelstellensuche(&d, 255), f.slot) << f.name;
+    }
+}
+
 TEST_F(BibHandler, JohannesReachedInEveryWork)
 {
     for (uint8_t u = 1; u <= h->AnzBib(); ++u) {

@@ -11,13 +11,13 @@
 
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
-#include "textengine/works/work_manager.h"
+#include "tests/support/stub_work_manager.h"
 
 #include <QRegularExpression>
 
 #include <map>
 
-class TNotizTestWerkMgr : public IWerkMgr {
+class TNotizTestWerkMgr : public StubWerkMgr {
 public:
     std::map<uint8_t, int32_t> BibNr{{1, 10}, {2, 57}, {3, 20}};
     uint8_t Anzahl = 3;
@@ -45,10 +45,7 @@ public:
     {
         return Flag == tis2EigNotizen && U == 2;
     }
-    void NextVers(TStelle &) override {}
-    IWerk *GetReferenz() override { return nullptr; }
     int32_t BibNrAnhandUebers(uint8_t U) override { return BibNr.count(U) ? BibNr[U] : 0; }
-    QString HoleStelleBezeichnung(const TStelle &) override { return {}; }
     uint8_t SucheUebersAnhandBibNrMitAlternative(int32_t Nr) override
     {
         for (auto &[u, n] : BibNr)
@@ -57,9 +54,6 @@ public:
         return 0;
     }
     uint8_t SucheUebersFuerBibelstellensuche(PBibDesc, uint8_t) override { return 1; }
-    uint8_t ErsteUebersIstTis(uint8_t, TTextausgabenIst, bool) override { return 0; }
-    uint8_t ErsteUebersIstLxx(uint8_t) override { return 0; }
-    void StellenAngabe2ListeA(QByteArray &, TStelle &, TOperatorenStellenListe &, int) override {}
     void StellenAngabe2ListeU(QString &S, TStelle &Default, TOperatorenStellenListe &SL,
                               int) override
     {
@@ -69,22 +63,12 @@ public:
         else
             SetzeFehlerMitText(feAngabeBuchUnbekannt, S);
     }
-    void StellenlisteBereicheWegKapitel(TOperatorenStellenListe &,
-                                        TOperatorenStellenListe &) override
-    {}
-    void StellenlisteBereicheWeg(TOperatorenStellenListe &, TOperatorenStellenListe &) override {}
-    QString Stellenliste2Stellenangabe(TOperatorenStellenListe &) override { return {}; }
-    QString Stellenliste2StellenangabeKurz(TOperatorenStellenListe &) override { return {}; }
-    QString BibelstelleUmkodierenBaw(uint8_t, const QString &W) override { return W; }
-    QByteArray HoleZusatzinfos(const TStelle &) override { return {}; }
-    TStelle StelleStandard(const TStelle &St) override { return St; }
     TStelle StelleSpeziell(const TStelle &St) override
     {
         TStelle r = St;
         r.B = BuchnrSpez(St.U, St.B);
         return r;
     }
-    bool StelleSeparat(const TStelle &) override { return false; }
     void NotizStringZuStelle(const QString &S, TStelle &Stelle,
                              TOperatorenStellenListe &SL) override
     {
@@ -123,11 +107,6 @@ public:
         };
         return u'$' + hex(BibNr[St.U]) + hex(St.B) + hex(St.K) + hex(St.V);
     }
-    void ReferenzStAngabe2Liste(const QString &, TStelle &, TOperatorenStellenListe &, int) override
-    {}
-    IWerk *CreateWerk(const QString &, const QString &, bool) override { return nullptr; }
-    IWerk *Get_Werk(uint8_t) override { return nullptr; }
-    IWerk *Get_Werk0(uint8_t) override { return nullptr; }
 
     std::vector<QString> Gelesen;
 

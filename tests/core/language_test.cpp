@@ -7,9 +7,12 @@
 #include "textengine/works/engine_services.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +149,46 @@ TEST_F(LanguageTest, AppendedArchiveWhenNoTvzBesideTheProgram)
     QByteArray b("alt");
     TvzDataLesen(QStringLiteral("Lang_Deu.txt"), b);
     EXPECT_EQ(b, QByteArray("alt"));
+}
+
+TEST_F(LanguageTest, ArchiveHoldsTheNameListAndTheEmptyAddressCard)
+{
+    GlobalState.F->SetFolder(vt1Exe, QFileInfo(kArchiv).absolutePath());
+    QByteArray namen;
+    TvzDataLesen(QStringLiteral("Namenliste.txt"), namen);
+    ASSERT_FALSE(namen.isEmpty());
+    ASSERT_TRUE(namen.endsWith("\r\n"));
+    QStringList zeilen = QString::fromLatin1(namen).split(QStringLiteral("\r\n"));
+    zeilen.removeLast();
+    QStringList namenFolge;
+    for (const QString &z : zeilen) {
+        const QStringList felder = z.split(QLatin1Char('\t'));
+        ASSERT_GE(felder.size(), 2) << z.toStdString();
+        EXPECT_FALSE(z.contains(QLatin1Char('\n')) || z.contains(QLatin1Char('\r')));
+        namenFolge << felder.first();
+    }
+    // Looked up by binary search: sorted by name whatever the case.
+    QStringList sortiert = namenFolge;
+    std::sort(sortiert.begin(), sortiert.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(namenFolge, sortiert);
+    // Each spelling leads to the others, whichever the user types.
+    for (const QString &z : zeilen) {
+        const QStringList felder = z.split(QLatin1Char('\t'));
+        for (const QString &andere : felder.mid(1)) {
+            const qsizetype i = namenFolge.indexOf(andere);
+            ASSERT_GE(i, 0) << andere.toStdString();
+            EXPECT_TRUE(zeilen[i].split(QLatin1Char('\t')).contains(felder.first()))
+                << andere.toStdString();
+        }
+    }
+    EXPECT_TRUE(zeilen.contains(QStringLiteral("Elias\tElijah")));
+
+    QByteArray karte;
+    TvzDataLesen(QStringLiteral("Adresskartei.xml"), karte);
+    EXPECT_TRUE(karte.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>"));
+    EXPECT_TRUE(karte.contains("<ROWDATA></ROWDATA>"));
 }
 
 TEST_F(LanguageTest, LanguageComponentFiles)

@@ -138,6 +138,18 @@ TEST_F(MessageDialogsTest, RoutinesPassKindHelpAndText)
     EXPECT_EQ(rec->Aufrufe[4].HelpCtx, 0);
 }
 
+TEST_F(MessageDialogsTest, TheProgramsInformationRoutineShowsAnInformation)
+{
+    ASSERT_NE(GlobalInfoMeldung, nullptr);
+    GlobalInfoMeldung(QStringLiteral("Es sind zuviele Stellen ausgewählt (maximal 2600)"));
+    ASSERT_EQ(rec->Aufrufe.size(), 1u);
+    EXPECT_EQ(rec->Aufrufe[0].Msg,
+              QStringLiteral("Es sind zuviele Stellen ausgewählt (maximal 2600)"));
+    EXPECT_EQ(rec->Aufrufe[0].DlgType, mtInformation);
+    EXPECT_EQ(rec->Aufrufe[0].Buttons, (TMsgDlgButtons{mbOK}));
+    EXPECT_EQ(rec->Aufrufe[0].HelpCtx, 0);
+}
+
 TEST_F(MessageDialogsTest, ErrorNumbersShowTheirTexts)
 {
     GlobalAbbruch = true;

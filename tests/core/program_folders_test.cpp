@@ -1,3 +1,4 @@
+#include "core/configuration_io.h"
 #include "core/program_state.h"
 #include "core/user_data_folder.h"
 
@@ -30,10 +31,27 @@ protected:
         qputenv("HOME", QFile::encodeName(root.filePath("home")));
         GlobalState.Init();
     }
-    void TearDown() override { GlobalState.Done(); }
+    void TearDown() override
+    {
+        GlobalState.SetKfg(nullptr);
+        kfg.reset();
+        GlobalState.Done();
+    }
     QString path(const QString &rel) const { return root.filePath(rel); }
+    // What start-up does: the program file, the settings folder named on
+    // the command line, then the folder table with its configuration object.
+    void setUpFolders(const QString &programm, const QString &parIni = QString())
+    {
+        ProgrammDateiSetzen(GlobalState, programm);
+        GlobalState.F->SetFolder(vt1ParIni, parIni);
+        kfg = ProgrammOrdnerSetzen(GlobalState, [this](const QString &s) { schritte << s; });
+        ASSERT_TRUE(kfg);
+        EXPECT_EQ(GlobalState.FKfg, kfg.get());
+    }
 
     QTemporaryDir root;
+    std::unique_ptr<TKnfData> kfg;
+    QStringList schritte;
 };
 
 TEST(FolderStorage, InstallationPathGoesToTheConfiguration)
@@ -83,7 +101,8 @@ TEST_F(Folders, EveryKindForAProgramFolderWithSettings)
 {
     writeFile(path("Prog/veskmain"));
     writeFile(path("Prog/Vesk.ini"), "[Pfade]\nx=1\n");
-    ProgrammOrdnerSetzen(GlobalState, path("Prog/veskmain"), QString());
+    setUpFolders(path("Prog/veskmain"));
+    EXPECT_EQ(schritte, QStringList{"TKnfData.Create"});
     const TFolderStorage &F = *GlobalState.F;
     const QString exe = path("Prog");
     const QString appData = TTavroFolder(std::make_shared<TWinFolder>()).AnwendungsdatenTavro(exe);
@@ -117,7 +136,7 @@ TEST_F(Folders, EveryKindForAProgramFolderWithSettings)
 TEST_F(Folders, WithoutSettingsThePerUserFolderIsUsed)
 {
     writeFile(path("Prog/veskmain"));
-    ProgrammOrdnerSetzen(GlobalState, path("Prog/veskmain"), QString());
+    setUpFolders(path("Prog/veskmain"));
     EXPECT_TRUE(GlobalState.UseAppData);
     EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), GlobalState.F->Get_V(vt1MyAppData));
     EXPECT_EQ(GlobalState.IniDatei, GlobalState.F->Get_V(vt1MyAppData) + "/vesk.ini");
@@ -130,12 +149,13 @@ TEST_F(Folders, CommandLineFolderAndRedirect)
     writeFile(path("Own/vesk.ini"), "[Ini]\nIniverz=%TAVRO_TEST_ROOT%\\Elsewhere\\\n");
     writeFile(path("Elsewhere/vesk.ini"), "[Ini]\nIniverz=/not/followed\n");
     qputenv("TAVRO_TEST_ROOT", QFile::encodeName(root.path()));
-    ProgrammOrdnerSetzen(GlobalState, path("Prog/veskmain"), path("Own") + "/");
+    setUpFolders(path("Prog/veskmain"), path("Own") + "/");
     EXPECT_EQ(GlobalState.F->Get_V(vt1ParIni), path("Own"));
     EXPECT_EQ(GlobalState.F->Get_V(vt2Ini), path("Elsewhere"));
     EXPECT_EQ(GlobalState.IniDatei, path("Elsewhere/vesk.ini"));
     EXPECT_FALSE(GlobalState.UseAppData);
-    EXPECT_EQ(IniverzAufloesen(path("Prog")), path("Prog"));
+    // A settings file without a redirection keeps its folder.
+    EXPECT_EQ(TKnfData(path("Prog")).IniDirectory(), path("Prog"));
     qunsetenv("TAVRO_TEST_ROOT");
 }
 

@@ -635,7 +635,8 @@ TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
         auto t = verse(r.text);
         w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
         QStringList woerter;
-        for (auto it = g.Pass1Liste.cbegin(); it != g.Pass1Liste.cend(); ++it)
+        const QHash<QByteArray, uint32_t> gezaehlt = g.Pass1Woerter();
+        for (auto it = gezaehlt.cbegin(); it != gezaehlt.cend(); ++it)
             woerter << QString::fromLatin1(it.key());
         woerter.sort();
         EXPECT_EQ(woerter, r.woerter) << int(r.ttyp) << " " << r.text.toStdString();

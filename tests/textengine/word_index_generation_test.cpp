@@ -255,6 +255,46 @@ TEST_F(GenerationTest, LongWordsAreCutToTheirIndexLength)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/klein.bw1")));
 }
 
+TEST_F(GenerationTest, MoreThanSixtyFiveThousandWordsKeepTheirVerses)
+{
+    // 70,000 different words, 100 a verse, each once: "B" + the number in letters.
+    auto wortNr = [](int n) {
+        QString w = QStringLiteral("B");
+        for (int i = 0; i < 4; ++i, n /= 26)
+            w += QChar(u'a' + n % 26);
+        return w;
+    };
+    std::vector<FixtureVerse> verse;
+    for (int v = 0; v < 700; ++v) {
+        QStringList woerter;
+        for (int i = 0; i < 100; ++i)
+            woerter << wortNr(v * 100 + i);
+        verse.push_back({uint8_t(1 + v / 100), uint8_t(1 + (v / 10) % 10), uint8_t(1 + v % 10),
+                         woerter.join(QLatin1Char(' '))});
+    }
+    // Long-word blocks: 32-bit word numbers and room for the blocks.
+    ASSERT_TRUE(bauen(verse, {fixtureKonDesc(0x0009)}, 1, 7, QStringLiteral("viele")));
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    TKonkordanz *kon = werk->GetKon(1);
+    ASSERT_TRUE(kon);
+    kon->DateiOeffnen();
+    EXPECT_EQ(kon->HoleWortAnzahl(), 70000u);
+    for (const int n : {0, 65534, 65535, 65536, 69999}) {
+        const QByteArray w = wortNr(n).toUpper().toLatin1();
+        TOperatorenStellenListe sl;
+        int32_t a = 0;
+        kon->Wort2Liste(w, 1, sl, true, a);
+        ASSERT_EQ(HoleFehler(), 0) << w.constData();
+        const int v = n / 100;
+        EXPECT_EQ(alsMenge(sl), (std::set<uint32_t>{TStelle::Create(0, uint8_t(1 + v / 100),
+                                                                    uint8_t(1 + (v / 10) % 10),
+                                                                    uint8_t(1 + v % 10))
+                                                        .Schluessel()}))
+            << w.constData();
+    }
+}
+
 // A work that loses a word between counting and entering: the passed-over
 // errors make the run fail, and the old index stays.
 class VerlierendeBibel : public TFixtureBibel {

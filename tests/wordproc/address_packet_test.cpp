@@ -43,6 +43,13 @@ TEST(AddressPacketTest, EmptyPacketExactly)
     EXPECT_TRUE(read(expected).isEmpty());
 }
 
+TEST(AddressPacketTest, TheProgramDataArchiveShipsTheEmptyPacket)
+{
+    QFile f(QStringLiteral(VESK_TEST_DATA "/../../core/data/Adresskartei.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), emptyAddressPacket());
+}
+
 TEST(AddressPacketTest, SpecialCharactersAreEscapedAndSurvive)
 {
     AddressCardRow row;

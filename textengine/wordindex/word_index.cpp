@@ -21,8 +21,8 @@ constexpr char kFuenfBit[32] = {
     'G',  'H',        'I',        'J',        'K',        'L', 'M', 'N', 'O', 'P', 'Q',
     'R',  'S',        'T',        'U',        'V',        'W', 'X', 'Y', 'Z', '_'};
 
-// The range of chapters of book B and of verses of chapter K in the verse
-// index; false when the index does not have them.
+} // namespace
+
 bool bookRange(const TBax &Bax, int B, int &KMin, int &KMax)
 {
     if (B < Bax.DU.BMin || B > Bax.DU.BMax || size_t(B - Bax.DU.BMin) >= Bax.PB.size())
@@ -47,8 +47,6 @@ bool chapterRange(const TBax &Bax, int B, int K, int &VMin, int &VMax)
     VMax = Bax.PK[i].VMax;
     return VMin <= VMax;
 }
-
-} // namespace
 
 QByteArray bawKopfText()
 {

@@ -86,6 +86,12 @@ int bawFuenfBitIndex(char C);
 // Bit n lives in byte n div 8 at bit n mod 8. Positions are 32-bit; writing
 // past the capacity sets `Ueberlauf` and stores nothing, reading past the
 // data sets `Erschoepft` and gives 0 bits.
+// The range of chapters of book B and of verses of chapter K in the verse
+// index, as the packed lists count them; false when the index does not have
+// them.
+bool bookRange(const TBax &Bax, int B, int &KMin, int &KMax);
+bool chapterRange(const TBax &Bax, int B, int K, int &VMin, int &VMax);
+
 class TBitBuffer {
 public:
     TBitBuffer();

@@ -5,6 +5,9 @@
 // the lists against the verse index. The index is assembled in memory and
 // written under a temporary name that replaces the old index only after a run
 // without any error.
+//
+// The text is read once: pass 1 keeps the words of every verse, and pass 4
+// enters them from there whenever pass 1 walked the verses pass 4 would.
 
 #include "textengine/wordindex/word_index_work.h"
 
@@ -13,6 +16,9 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/format/text_extraction.h"
+#include "textengine/format/verse_index.h"
+#include "textengine/references/book_names.h"
+#include "textengine/wordindex/word_index.h"
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <QCoreApplication>
@@ -21,6 +27,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -40,24 +48,59 @@ QByteArray passLine(uint32_t anzahl, const QByteArray &wort)
     return z;
 }
 
-// One line of a pass file: count and word; false at the end or on a bad line.
-bool readPassLine(QFile &f, uint32_t &anzahl, QByteArray &wort)
+// Pass files are working files of one run, read again by the next pass:
+// written whole, a failed write leaves none behind. They need not reach the
+// disk before the index does (only the index replaces a file of the user).
+bool passDateiSchreiben(const QString &Name, const QByteArray &Text)
 {
-    while (!f.atEnd()) {
-        QByteArray z = f.readLine();
-        while (z.endsWith('\n') || z.endsWith('\r'))
-            z.chop(1);
-        if (z.size() < 7)
-            continue;
-        bool ok = false;
-        anzahl = z.left(5).trimmed().toUInt(&ok);
-        if (!ok)
-            continue;
-        wort = z.mid(6);
+    QFile f(Name);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Text) == Text.size()
+        && f.flush())
         return true;
-    }
+    f.close();
+    QFile::remove(Name);
     return false;
 }
+
+// The lines of a pass file, read at once: count and word of each; lines
+// that are too short or have no count are passed over.
+class PassLeser {
+public:
+    bool oeffnen(const QString &Name)
+    {
+        QFile f(Name);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        daten = f.readAll();
+        return f.error() == QFileDevice::NoError;
+    }
+    // False at the end.
+    bool zeile(uint32_t &anzahl, QByteArray &wort)
+    {
+        while (pos < daten.size()) {
+            qsizetype ende = daten.indexOf('\n', pos);
+            ende = ende < 0 ? daten.size() : ende + 1;
+            const char *z = daten.constData() + pos;
+            qsizetype n = ende - pos;
+            pos = ende;
+            while (n > 0 && (z[n - 1] == '\n' || z[n - 1] == '\r'))
+                --n;
+            if (n < 7)
+                continue;
+            bool ok = false;
+            anzahl = QByteArray::fromRawData(z, 5).trimmed().toUInt(&ok);
+            if (!ok)
+                continue;
+            wort = QByteArray(z + 6, n - 6);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArray daten;
+    qsizetype pos = 0;
+};
 
 void log(const QString &s)
 {
@@ -72,7 +115,271 @@ void put3(QByteArray &bild, qsizetype pos, uint32_t wert)
     bild[pos + 2] = char(wert & 0xFF);
 }
 
+// Words are short: a loop beats a call.
+inline bool gleicheBytes(const char *a, const char *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && gleicheBytes(a.constData(), b.constData(), a.size());
+}
+
+uint32_t wordHash(QByteArrayView w)
+{
+    uint32_t h = 2166136261u;
+    for (const char c : w)
+        h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+}
+
+// Each byte as it comes out of the way to 16-bit text and back: the
+// characters the code page lacks become "?" there.
+struct Rundweg {
+    std::array<char, 256> zeichen{};
+    Rundweg()
+    {
+        for (int c = 0; c < 256; ++c) {
+            uint8_t b = 0;
+            zeichen[size_t(c)] = unicodeCharToAnsi(ansiCharToUnicode(uint8_t(c)), b) ? char(b)
+                                                                                     : '?';
+        }
+    }
+};
+
+// Keeps the text kinds of Mask with their codes, as the 16-bit filter does
+// (codes 30 and 31 take their argument along), and maps every byte as the
+// way through 16-bit text would; the result fits an 8-bit buffer.
+int filterVers(char *text, int len, uint32_t mask)
+{
+    static const Rundweg rundweg;
+    const auto &rt = rundweg.zeichen;
+    bool keeping = mask & 1u;
+    int i = 0;
+    // Plain ASCII text at the start of a kept kind stays where it is.
+    if (keeping)
+        while (i < len && uint8_t(text[i]) >= 32 && uint8_t(text[i]) < 128)
+            ++i;
+    int out = i;
+    for (; i < len; ++i) {
+        const uint8_t c = uint8_t(text[i]);
+        if (c == kCodeFormat || c == kCodeSchrift) {
+            if (keeping) {
+                text[out++] = char(c);
+                if (i + 1 < len)
+                    text[out++] = rt[uint8_t(text[i + 1])];
+            }
+            ++i;
+        } else if (istAttributCode(c)) {
+            keeping = (mask >> (c - 1)) & 1u;
+            if (keeping)
+                text[out++] = char(c);
+        } else if (keeping) {
+            text[out++] = rt[c];
+        }
+    }
+    return std::min(out, kTextKapazitaet - 1);
+}
+
+// Whether a filtered verse holds anything an index could take: a letter of
+// the table or a digit.
+template<class Char> bool hasWordCharacters(const Char *text, int len, PCharTab tab)
+{
+    for (int i = 0; i < len; ++i) {
+        const auto c = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+        if (c >= 256 || (c >= '0' && c <= '9') || (c >= 32 && tab[c] != 0))
+            return true;
+    }
+    return false;
+}
+
+// Packs a word's occurrences (triples of book, chapter, verse) against the
+// verse index the way TBitBuffer::PutListe does, a machine word at a time.
+class ListPacker {
+public:
+    explicit ListPacker(const TBax &Bax) : bax(Bax) {}
+
+    // Appends the packed list to Aus; false with error 12 when an occurrence
+    // is not in the verse index or the list is longer than a list may be.
+    bool pack(const uint8_t *Tripel, uint32_t Anzahl)
+    {
+        // At most 1 + 8 + 8 + 8 bits an occurrence, and a word of slack for
+        // the last store.
+        if (daten.size() < size_t(Anzahl) * 4 + 16)
+            daten.resize(size_t(Anzahl) * 4 + 16);
+        ziel = daten.data();
+        akku = 0;
+        belegt = 0;
+        bits = 0;
+        int prevB = bax.DU.BMin, prevK = 0, prevV = 0;
+        int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
+        for (uint32_t i = 0; i < Anzahl; ++i) {
+            int b = Tripel[3 * i], k = Tripel[3 * i + 1], v = Tripel[3 * i + 2];
+            if (k == 0 && v == 0)
+                b = 0; // an empty entry, as the list of triples reads it
+            const bool gleichesBuch = i > 0 && b == prevB;
+            if (i > 0)
+                bit(gleichesBuch);
+            bool neuesKapitel = true;
+            if (!gleichesBuch) {
+                if (b < prevB || !bookRange(bax, b, kMin, kMax))
+                    return fehler();
+                wert(b, prevB, bax.DU.BMax);
+                if (k < kMin || k > kMax)
+                    return fehler();
+                wert(k, kMin, kMax);
+            } else {
+                neuesKapitel = k != prevK;
+                bit(!neuesKapitel);
+                if (neuesKapitel) {
+                    if (k < prevK || k > kMax)
+                        return fehler();
+                    wert(k, prevK, kMax);
+                }
+            }
+            if (neuesKapitel) {
+                if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
+                    return fehler();
+                wert(v, vMin, vMax);
+            } else {
+                if (v < prevV || v > vMax)
+                    return fehler();
+                wert(v, prevV, vMax);
+            }
+            prevB = b;
+            prevK = k;
+            prevV = v;
+            if (bits > int64_t(kBitBufferGroesse) * 8)
+                return fehler();
+        }
+        std::memcpy(ziel, &akku, sizeof akku);
+        anzahlBytes = qsizetype((bits + 7) / 8);
+        return true;
+    }
+
+    const char *Daten() const { return reinterpret_cast<const char *>(daten.data()); }
+    qsizetype Bytes() const { return anzahlBytes; }
+
+private:
+    // Bits go to the accumulator from its low end; whole bytes are stored
+    // four at a time once 32 have gathered.
+    void put(uint32_t w, int n)
+    {
+        akku |= uint64_t(w) << belegt;
+        belegt += n;
+        bits += n;
+        if (belegt >= 32) {
+            const uint32_t vier = uint32_t(akku);
+            std::memcpy(ziel, &vier, sizeof vier);
+            ziel += 4;
+            akku >>= 32;
+            belegt -= 32;
+        }
+    }
+    void bit(bool b) { put(b ? 1u : 0u, 1); }
+    // A value of Min … Max in as many bits as the count of values needs;
+    // ranges of more than 255 values write nothing, as in the reader.
+    void wert(int Wert, int Min, int Max)
+    {
+        const int size = Max - Min + 1;
+        if (size > 255 || size < 0)
+            return;
+        const int n = std::bit_width(unsigned(size));
+        put(uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u), n);
+    }
+    bool fehler()
+    {
+        SetzeFehler(feUngueltigerIndex);
+        return false;
+    }
+    const TBax &bax;
+    std::vector<uint8_t> daten;
+    uint8_t *ziel = nullptr;
+    qsizetype anzahlBytes = 0;
+    uint64_t akku = 0;
+    int belegt = 0;
+    int64_t bits = 0;
+};
+
 } // namespace
+
+// --- the words of a run --------------------------------------------------------------
+
+uint32_t TBawGenWortTabelle::platz(QByteArrayView Wort, uint32_t Hash) const
+{
+    const uint32_t maske = uint32_t(FPlaetze.size()) - 1;
+    for (uint32_t p = Hash & maske;; p = (p + 1) & maske) {
+        const Platz &e = FPlaetze[p];
+        if (e.Nr == 0)
+            return p;
+        if (e.Hash != Hash)
+            continue;
+        const QByteArray &w = FWoerter[e.Nr - 1];
+        if (w.size() == Wort.size() && gleicheBytes(w.constData(), Wort.data(), Wort.size()))
+            return p;
+    }
+}
+
+uint32_t TBawGenWortTabelle::Finden(QByteArrayView Wort) const
+{
+    if (FPlaetze.empty())
+        return kKein;
+    const uint32_t e = FPlaetze[platz(Wort, wordHash(Wort))].Nr;
+    return e == 0 ? kKein : e - 1;
+}
+
+uint32_t TBawGenWortTabelle::Eintragen(QByteArrayView Wort)
+{
+    if (2 * (FWoerter.size() + 1) > FPlaetze.size())
+        wachsen();
+    const uint32_t h = wordHash(Wort);
+    const uint32_t p = platz(Wort, h);
+    if (FPlaetze[p].Nr != 0)
+        return FPlaetze[p].Nr - 1;
+    FWoerter.emplace_back(Wort.data(), Wort.size());
+    FPlaetze[p] = {h, uint32_t(FWoerter.size())};
+    return uint32_t(FWoerter.size() - 1);
+}
+
+void TBawGenWortTabelle::wachsen()
+{
+    std::vector<Platz> neu(std::max<size_t>(1024, FPlaetze.size() * 2));
+    const uint32_t maske = uint32_t(neu.size()) - 1;
+    for (const Platz &e : FPlaetze) {
+        if (e.Nr == 0)
+            continue;
+        uint32_t p = e.Hash & maske;
+        while (neu[p].Nr != 0)
+            p = (p + 1) & maske;
+        neu[p] = e;
+    }
+    FPlaetze = std::move(neu);
+}
+
+TBawGenData::TBawGenData() = default;
+TBawGenData::~TBawGenData() = default;
+
+uint32_t TBawGenData::WortNummer(QByteArrayView Wort)
+{
+    const uint32_t nr = Tabelle.Eintragen(Wort);
+    if (nr >= Eintraege.size())
+        Eintraege.resize(size_t(nr) + 1);
+    return nr;
+}
+
+QHash<QByteArray, uint32_t> TBawGenData::Pass1Woerter() const
+{
+    QHash<QByteArray, uint32_t> r;
+    for (const uint32_t nr : Bereich)
+        r.insert(Tabelle.Wort(nr), Eintraege[nr].Anzahl);
+    return r;
+}
+
+// --- the run ----------------------------------------------------------------------------
 
 void TBawTextObjekt::genFehlerZaehlen() { ++FGenFehler; }
 
@@ -111,6 +418,8 @@ void TBawTextObjekt::GenBaw(uint8_t AKonNr, bool AIntern)
     if (const TKonDesc *kd = konDesc(AKonNr))
         g.Kon = *kd;
     g.MinWortLen = g.Kon.MinWortLen;
+    g.ZahlenInWorten = DescIst(tis3Zahlen) && g.Kon.TTyp == 4;
+    g.Unicode = DescIst(tisUnicode);
     if (g.Kon.TTyp == 17) {
         const QString lm1 = DateiExtSuchen(QStringLiteral("lm1"));
         QFile f(lm1);
@@ -128,6 +437,13 @@ void TBawTextObjekt::GenBaw(uint8_t AKonNr, bool AIntern)
 
     if (HoleFehler() == 0)
         bawPass1();
+    if (HoleFehler() == 0 && g.WoerterGesamt == 0 && g.VerseMitWoertern > 0) {
+        // Text of the indexed kinds but not one word from it: the index
+        // would be empty, so the old one stays.
+        SetzeFehlerMitText(feUngueltigerIndex, indexZielname());
+        log(QStringLiteral("Keine Wörter für den Index in ") + QString::number(g.VerseMitWoertern)
+            + QStringLiteral(" Versen mit Text"));
+    }
     if (HoleFehler() == 0)
         BawPass2();
     if (HoleFehler() == 0)
@@ -173,6 +489,14 @@ void TBawTextObjekt::bawPass1()
         return;
     }
     SetzeBawBuchstabenTab(g.KonNr);
+    // One range walks the verses pass 4 walks: its words are kept for pass 4.
+    g.Aufzeichnen = g.BMax - g.BMin < 200;
+    if (g.Aufzeichnen) {
+        // About 26 words a verse in Bible text; room for more, never copied.
+        const int verse = MBax() ? MBax()->AnzahlVersplaetze() : 0;
+        g.Vorkommen.reserve(size_t(std::max(verse, 0)) * 32);
+        g.Verse.reserve(size_t(std::max(verse, 0)));
+    }
     for (int first = g.BMin; first <= g.BMax; first += 200) {
         const int last = std::min(first + 199, int(g.BMax));
         if (HoleFehler() == feBuchNichtImIndex)
@@ -183,13 +507,26 @@ void TBawTextObjekt::bawPass1()
         if (HoleFehler() != 0 || last >= g.BMax)
             break;
     }
+    g.Aufgezeichnet = g.Aufzeichnen && HoleFehler() == 0;
+    if (!g.Aufgezeichnet) {
+        g.Vorkommen = {};
+        g.Verse = {};
+    }
 }
 
 void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
 {
     TBawGenData &g = *BawData;
-    auto daten = std::make_unique<TTextUni>();
-    auto ansi = std::make_unique<TTextAnsi>();
+    if (!g.UniPuffer)
+        g.UniPuffer = std::make_unique<TTextUni>();
+    if (!g.AnsiPuffer)
+        g.AnsiPuffer = std::make_unique<TTextAnsi>();
+    TTextUni &daten = *g.UniPuffer;
+    TTextAnsi &ansi = *g.AnsiPuffer;
+    const PCharTab tab = BawBuchstabenTab ? BawBuchstabenTab : StandardBuchstabenTab();
+    // 8-bit works are read as bytes once it is clear that no adapter adjusts
+    // their verses (the base adjustment, which changes nothing, was reached).
+    bool alsBytes = false;
     TStelle st = TStelle::Create(1, First, 255, 255);
     TStelle vorige = kStelleUndefiniert;
     FirstKapitel(st);
@@ -197,21 +534,43 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
     while (HoleFehler() == 0 && st.B <= Last) {
         if (st.B != vorige.B)
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(st.B));
-        daten->Leeren();
-        HoleStelleInhaltEinzelU(*daten, st);
-        if (HoleFehler() != 0)
-            break;
-        BawStelleAnpassen(*daten, st);
-        daten->FilterAttribute(g.Kon.Textarten, false);
-        if (daten->Laenge > 0) {
-            if (DescIst(tisUnicode)) {
-                VersWoerterU(Pass, *daten, st, vorige);
-            } else {
-                ansi->Leeren();
-                ansi->AnsiStringAnhaengen(unicodeToAnsi(daten->Text()));
-                VersWoerterA(Pass, *ansi, st, vorige);
+        bool woerter = false;
+        if (alsBytes) {
+            HoleStelleInhaltEinzelA(ansi, st);
+            if (HoleFehler() != 0)
+                break;
+            ansi.Laenge = uint16_t(filterVers(ansi.Puffer.data(), ansi.Laenge, g.Kon.Textarten));
+            ansi.Abschliessen();
+            if (ansi.Laenge > 0) {
+                woerter = hasWordCharacters(ansi.Puffer.data(), ansi.Laenge, tab);
+                VersWoerterA(Pass, ansi, st, vorige);
+            }
+        } else {
+            daten.Leeren();
+            HoleStelleInhaltEinzelU(daten, st);
+            if (HoleFehler() != 0)
+                break;
+            FVersUnveraendert = false;
+            BawStelleAnpassen(daten, st);
+            alsBytes = FVersUnveraendert && !g.Unicode;
+            // The codes stay: they end words and carry the markups.
+            daten.FilterAttribute(g.Kon.Textarten, true);
+            if (daten.Laenge > 0) {
+                woerter = hasWordCharacters(daten.Puffer.data(), daten.Laenge, tab);
+                if (g.Unicode) {
+                    VersWoerterU(Pass, daten, st, vorige);
+                } else {
+                    ansi.Leeren();
+                    ansi.AnsiStringAnhaengen(unicodeToAnsi(daten.Text()));
+                    VersWoerterA(Pass, ansi, st, vorige);
+                }
             }
         }
+        if (woerter && Pass == 1)
+            ++g.VerseMitWoertern;
+        if (Pass == 1 && g.Aufzeichnen
+            && (g.Verse.empty() || g.Verse.back().Ende != g.Vorkommen.size()))
+            g.Verse.push_back({st, uint32_t(g.Vorkommen.size())});
         ++g.VerseGelesen;
         vorige = st;
         NextVersPhys(st);
@@ -230,25 +589,29 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
     QString name;
     PassDateiname(First, Last, name, '1');
     log(holeText(13040442) + name);
-    g.Pass1Liste.clear();
+    for (const uint32_t nr : g.Bereich)
+        g.Eintraege[nr].Anzahl = 0;
+    g.Bereich.clear();
     if (!DescIst(tis2Apokryphen)) {
+        const uint8_t first = First, last = Last;
         if (First >= 40 && First <= 49)
             First = 50;
         if (Last >= 40 && Last <= 49)
             Last = 39;
+        // Pass 4 walks the books this range leaves out.
+        if (First != first || Last != last)
+            g.Aufzeichnen = false;
     }
     textDurchlaufen(1, First, Last);
     if (HoleFehler() == 0) {
-        std::vector<QByteArray> woerter;
-        woerter.reserve(size_t(g.Pass1Liste.size()));
-        for (auto it = g.Pass1Liste.cbegin(); it != g.Pass1Liste.cend(); ++it)
-            woerter.push_back(it.key());
-        std::sort(woerter.begin(), woerter.end(), bytesLess);
+        std::vector<uint32_t> folge = g.Bereich;
+        std::sort(folge.begin(), folge.end(), [&g](uint32_t a, uint32_t b) {
+            return bytesLess(g.Tabelle.Wort(a), g.Tabelle.Wort(b));
+        });
         QByteArray text;
-        for (const QByteArray &w : woerter)
-            text += passLine(g.Pass1Liste.value(w), w);
-        QSaveFile f(name);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        for (const uint32_t nr : folge)
+            text += passLine(g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
+        if (!passDateiSchreiben(name, text))
             SetzeFehlerMitText(feSchreibfehler, name);
     }
     log(QString());
@@ -257,10 +620,60 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
     else
         log(ansiToUnicode(g.LaengstesWort) + QLatin1Char(':') + QString::number(g.LaengsteLaenge)
             + QLatin1Char(' ') + QString::number(g.WoerterGezaehlt) + holeText(13040444)
-            + QString::number(g.Pass1Liste.size()));
+            + QString::number(g.Bereich.size()));
     if (HoleFehler() != 0)
         log(holeText(13040446) + QString::number(HoleFehler()));
-    g.Pass1Liste.clear();
+    g.WoerterGesamt += g.WoerterGezaehlt;
+    for (const uint32_t nr : g.Bereich)
+        g.Eintraege[nr].Anzahl = 0;
+    g.Bereich.clear();
+}
+
+void TBawTextObjekt::passWordOn(int Pass, const TStelle &St, QByteArray &Wort)
+{
+    TBawGenData &g = *BawData;
+    if (Pass != 1 && Pass != 4)
+        return;
+    const uint32_t nr = Pass == 1 ? g.WortNummer(Wort) : g.Tabelle.Finden(Wort);
+    if (Pass == 1 && g.Aufzeichnen)
+        g.Vorkommen.push_back(nr);
+    if (nr == TBawGenWortTabelle::kKein) {
+        WortStelleEintragen(St, Wort);
+        return;
+    }
+    // The table's bytes go on, shared: any change to them makes a copy. The
+    // caller's buffer stays its own for the next word.
+    QByteArray geteilt = g.Tabelle.Wort(nr);
+    g.Hinweis = nr;
+    g.HinweisDaten = geteilt.constData();
+    if (Pass == 1)
+        WortZaehlen(geteilt);
+    else
+        WortStelleEintragen(St, geteilt);
+    g.Hinweis = TBawGenWortTabelle::kKein;
+    g.HinweisDaten = nullptr;
+}
+
+uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
+{
+    TBawGenData &g = *BawData;
+    const uint32_t h = g.Hinweis;
+    if (h != TBawGenWortTabelle::kKein) {
+        // The word handed on, cut to the index's length: known after its
+        // first occurrence.
+        uint32_t kurz = g.Eintraege[h].Kurz;
+        if (kurz == TBawGenWortTabelle::kKein) {
+            const QByteArray &ganz = g.Tabelle.Wort(h);
+            kurz = ganz.size() <= g.WortLaenge()
+                       ? h
+                       : g.WortNummer(QByteArrayView(ganz).first(g.WortLaenge()));
+            g.Eintraege[h].Kurz = kurz;
+        }
+        if ((Wort.constData() == g.HinweisDaten && kurz == h)
+            || sameBytes(g.Tabelle.Wort(kurz), Wort))
+            return kurz;
+    }
+    return Neu ? g.WortNummer(Wort) : g.Tabelle.Finden(Wort);
 }
 
 void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St)
@@ -268,13 +681,14 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
     TBawGenData &g = *BawData;
     int pos = 0;
     QByteArray wort;
+    wort.reserve(kWortMax);
     while (pos < Daten.Laenge && HoleFehler() == 0) {
         BawHoleNextWortA(Daten, pos, 255, wort);
         if (wort.isEmpty())
             continue;
-        if (DescIst(tis3Zahlen) && g.Kon.TTyp == 4
-            && std::all_of(wort.cbegin(), wort.cend(),
-                           [](char c) { return c >= '0' && c <= '9'; })) {
+        if (g.ZahlenInWorten && std::all_of(wort.cbegin(), wort.cend(), [](char c) {
+                return c >= '0' && c <= '9';
+            })) {
             QString s = QString::fromLatin1(wort);
             ZahlInWorte(s);
             wort = unicodeToAnsi(s.toUpper());
@@ -286,10 +700,7 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
         }
         if (wort.size() < g.MinWortLen)
             continue;
-        if (Pass == 1)
-            WortZaehlen(wort);
-        else if (Pass == 4)
-            WortStelleEintragen(St, wort);
+        passWordOn(Pass, St, wort);
     }
 }
 
@@ -335,18 +746,29 @@ void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
 void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
                                   const TStelle &VorigeSt)
 {
-    auto ansi = std::make_unique<TTextAnsi>();
-    ansi->AnsiStringAnhaengen(unicodeToAnsi(Daten.Text()));
-    VersWoerterA(Pass, *ansi, St, VorigeSt);
+    TBawGenData &g = *BawData;
+    if (!g.AnsiPuffer)
+        g.AnsiPuffer = std::make_unique<TTextAnsi>();
+    TTextAnsi &ansi = *g.AnsiPuffer;
+    ansi.Leeren();
+    ansi.AnsiStringAnhaengen(unicodeToAnsi(Daten.Text()));
+    VersWoerterA(Pass, ansi, St, VorigeSt);
 }
 
 void TBawTextObjekt::WortZaehlen(QByteArray &Wort)
 {
     TBawGenData &g = *BawData;
-    Wort.truncate((g.Kon.Flags & (1u << 3)) ? 64 : 28);
+    if (Wort.size() > g.WortLaenge())
+        Wort.truncate(g.WortLaenge());
     if (Wort.size() < g.MinWortLen)
         return;
-    ++g.Pass1Liste[Wort];
+    if (g.Hinweis == TBawGenWortTabelle::kKein) {
+        // Counted past passWordOn: pass 1 did not see every word pass 4 will.
+        g.Aufzeichnen = false;
+    }
+    const uint32_t nr = indexWortNummer(Wort, true);
+    if (g.Eintraege[nr].Anzahl++ == 0)
+        g.Bereich.push_back(nr);
     ++g.WoerterGezaehlt;
     if (Wort.size() > g.LaengsteLaenge) {
         g.LaengsteLaenge = int(Wort.size());
@@ -363,40 +785,40 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
 {
     log(holeText(13040447) + QFileInfo(Quelle1).fileName() + holeText(13040448)
         + QFileInfo(Quelle2).fileName() + holeText(13040449) + QFileInfo(Ziel).fileName());
-    QFile q1(Quelle1), q2(Quelle2);
-    QSaveFile z(Ziel);
-    if (!q1.open(QIODevice::ReadOnly) || !q2.open(QIODevice::ReadOnly)
-        || !z.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feDateiFehlt, !q1.isOpen() ? Quelle1 : !q2.isOpen() ? Quelle2 : Ziel);
+    PassLeser q1, q2;
+    QFile z(Ziel);
+    const bool offen1 = q1.oeffnen(Quelle1), offen2 = offen1 && q2.oeffnen(Quelle2);
+    if (!offen1 || !offen2 || !z.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        SetzeFehlerMitText(feDateiFehlt, !offen1 ? Quelle1 : !offen2 ? Quelle2 : Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
     uint32_t a1 = 0, a2 = 0;
     QByteArray w1, w2;
     // An input at its end sorts after every word, whatever bytes a word holds.
-    bool ende1 = !readPassLine(q1, a1, w1);
-    bool ende2 = !readPassLine(q2, a2, w2);
+    bool ende1 = !q1.zeile(a1, w1);
+    bool ende2 = !q2.zeile(a2, w2);
     QByteArray aus;
     while (!ende1 || !ende2) {
         if (!ende1 && !ende2 && w1 == w2) {
             aus += passLine(std::min<uint32_t>(a1 + a2, 65535), w1);
-            ende1 = !readPassLine(q1, a1, w1);
-            ende2 = !readPassLine(q2, a2, w2);
+            ende1 = !q1.zeile(a1, w1);
+            ende2 = !q2.zeile(a2, w2);
         } else if (ende2 || (!ende1 && bytesLess(w1, w2))) {
             aus += passLine(a1, w1);
-            ende1 = !readPassLine(q1, a1, w1);
+            ende1 = !q1.zeile(a1, w1);
         } else {
             aus += passLine(a2, w2);
-            ende2 = !readPassLine(q2, a2, w2);
+            ende2 = !q2.zeile(a2, w2);
         }
     }
-    if (z.write(aus) != aus.size() || !z.commit()) {
+    if (z.write(aus) != aus.size() || !z.flush()) {
+        z.close();
+        QFile::remove(Ziel);
         SetzeFehlerMitText(feSchreibfehler, Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
-    q1.close();
-    q2.close();
     QFile::remove(Quelle1);
     QFile::remove(Quelle2);
 }
@@ -613,8 +1035,8 @@ void TBawTextObjekt::BawPass3()
 
     const QString ps2 = SchreibDateiExtName(BawGetExt(g.KonNr) + QStringLiteral(".ps2"));
     log(holeText(13040468) + HoleKompname() + holeText(13040469));
-    QFile f(ps2);
-    if (!f.open(QIODevice::ReadOnly)) {
+    PassLeser f;
+    if (!f.oeffnen(ps2)) {
         SetzeFehlerMitText(feDateiFehlt, ps2);
         return;
     }
@@ -622,7 +1044,7 @@ void TBawTextObjekt::BawPass3()
     uint32_t anzahl = 0;
     QByteArray wort;
     int64_t summe = 0;
-    while (readPassLine(f, anzahl, wort)) {
+    while (f.zeile(anzahl, wort)) {
         if (wort.size() < g.MinWortLen)
             continue;
         const uint32_t nr = uint32_t(woerter.size());
@@ -672,8 +1094,9 @@ void TBawTextObjekt::BawPass3()
 
     int64_t offset = head.BegListen;
     g.Woerter.clear();
-    g.WortFolge.clear();
-    g.WortFolge.reserve(woerter.size());
+    g.Woerter.reserve(woerter.size());
+    g.WortNummern.clear();
+    g.WortNummern.reserve(woerter.size());
     for (size_t i = 0; i < woerter.size(); ++i) {
         const auto &[w, a] = woerter[i];
         TBawGenWort info;
@@ -684,8 +1107,10 @@ void TBawTextObjekt::BawPass3()
             offset += 3 * int64_t(a);
         }
         put3(bild, head.BegOffsets + 3 * int64_t(i), info.Offset);
-        g.Woerter.insert(w, info);
-        g.WortFolge.push_back(w);
+        const uint32_t nr = g.WortNummer(w);
+        g.Eintraege[nr].Index = int32_t(i);
+        g.Woerter.push_back(info);
+        g.WortNummern.push_back(nr);
     }
     if (offset >= (int64_t(1) << 23)) {
         // Plain list offsets have 23 bits.
@@ -706,34 +1131,86 @@ void TBawTextObjekt::BawPass3()
 
 // --- pass 4 -------------------------------------------------------------------------
 
+bool TBawTextObjekt::stopwort(uint32_t Nr, const QByteArray &Wort)
+{
+    TBawGenData &g = *BawData;
+    if (g.Stopliste.isEmpty())
+        return false;
+    if (Nr == TBawGenWortTabelle::kKein)
+        return g.Stopliste.contains(Wort);
+    int8_t &stop = g.Eintraege[Nr].Stop;
+    if (stop < 0)
+        stop = g.Stopliste.contains(Wort) ? 1 : 0;
+    return stop == 1;
+}
+
 void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
 {
     TBawGenData &g = *BawData;
-    Wort.truncate((g.Kon.Flags & (1u << 3)) ? 64 : 28);
-    if (Wort.size() < g.MinWortLen || g.Stopliste.contains(Wort))
+    if (Wort.size() > g.WortLaenge())
+        Wort.truncate(g.WortLaenge());
+    if (Wort.size() < g.MinWortLen)
         return;
-    auto it = g.Woerter.find(Wort);
-    if (it == g.Woerter.end()) {
+    const uint32_t nr = indexWortNummer(Wort, false);
+    if (stopwort(nr, Wort))
+        return;
+    const int32_t index = nr == TBawGenWortTabelle::kKein ? -1 : g.Eintraege[nr].Index;
+    if (index < 0) {
         SetzeFehler(feUngueltigeMaske);
-    } else if (it->Anzahl <= 65530 && it->Offset != 0) {
-        if (it->Gefuellt >= it->Anzahl) {
-            SetzeFehler(feUngueltigerIndex);
-        } else {
-            const qsizetype p = qsizetype(it->Offset) + 3 * qsizetype(it->Gefuellt);
-            g.Bild[p] = char(St.B);
-            g.Bild[p + 1] = char(St.K);
-            g.Bild[p + 2] = char(St.V);
-            ++it->Gefuellt;
+    } else {
+        TBawGenWort &w = g.Woerter[size_t(index)];
+        if (w.Anzahl <= 65530 && w.Offset != 0) {
+            if (w.Gefuellt >= w.Anzahl) {
+                SetzeFehler(feUngueltigerIndex);
+            } else {
+                char *p = g.Bild.data() + qsizetype(w.Offset) + 3 * qsizetype(w.Gefuellt);
+                p[0] = char(St.B);
+                p[1] = char(St.K);
+                p[2] = char(St.V);
+                ++w.Gefuellt;
+            }
         }
     }
     const int32_t fe = HoleFehler();
     if (fe != 0) {
-        const int nr = fe == feUngueltigeMaske    ? 13040483
-                       : fe == feUngueltigerIndex ? 13040484
-                                                  : 13040485;
-        log(holeText(nr) + ansiToUnicode(Wort));
+        const int nrText = fe == feUngueltigeMaske    ? 13040483
+                           : fe == feUngueltigerIndex ? 13040484
+                                                      : 13040485;
+        log(holeText(nrText) + ansiToUnicode(Wort));
         LoescheFehler();
         genFehlerZaehlen();
+    }
+}
+
+void TBawTextObjekt::vorkommenEintragen()
+{
+    TBawGenData &g = *BawData;
+    uint32_t k = 0;
+    uint8_t vorigesBuch = 255;
+    for (const TBawGenVers &v : g.Verse) {
+        if (HoleFehler() != 0)
+            break;
+        if (v.St.B != vorigesBuch) {
+            vorigesBuch = v.St.B;
+            log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(v.St.B));
+        }
+        try {
+            for (; k < v.Ende && HoleFehler() == 0; ++k) {
+                const uint32_t nr = g.Vorkommen[k];
+                // Shared with the table, as passWordOn hands words on.
+                QByteArray wort = g.Tabelle.Wort(nr);
+                g.Hinweis = nr;
+                g.HinweisDaten = wort.constData();
+                WortStelleEintragen(v.St, wort);
+            }
+        } catch (...) {
+            // As when splitting the verse: it is given up and counted.
+            k = v.Ende;
+            genFehlerZaehlen();
+        }
+        g.Hinweis = TBawGenWortTabelle::kKein;
+        g.HinweisDaten = nullptr;
+        ++g.VerseGelesen;
     }
 }
 
@@ -749,18 +1226,26 @@ void TBawTextObjekt::BawPass4()
         return;
     }
     stoplisteLaden();
+    for (TBawGenEintrag &e : g.Eintraege)
+        e.Stop = -1;
     if (g.Bild.isEmpty()) {
         SetzeFehler(feKonNrUngueltig);
         return;
     }
-    textDurchlaufen(4, g.BMin, g.BMax);
+    g.Bild.detach();
+    if (g.Aufgezeichnet)
+        vorkommenEintragen();
+    else
+        textDurchlaufen(4, g.BMin, g.BMax);
     g.Stopliste.clear();
     // Every counted occurrence must have found its place.
-    for (auto it = g.Woerter.cbegin(); it != g.Woerter.cend(); ++it)
-        if (it->Offset != 0 && it->Gefuellt != it->Anzahl) {
-            log(holeText(13040485) + ansiToUnicode(it.key()));
+    for (size_t i = 0; i < g.Woerter.size(); ++i) {
+        const TBawGenWort &w = g.Woerter[i];
+        if (w.Offset != 0 && w.Gefuellt != w.Anzahl) {
+            log(holeText(13040485) + ansiToUnicode(g.Tabelle.Wort(g.WortNummern[i])));
             genFehlerZaehlen();
         }
+    }
 }
 
 // --- pass 5 -------------------------------------------------------------------------
@@ -781,44 +1266,50 @@ void TBawTextObjekt::BawPass5()
         if (!bax) {
             SetzeFehler(feIndexNichtGeoeffnet);
         } else {
-            TBitBuffer bits;
+            // The packed lists replace the lists of triples in place: a list
+            // packed is no longer than its triples, except in works whose
+            // lists jump across far books, which are packed into a copy.
+            ListPacker packer(*bax);
             int64_t pos = g.BegListen;
             char ersterBuchstabe = 0;
-            QByteArray neu = g.Bild.left(g.BegListen);
-            for (const QByteArray &w : g.WortFolge) {
-                const TBawGenWort &info = g.Woerter[w];
+            QByteArray kopie;
+            bool inPlace = true;
+            for (size_t i = 0; i < g.Woerter.size(); ++i) {
+                const TBawGenWort &info = g.Woerter[i];
                 if (info.Offset == 0)
                     continue;
+                const QByteArray &w = g.Tabelle.Wort(g.WortNummern[i]);
                 if (!w.isEmpty() && w[0] != ersterBuchstabe) {
                     ersterBuchstabe = w[0];
                     log(QStringLiteral("Komprimieren: ") + ansiToUnicode(w.left(1)));
                 }
-                TOperatorenStellenListe sl;
-                sl.Triple2List(
-                    1, int(info.Anzahl),
-                    std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(g.Bild.constData())
-                                                 + info.Offset,
-                                             size_t(3 * info.Anzahl)));
-                // Only the bytes of the previous list need clearing.
-                std::fill(bits.Dat.begin(), bits.Dat.begin() + bits.GetByteAnzahl(), uint8_t(0));
-                bits.Anz = 0;
-                bits.Cnt = 0;
-                bits.Ueberlauf = false;
-                bits.Erschoepft = false;
-                bits.PutListe(sl, *bax);
-                if (HoleFehler() != 0)
+                const auto *tripel = reinterpret_cast<const uint8_t *>(g.Bild.constData());
+                if (!packer.pack(tripel + info.Offset, info.Anzahl))
                     break;
-                const int32_t n = bits.GetByteAnzahl();
+                const int64_t n = packer.Bytes();
                 if (pos + n >= (int64_t(1) << 23)) {
                     SetzeFehler(feUngueltigerIndex);
                     break;
                 }
-                neu.append(reinterpret_cast<const char *>(bits.Dat.data()), n);
-                put3(neu, g.BegOffsets + 3 * int64_t(info.Nr), uint32_t(pos) | 0x800000u);
+                if (inPlace && pos + n > int64_t(info.Offset) + 3 * int64_t(info.Anzahl)) {
+                    inPlace = false;
+                    kopie = g.Bild.left(qsizetype(pos));
+                }
+                if (inPlace) {
+                    std::memmove(g.Bild.data() + pos, packer.Daten(), size_t(n));
+                    put3(g.Bild, g.BegOffsets + 3 * int64_t(info.Nr), uint32_t(pos) | 0x800000u);
+                } else {
+                    kopie.append(packer.Daten(), qsizetype(n));
+                    put3(kopie, g.BegOffsets + 3 * int64_t(info.Nr), uint32_t(pos) | 0x800000u);
+                }
                 pos += n;
             }
-            if (HoleFehler() == 0)
-                g.Bild = neu;
+            if (HoleFehler() == 0) {
+                if (inPlace)
+                    g.Bild.truncate(qsizetype(pos));
+                else
+                    g.Bild = kopie;
+            }
         }
     }
     g.SpezialMarke = false;

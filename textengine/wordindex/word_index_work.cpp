@@ -7,6 +7,7 @@
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -238,12 +239,19 @@ void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchs
                     Abbild abbild)
 {
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
+    // Letters gather in place and reach the word in one step.
+    char buchstaben[kWortMax];
+    int n = 0;
     while (Pos < Laenge && istBuchstabe(Pos)) {
         const uint8_t m = abbild(Pos);
-        if (m > 1 && Wort.size() < grenze)
-            Wort.append(char(m));
+        if (m > 1 && n < grenze)
+            buchstaben[n++] = char(m);
         ++Pos;
     }
+    // Sized, not appended: the buffer keeps its room from word to word.
+    Wort.resize(n);
+    if (n > 0)
+        std::memcpy(Wort.data(), buchstaben, size_t(n));
 }
 
 } // namespace
@@ -251,17 +259,18 @@ void collectLetters(int Laenge, int &Pos, int MaxLen, QByteArray &Wort, IstBuchs
 void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,
                                       QByteArray &Wort)
 {
-    Wort.clear();
+    // The generator builds every word in one buffer: it is sized once the
+    // word is read, never freed in between.
     const int n = Daten.Laenge;
-    const auto istBuchstabe = [&](int p) { return BawUpBuchstA(Daten.Puffer[size_t(p)]) != 0; };
+    const PCharTab tab = BawBuchstabenTab ? BawBuchstabenTab : StandardBuchstabenTab();
+    const char *t = Daten.Puffer.data();
+    const auto istBuchstabe = [&](int p) { return tab[ansiByte(t[p])] != 0; };
     while (Pos < n) {
-        if (istBuchstabe(Pos)
-            && !(Pos > 0 && isCode30or31(ansiByte(Daten.Puffer[size_t(Pos - 1)]))))
+        if (istBuchstabe(Pos) && !(Pos > 0 && isCode30or31(ansiByte(t[Pos - 1]))))
             break;
         ++Pos;
     }
-    collectLetters(n, Pos, MaxLen, Wort, istBuchstabe,
-                   [&](int p) { return uint8_t(BawUpBuchstA(Daten.Puffer[size_t(p)])); });
+    collectLetters(n, Pos, MaxLen, Wort, istBuchstabe, [&](int p) { return tab[ansiByte(t[p])]; });
 }
 
 void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,

@@ -74,7 +74,9 @@ public:
     QString SuchstringAnhandStellenBereich(uint8_t TextU, const TStellenBereich &StB);
     QByteArray SuchstringAnhandStellenListe(uint8_t TextU, TOperatorenStellenListe &SL);
     virtual int32_t BibelFuerBibelstellensuche(uint8_t AKonNr) { return 0; }
-    virtual void BawStelleAnpassen(TTextUni &Daten, const TStelle &St) {}
+    // The base adjusts nothing (and notes that it was reached: a generation
+    // may then read the verses as bytes).
+    virtual void BawStelleAnpassen(TTextUni &Daten, const TStelle &St) { FVersUnveraendert = true; }
     virtual void KtgBibTrennen(QByteArray &S) {}
 
     // --- references in verse text (verse_text_references.cpp) ----------------
@@ -143,12 +145,17 @@ public:
 
 protected:
     const TKonDesc *konDesc(uint8_t KonNr) const;
+    // Hands an index word of a verse on: counted in pass 1 (WortZaehlen),
+    // entered in pass 4 (WortStelleEintragen). Every splitting of verses
+    // hands its words on here.
+    void passWordOn(int Pass, const TStelle &St, QByteArray &Wort);
 
 private:
     enum class KonZustand : uint8_t { keine, nichtVerfuegbar, offen };
     std::array<KonZustand, kKonDescAnzahl> FKonZustand{};
     std::array<std::unique_ptr<TKonkordanz>, kKonDescAnzahl> FKon;
     int FGenFehler = 0;
+    bool FVersUnveraendert = false;
 
     void bawPass1();
     void pass1Bereich(uint8_t First, uint8_t Last);
@@ -157,4 +164,7 @@ private:
     QString indexZielname();
     bool stoplisteLaden();
     void sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St);
+    uint32_t indexWortNummer(const QByteArray &Wort, bool Neu);
+    bool stopwort(uint32_t Nr, const QByteArray &Wort);
+    void vorkommenEintragen();
 };

@@ -99,10 +99,7 @@ bool TEvt2Bibel::markupOhne() const
 
 void TEvt2Bibel::indexWort(const TStelle &St, QByteArray Wort)
 {
-    if (BawData->Pass == 1)
-        WortZaehlen(Wort);
-    else
-        WortStelleEintragen(St, Wort);
+    passWordOn(BawData->Pass == 1 ? 1 : 4, St, Wort);
 }
 
 void TEvt2Bibel::verweisteilAuswerten(const QString &Teil, const TStelle &St, bool Kapitel,
