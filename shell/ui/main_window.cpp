@@ -14,6 +14,8 @@
 #include "platform/ui/skins.h"
 #include "shell/startup.h"
 #include "shell/ui/bar_presentation.h"
+#include "shell/ui/main_form_dialogs.h"
+#include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/widget_framework.h"
 
 #include <QApplication>
@@ -432,6 +434,8 @@ void TVollMainForm::befehleVerbinden()
             return;
         MF->EingabeHistorieLaden();
         MF->ReadKfgFromIni();
+        if (GlobalKfgObjekt && GlobalKfgObjekt->VorlagenZuordnung)
+            VorlagenZuordnungErgaenzen(*GlobalKfgObjekt->VorlagenZuordnung);
         MF->SetTB();
         MF->FkInitBib(true);
         AnzeigenNeuZeichnen();
@@ -549,6 +553,7 @@ void TVollMainForm::FormCreate()
     // The form takes dropped files from here on.
     setAcceptDrops(true);
     befehleVerbinden();
+    DialogBefehleVerbinden(*this);
     MF->FormCreate();
     exportFormatZeigen(aclMain, dxRibbon);
     connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
