@@ -1,6 +1,10 @@
 #include "shell/ui/component_pack_texts.h"
 
+#include "platform/ui/ribbon.h"
+
 #include <QHash>
+#include <QMenu>
+#include <QTabBar>
 #include <iterator>
 
 namespace {
@@ -197,6 +201,31 @@ void SetzeDevExpressTexte()
 QString PackText(const char *Name, const QString &Eigen)
 {
     return overrides().value(QString::fromLatin1(Name), Eigen);
+}
+
+QMenu *MenuebandMenue(platform::Ribbon &Ribbon)
+{
+    auto *m = new QMenu(&Ribbon);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *a = m->addAction(
+        PackText("dxSBAR_MINIMIZERIBBON", QStringLiteral("Menüband minimieren")));
+    a->setCheckable(true);
+    a->setChecked(Ribbon.isMinimized());
+    QObject::connect(a, &QAction::toggled, &Ribbon,
+                     [&Ribbon](bool An) { Ribbon.setMinimized(An); });
+    return m;
+}
+
+void MenuebandMenueAnbieten(platform::Ribbon &Ribbon)
+{
+    auto *leiste = Ribbon.findChild<QTabBar *>();
+    if (!leiste)
+        return;
+    leiste->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(leiste, &QTabBar::customContextMenuRequested, &Ribbon,
+                     [&Ribbon, leiste](const QPoint &P) {
+                         MenuebandMenue(Ribbon)->popup(leiste->mapToGlobal(P));
+                     });
 }
 
 void DevExpressBeginUpdate() {}

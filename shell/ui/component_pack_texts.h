@@ -17,6 +17,16 @@ const TPackText *PackTextTabelle(size_t *Anzahl);
 void SetzeDevExpressTexte();
 // The text in force for a name; `Eigen` when the name has no override.
 QString PackText(const char *Name, const QString &Eigen = QString());
+class QMenu;
+namespace platform {
+class Ribbon;
+}
+
+// The ribbon's context menu: minimising it, named as the controls name it.
+QMenu *MenuebandMenue(platform::Ribbon &Ribbon);
+// The ribbon's tab row offers that menu.
+void MenuebandMenueAnbieten(platform::Ribbon &Ribbon);
+
 // Calls made around updates of the windows and while menus are built; the
 // controls need nothing there.
 void DevExpressBeginUpdate();

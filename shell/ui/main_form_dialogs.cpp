@@ -2,6 +2,7 @@
 
 #include "core/configuration_io.h"
 #include "shell/startup.h"
+#include "shell/ui/component_pack_texts.h"
 #include "shell/ui/language_dialog.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_window.h"
@@ -36,4 +37,5 @@ void DialogBefehleVerbinden(TVollMainForm &M)
     };
     befehl("AcEVorlagenzuordnung", VorlagenzuordnungDialogZeigen);
     befehl("AcESprache", SpracheDialogZeigen);
+    MenuebandMenueAnbieten(*M.dxRibbon);
 }

@@ -10,7 +10,12 @@
 #include "shell/ui/template_assignment_dialog.h"
 #include "textengine/lists/verse_list.h"
 
+#include "platform/ui/ribbon.h"
+#include "shell/ui/component_pack_texts.h"
+
 #include <QListWidget>
+#include <QMenu>
+#include <QTabBar>
 #include <QPushButton>
 
 using namespace textfenster;
@@ -107,6 +112,25 @@ TEST_F(Einstellungsdialoge, TheParallelDisplayReturnsTheChosenSlotsAndStoresTheC
     GlobalParallelanzeigeDialog = [](QWidget *, int, const TParallelanzeigeAuswahl &,
                                      TParallelanzeigeDialogResult &r) { r.ok = false; };
     EXPECT_TRUE(GlobalFensterKomm->FkParallelanzeige(liste).empty());
+}
+
+} // namespace einstellungsdialoge
+
+namespace einstellungsdialoge {
+
+TEST_F(Einstellungsdialoge, TheRibbonsMenuMinimisesItInGerman)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ASSERT_FALSE(mf.dxRibbon->isMinimized());
+    QMenu *m = MenuebandMenue(*mf.dxRibbon);
+    ASSERT_EQ(m->actions().size(), 1);
+    QAction *a = m->actions().first();
+    EXPECT_EQ(a->text(), QStringLiteral("Menüband minimieren"));
+    a->trigger();
+    EXPECT_TRUE(mf.dxRibbon->isMinimized());
+    delete m;
+    EXPECT_EQ(mf.dxRibbon->findChild<QTabBar *>()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 } // namespace einstellungsdialoge
