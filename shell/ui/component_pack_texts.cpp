@@ -227,7 +227,3 @@ void MenuebandMenueAnbieten(platform::Ribbon &Ribbon)
                          MenuebandMenue(Ribbon)->popup(leiste->mapToGlobal(P));
                      });
 }
-
-void DevExpressBeginUpdate() {}
-
-void DevExpressEndUpdate() {}

@@ -26,8 +26,3 @@ class Ribbon;
 QMenu *MenuebandMenue(platform::Ribbon &Ribbon);
 // The ribbon's tab row offers that menu.
 void MenuebandMenueAnbieten(platform::Ribbon &Ribbon);
-
-// Calls made around updates of the windows and while menus are built; the
-// controls need nothing there.
-void DevExpressBeginUpdate();
-void DevExpressEndUpdate();

@@ -2,7 +2,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TEditionCheckList::TEditionCheckList(const QString &Caption, QWidget *parent)
@@ -106,4 +108,14 @@ int TEditionCheckList::firstEnabled() const
         if (FButtons[i]->isEnabled())
             return int(i);
     return -1;
+}
+
+void placeLeftOfScreenCentre(QWidget *Dialog)
+{
+    const QScreen *s = Dialog->screen() ? Dialog->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect r = s->availableGeometry();
+    Dialog->move(std::max(r.left(), r.left() + r.width() / 2 - Dialog->width()),
+                 r.top() + (r.height() - Dialog->height()) / 2);
 }

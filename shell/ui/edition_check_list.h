@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QWidget;
 class QVBoxLayout;
 
 struct TEditionField {
@@ -46,3 +47,7 @@ private:
     QVBoxLayout *FLayout;
     bool FMulti = false;
 };
+
+// Dialogs with an edition box stand centred vertically with their right
+// edge at the screen's horizontal centre, never left of the screen.
+void placeLeftOfScreenCentre(QWidget *Dialog);

@@ -1,9 +1,9 @@
 #include "shell/ui/language_dialog.h"
 
-#include "bibhandler/ui/dialog_helpers.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "shell/ui/dialog_buttons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,21 +73,16 @@ TSpracheDlg::TSpracheDlg(QWidget *parent) : TDialogForm(parent)
     auto *knoepfe = new QHBoxLayout;
     haupt->addLayout(knoepfe);
     knoepfe->addStretch();
-    ButtonOk = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOk->setObjectName(QStringLiteral("AcDlgOk"));
-    ButtonOk->setDefault(true);
-    ButtonAbbruch = new QPushButton(QStringLiteral("&Abbruch"), this);
-    ButtonAbbruch->setObjectName(QStringLiteral("AcDlgAbbruch"));
-    ButtonHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    ButtonHilfe->setObjectName(QStringLiteral("AcDlgHilfe"));
-    for (QPushButton *b : {ButtonOk, ButtonAbbruch, ButtonHilfe})
-        knoepfe->addWidget(b);
+    const TDialogKnoepfe k = dialogKnoepfe(this, knoepfe, {"AcDlgOk", QStringLiteral("OK")},
+                                           {"AcDlgAbbruch", QStringLiteral("&Abbruch")},
+                                           {"AcDlgHilfe", QStringLiteral("&Hilfe")}, 60016);
+    ButtonOk = k.Ok;
+    ButtonAbbruch = k.Abbruch;
+    ButtonHilfe = k.Hilfe;
     connect(ButtonOk, &QPushButton::clicked, this, [this] {
         if (SpracheUebernehmen())
             accept();
     });
-    connect(ButtonAbbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHilfe, &QPushButton::clicked, this, [] { DlgHilfeZeigen(60016); });
 
     const QString komponenten = GlobalState.SprachKomponenten;
     const QString gemerkt = TLowLang::Sprachkuerzel;

@@ -1,19 +1,17 @@
 #include "shell/ui/parallel_display_dialog.h"
 
 #include "bibhandler/handler/bib_handler.h"
-#include "bibhandler/ui/dialog_helpers.h"
 #include "core/configuration_io.h"
 #include "shell/startup.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "shell/ui/dialog_buttons.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -88,30 +86,23 @@ TParallelanzeigeDlg::TParallelanzeigeDlg(std::vector<TEditionField> Felder, QWid
     vergleichLayout->addStretch();
     cxPageControl1->addTab(vergleich, QStringLiteral("Vergleichsfenster"));
 
-    PanelZiel = new QWidget(this);
-    PanelZiel->setObjectName(QStringLiteral("PanelZiel"));
-    auto *knoepfe = new QHBoxLayout(PanelZiel);
-    knoepfe->setContentsMargins(0, 0, 0, 0);
-    knoepfe->addStretch();
-    ButtonAnzeigen = new QPushButton(QStringLiteral("Anzeigen"), PanelZiel);
-    ButtonAnzeigen->setObjectName(QStringLiteral("ButtonAnzeigen"));
+    QBoxLayout *knoepfe = nullptr;
+    PanelZiel = panelZiel(this, knoepfe);
+    const TDialogKnoepfe k = dialogKnoepfe(this, knoepfe,
+                                           {"ButtonAnzeigen", QStringLiteral("Anzeigen")},
+                                           {"ButtonAbbruch", QStringLiteral("Abbruch")},
+                                           {"ButtonHilfe", QStringLiteral("&Hilfe")}, HelpContext);
+    ButtonAnzeigen = k.Ok;
     ButtonAnzeigen->setToolTip(
         QStringLiteral("Angaben auswerten und in einer neuen Textanzeige darstellen"));
-    ButtonAnzeigen->setDefault(true);
-    ButtonAbbruch = new QPushButton(QStringLiteral("Abbruch"), PanelZiel);
-    ButtonAbbruch->setObjectName(QStringLiteral("ButtonAbbruch"));
-    ButtonHilfe = new QPushButton(QStringLiteral("&Hilfe"), PanelZiel);
-    ButtonHilfe->setObjectName(QStringLiteral("ButtonHilfe"));
-    for (QPushButton *b : {ButtonAnzeigen, ButtonAbbruch, ButtonHilfe})
-        knoepfe->addWidget(b);
+    ButtonAbbruch = k.Abbruch;
+    ButtonHilfe = k.Hilfe;
     haupt->addWidget(PanelZiel);
     connect(ButtonAnzeigen, &QPushButton::clicked, this, [this] {
         if (GlobalKfgObjekt)
             GlobalKfgObjekt->SetInt(kiVergleichWahl, cxPageControl1->currentIndex());
         accept();
     });
-    connect(ButtonAbbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHilfe, &QPushButton::clicked, this, [this] { DlgHilfeZeigen(HelpContext); });
     LoadText();
     hoeheAnpassen();
 }
@@ -165,11 +156,7 @@ void TParallelanzeigeDlg::showEvent(QShowEvent *Event)
 {
     TDialogForm::showEvent(Event);
     TextausgabenBox->setMultiSelect(true);
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        move(std::max(r.left(), r.left() + r.width() / 2 - width()),
-             r.top() + (r.height() - height()) / 2);
-    }
+    placeLeftOfScreenCentre(this);
     TextausgabenBox->uncheckAll();
     if (TextausgabenBox->fieldCount() > 1) {
         const int first = TextausgabenBox->firstEnabled();

@@ -1,19 +1,17 @@
 #include "shell/ui/template_assignment_dialog.h"
 
 #include "bibhandler/handler/bib_handler.h"
-#include "bibhandler/ui/dialog_helpers.h"
 #include "bibhandler/ui/template_choice_dialog.h"
 #include "core/configuration_io.h"
 #include "core/program_state.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "shell/ui/dialog_buttons.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -41,18 +39,6 @@ QString moduleigeneZuordnung(const TZuordnungsWerk &w)
 QString vorlagenBez(const TKnfHighData &Kfg, int Nr)
 {
     return Nr < kVorlageMin || Nr > kVorlageMax ? QString() : Kfg.Vorlage(Nr).Bez;
-}
-
-// Places a dialog centred vertically, its right edge at the screen's
-// horizontal centre, never left of the screen.
-void linksDerMitte(QWidget *Dlg)
-{
-    const QScreen *s = Dlg->screen() ? Dlg->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect r = s->availableGeometry();
-    const int left = std::max(r.left(), r.left() + r.width() / 2 - Dlg->width());
-    Dlg->move(left, r.top() + (r.height() - Dlg->height()) / 2);
 }
 
 } // namespace
@@ -167,10 +153,12 @@ TVorlagenZuordnungDlg::TVorlagenZuordnungDlg(TKnfHighData &Kfg, TZuordnungsWerke
     BitBtnStandard->setToolTip(
         QStringLiteral("Auf die Standardeinstellung dieser\nTextausgabe zurückgehen."));
     knoepfe->addStretch();
-    BitBtnOk = knopf("BitBtnOk", QStringLiteral("OK"));
-    BitBtnOk->setDefault(true);
-    BitBtnAbbruch = knopf("BitBtnAbbruch", QStringLiteral("Abbruch"));
-    BitBtnHilfe = knopf("BitBtnHilfe", QStringLiteral("&Hilfe"));
+    const TDialogKnoepfe k = dialogKnoepfe(this, knoepfe, {"BitBtnOk", QStringLiteral("OK")},
+                                           {"BitBtnAbbruch", QStringLiteral("Abbruch")},
+                                           {"BitBtnHilfe", QStringLiteral("&Hilfe")}, HelpContext);
+    BitBtnOk = k.Ok;
+    BitBtnAbbruch = k.Abbruch;
+    BitBtnHilfe = k.Hilfe;
 
     connect(ListBox, &QListWidget::currentRowChanged, this, [this] { zeilenZeigen(); });
     connect(BitBtnLoeschen, &QPushButton::clicked, this, [this] { zuruecksetzen(); });
@@ -180,8 +168,6 @@ TVorlagenZuordnungDlg::TVorlagenZuordnungDlg(TKnfHighData &Kfg, TZuordnungsWerke
         uebernehmen();
         accept();
     });
-    connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] { DlgHilfeZeigen(HelpContext); });
 
     VorlageWaehlen = [](QWidget *Owner) {
         return VorlageAuswaehlen(Owner, nullptr, nullptr, 13000074);
@@ -335,26 +321,19 @@ TVorlagenzuordnungHinzuDlg::TVorlagenzuordnungHinzuDlg(const TZuordnungsWerke &W
     for (const TZuordnungsWerk &w : Werke)
         felder.push_back({w.BibNr, w.Name, true});
     TextausgabenBox->setFields(std::move(felder));
-    PanelZiel = new QWidget(this);
-    PanelZiel->setObjectName(QStringLiteral("PanelZiel"));
-    auto *knoepfe = new QHBoxLayout(PanelZiel);
-    knoepfe->setContentsMargins(0, 0, 0, 0);
-    knoepfe->addStretch();
-    BitBtnAnzeigen = new QPushButton(QStringLiteral("Hinzu"), PanelZiel);
-    BitBtnAnzeigen->setObjectName(QStringLiteral("BitBtnAnzeigen"));
-    BitBtnAnzeigen->setDefault(true);
-    BitBtnAbbruch = new QPushButton(QStringLiteral("Abbruch"), PanelZiel);
-    BitBtnAbbruch->setObjectName(QStringLiteral("BitBtnAbbruch"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), PanelZiel);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    for (QPushButton *b : {BitBtnAnzeigen, BitBtnAbbruch, BitBtnHilfe})
-        knoepfe->addWidget(b);
+    QBoxLayout *knoepfe = nullptr;
+    PanelZiel = panelZiel(this, knoepfe);
+    const TDialogKnoepfe k = dialogKnoepfe(this, knoepfe,
+                                           {"BitBtnAnzeigen", QStringLiteral("Hinzu")},
+                                           {"BitBtnAbbruch", QStringLiteral("Abbruch")},
+                                           {"BitBtnHilfe", QStringLiteral("&Hilfe")}, HelpContext);
+    BitBtnAnzeigen = k.Ok;
+    BitBtnAbbruch = k.Abbruch;
+    BitBtnHilfe = k.Hilfe;
     connect(BitBtnAnzeigen, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] { DlgHilfeZeigen(HelpContext); });
     LoadText();
     anordnen();
-    linksDerMitte(this);
+    placeLeftOfScreenCentre(this);
 }
 
 void TVorlagenzuordnungHinzuDlg::anordnen()
