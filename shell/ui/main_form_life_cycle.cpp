@@ -24,6 +24,8 @@
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/input_widget.h"
+#include "shell/ui/component_pack_texts.h"
+#include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "core/vocabulary/engine_hooks.h"
@@ -181,10 +183,20 @@ void TMainForm::Hinweis(const QString &Text)
         M->statusBar()->showMessage(Text, 15000);
 }
 
+namespace {
+// The assignments that the loaded editions' modules bring along.
+void zuordnungErgaenzen()
+{
+    if (GlobalKfgObjekt && GlobalKfgObjekt->VorlagenZuordnung)
+        VorlagenZuordnungErgaenzen(*GlobalKfgObjekt->VorlagenZuordnung);
+}
+} // namespace
+
 void TMainForm::LoadedBefore()
 {
     StartSchritt(QStringLiteral("LoadedBefore"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvada"));
+    SetzeDevExpressTexte();
     try {
         const QString version = FileVersionText(GlobalState.ExeDatei);
         if (!version.isEmpty())
@@ -380,6 +392,7 @@ void TMainForm::FormCreate()
         GlobalVerfuegbar[vfgEinbind] = GlobalVerfuegbar[vfgIniWrite];
     }
     ReadKfgFromIni();
+    zuordnungErgaenzen();
     if (settings() && settings()->GetBool(kbBetaLog)) {
         SetLogFolder(folder(vt2Ini));
         StartLog();
@@ -483,6 +496,7 @@ void TMainForm::InitBibMitPruefenObAlleDatenDa(bool Quiet, bool CheckeReihenfolg
     if (settings() && settings()->GetBool(kbPruefen) && !MFD->Datenkomplett && !Quiet)
         Hinweis(
             QStringLiteral("Nicht alle Dateien der eingebundenen Textausgaben wurden gefunden."));
+    zuordnungErgaenzen();
 }
 
 void TMainForm::AfterInit()

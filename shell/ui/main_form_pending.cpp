@@ -14,6 +14,7 @@
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/parallel_display_dialog.h"
 
 #include <algorithm>
 #include <iterator>
@@ -132,8 +133,49 @@ QString TMainForm::FkSynopseToHtml(const TVerweisInfo &) { return QString(); }
 
 std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
 {
-    NochNichtVerfuegbar(QStringLiteral("Die Parallelanzeige"));
-    return {};
+    std::vector<uint8_t> werke;
+    TKnfData *k = settings();
+    if (!GlobalBibHandler || !k)
+        return werke;
+    // The editions of translation order 1, each with its alternative; item 0
+    // of every choice stands for none.
+    TStringAuswahl angebot;
+    angebot.Captions << QString();
+    for (int32_t bibNr : GlobalBibHandler->HoleReihenfolgeBibeln(1)) {
+        const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(bibNr);
+        IWerk *w = u ? GlobalBibHandler->Get_Werk(u) : nullptr;
+        if (!w
+            || (GlobalBibHandler->IstTis(u, tisFontSILHebr) && w->GetBibNr() != 362
+                && w->GetBibNr() != 375))
+            continue;
+        angebot.BibList << w->GetBibNr();
+        angebot.Captions << w->HoleKompname() + QStringLiteral(": ")
+                                + GlobalBibHandler->HoleName(u);
+    }
+    TParallelanzeigeAuswahl auswahl;
+    for (int i = 0; i < 4; ++i) {
+        auswahl[size_t(i)] = angebot;
+        auswahl[size_t(i)].Index =
+            int(angebot.BibList.indexOf(k->GetInt(TKfgIntegers(kiVergleichBibel1 + i)))) + 1;
+    }
+    TParallelanzeigeDialogResult erg;
+    if (GlobalParallelanzeigeDialog)
+        GlobalParallelanzeigeDialog(M, k->GetInt(kiVergleichWahl) != 0 ? 1 : 0, auswahl, erg);
+    if (!erg.ok)
+        return werke;
+    for (int i = 0; i < 4; ++i) {
+        const int n = erg.VergleichErg[size_t(i)];
+        k->SetInt(TKfgIntegers(kiVergleichBibel1 + i),
+                  n >= 1 && n <= angebot.BibList.size() ? angebot.BibList.at(n - 1) : 0);
+    }
+    if (erg.Typ == vergleichsfenster) {
+        NochNichtVerfuegbar(QStringLiteral("Der Vergleich von Bibelübersetzungen in einem Fenster"));
+        return werke;
+    }
+    for (int32_t bibNr : erg.Einzel)
+        if (const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(bibNr))
+            werke.push_back(u);
+    return werke;
 }
 
 void TMainForm::FkZeigeHtml(const QString &, const QString &ABeschreibung, const QString &)
@@ -195,7 +237,7 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
     QString angabe = stelle ? info.FText : QString();
     ZeilenumbruecheErsetzen(angabe);
     if (angabe.trimmed().isEmpty()) {
-        Hinweis(QStringLiteral("Der Eingabedialog für Stellen") + kNotYetAvailable);
+        NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
         return;
     }
     // Until the input dialog exists, a passage taken over is shown at once.

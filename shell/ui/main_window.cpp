@@ -17,6 +17,8 @@
 #include "shell/input_line_work.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
+#include "shell/ui/main_form_dialogs.h"
+#include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/widget_framework.h"
 
 #include <QApplication>
@@ -436,6 +438,8 @@ void TVollMainForm::befehleVerbinden()
             return;
         MF->EingabeHistorieLaden();
         MF->ReadKfgFromIni();
+        if (GlobalKfgObjekt && GlobalKfgObjekt->VorlagenZuordnung)
+            VorlagenZuordnungErgaenzen(*GlobalKfgObjekt->VorlagenZuordnung);
         MF->SetTB();
         MF->FkInitBib(true);
         AnzeigenNeuZeichnen();
@@ -550,6 +554,7 @@ void TVollMainForm::FormCreate()
     // The form takes dropped files from here on.
     setAcceptDrops(true);
     befehleVerbinden();
+    DialogBefehleVerbinden(*this);
     MF->FormCreate();
     exportFormatZeigen(aclMain, dxRibbon);
     connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
