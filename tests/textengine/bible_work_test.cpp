@@ -165,6 +165,46 @@ TEST_F(BibelTest, OpeningWithoutVerseIndexRaisesUnlessOpenedForGeneration)
     EXPECT_NO_THROW(ErzeugeWerk(desc.Kompname, nullptr, folder, true, &desc));
 }
 
+TEST_F(BibelTest, SpanReferenceGetsItsDescriptionWhereverTheSpanStands)
+{
+    // Verses with a reference span (code 6) described by code 15 + "#Psalm":
+    // at the start of the verse, after a blank and right after a word.
+    struct Fall {
+        const char *name;
+        QString text;
+        int R; // the hit on "Ps"
+    };
+    const Fall faelle[] = {
+        {"span at the start", QStringLiteral("|WPs 23|E#Psalm"), 1},
+        {"span after a blank", QStringLiteral("|NLies |WPs 23|E#Psalm"), 7},
+        {"span after a word", QStringLiteral("|NLies:|WPs 23|E#Psalm"), 7},
+    };
+    verse.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        verse[size_t(i)].B = 1;
+        verse[size_t(i)].K = 1;
+        verse[size_t(i)].V = uint8_t(i + 1);
+        verse[size_t(i)].text = faelle[i].text;
+    }
+    ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    auto t = std::make_unique<TTextAnsi>();
+    for (int i = 0; i < 3; ++i) {
+        const Fall &f = faelle[i];
+        TVerweisInfo info;
+        info.tc = azStelle;
+        info.St = TStelle::Create(1, 1, 1, uint8_t(i + 1));
+        werk->HoleStelleInhaltEinzelA(*t, info.St);
+        ASSERT_EQ(HoleFehler(), 0) << f.name;
+        werk->HoleVerweisText2(*t, info, 0, f.R, 0, 6);
+        EXPECT_EQ(info.FText, QStringLiteral("Psalm")) << f.name;
+        EXPECT_EQ(info.VTyp, QLatin1Char('W')) << f.name;
+        // The reference read stays as the description's subject.
+        EXPECT_EQ(info.Beschreibung, QStringLiteral("Ps 23")) << f.name;
+    }
+}
+
 TEST_F(BibelTest, ContentsFromTheInhFileOrOneLinePerBook)
 {
     ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));

@@ -257,30 +257,66 @@ constexpr Schritte kSchritte = [] {
 
 // The number of bytes at the start of a piece that neither end the record
 // (0, 26) nor are dropped (29 when `ohne29`).
-int freeBytes(const uint8_t (&b)[kStueck], bool ohne29)
+[[maybe_unused]] int freeBytes(const uint8_t (&b)[kStueck], bool ohne29)
+{
+    for (int j = 0; j < kStueck; ++j)
+        if (b[j] == 0 || b[j] == kDateiendeByte || (ohne29 && b[j] == kCodeZeilenumbruch))
+            return j;
+    return kStueck;
+}
+
+// The same on a piece held as two little-endian machine words: the lowest
+// byte flagged is exact.
+int freeBytes(const uint64_t (&w)[2], bool ohne29)
+{
+    constexpr uint64_t eins = 0x0101010101010101u, hoch = 0x8080808080808080u;
+    auto null = [](uint64_t v) { return (v - eins) & ~v & hoch; };
+    auto flags = [&](uint64_t v) {
+        uint64_t f = null(v) | null(v ^ (eins * kDateiendeByte));
+        if (ohne29)
+            f |= null(v ^ (eins * kCodeZeilenumbruch));
+        return f;
+    };
+    if (const uint64_t f = flags(w[0]))
+        return std::countr_zero(f) / 8;
+    if (const uint64_t f = flags(w[1]))
+        return 8 + std::countr_zero(f) / 8;
+    return kStueck;
+}
+
+// The scrambler bytes of steps von + 1 .. von + 8 from `state`, the first in
+// the lowest byte, to be combined with eight text bytes at once.
+inline uint64_t maskenWort(uint32_t state, int von)
+{
+    uint64_t m = 0;
+    for (int j = 0; j < 8; ++j)
+        m |= uint64_t(verwuerfelMaske(state * kSchritte.m[size_t(von + j + 1)]
+                                      + kSchritte.c[size_t(von + j + 1)]))
+             << (8 * j);
+    return m;
+}
+
+// Undoes the scrambling of one piece at q into z; returns how many bytes
+// came through before one that ends the record or is dropped.
+inline int entwuerfleStueck(const uint8_t *q, uint32_t state, bool ohne29, char *z)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: the lowest byte flagged is exact.
-        constexpr uint64_t eins = 0x0101010101010101u, hoch = 0x8080808080808080u;
-        auto null = [](uint64_t v) { return (v - eins) & ~v & hoch; };
-        auto flags = [&](uint64_t v) {
-            uint64_t f = null(v) | null(v ^ (eins * kDateiendeByte));
-            if (ohne29)
-                f |= null(v ^ (eins * kCodeZeilenumbruch));
-            return f;
-        };
         uint64_t w[2];
-        std::memcpy(w, b, sizeof w);
-        if (const uint64_t f = flags(w[0]))
-            return std::countr_zero(f) / 8;
-        if (const uint64_t f = flags(w[1]))
-            return 8 + std::countr_zero(f) / 8;
-        return kStueck;
+        std::memcpy(w, q, sizeof w);
+        w[0] ^= maskenWort(state, 0);
+        w[1] ^= maskenWort(state, 8);
+        const int frei = freeBytes(w, ohne29);
+        std::memcpy(z, w, size_t(frei));
+        return frei;
     } else {
+        uint8_t b[kStueck];
         for (int j = 0; j < kStueck; ++j)
-            if (b[j] == 0 || b[j] == kDateiendeByte || (ohne29 && b[j] == kCodeZeilenumbruch))
-                return j;
-        return kStueck;
+            b[j] = uint8_t(
+                q[j]
+                ^ verwuerfelMaske(state * kSchritte.m[size_t(j + 1)] + kSchritte.c[size_t(j + 1)]));
+        const int frei = freeBytes(b, ohne29);
+        std::memcpy(z, b, size_t(frei));
+        return frei;
     }
 }
 
@@ -321,13 +357,8 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
                 // Sixteen bytes at a time while none of them ends the record
                 // or is dropped; such a byte and the tail go one by one.
                 while (i + kStueck <= n) {
-                    uint8_t b[kStueck];
-                    for (int j = 0; j < kStueck; ++j)
-                        b[j] = uint8_t(
-                            q[i + j]
-                            ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
-                    const int frei = freeBytes(b, art == Kodierung::Ohne29);
-                    std::memcpy(z + out, b, size_t(frei));
+                    const int frei = entwuerfleStueck(q + i, state, art == Kodierung::Ohne29,
+                                                      z + out);
                     out += frei;
                     i += frei;
                     state = state * kSchritte.m[size_t(frei)] + kSchritte.c[size_t(frei)];
