@@ -53,12 +53,8 @@ int oeffnen(const QString &ordner)
     return text->Laenge > 0 && HoleFehler() == 0 ? 0 : fehler(QStringLiteral("no Gen 1:1"));
 }
 
-int suchen(const QString &ordner)
+int suchen(Beispiel &b)
 {
-    RegistriereTextmodule();
-    Beispiel b(ordner);
-    if (!b.bibel)
-        return fehler(QStringLiteral("the sample did not open"));
     TKonkordanz *kon = b.bibel->GetKon(1);
     if (!kon)
         return fehler(QStringLiteral("no word index"));
@@ -84,12 +80,8 @@ int suchen(const QString &ordner)
     return 0;
 }
 
-int zerlegen(const QString &ordner)
+int zerlegen(Beispiel &b)
 {
-    RegistriereTextmodule();
-    Beispiel b(ordner);
-    if (!b.bibel)
-        return fehler(QStringLiteral("the sample did not open"));
     const QByteArray angabe(peer::kAngabeOurs);
     int bereiche = 0;
     const double t = peer::messe(
@@ -126,12 +118,8 @@ template<class Visit> bool alleVerse(Beispiel &b, TTextAnsi &text, int64_t &vers
     return ende;
 }
 
-int lesen(const QString &ordner)
+int lesen(Beispiel &b)
 {
-    RegistriereTextmodule();
-    Beispiel b(ordner);
-    if (!b.bibel)
-        return fehler(QStringLiteral("the sample did not open"));
     auto text = std::make_unique<TTextAnsi>();
     int64_t verse = 0, bytes = 0;
     bool ok = true;
@@ -147,12 +135,8 @@ int lesen(const QString &ordner)
     return 0;
 }
 
-int scannen(const QString &ordner)
+int scannen(Beispiel &b)
 {
-    RegistriereTextmodule();
-    Beispiel b(ordner);
-    if (!b.bibel)
-        return fehler(QStringLiteral("the sample did not open"));
     auto text = std::make_unique<TTextAnsi>();
     peer::WortScan scan;
     int64_t verse = 0;
@@ -201,15 +185,19 @@ int main(int argc, char **argv)
     const QString modus = args[1], ordner = args[2];
     if (modus == QLatin1String("open"))
         return oeffnen(ordner);
-    if (modus == QLatin1String("search"))
-        return suchen(ordner);
-    if (modus == QLatin1String("parse"))
-        return zerlegen(ordner);
-    if (modus == QLatin1String("read"))
-        return lesen(ordner);
-    if (modus == QLatin1String("scan"))
-        return scannen(ordner);
     if (modus == QLatin1String("index"))
         return indexieren(ordner);
+    const std::pair<const char *, int (*)(Beispiel &)> modi[] = {
+        {"search", suchen}, {"parse", zerlegen}, {"read", lesen}, {"scan", scannen}};
+    for (const auto &[name, f] : modi) {
+        if (modus != QLatin1String(name))
+            continue;
+        // These modes work on the sample opened beforehand, outside the time.
+        RegistriereTextmodule();
+        Beispiel b(ordner);
+        if (!b.bibel)
+            return fehler(QStringLiteral("the sample did not open"));
+        return f(b);
+    }
     return fehler(QStringLiteral("unknown mode ") + modus);
 }

@@ -414,6 +414,8 @@ int64_t TBawDatei::groesse() const
 {
     if (BawIsMemory)
         return BawSpeicher.size();
+    if (FKarte)
+        return FKartenGroesse;
     return BawStream ? BawStream->size() : 0;
 }
 
@@ -426,6 +428,10 @@ int64_t TBawDatei::lesenBis(int64_t Pos, void *Dest, int64_t Count)
         return 0;
     if (BawIsMemory) {
         std::memcpy(Dest, BawSpeicher.constData() + Pos, size_t(n));
+        return n;
+    }
+    if (FKarte) {
+        std::memcpy(Dest, FKarte + Pos, size_t(n));
         return n;
     }
     if (!BawStream->seek(Pos))
@@ -497,6 +503,10 @@ void TBaw::DateiOeffnen()
             SetzeFehlerMitText(feUngueltigerIndex, Dateiname);
             return;
         }
+        // Queries read the file in place: no seek, read or size call per
+        // query. Where the file cannot be mapped, it is read as a stream.
+        FKartenGroesse = BawStream->size();
+        FKarte = FKartenGroesse > 0 ? BawStream->map(0, FKartenGroesse) : nullptr;
     }
     DateiOff = true;
 }
@@ -516,6 +526,8 @@ void TBaw::DateiSchliessen()
     FSpeicherOffen = false;
     BawIsMemory = false;
     BawGeaendert = false;
+    FKarte = nullptr; // the file's closing unmaps it
+    FKartenGroesse = 0;
     BawStream.reset();
     DateiOff = false;
 }

@@ -141,6 +141,8 @@ public:
 
 protected:
     bool FSpeicherOffen = false;
+    const uchar *FKarte = nullptr; // the read-only file mapped into memory
+    int64_t FKartenGroesse = 0;
 };
 
 class TBaw : public TBawDatei {
