@@ -185,8 +185,8 @@ bool splitAt(View s, Ch c, Str *before, Str *after)
 
 // Word scanning shared by the plain, short and quoted forms. A word is a
 // maximal run of non-delimiters; with a quote character, delimiters between
-// quote characters do not end a word and a quote character is never a
-// delimiter.
+// quote characters do not end a word, a quote character is never a
+// delimiter, and an opening quote character starts a new word.
 template<typename View> bool wordPosition(int n, View s, View delims, int &p, int quote = -1)
 {
     p = 0;
@@ -205,10 +205,14 @@ template<typename View> bool wordPosition(int n, View s, View delims, int &p, in
             p = int(i + 1);
             return true;
         }
+        const qsizetype start = i;
         bool inQuote = false;
         while (i < len && (inQuote || !isDelim(i))) {
-            if (int(code(s[i])) == quote)
+            if (int(code(s[i])) == quote) {
+                if (!inQuote && i != start)
+                    break;
                 inQuote = !inQuote;
+            }
             ++i;
         }
     }
@@ -220,11 +224,15 @@ template<typename Str, typename View> Str extractWord(int n, View s, View delims
     int p = 0;
     if (!wordPosition(n, s, delims, p, quote))
         return {};
-    qsizetype i = p - 1;
+    const qsizetype start = p - 1;
+    qsizetype i = start;
     bool inQuote = false;
     while (i < s.size() && (inQuote || int(code(s[i])) == quote || !delims.contains(s[i]))) {
-        if (int(code(s[i])) == quote)
+        if (int(code(s[i])) == quote) {
+            if (!inQuote && i != start)
+                break;
             inQuote = !inQuote;
+        }
         ++i;
     }
     return own(s.sliced(p - 1, i - (p - 1)));

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
 # only those that are missing, so that a second run costs nothing.
+# With --bench also the peer library of the side-by-side benchmark
+# (bench/peer), which the tests never need.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
   breeze-icon-theme zip unzip p7zip-full python3 python3-mido python3-dateutil timidity fluid-soundfont-gm unrtf
   diatheke sword-text-kjv qt6-translations-l10n lilypond-fonts
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libsword-dev libsword-utils)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

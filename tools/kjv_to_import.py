@@ -2,8 +2,11 @@
 """Turns the plain King James text printed by diatheke into the fixture
 import text of the generator: "Kopf<TAB>header", then one line per verse,
 "book chapter verse<TAB>text", books in standard numbering (1-39, 50-76).
-Each verse text begins with its number as verse label ("|V" … "|N"), as the
-texts of the installed works do, so that running text shows its verses.
+With headings in the export (diatheke -o h), each heading stands once on
+the line before the verse it belongs to; the psalm titles become headings
+(text kind 2) at the start of the first verse of their psalm. Each verse
+text then begins with its number as verse label ("|V" … "|N"), as the texts
+of the installed works do, so that running text shows its verses.
 Usage: kjv_to_import.py <diatheke output> <import text>"""
 import re
 import sys
@@ -29,24 +32,43 @@ def clean(text):
     return " ".join(text.replace("|", "/").split())
 
 
+PSALMS = BOOKS["Psalms"]
+
+
 def main():
     src, dst = sys.argv[1], sys.argv[2]
     verses = []
+    heading = []
+    titles = 0
     with open(src, encoding="utf-8", errors="replace") as f:
         for line in f:
             line = line.rstrip("\n")
             m = VERSE.match(line)
-            if m and m.group(1) in BOOKS:
-                verses.append([BOOKS[m.group(1)], int(m.group(2)), int(m.group(3)), m.group(4)])
-            # Lines without a reference are headings (psalm titles and the
-            # like), which the export repeats before later verses: left out.
+            if not m:
+                # A line without a reference is a heading of the next verse.
+                if line.strip():
+                    heading.append(line.strip())
+                continue
+            if m.group(1) not in BOOKS:
+                heading = []
+                continue
+            b, k, v = BOOKS[m.group(1)], int(m.group(2)), int(m.group(3))
+            text = "|V%d|N %s" % (v, clean(m.group(4)) or "-")
+            # Only the psalm titles are kept: the other headings are the
+            # letters of Psalm 119 and the closing notes of the epistles,
+            # which the export puts before the next book.
+            if b == PSALMS and v == 1 and heading:
+                text = "|U1" + clean(" ".join(heading)) + "|N" + text
+                titles += 1
+            heading = []
+            verses.append((b, k, v, text))
     if len(verses) < 31000:
         sys.exit("kjv_to_import: only %d verses found" % len(verses))
     with open(dst, "w", encoding="utf-8") as out:
         out.write("Kopf\tDateiname=KJV.evt\n")
         for b, k, v, t in verses:
-            t = clean(t) or "-"
-            out.write("%d %d %d\t|V%d|N %s\n" % (b, k, v, v, t))
+            out.write("%d %d %d\t%s\n" % (b, k, v, t))
+    print("kjv_to_import: %d verses, %d psalm titles" % (len(verses), titles))
 
 
 if __name__ == "__main__":

@@ -37,6 +37,8 @@ gen="$build/tools/make_sample/vesk_make_sample"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-diatheke -b engKJV2006eb -f plain -k "Gen 1:1-Rev 22:21" > "$work/kjv.txt"
+# With headings (-o h) the export shows each psalm title once, before the
+# first verse of its psalm.
+diatheke -b engKJV2006eb -f plain -o h -k "Gen 1:1-Rev 22:21" > "$work/kjv.txt"
 python3 "$root/tools/kjv_to_import.py" "$work/kjv.txt" "$work/kjv_import.txt"
 "$gen" "$work/kjv_import.txt" KJV "$sample"

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -245,15 +246,55 @@ TBibDescTabelle LadeBibDescTabelle(const QByteArray &Json, QStringList *Probleme
     return t;
 }
 
+namespace {
+
+struct GeleseneTabelle {
+    TBibDescTabelle tabelle;
+    QStringList probleme;
+};
+
+// The compiled catalogue never changes while the program runs: it is read
+// once, and every caller gets a copy of its own to change as it likes.
+const GeleseneTabelle &standardTabelle()
+{
+    static const GeleseneTabelle t = [] {
+        GeleseneTabelle g;
+        QFile f(QStringLiteral(":/core/work_descriptors.json"));
+        QByteArray json;
+        if (f.open(QIODevice::ReadOnly))
+            json = f.readAll();
+        else
+            problem(&g.probleme, QStringLiteral("compiled catalogue missing"));
+        g.tabelle = LadeBibDescTabelle(json, &g.probleme);
+        return g;
+    }();
+    return t;
+}
+
+TBibDescTabelle kopie(const TBibDescTabelle &Quelle)
+{
+    TBibDescTabelle t;
+    t.Datensaetze.reserve(Quelle.Datensaetze.size());
+    std::unordered_map<const TBibDesc *, TBibDesc *> neu;
+    for (const auto &d : Quelle.Datensaetze) {
+        t.Datensaetze.push_back(std::make_unique<TBibDesc>(*d));
+        neu[d.get()] = t.Datensaetze.back().get();
+    }
+    t.Zeilen.reserve(Quelle.Zeilen.size());
+    for (const TBibDesc *z : Quelle.Zeilen)
+        t.Zeilen.push_back(neu.at(z));
+    t.DatenModulDesc = Quelle.DatenModulDesc ? neu.at(Quelle.DatenModulDesc) : nullptr;
+    return t;
+}
+
+} // namespace
+
 TBibDescTabelle StandardBibDescTabelle(QStringList *Probleme)
 {
-    QFile f(QStringLiteral(":/core/work_descriptors.json"));
-    QByteArray json;
-    if (f.open(QIODevice::ReadOnly))
-        json = f.readAll();
-    else
-        problem(Probleme, QStringLiteral("compiled catalogue missing"));
-    return LadeBibDescTabelle(json, Probleme);
+    const GeleseneTabelle &g = standardTabelle();
+    if (Probleme)
+        *Probleme += g.probleme;
+    return kopie(g.tabelle);
 }
 
 // --- TDescHandler -------------------------------------------------------------

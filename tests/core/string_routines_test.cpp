@@ -294,6 +294,13 @@ TEST(StringRoutines, Words)
     EXPECT_EQ(ExtractWordQuotedS(3, "a \"b c\" d", " ", '"'), "d");
     EXPECT_TRUE(WordPositionQuotedS(2, "a \"b c\" d", " ", p, '"'));
     EXPECT_EQ(p, 3);
+    // A quote character inside a word starts the next word.
+    EXPECT_EQ(ExtractWordQuotedS(1, "ab\"c d\" e", " ", '"'), "ab");
+    EXPECT_EQ(ExtractWordQuotedS(2, "ab\"c d\" e", " ", '"'), "\"c d\"");
+    EXPECT_EQ(ExtractWordQuotedS(3, "ab\"c d\" e", " ", '"'), "e");
+    EXPECT_TRUE(WordPositionQuotedS(2, "ab\"c d\" e", " ", p, '"'));
+    EXPECT_EQ(p, 3);
+    EXPECT_EQ(ExtractWordQuotedS(2, "\"a\"\"b\"", " ", '"'), "\"b\"");
 }
 
 TEST(StringRoutines, FileNames)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <set>
 
 namespace {
@@ -133,6 +134,46 @@ TEST_F(BibelTest, OpeningWithoutVerseIndexRaisesUnlessOpenedForGeneration)
     EXPECT_NO_THROW(ErzeugeWerk(desc.Kompname, nullptr, folder, true, &desc));
 }
 
+TEST_F(BibelTest, SpanReferenceGetsItsDescriptionWhereverTheSpanStands)
+{
+    // Verses with a reference span (code 6) described by code 15 + "#Psalm":
+    // at the start of the verse, after a blank and right after a word.
+    struct Fall {
+        const char *name;
+        QString text;
+        int R; // the hit on "Ps"
+    };
+    const Fall faelle[] = {
+        {"span at the start", QStringLiteral("|WPs 23|E#Psalm"), 1},
+        {"span after a blank", QStringLiteral("|NLies |WPs 23|E#Psalm"), 7},
+        {"span after a word", QStringLiteral("|NLies:|WPs 23|E#Psalm"), 7},
+    };
+    verse.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        verse[size_t(i)].B = 1;
+        verse[size_t(i)].K = 1;
+        verse[size_t(i)].V = uint8_t(i + 1);
+        verse[size_t(i)].text = faelle[i].text;
+    }
+    ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
+    auto werk = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(werk);
+    auto t = std::make_unique<TTextAnsi>();
+    for (int i = 0; i < 3; ++i) {
+        const Fall &f = faelle[i];
+        TVerweisInfo info;
+        info.tc = azStelle;
+        info.St = TStelle::Create(1, 1, 1, uint8_t(i + 1));
+        werk->HoleStelleInhaltEinzelA(*t, info.St);
+        ASSERT_EQ(HoleFehler(), 0) << f.name;
+        werk->HoleVerweisText2(*t, info, 0, f.R, 0, 6);
+        EXPECT_EQ(info.FText, QStringLiteral("Psalm")) << f.name;
+        EXPECT_EQ(info.VTyp, QLatin1Char('W')) << f.name;
+        // The reference read stays as the description's subject.
+        EXPECT_EQ(info.Beschreibung, QStringLiteral("Ps 23")) << f.name;
+    }
+}
+
 TEST_F(BibelTest, ContentsFromTheInhFileOrOneLinePerBook)
 {
     ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
@@ -213,6 +254,15 @@ TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
     ASSERT_EQ(sl.Count(), 1);
     const TStelle st = sl.ItemAddrStelleBereich(0)->Von;
     EXPECT_EQ(st.B, 53);
+    // Characters after the reference are reported as ignored, and the
+    // verse stands once, whichever book-list trials ran.
+    TOperatorenStellenListe rest;
+    def = TStelle::Create(1, 255, 255, 255);
+    angabe = "John 3:16 xyz";
+    werk->AnsiStAngabe2Liste(angabe, def, 0, rest);
+    EXPECT_EQ(HoleFehler(), 63);
+    EXPECT_EQ(rest.Count(), 1);
+    LoescheFehler();
     auto t = std::make_unique<TTextAnsi>();
     werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, st.B, 3, 16));
     EXPECT_TRUE(
@@ -222,33 +272,51 @@ TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
 
     TKonkordanz *kon = werk->GetKon(1);
     ASSERT_TRUE(kon);
-    std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
-    kon->AltAngabe2Liste("BEGOTTEN", 1, erg, true);
-    ASSERT_EQ(HoleFehler(), 0);
-    std::set<uint32_t> gefunden;
-    for (int i = 0; i < erg->GetListe()->Count(); ++i)
-        gefunden.insert(erg->GetListe()->ItemAddrStelleBereich(i)->Von.Schluessel() & 0xFFFFFF);
-    // A scan of the verse text.
-    std::set<uint32_t> scan;
+    // A word of the verse text and a word found only in psalm titles, which
+    // stand once, as the heading of the first verse of their psalm.
+    std::map<QByteArray, std::set<uint32_t>> gefunden, scan;
+    for (const QByteArray &wort : {QByteArray("BEGOTTEN"), QByteArray("MASCHIL")}) {
+        std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
+        kon->AltAngabe2Liste(wort, 1, erg, true);
+        ASSERT_EQ(HoleFehler(), 0) << wort.constData();
+        for (int i = 0; i < erg->GetListe()->Count(); ++i)
+            gefunden[wort].insert(erg->GetListe()->ItemAddrStelleBereich(i)->Von.Schluessel()
+                                  & 0xFFFFFF);
+    }
+    // A scan of the verse text, split at every character that is no letter.
     TStelle s = TStelle::Create(1, 255, 255, 255);
     werk->FirstStelle(s);
     while (HoleFehler() == 0) {
         werk->HoleStelleInhaltEinzelA(*t, s);
         QByteArray text(t->Text().data(), t->Text().size());
         werk->BawUpAnsiString(text);
-        for (const QByteArray &w : text.split(' ')) {
-            QByteArray nurBuchstaben;
-            for (char c : w)
-                if (c >= 'A' && c <= 'Z')
-                    nurBuchstaben += c;
-            if (nurBuchstaben == "BEGOTTEN")
-                scan.insert(s.Schluessel() & 0xFFFFFF);
+        QByteArray w;
+        for (const char c : text + ' ') {
+            if (c >= 'A' && c <= 'Z') {
+                w += c;
+                continue;
+            }
+            if (gefunden.count(w))
+                scan[w].insert(s.Schluessel() & 0xFFFFFF);
+            w.clear();
         }
         werk->NextVers(s);
     }
     LoescheFehler();
-    EXPECT_FALSE(scan.empty());
+    EXPECT_FALSE(scan["BEGOTTEN"].empty());
     EXPECT_EQ(gefunden, scan);
+    EXPECT_EQ(scan["MASCHIL"].size(), 13u);
+    for (const uint32_t k : scan["MASCHIL"])
+        EXPECT_EQ(k >> 16, 19u) << (k & 0xFFFF); // Psalms, the first verse
+    for (const uint32_t k : scan["MASCHIL"])
+        EXPECT_EQ(k & 0xFF, 1u) << ((k >> 8) & 0xFF);
+    werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, 19, 32, 1));
+    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size())
+                    .startsWith("\x02"
+                                "A Psalm of David, Maschil.\x01"
+                                "Blessed is he"));
+    werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, 19, 32, 2));
+    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).startsWith("Blessed is the man"));
 }
 
 } // namespace

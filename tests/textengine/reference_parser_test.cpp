@@ -269,4 +269,39 @@ TEST_F(IndexWork, BookListTrialsFollowTheWorkLanguage)
     EXPECT_EQ(werk->BuchstabenTab, StandardBuchstabenTab());
 }
 
+TEST_F(IndexWork, OnlyTheChosenTrialLeavesEntries)
+{
+    // An English work has a book list of its own, so its references go
+    // through several trials; a failed trial leaves nothing in the list.
+    desc.Sprache = 6;
+    struct Fall {
+        const char *text;
+        const char *vorher; // entries already in the list
+        const char *expect;
+        int fehler;
+        const char *fehlerText;
+    };
+    const Fall faelle[] = {
+        {"John 3:16 xyz", "", "53:3:16-53:3:16", 63, "xyz"},
+        {"John 3:16; 3:17 #", "", "53:3:16-53:3:16;53:3:17-53:3:17", 63, "#"},
+        {"John 3:16 xyz", "1:1:1", "1:1:1-1:1:1;53:3:16-53:3:16", 63, "xyz"},
+        {"John 3:16; Rom 8:1", "", "53:3:16-53:3:16;55:8:1-55:8:1", 0, ""},
+        {"Qqq 3:16", "1:1:1", "1:1:1-1:1:1", 53, "QQQ"},
+    };
+    for (const Fall &f : faelle) {
+        LoescheFehler();
+        TOperatorenStellenListe sl;
+        if (*f.vorher)
+            sl.StelleDazu(TStelle::Create(1, 1, 1, 1));
+        TStelle def = TStelle::Create(1, 23, 1, 1);
+        QByteArray s(f.text);
+        werk->AnsiStAngabe2Liste(s, def, 0, sl);
+        EXPECT_EQ(HoleFehler(), f.fehler) << f.text;
+        EXPECT_EQ(GlobalFehlerText.get(), QString::fromLatin1(f.fehlerText)) << f.text;
+        EXPECT_EQ(describe(sl), QString::fromLatin1(f.expect)) << f.text;
+        EXPECT_EQ(werk->BuchstabenTab, StandardBuchstabenTab()) << f.text;
+    }
+    LoescheFehler();
+}
+
 } // namespace

@@ -78,6 +78,38 @@ TEST_F(VerseIndex, GoldenBytesOfAFormat220File)
     EXPECT_TRUE(log.contains(QStringLiteral("Anzahl (B,K,V):1 2 5 ")));
 }
 
+TEST_F(VerseIndex, SelectingTheVerseItStandsOnAndAfterAFailedSelection)
+{
+    TBax bax;
+    bax.Generate(writePass(QStringLiteral("a.ps2"), kPass), 0);
+    ASSERT_EQ(HoleFehler(), 0);
+    struct Fall {
+        TStelle st;
+        int fehler;
+        int32_t vpos; // when no error
+    };
+    // 1:1:2 again; 1:2:9 moves to chapter 2 and fails on the verse, which
+    // leaves the verse number 2 behind; 1:2:2 must still be found anew.
+    const Fall faelle[] = {
+        {TStelle::Create(1, 1, 1, 2), 0, 10},
+        {TStelle::Create(1, 1, 1, 2), 0, 10},
+        {TStelle::Create(1, 1, 2, 9), feVersZuGross, 0},
+        {TStelle::Create(1, 1, 2, 2), 0, 40},
+        {TStelle::Create(1, 1, 2, 2), 0, 40},
+        {TStelle::Create(1, 1, 1, 3), 0, 20},
+    };
+    for (const Fall &f : faelle) {
+        LoescheFehler();
+        bax.SetStelle(f.st);
+        EXPECT_EQ(HoleFehler(), f.fehler) << int(f.st.K) << ':' << int(f.st.V);
+        if (f.fehler == 0) {
+            EXPECT_EQ(bax.VPos, f.vpos) << int(f.st.K) << ':' << int(f.st.V);
+            EXPECT_EQ(bax.GetStelle(), f.st);
+        }
+    }
+    LoescheFehler();
+}
+
 TEST_F(VerseIndex, ReadBackSelectAndExport)
 {
     TBax gen;

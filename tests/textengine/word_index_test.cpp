@@ -236,6 +236,30 @@ TEST_P(WordIndexBlocks, SucheWortFindsWordsAndInsertionPoints)
     EXPECT_EQ(HoleFehler(), 0);
 }
 
+TEST_P(WordIndexBlocks, TheWalkGoesOnAfterTheWordALookupStoppedAt)
+{
+    auto baw = fuenf();
+    struct Fall {
+        const char *wort;
+        const char *danach; // the next word of the walk; "" at the end
+    };
+    // Twice, so that the second round meets the blocks decoded already.
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const Fall &f :
+             {Fall{"AA", "AB"}, Fall{"AB", "BA"}, Fall{"AC", "BA"}, Fall{"BAA", "CA"},
+              Fall{"BB", "CA"}, Fall{"CA", ""}, Fall{"ZZ", ""}}) {
+            int32_t a = 0;
+            uint32_t nr = 0;
+            baw->SucheWort(f.wort, a, nr);
+            QByteArray w;
+            const bool weiter = baw->HoleNextWort(w, a);
+            EXPECT_EQ(weiter, *f.danach != 0) << f.wort;
+            EXPECT_EQ(w, QByteArray(weiter ? f.danach : "")) << f.wort;
+        }
+    }
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
 TEST_P(WordIndexBlocks, HoleWortAndWalkAcrossBlocks)
 {
     auto baw = fuenf();
@@ -469,6 +493,14 @@ TEST_F(WordIndex, Errors)
     int32_t a = 0;
     EXPECT_FALSE(baw3->HoleWort(w, 0, a));
     EXPECT_EQ(HoleFehler(), feDateiDefekt);
+    // A lookup that reaches the damaged word says so; one that stops
+    // before it does not.
+    for (int runde = 0; runde < 2; ++runde) {
+        LoescheFehler();
+        uint32_t nr = 0;
+        EXPECT_FALSE(baw3->SucheWort("ZZZ", a, nr));
+        EXPECT_EQ(HoleFehler(), feDateiDefekt);
+    }
 }
 
 TEST_F(WordIndex, ReadWriteModeWritesBackOnClose)

@@ -92,6 +92,7 @@ void TBax::Create(const QString &Dateiname)
 
 void TBax::ClearMemory()
 {
+    FVersGesetzt = false;
     std::fill(PB.begin(), PB.end(), TBDaten{});
     std::fill(PK.begin(), PK.end(), TKDaten{});
     std::fill(PV.begin(), PV.end(), uint16_t(0));
@@ -127,6 +128,7 @@ void TBax::ReadFile(const QString &Dateiname)
 
 void TBax::ReadData(const QByteArray &data, const QString &Dateiname)
 {
+    FVersGesetzt = false;
     ByteReader r(data);
 
     if (!r.has(kBaxHeaderTextSize + kBaxHeaderSize)) {
@@ -328,6 +330,7 @@ void TBax::GetAnz(const QString &N, int &AnzB, int &AnzV, int &AnzK)
 
 void TBax::Generate(const QString &N, int Res)
 {
+    FVersGesetzt = false;
     const int reserve = Res == 254 ? 2540 : Res == 255 ? 25500 : Res;
     int anzB = 0, anzV = 0, anzK = 0;
     GetAnz(N, anzB, anzV, anzK);
@@ -364,6 +367,7 @@ void TBax::Generate(const QString &N, int Res)
 
 void TBax::FillBax(const QString &N, int Max)
 {
+    FVersGesetzt = false;
     GlobalLog(QStringLiteral("###Save###"));
     std::vector<PassZeile> zeilen;
     if (!readPassFile(N, zeilen) || zeilen.empty())
@@ -579,6 +583,9 @@ TStelle TBax::GetStelle() const { return TStelle::Create(AktU, AktB, AktK, AktV)
 
 void TBax::SetStelle(const TStelle &St)
 {
+    // Reading in order asks for the verse the index stands on already.
+    if (FVersGesetzt && St.U == AktU && St.B == AktB && St.K == AktK && St.V == AktV)
+        return;
     AktU = St.U;
     SetAkt_B(St.B);
     if (HoleFehler() != 0)
@@ -591,6 +598,7 @@ void TBax::SetStelle(const TStelle &St)
 
 void TBax::SetAkt_B(uint8_t B)
 {
+    FVersGesetzt = false;
     if (B < DU.BMin || B > DU.BMax || size_t(B - DU.BMin) >= PB.size()) {
         SetzeFehler(feBuchNichtImIndex);
         return;
@@ -605,6 +613,7 @@ void TBax::SetAkt_B(uint8_t B)
 
 void TBax::SetAkt_K(uint8_t K)
 {
+    FVersGesetzt = false;
     if (K < DB.KMin) {
         SetzeFehler(feKapitelZuKlein);
         return;
@@ -624,6 +633,7 @@ void TBax::SetAkt_K(uint8_t K)
 
 void TBax::SetAkt_V(uint8_t V)
 {
+    FVersGesetzt = false;
     if (V < DK.VMin) {
         SetzeFehler(feVersZuKlein);
         return;
@@ -647,6 +657,7 @@ void TBax::SetAkt_V(uint8_t V)
         return;
     }
     VPos = int32_t(pos);
+    FVersGesetzt = true;
 }
 
 void TBax::FirstStelle()

@@ -137,6 +137,9 @@ public:
 private:
     void ClearMemory();
     bool FFormat300 = false;
+    // The last SetAkt_V succeeded and nothing moved since: VPos and the
+    // records belong to AktU..AktV.
+    bool FVersGesetzt = false;
 };
 
 // Logs "BAX-Fehler:" with the pending error and S; true when one is set.

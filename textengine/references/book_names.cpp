@@ -4,7 +4,9 @@
 #include "core/vocabulary/last_error.h"
 #include "textengine/format/text_extraction.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,6 +64,51 @@ int toUpper(QByteArrayView s, const uint8_t *tab, char *out)
     for (qsizetype i = 0; i < s.size(); ++i)
         out[i] = s[i] == '_' ? '_' : char(tab[uint8_t(s[i])]);
     return int(s.size());
+}
+
+// A list's abbreviations and names upper-cased through one letter table.
+struct GrossEintrag {
+    char abk[kBuchAbkLaenge];
+    char name[kBuchNameVergleich];
+    uint8_t abkLaenge;
+    uint8_t nameLaenge;
+
+    QByteArrayView Abk() const { return QByteArrayView(abk, abkLaenge); }
+    QByteArrayView Name() const { return QByteArrayView(name, nameLaenge); }
+};
+
+struct GrossListe {
+    const TBuchEintrag *eintraege;
+    int anzahl;
+    std::array<uint8_t, 256> tab;
+    std::vector<GrossEintrag> e;
+};
+
+// Lookups upper-case each list once per letter table (kept per thread, so
+// that no lookup waits for another); the table's content is part of the key,
+// as a work may build its table anywhere.
+const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab)
+{
+    thread_local std::vector<std::unique_ptr<GrossListe>> schon;
+    for (const auto &g : schon)
+        if (g->eintraege == Liste.Eintraege && g->anzahl == Liste.Anzahl
+            && std::memcmp(g->tab.data(), Tab, 256) == 0)
+            return *g;
+    auto g = std::make_unique<GrossListe>();
+    g->eintraege = Liste.Eintraege;
+    g->anzahl = Liste.Anzahl;
+    std::memcpy(g->tab.data(), Tab, 256);
+    g->e.resize(size_t(std::max(Liste.Anzahl, 0)));
+    for (int i = 0; i < Liste.Anzahl; ++i) {
+        const TBuchEintrag &q = Liste.Eintraege[i];
+        GrossEintrag &z = g->e[size_t(i)];
+        z.abkLaenge = uint8_t(toUpper(q.AbkOhneFueller(), Tab, z.abk));
+        const QByteArrayView n = q.NameOhneFueller();
+        z.nameLaenge = uint8_t(
+            toUpper(n.first(std::min<qsizetype>(n.size(), kBuchNameVergleich)), Tab, z.name));
+    }
+    schon.push_back(std::move(g));
+    return *schon.back();
 }
 
 } // namespace
@@ -126,19 +173,15 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
         return nichtGefunden(feAngabeBuchUnbekannt);
     bool nummerFehlt = false;
     const TBuchEintrag *treffer = nullptr;
+    const GrossListe &gross = grossListe(Liste, Tab);
     for (int i = pos - 1; i < Liste.Anzahl; ++i) {
         const TBuchEintrag &e = Liste.Eintraege[i];
         if (uint8_t(e.Abk[0]) == 0xFF || e.Abk[0] != erstes)
             break;
-        char abk[kBuchAbkLaenge];
-        const QByteArrayView a(abk, toUpper(e.AbkOhneFueller(), Tab, abk));
-        if (!isSubsequence(a, W))
+        const GrossEintrag &g = gross.e[size_t(i)];
+        if (!isSubsequence(g.Abk(), W))
             continue;
-        char name[kBuchNameLaenge];
-        const QByteArrayView nRoh = e.NameOhneFueller();
-        const QByteArrayView n(
-            name,
-            toUpper(nRoh.first(std::min<qsizetype>(nRoh.size(), kBuchNameVergleich)), Tab, name));
+        const QByteArrayView n = g.Name();
         if (!isSubsequence(W, n) || e.MaxPrefix < N)
             continue;
         if (N != 0 || e.MaxPrefix < 2) {

@@ -61,7 +61,10 @@ public:
         int64_t zahl = 0;
         uint8_t buch = 0;
         char zeichen = 0;
-        QByteArray wort;
+        // The word, upper-cased as read: where it starts in the text and how
+        // long it is (the scan allocates nothing per element).
+        uint32_t wortVon = 0;
+        uint32_t wortLaenge = 0;
         // A lookup that failed: applied when the element stands where a book
         // could be.
         int32_t fehler = kKeinFehler;
@@ -121,15 +124,44 @@ private:
 
     bool istZiffer(uint32_t i) const { return i < W.S.Laenge && an(i) >= '0' && an(i) <= '9'; }
 
-    uint32_t wortEnde(uint32_t i, QByteArray &wort) const
+    uint32_t wortEnde(uint32_t i) const
     {
-        wort.clear();
-        while (istWortzeichen(i)) {
-            wort.append(char(W.UpBuchstMitUnterstrich(uint8_t(an(i)))));
+        while (istWortzeichen(i))
             ++i;
-        }
         return i;
     }
+
+    char wortZeichen(const Element &e, uint32_t i) const
+    {
+        return char(W.UpBuchstMitUnterstrich(uint8_t(an(e.wortVon + i))));
+    }
+
+    // The word as typed; lookups and comparisons upper-case it on the way.
+    QByteArrayView wortRoh(const Element &e) const
+    {
+        return QByteArrayView(W.S.Speicher + e.wortVon, qsizetype(e.wortLaenge));
+    }
+
+    QByteArray wortText(const Element &e) const
+    {
+        QByteArray r(qsizetype(e.wortLaenge), '\0');
+        for (uint32_t i = 0; i < e.wortLaenge; ++i)
+            r[qsizetype(i)] = wortZeichen(e, i);
+        return r;
+    }
+
+    bool wortIst(const Element &e, const char *w) const
+    {
+        const size_t n = std::strlen(w);
+        if (e.wortLaenge != n)
+            return false;
+        for (uint32_t i = 0; i < e.wortLaenge; ++i)
+            if (wortZeichen(e, i) != w[i])
+                return false;
+        return true;
+    }
+
+    bool einBuchstabe(const Element &e) const { return e.typ == Typ::Wort && e.wortLaenge == 1; }
 
     uint32_t zahlEnde(uint32_t i, int64_t &zahl) const
     {
@@ -148,7 +180,7 @@ private:
         return (p < W.S.Laenge && an(p) == '.') ? p + 1 : i;
     }
 
-    uint8_t suche(const QByteArray &wort, int64_t n, int32_t &fehler, QString &text) const
+    uint8_t suche(QByteArrayView wort, int64_t n, int32_t &fehler, QString &text) const
     {
         const uint8_t b = SucheBuchInListe(*W.AktMinMaxBuchListe, wort,
                                            int(std::min<int64_t>(n, 1000)), W.BuchstabenTab);
@@ -162,9 +194,12 @@ private:
         return b;
     }
 
-    static bool keinBuchwort(const QByteArray &w)
+    bool keinBuchwort(const Element &w) const
     {
-        return w == "F" || w == "FF" || w == "A" || w == "B" || w == "C" || w == "AB" || w == "G";
+        for (const char *k : {"F", "FF", "A", "B", "C", "AB", "G"})
+            if (wortIst(w, k))
+                return true;
+        return false;
     }
 
     // The element at the scanner's position; the one computed last is kept,
@@ -186,10 +221,12 @@ private:
         if (p >= W.S.Laenge)
             return e;
         if (istWortzeichen(p)) {
-            e.ende = wortEnde(p, e.wort);
+            e.wortVon = p;
+            e.ende = wortEnde(p);
+            e.wortLaenge = e.ende - p;
             int32_t fehler = 0;
             QString text;
-            const uint8_t b = suche(e.wort, 0, fehler, text);
+            const uint8_t b = suche(wortRoh(e), 0, fehler, text);
             if (b != 0) {
                 e.typ = Typ::Buch;
                 e.buch = W.BuchnrSpez(b);
@@ -198,10 +235,10 @@ private:
                 e.typ = Typ::Fehler;
                 e.fehler = fehler;
                 e.fehlerText = text;
-            } else if (e.wort == "KAP" || e.wort == "CHAP") {
+            } else if (wortIst(e, "KAP") || wortIst(e, "CHAP")) {
                 e.typ = Typ::KapWort;
                 e.ende = punktDanach(e.ende);
-            } else if (e.wort == "V" || e.wort == "VERS" || e.wort == "VERSE") {
+            } else if (wortIst(e, "V") || wortIst(e, "VERS") || wortIst(e, "VERSE")) {
                 e.typ = Typ::VersWort;
                 e.ende = punktDanach(e.ende);
             } else {
@@ -216,12 +253,14 @@ private:
             if (q < W.S.Laenge && an(q) == W.Ki->Prefix)
                 q = ueberspringe(q + 1);
             if (istWortzeichen(q)) {
-                QByteArray wort;
-                const uint32_t wEnde = wortEnde(q, wort);
+                Element wort;
+                wort.wortVon = q;
+                const uint32_t wEnde = wortEnde(q);
+                wort.wortLaenge = wEnde - q;
                 if (!keinBuchwort(wort)) {
                     int32_t fehler = 0;
                     QString text;
-                    const uint8_t b = suche(wort, e.zahl, fehler, text);
+                    const uint8_t b = suche(wortRoh(wort), e.zahl, fehler, text);
                     if (b != 0) {
                         e.typ = Typ::Buch;
                         e.buch = W.BuchnrSpez(b);
@@ -317,9 +356,9 @@ private:
         const int std = W.BuchnrStd(st.B);
         if (std == 17 || std == 47 || std == 48) {
             const Element e = naechstes();
-            if (e.typ == Typ::Wort && e.wort.size() == 1) {
+            if (einBuchstabe(e)) {
                 lies(e);
-                return buchstabenKapitel(st, e.wort[0], kapErwartet, versGelesen);
+                return buchstabenKapitel(st, wortZeichen(e, 0), kapErwartet, versGelesen);
             }
             return kapitelTrennerVers(st, kapErwartet, versGelesen);
         }
@@ -372,11 +411,11 @@ private:
         case Typ::Ende:
             return fehler(50);
         case Typ::Wort:
-            if (e.wort.size() == 1) {
+            if (e.wortLaenge == 1) {
                 lies(e);
-                return buchstabenKapitel(st, e.wort[0], kapErwartet, versGelesen);
+                return buchstabenKapitel(st, wortZeichen(e, 0), kapErwartet, versGelesen);
             }
-            return fehler(feAngabeBuchUnbekannt, ansiToUnicode(e.wort));
+            return fehler(feAngabeBuchUnbekannt, ansiToUnicode(wortText(e)));
         case Typ::Fehler:
             return fehler(e.fehler, e.fehlerText);
         case Typ::Zahl: {
@@ -432,14 +471,15 @@ private:
     {
         const uint32_t start = W.S.Index;
         bool versGelesen = false;
-        QString suffix(QLatin1Char(' '));
+        static const QString kLeer(QLatin1Char(' '));
+        QString suffix = kLeer;
         bool ok = liesReferenzInnen(st, kapErwartet, versGelesen);
         if (ok && versGelesen) {
             const Element e = naechstes();
-            if (e.typ == Typ::Wort && e.wort.size() == 1 && e.wort[0] >= 'A' && e.wort[0] <= 'Z'
-                && e.wort[0] != 'F') {
+            const char c = einBuchstabe(e) ? wortZeichen(e, 0) : '\0';
+            if (c >= 'A' && c <= 'Z' && c != 'F') {
                 lies(e);
-                suffix = QChar(QLatin1Char(char(e.wort[0] + ('a' - 'A'))));
+                suffix = QChar(QLatin1Char(char(c + ('a' - 'A'))));
             }
         }
         if (!ok || HoleFehler() != 0) {
@@ -458,7 +498,7 @@ private:
 
     bool istWort(const Element &e, const char *w) const
     {
-        return e.typ == Typ::Wort && e.wort == w;
+        return e.typ == Typ::Wort && wortIst(e, w);
     }
 
     void ueberspringeWorte(std::initializer_list<const char *> worte)
@@ -474,12 +514,17 @@ private:
     {
         if (e.typ != Typ::Wort)
             return false;
-        const QByteArray &w = e.wort;
-        if (w == "AT" || w == "SZ" || w == "OT")
+        auto eines = [&](std::initializer_list<const char *> worte) {
+            for (const char *w : worte)
+                if (wortIst(e, w))
+                    return true;
+            return false;
+        };
+        if (eines({"AT", "SZ", "OT"}))
             t = tmtAT;
-        else if (w == "DAP" || w == "DC" || w == "APO")
+        else if (eines({"DAP", "DC", "APO"}))
             t = tmtAp;
-        else if (w == "NT" || w == "NZ")
+        else if (eines({"NT", "NZ"}))
             t = tmtNT;
         else
             return false;
@@ -632,17 +677,41 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
         T.truncate(klammer);
     if (T.contains(':') && (T.startsWith("V.") || T.startsWith("Kap.")))
         T.remove(0, T.indexOf(':') + 1);
-    while (T.contains("  "))
-        T.replace("  ", " ");
-    for (const char *weg : {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."})
-        T.replace(weg, "");
+    // Each step looks before it writes, so that a shared text is copied
+    // only where a step has work.
+    static constexpr const char *kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
+    const char *c = T.constData();
+    bool blankPaar = false;
+    for (qsizetype i = 1; i < T.size(); ++i)
+        blankPaar |= c[i] == ' ' && c[i - 1] == ' ';
+    if (blankPaar) {
+        // Runs of blanks become one blank.
+        char *d = T.data();
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < T.size(); ++i)
+            if (d[i] != ' ' || n == 0 || d[n - 1] != ' ')
+                d[n++] = d[i];
+        T.truncate(n);
+        c = T.constData();
+    }
+    bool wegDa = false;
+    for (qsizetype i = 0; i < T.size(); ++i)
+        for (const char *weg : kWeg)
+            wegDa |= c[i] == weg[0] && QByteArrayView(c + i, T.size() - i).startsWith(weg);
+    if (wegDa)
+        for (const char *weg : kWeg)
+            T.replace(weg, "");
     if (T.size() >= 4) {
+        c = T.constData();
         for (qsizetype i = 1; i <= T.size() - 3; ++i) {
-            if (uint8_t(T[i]) == 150)
+            if (uint8_t(c[i]) == 150) {
                 T[i] = '-';
-            else if (T[i] == ' ' && UpBuchst(uint8_t(T[i - 1])) != 0
-                     && UpBuchst(uint8_t(T[i + 1])) != 0 && UpBuchst(uint8_t(T[i + 2])) != 0)
+                c = T.constData();
+            } else if (c[i] == ' ' && UpBuchst(uint8_t(c[i - 1])) != 0
+                       && UpBuchst(uint8_t(c[i + 1])) != 0 && UpBuchst(uint8_t(c[i + 2])) != 0) {
                 T[i] = '_';
+                c = T.constData();
+            }
         }
     }
 }
@@ -681,48 +750,92 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
         oberflaeche = nullptr;
     const TMinMaxBuchListe &werkListe = eigene ? *eigene : FallbackBuchListe();
 
+    // Each trial reads into its own copy of the list, so that a failing
+    // trial leaves nothing behind and only the chosen trial's entries stand.
+    struct Versuch {
+        TOperatorenStellenListe liste;
+        TStelle def;
+        QByteArray rest;
+        int32_t fehler = 0;
+        QString fehlerText;
+    };
     const TStelle ausgang = Default;
-    QByteArray rest;
-    TStelle def;
-    auto versuch = [&](const TMinMaxBuchListe &liste, const uint8_t *tab, const QByteArray &text) {
+    auto versuch = [&](Versuch &v, const TMinMaxBuchListe &liste, const uint8_t *tab,
+                       const QByteArray &text, const TOperatorenStellenListe &anfang,
+                       const TStelle &start) {
         LoescheFehler();
         AktMinMaxBuchListe = &liste;
         BuchstabenTab = tab;
-        def = ausgang;
-        rest.clear();
-        const bool ok = einParse(text, def, Kv, SL, rest);
-        Default = def;
+        v.liste = anfang;
+        v.def = start;
+        v.rest.clear();
+        const bool ok = einParse(text, v.def, Kv, v.liste, v.rest);
+        v.fehler = HoleFehler();
+        v.fehlerText = GlobalFehlerText.get();
         return ok;
     };
-    auto fertig = [&]() {
-        Text = rest;
+    auto fertig = [&](Versuch &v, bool gewonnen) {
+        SL = v.liste;
+        Default = v.def;
+        Text = gewonnen ? v.rest : bereinigt;
+        if (gewonnen)
+            LoescheFehler();
+        else if (v.fehlerText.isEmpty())
+            SetzeFehlerNeu(v.fehler);
+        else
+            SetzeFehlerMitText(v.fehler, v.fehlerText);
         BuchstabenTab = werkTab;
         AktMinMaxBuchListe = &werkListe;
         AktMinMaxHash = &werkListe.Hash;
     };
+    // Of the failing trials, the first that read every reference and failed
+    // only on trailing characters (63) is the best answer; otherwise the last.
+    Versuch versuche[4];
+    int anzahl = 0;
+    int mitRest = -1;
+    auto gescheitert = [&](int i) {
+        if (mitRest < 0 && versuche[i].fehler == feAngabeUnvollstaendig)
+            mitRest = i;
+    };
     bool ersteOderZweite = false;
     if (eigene) {
         ersteOderZweite = true;
-        if (versuch(*eigene, werkTab, bereinigt))
-            return fertig();
+        Versuch &v = versuche[anzahl];
+        if (versuch(v, *eigene, werkTab, bereinigt, SL, ausgang))
+            return fertig(v, true);
+        gescheitert(anzahl++);
     }
     if (oberflaeche) {
         ersteOderZweite = true;
-        if (versuch(*oberflaeche, werkTab, bereinigt))
-            return fertig();
+        Versuch &v = versuche[anzahl];
+        if (versuch(v, *oberflaeche, werkTab, bereinigt, SL, ausgang))
+            return fertig(v, true);
+        gescheitert(anzahl++);
     }
-    QByteArray restDrei = bereinigt;
+    int drei = -1;
     if (!(eigene && eigene->Sprache == 7)) {
-        if (versuch(FallbackBuchListe(), StandardBuchstabenTab(), bereinigt))
-            return fertig();
-        restDrei = rest;
+        Versuch &v = versuche[anzahl];
+        if (versuch(v, FallbackBuchListe(), StandardBuchstabenTab(), bereinigt, SL, ausgang))
+            return fertig(v, true);
+        drei = anzahl;
+        gescheitert(anzahl++);
     }
     if (ersteOderZweite) {
-        if (versuch(werkListe, werkTab, restDrei))
-            return fertig();
+        // Continues on what trial three left unread, keeping what it read.
+        Versuch &v = versuche[anzahl];
+        const bool ok = drei >= 0 ? versuch(v, werkListe, werkTab, versuche[drei].rest,
+                                            versuche[drei].liste, versuche[drei].def)
+                                  : versuch(v, werkListe, werkTab, bereinigt, SL, ausgang);
+        if (ok)
+            return fertig(v, true);
+        gescheitert(anzahl++);
     }
-    Text = bereinigt;
-    BuchstabenTab = werkTab;
-    AktMinMaxBuchListe = &werkListe;
-    AktMinMaxHash = &werkListe.Hash;
+    if (anzahl == 0) {
+        Text = bereinigt;
+        BuchstabenTab = werkTab;
+        AktMinMaxBuchListe = &werkListe;
+        AktMinMaxHash = &werkListe.Hash;
+        return;
+    }
+    fertig(versuche[mitRest >= 0 ? mitRest : anzahl - 1], false);
 }

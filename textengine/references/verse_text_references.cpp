@@ -275,8 +275,10 @@ private:
 
     void schritt6()
     {
+        // The code that opens the span bounds the reference as the verse's
+        // start does, so a span after a blank reads like one at the start.
         int I = R;
-        while (I > 0 && s.c(I) != ' ' && s.c(I) != '(' && s.c(I) != ')')
+        while (I > 0 && s.c(I) != ' ' && s.c(I) != '(' && s.c(I) != ')' && !istAttributCode(s.c(I)))
             --I;
         if (s.c(I) == '[') {
             I += 3;

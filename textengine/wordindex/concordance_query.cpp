@@ -9,7 +9,9 @@
 #include "textengine/works/text_work.h"
 #include "textengine/format/verse_text_buffer.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,15 +104,92 @@ void clearResult(IErgebnis &Erg)
         Erg.GetWoerter()->Clear();
 }
 
-// The OR of all word lists appended in `sammel`, into `ziel`: one sort and
-// merge instead of one merge per word, with the same entries.
-void orOfAllLists(TOperatorenStellenListe &sammel, TOperatorenStellenListe &ziel)
-{
-    if (HoleFehler() != 0 || sammel.Count() == 0)
-        return;
-    sammel.Bereinigen();
-    ziel.Copy(sammel);
-}
+// The OR of the word lists of a walk. An index gives each word's list as
+// single verses in passage order, so the lists are merged run by run
+// instead of sorting all their entries.
+class WortListenOder {
+public:
+    void dazu(TOperatorenStellenListe &L)
+    {
+        const int n = L.Count();
+        if (n == 0)
+            return;
+        const size_t start = FSchluessel.size();
+        FLaeufe.push_back(start);
+        FSchluessel.resize(start + size_t(n));
+        uint32_t *k = FSchluessel.data() + start;
+        bool steigend = true;
+        for (int i = 0; i < n; ++i) {
+            k[i] = schluessel(*L.ItemAddrStelleEinzel(i));
+            steigend &= i == 0 || k[i - 1] <= k[i];
+        }
+        if (!steigend)
+            std::sort(k, k + n);
+    }
+
+    void nach(TOperatorenStellenListe &Ziel)
+    {
+        if (HoleFehler() != 0 || FSchluessel.empty())
+            return;
+        zusammenfuehren();
+        // Repeats (a word twice in a verse, two words in one verse) and
+        // undefined entries drop out.
+        auto ende = std::unique(FSchluessel.begin(), FSchluessel.end());
+        if (ende != FSchluessel.begin() && *(ende - 1) == 0xFFFFFFFFu)
+            --ende;
+        const int n = int(ende - FSchluessel.begin());
+        Ziel.FreeAll();
+        Ziel.SetCount(n);
+        for (int i = 0; i < n; ++i) {
+            const TStelle st = stelle(FSchluessel[size_t(i)]);
+            *Ziel.ItemAddrStelleBereich(i) = TStellenBereich{st, st};
+        }
+        Ziel.SetSLSorted(true);
+    }
+
+private:
+    static uint32_t schluessel(const TStelle &St)
+    {
+        return uint32_t(St.U) << 24 | uint32_t(St.B) << 16 | uint32_t(St.K) << 8 | St.V;
+    }
+    static TStelle stelle(uint32_t K)
+    {
+        return TStelle::Create(uint8_t(K >> 24), uint8_t(K >> 16), uint8_t(K >> 8), uint8_t(K));
+    }
+
+    // Pairs of neighbouring runs merge until one is left.
+    void zusammenfuehren()
+    {
+        std::vector<size_t> laeufe = FLaeufe;
+        laeufe.push_back(FSchluessel.size());
+        std::vector<uint32_t> ziel(FSchluessel.size());
+        while (laeufe.size() > 2) {
+            std::vector<size_t> neu;
+            neu.reserve(laeufe.size() / 2 + 2);
+            size_t i = 0;
+            for (; i + 2 < laeufe.size(); i += 2) {
+                neu.push_back(laeufe[i]);
+                std::merge(FSchluessel.begin() + ptrdiff_t(laeufe[i]),
+                           FSchluessel.begin() + ptrdiff_t(laeufe[i + 1]),
+                           FSchluessel.begin() + ptrdiff_t(laeufe[i + 1]),
+                           FSchluessel.begin() + ptrdiff_t(laeufe[i + 2]),
+                           ziel.begin() + ptrdiff_t(laeufe[i]));
+            }
+            if (i + 1 < laeufe.size()) {
+                neu.push_back(laeufe[i]);
+                std::copy(FSchluessel.begin() + ptrdiff_t(laeufe[i]),
+                          FSchluessel.begin() + ptrdiff_t(laeufe[i + 1]),
+                          ziel.begin() + ptrdiff_t(laeufe[i]));
+            }
+            neu.push_back(FSchluessel.size());
+            laeufe.swap(neu);
+            FSchluessel.swap(ziel);
+        }
+    }
+
+    std::vector<uint32_t> FSchluessel;
+    std::vector<size_t> FLaeufe; // where each list's run starts
+};
 
 // True when the walk must stop because the user cancelled: the flag is
 // cleared and error 16 set.
@@ -293,16 +372,17 @@ void TBaw::Maske2Liste(QByteArray M, uint8_t u, IErgebnis &Erg, bool Stellen)
     M.truncate(kMaskeMax);
     TOperatorenStellenListe &liste = *Erg.GetListe();
     if (firstWildcard(M) >= 0) {
-        TOperatorenStellenListe wortStellen, sammel;
+        TOperatorenStellenListe wortStellen;
+        WortListenOder sammel;
         maskeDurchlaufen(M, [&](uint32_t nr, const QByteArray &w, int32_t a) {
             wortListe(nr, a, wortStellen, u, Stellen);
             if (HoleFehler() != 0)
                 return false;
-            sammel.StellenAnhaengen(wortStellen);
+            sammel.dazu(wortStellen);
             addWord(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
             return true;
         });
-        orOfAllLists(sammel, liste);
+        sammel.nach(liste);
     } else {
         int32_t a = 0;
         uint32_t nr = 0;
@@ -340,7 +420,8 @@ void TBaw::Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen,
 {
     LoescheFehler();
     clearResult(Erg);
-    TOperatorenStellenListe wortStellen, sammel;
+    TOperatorenStellenListe wortStellen;
+    WortListenOder sammel;
     QByteArray w;
     int32_t a = 0;
     uint32_t nr = 0;
@@ -353,13 +434,13 @@ void TBaw::Bereich2Liste(int32_t Von, int32_t Bis, IErgebnis &Erg, bool Stellen,
             wortListe(nr, a, wortStellen, u, Stellen);
             if (HoleFehler() != 0)
                 break;
-            sammel.StellenAnhaengen(wortStellen);
+            sammel.dazu(wortStellen);
             addWord(Erg, w, wortStellen.Count() > 0 ? wfX3 : wfX1, a);
         }
         ++nr;
         weiter = HoleNextWort(w, a);
     }
-    orOfAllLists(sammel, *Erg.GetListe());
+    sammel.nach(*Erg.GetListe());
     if (HoleFehler() != 0)
         clearResult(Erg);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +48,76 @@ bool chapterRange(const TBax &Bax, int B, int K, int &VMin, int &VMax)
     VMax = Bax.PK[i].VMax;
     return VMin <= VMax;
 }
+
+namespace {
+
+enum class BlkSchritt { Wort, Ende, Defekt };
+
+// One word of a front-coded block at z into W (which holds the word before
+// it, Len bytes, and has room for kWortMax + 4), and its entry count A.
+BlkSchritt blkWortDekodieren(const uint8_t *Block, uint16_t Flags, int &z, char *W, int &Len,
+                             int32_t &A)
+{
+    if (z >= kWortBlockGroesse || Block[z] == 0xFF)
+        return BlkSchritt::Ende;
+    if (Flags & kBawFlagByteWorte) {
+        if (z + 2 > kWortBlockGroesse)
+            return BlkSchritt::Defekt;
+        const int p = Block[z];
+        const int n = Block[z + 1];
+        z += 2;
+        if (p > Len || z + n + 2 > kWortBlockGroesse || p + n > kWortMax)
+            return BlkSchritt::Defekt;
+        std::memcpy(W + p, Block + z, size_t(n));
+        Len = p + n;
+        z += n;
+        A = (Block[z] << 8) | Block[z + 1];
+        z += 2;
+        return BlkSchritt::Wort;
+    }
+    bool erste = true;
+    for (;;) {
+        if (z + 2 > kWortBlockGroesse)
+            return BlkSchritt::Defekt;
+        const uint16_t g = getU16(Block + z);
+        z += 2;
+        const int s1 = (g >> 10) & 31, s2 = (g >> 5) & 31, s3 = g & 31;
+        if (erste) {
+            if (s1 > Len)
+                return BlkSchritt::Defekt;
+            Len = s1;
+            erste = false;
+        } else if (s1) {
+            W[Len++] = kFuenfBit[s1];
+        }
+        if (s2)
+            W[Len++] = kFuenfBit[s2];
+        if (s3)
+            W[Len++] = kFuenfBit[s3];
+        if (Len > kWortMax)
+            return BlkSchritt::Defekt;
+        if (g & 0x8000)
+            break;
+    }
+    if (z + 1 > kWortBlockGroesse)
+        return BlkSchritt::Defekt;
+    const int c = Block[z++];
+    if (c < 128) {
+        A = c;
+    } else if (c < 255) {
+        if (z + 1 > kWortBlockGroesse)
+            return BlkSchritt::Defekt;
+        A = ((c & 0x7F) << 8) | Block[z++];
+    } else {
+        if (z + 2 > kWortBlockGroesse)
+            return BlkSchritt::Defekt;
+        A = (Block[z] << 8) | Block[z + 1];
+        z += 2;
+    }
+    return BlkSchritt::Wort;
+}
+
+} // namespace
 
 QByteArray bawKopfText()
 {
@@ -345,6 +416,8 @@ int64_t TBawDatei::groesse() const
 {
     if (BawIsMemory)
         return BawSpeicher.size();
+    if (FKarte)
+        return FKartenGroesse;
     return BawStream ? BawStream->size() : 0;
 }
 
@@ -357,6 +430,10 @@ int64_t TBawDatei::lesenBis(int64_t Pos, void *Dest, int64_t Count)
         return 0;
     if (BawIsMemory) {
         std::memcpy(Dest, BawSpeicher.constData() + Pos, size_t(n));
+        return n;
+    }
+    if (FKarte) {
+        std::memcpy(Dest, FKarte + Pos, size_t(n));
         return n;
     }
     if (!BawStream->seek(Pos))
@@ -428,6 +505,10 @@ void TBaw::DateiOeffnen()
             SetzeFehlerMitText(feUngueltigerIndex, Dateiname);
             return;
         }
+        // Queries read the file in place: no seek, read or size call per
+        // query. Where the file cannot be mapped, it is read as a stream.
+        FKartenGroesse = BawStream->size();
+        FKarte = FKartenGroesse > 0 ? BawStream->map(0, FKartenGroesse) : nullptr;
     }
     DateiOff = true;
 }
@@ -447,6 +528,8 @@ void TBaw::DateiSchliessen()
     FSpeicherOffen = false;
     BawIsMemory = false;
     BawGeaendert = false;
+    FKarte = nullptr; // the file's closing unmaps it
+    FKartenGroesse = 0;
     BawStream.reset();
     DateiOff = false;
 }
@@ -503,6 +586,7 @@ void TBaw::laden()
         return;
     }
     WortBloecke.resize(Head.AnzWortBlk);
+    FDekodiert.clear();
     for (int i = 0; i < Head.AnzWortBlk; ++i) {
         if (!lesen(int64_t(Head.BegWortBlk) + int64_t(i) * kWortBlockGroesse,
                    WortBloecke[size_t(i)].data(), kWortBlockGroesse)) {
@@ -553,77 +637,57 @@ void TBaw::SetzeWortBlk(int BlkNr)
         AktBlock = uint16_t(BlkNr);
     }
     BlockZ = 0;
-    AW.clear();
+    FAWLaenge = 0;
 }
 
 bool TBaw::HoleNextBlkWort(QByteArray &W, int32_t &A)
 {
-    if (AktBlock == 65535 || BlockZ >= kWortBlockGroesse || Block[BlockZ] == 0xFF)
+    if (AktBlock == 65535)
         return false;
     int z = BlockZ;
-    auto defekt = [&]() {
+    int len = FAWLaenge;
+    switch (blkWortDekodieren(Block.data(), Head.Flags, z, FAW.data(), len, A)) {
+    case BlkSchritt::Ende:
+        return false;
+    case BlkSchritt::Defekt:
         BlockZ = kWortBlockGroesse;
         SetzeFehlerMitText(feDateiDefekt, Dateiname);
         return false;
-    };
-    if (Head.Flags & kBawFlagByteWorte) {
-        if (z + 2 > kWortBlockGroesse)
-            return defekt();
-        const int p = Block[size_t(z)];
-        const int s = Block[size_t(z + 1)];
-        z += 2;
-        if (p > AW.size() || z + s + 2 > kWortBlockGroesse || p + s > kWortMax)
-            return defekt();
-        W = AW.left(p);
-        W.append(reinterpret_cast<const char *>(Block.data() + z), s);
-        z += s;
-        A = (Block[size_t(z)] << 8) | Block[size_t(z + 1)];
-        z += 2;
-    } else {
-        W.clear();
-        bool erste = true;
-        for (;;) {
-            if (z + 2 > kWortBlockGroesse)
-                return defekt();
-            const uint16_t g = getU16(Block.data() + z);
-            z += 2;
-            const int s1 = (g >> 10) & 31, s2 = (g >> 5) & 31, s3 = g & 31;
-            if (erste) {
-                if (s1 > AW.size())
-                    return defekt();
-                W = AW.left(s1);
-                erste = false;
-            } else if (s1) {
-                W.append(kFuenfBit[s1]);
-            }
-            if (s2)
-                W.append(kFuenfBit[s2]);
-            if (s3)
-                W.append(kFuenfBit[s3]);
-            if (W.size() > kWortMax)
-                return defekt();
-            if (g & 0x8000)
-                break;
-        }
-        if (z + 1 > kWortBlockGroesse)
-            return defekt();
-        const int c = Block[size_t(z++)];
-        if (c < 128) {
-            A = c;
-        } else if (c < 255) {
-            if (z + 1 > kWortBlockGroesse)
-                return defekt();
-            A = ((c & 0x7F) << 8) | Block[size_t(z++)];
-        } else {
-            if (z + 2 > kWortBlockGroesse)
-                return defekt();
-            A = (Block[size_t(z)] << 8) | Block[size_t(z + 1)];
-            z += 2;
-        }
+    case BlkSchritt::Wort:
+        break;
     }
     BlockZ = uint16_t(z);
-    AW = W;
+    FAWLaenge = len;
+    // Resizing keeps W's own buffer, so walking words allocates only once.
+    W.resize(len);
+    std::memcpy(W.data(), FAW.data(), size_t(len));
     return true;
+}
+
+const TBaw::DekodierterBlock &TBaw::dekodierterBlock(int Blk)
+{
+    if (FDekodiert.size() != WortBloecke.size())
+        FDekodiert.assign(WortBloecke.size(), DekodierterBlock{});
+    DekodierterBlock &d = FDekodiert[size_t(Blk)];
+    if (d.fertig)
+        return d;
+    std::array<char, kWortMax + 4> w{};
+    int len = 0, z = 0;
+    int32_t a = 0;
+    const uint8_t *block = WortBloecke[size_t(Blk)].data();
+    for (;;) {
+        const BlkSchritt r = blkWortDekodieren(block, Head.Flags, z, w.data(), len, a);
+        if (r != BlkSchritt::Wort) {
+            d.defekt = r == BlkSchritt::Defekt;
+            break;
+        }
+        d.worte.append(w.data(), size_t(len));
+        d.ende.push_back(uint32_t(d.worte.size()));
+        d.z.push_back(uint16_t(z));
+        d.anz.push_back(a);
+    }
+    d.fertig = true;
+    return d;
 }
 
 bool TBaw::HoleNextWort(QByteArray &W, int32_t &A)
@@ -677,15 +741,40 @@ bool TBaw::SucheWort(const QByteArray &S, int32_t &A, uint32_t &Nr)
     if (HoleFehler() != 0)
         return false;
     Nr = FBlkNr[size_t(blk)];
-    QByteArray w;
-    int32_t a = 0;
-    while (HoleNextBlkWort(w, a)) {
-        A = a;
-        if (w < S) {
-            ++Nr;
-            continue;
-        }
-        return w == S;
+    // The block's words, decoded once, are searched in place.
+    const DekodierterBlock &d = dekodierterBlock(blk);
+    const std::string_view such(S.constData(), size_t(S.size()));
+    auto wort = [&d](size_t i) {
+        const uint32_t von = i == 0 ? 0 : d.ende[i - 1];
+        return std::string_view(d.worte.data() + von, d.ende[i] - von);
+    };
+    size_t lo = 0, hi = d.ende.size();
+    while (lo < hi) {
+        const size_t mitte = (lo + hi) / 2;
+        if (wort(mitte) < such)
+            lo = mitte + 1;
+        else
+            hi = mitte;
+    }
+    // The walk stands after the word found (or the first one after S), as
+    // a word-by-word search would leave it.
+    auto stehenBei = [&](size_t i) {
+        const std::string_view w = wort(i);
+        std::memcpy(FAW.data(), w.data(), w.size());
+        FAWLaenge = int(w.size());
+        BlockZ = d.z[i];
+        A = d.anz[i];
+    };
+    Nr += uint32_t(lo);
+    if (lo < d.ende.size()) {
+        stehenBei(lo);
+        return wort(lo) == such;
+    }
+    if (lo > 0)
+        stehenBei(lo - 1);
+    if (d.defekt) {
+        BlockZ = kWortBlockGroesse;
+        SetzeFehlerMitText(feDateiDefekt, Dateiname);
     }
     return false;
 }

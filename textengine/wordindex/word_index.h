@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The longest index word, in bytes.
@@ -146,6 +147,8 @@ public:
 
 protected:
     bool FSpeicherOffen = false;
+    const uchar *FKarte = nullptr; // the read-only file mapped into memory
+    int64_t FKartenGroesse = 0;
 };
 
 class TBaw : public TBawDatei {
@@ -206,7 +209,9 @@ public:
     bool DateiOff = false;
     bool ReadWrite = false;
     TTextObjekt *TextObjekt = nullptr;
-    QByteArray AW;
+    // The word read last in the block walk (front coding builds on it).
+    std::array<char, kWortMax + 4> FAW{}; // room for a 5-bit group past the limit
+    int FAWLaenge = 0;
     TWortBlock Block{};
     uint16_t BlockZ = 0;
     bool KomprimierungNichtAuswerten = false;
@@ -228,4 +233,16 @@ private:
     std::vector<QByteArray> FBlkWorte; // first word of each block, in CP1252
     std::vector<uint32_t> FBlkNr;      // number of each block's first word
     std::unique_ptr<TBitBuffer> FBits; // reused for every packed list
+    // The words of a block, decoded on first use: the words one after the
+    // other, where each ends, the walk position after it and its count.
+    struct DekodierterBlock {
+        bool fertig = false;
+        bool defekt = false;
+        std::string worte;
+        std::vector<uint32_t> ende;
+        std::vector<uint16_t> z;
+        std::vector<int32_t> anz;
+    };
+    std::vector<DekodierterBlock> FDekodiert;
+    const DekodierterBlock &dekodierterBlock(int Blk);
 };

@@ -14,6 +14,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 TTextausgabenIstSet TDescObjekt::Ist() const
 {
     TTextausgabenIstSet s = FDesc ? FDesc->Ist : TTextausgabenIstSet{};
@@ -264,30 +268,101 @@ constexpr Schritte kSchritte = [] {
 
 // The number of bytes at the start of a piece that neither end the record
 // (0, 26) nor are dropped (29 when `ohne29`).
-int freeBytes(const uint8_t (&b)[kStueck], bool ohne29)
+[[maybe_unused]] int freeBytes(const uint8_t (&b)[kStueck], bool ohne29)
+{
+    for (int j = 0; j < kStueck; ++j)
+        if (b[j] == 0 || b[j] == kDateiendeByte || (ohne29 && b[j] == kCodeZeilenumbruch))
+            return j;
+    return kStueck;
+}
+
+// The same on a piece held as two little-endian machine words: the lowest
+// byte flagged is exact.
+int freeBytes(const uint64_t (&w)[2], bool ohne29)
+{
+    constexpr uint64_t eins = 0x0101010101010101u, hoch = 0x8080808080808080u;
+    auto null = [](uint64_t v) { return (v - eins) & ~v & hoch; };
+    auto flags = [&](uint64_t v) {
+        uint64_t f = null(v) | null(v ^ (eins * kDateiendeByte));
+        if (ohne29)
+            f |= null(v ^ (eins * kCodeZeilenumbruch));
+        return f;
+    };
+    if (const uint64_t f = flags(w[0]))
+        return std::countr_zero(f) / 8;
+    if (const uint64_t f = flags(w[1]))
+        return 8 + std::countr_zero(f) / 8;
+    return kStueck;
+}
+
+// The scrambler bytes of steps von + 1 .. von + 8 from `state`, the first in
+// the lowest byte, to be combined with eight text bytes at once.
+inline uint64_t maskenWort(uint32_t state, int von)
+{
+    uint64_t m = 0;
+    for (int j = 0; j < 8; ++j)
+        m |= uint64_t(verwuerfelMaske(state * kSchritte.m[size_t(von + j + 1)]
+                                      + kSchritte.c[size_t(von + j + 1)]))
+             << (8 * j);
+    return m;
+}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+// The same sixteen steps in two vector registers, where the processor has
+// AVX2: eight 32-bit states at a time, their top bytes packed into one word.
+__attribute__((target("avx2"))) int entwuerfleStueckAvx2(const uint8_t *q, uint32_t state,
+                                                         bool ohne29, char *z)
+{
+    const __m256i s = _mm256_set1_epi32(int(state));
+    const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
+    const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
+    __m256i a = _mm256_add_epi32(_mm256_mullo_epi32(s, _mm256_loadu_si256(m)),
+                                 _mm256_loadu_si256(c));
+    __m256i b = _mm256_add_epi32(_mm256_mullo_epi32(s, _mm256_loadu_si256(m + 1)),
+                                 _mm256_loadu_si256(c + 1));
+    a = _mm256_srli_epi32(a, 24);
+    b = _mm256_srli_epi32(b, 24);
+    // Per 128-bit lane the pack interleaves a and b; the permute restores order.
+    const __m256i w = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+    const __m128i maske = _mm_packus_epi16(_mm256_castsi256_si128(w),
+                                           _mm256_extracti128_si256(w, 1));
+    const __m128i d = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), maske);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(z), d);
+    __m128i f = _mm_or_si128(_mm_cmpeq_epi8(d, _mm_setzero_si128()),
+                             _mm_cmpeq_epi8(d, _mm_set1_epi8(char(kDateiendeByte))));
+    if (ohne29)
+        f = _mm_or_si128(f, _mm_cmpeq_epi8(d, _mm_set1_epi8(char(kCodeZeilenumbruch))));
+    const unsigned treffer = unsigned(_mm_movemask_epi8(f));
+    return treffer ? std::countr_zero(treffer) : kStueck;
+}
+
+const bool kHatAvx2 = __builtin_cpu_supports("avx2");
+#else
+constexpr bool kHatAvx2 = false;
+int entwuerfleStueckAvx2(const uint8_t *, uint32_t, bool, char *) { return 0; }
+#endif
+
+// Undoes the scrambling of one piece at q into z; returns how many bytes
+// came through before one that ends the record or is dropped. All sixteen
+// bytes are stored (z has room for them, as the output never runs ahead of
+// the input); those after the count are overwritten or lie past the end.
+inline int entwuerfleStueck(const uint8_t *q, uint32_t state, bool ohne29, char *z)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: the lowest byte flagged is exact.
-        constexpr uint64_t eins = 0x0101010101010101u, hoch = 0x8080808080808080u;
-        auto null = [](uint64_t v) { return (v - eins) & ~v & hoch; };
-        auto flags = [&](uint64_t v) {
-            uint64_t f = null(v) | null(v ^ (eins * kDateiendeByte));
-            if (ohne29)
-                f |= null(v ^ (eins * kCodeZeilenumbruch));
-            return f;
-        };
         uint64_t w[2];
-        std::memcpy(w, b, sizeof w);
-        if (const uint64_t f = flags(w[0]))
-            return std::countr_zero(f) / 8;
-        if (const uint64_t f = flags(w[1]))
-            return 8 + std::countr_zero(f) / 8;
-        return kStueck;
+        std::memcpy(w, q, sizeof w);
+        w[0] ^= maskenWort(state, 0);
+        w[1] ^= maskenWort(state, 8);
+        std::memcpy(z, w, sizeof w);
+        return freeBytes(w, ohne29);
     } else {
+        uint8_t b[kStueck];
         for (int j = 0; j < kStueck; ++j)
-            if (b[j] == 0 || b[j] == kDateiendeByte || (ohne29 && b[j] == kCodeZeilenumbruch))
-                return j;
-        return kStueck;
+            b[j] = uint8_t(
+                q[j]
+                ^ verwuerfelMaske(state * kSchritte.m[size_t(j + 1)] + kSchritte.c[size_t(j + 1)]));
+        std::memcpy(z, b, sizeof b);
+        return freeBytes(b, ohne29);
     }
 }
 
@@ -328,13 +403,9 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
                 // Sixteen bytes at a time while none of them ends the record
                 // or is dropped; such a byte and the tail go one by one.
                 while (i + kStueck <= n) {
-                    uint8_t b[kStueck];
-                    for (int j = 0; j < kStueck; ++j)
-                        b[j] = uint8_t(
-                            q[i + j]
-                            ^ verwuerfelMaske(state * kSchritte.m[j + 1] + kSchritte.c[j + 1]));
-                    const int frei = freeBytes(b, art == Kodierung::Ohne29);
-                    std::memcpy(z + out, b, size_t(frei));
+                    const bool ohne29 = art == Kodierung::Ohne29;
+                    const int frei = kHatAvx2 ? entwuerfleStueckAvx2(q + i, state, ohne29, z + out)
+                                              : entwuerfleStueck(q + i, state, ohne29, z + out);
                     out += frei;
                     i += frei;
                     state = state * kSchritte.m[size_t(frei)] + kSchritte.c[size_t(frei)];

@@ -28,7 +28,10 @@ public:
     PBibDesc GetDesc() const { return FDesc; }
     // The descriptor's flags joined with HoleZusatzFlags.
     TTextausgabenIstSet Ist() const;
-    bool DescIst(int FlagNr) const { return Ist().Enthaelt(FlagNr); }
+    bool DescIst(int FlagNr) const
+    {
+        return (FDesc && FDesc->Ist.Enthaelt(FlagNr)) || HoleZusatzFlags().Enthaelt(FlagNr);
+    }
     TTextausgabenIstSet AdditionalFlags() const { return HoleZusatzFlags(); }
 
     PBibDesc FDesc = nullptr; // owned by the descriptor table
