@@ -39,10 +39,6 @@ bool strongBarline(uint8_t t) { return t >= 2 && t <= 6; }
 
 } // namespace
 
-TLiededitDrawCalc::TLiededitDrawCalc() : FGDI(std::make_unique<TGDI>()) { GDI = FGDI.get(); }
-
-TLiededitDrawCalc::~TLiededitDrawCalc() = default;
-
 int32_t TLiededitDrawCalc::lineStart() { return border.Left + xstartpos + Vorspann(2); }
 
 void TLiededitDrawCalc::Calc(ISongSurface *ADC, TDimensions *Dimensions,
