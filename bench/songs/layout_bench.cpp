@@ -60,7 +60,7 @@ void BM_HymnWithRealFonts(benchmark::State &state)
     for (int n = 1; n <= kLiedSchriften; ++n)
         dims.LiedSchrift[n].IstEin = true;
     PainterSurface surface(nullptr);
-    TLiededitDrawCalc calc;
+    TLiededitDraw calc;
     for (auto _ : state) {
         calc.Calc(&surface, &dims, song.get());
         benchmark::DoNotOptimize(dims.YSize);
