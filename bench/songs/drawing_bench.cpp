@@ -3,7 +3,7 @@
 // with the notation and text fonts.
 #include "tests/songs/page_image.h"
 
-#include <QGuiApplication>
+#include "bench/songs/song_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,14 +48,4 @@ BENCHMARK(BM_DrawHymnPagePainted)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerNotationFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return songBenchMain(argc, argv); }

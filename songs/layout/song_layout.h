@@ -64,6 +64,9 @@ public:
     // elements go with their content unless keepA.
     static std::string SilbenTagsUmsetzen(const std::string &Text, bool keepA);
     static bool IstStrophenZiffer(const std::string &Text) { return IstStrophenziffer(Text); }
+    // A syllable without its closing phrase mark "/" and the braces of a
+    // joined group, neither of which is drawn or measured.
+    static std::string withoutPhraseMarks(std::string Text);
 };
 
 using TZeichenbreiten = std::array<int32_t, 256>;
@@ -143,8 +146,7 @@ public:
 
     // Stem and beams of a beamed note at the column xnow on the staff ynow;
     // the neighbours in its voice decide the beams between them and stubs.
-    void BalkenZeichnen(const TNotenItem &Item, const TNotenItem *Previous,
-                        const TNotenItem *Next);
+    void BalkenZeichnen(const TNotenItem &Item, const TNotenItem *Previous, const TNotenItem *Next);
     // Bracket and number of a tuplet that starts at the item.
     void IoleZeichnen(const TNotenItem &Item);
 

@@ -19,21 +19,6 @@ void removeEvery(std::string &s, const std::string &what)
 
 bool noSyllable(const std::string &s) { return s == "%" || s == "~" || s == "$"; }
 
-// A closing "/" and the braces of a joined group are not drawn.
-std::string withoutPhraseMarks(std::string s)
-{
-    if (!s.empty() && s.back() == '/')
-        s.pop_back();
-    if (!s.empty() && s[0] == '{') {
-        const std::size_t e = s.find('}', 1);
-        if (e != std::string::npos) {
-            s.erase(e, 1);
-            s.erase(0, 1);
-        }
-    }
-    return s;
-}
-
 std::string trimmed(const std::string &s)
 {
     const std::size_t a = s.find_first_not_of(" \t");

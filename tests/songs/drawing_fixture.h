@@ -13,6 +13,24 @@ namespace drawing_fixture {
 
 using Call = RecordingSurface::Call;
 
+// The recorded calls of one kind, and the texts drawn with the given bytes.
+inline std::vector<Call> callsOf(const RecordingSurface &s, Call::Kind k)
+{
+    std::vector<Call> r;
+    for (const Call &c : s.calls)
+        if (c.kind == k)
+            r.push_back(c);
+    return r;
+}
+inline std::vector<Call> textsOf(const RecordingSurface &s, const std::string &t)
+{
+    std::vector<Call> r;
+    for (const Call &c : s.calls)
+        if (c.kind == Call::Text && c.text == t)
+            r.push_back(c);
+    return r;
+}
+
 struct Piece {
     RecordingSurface surface;
     TDimensions dims;
@@ -34,23 +52,8 @@ struct Piece {
         surface.calls.clear();
     }
     ~Piece() { d.GDI->DrawEnd(); }
-    std::vector<Call> of(Call::Kind k) const
-    {
-        std::vector<Call> r;
-        for (const Call &c : surface.calls)
-            if (c.kind == k)
-                r.push_back(c);
-        return r;
-    }
-    // The texts drawn, by their bytes.
-    std::vector<Call> texts(const std::string &t) const
-    {
-        std::vector<Call> r;
-        for (const Call &c : of(Call::Text))
-            if (c.text == t)
-                r.push_back(c);
-        return r;
-    }
+    std::vector<Call> of(Call::Kind k) const { return callsOf(surface, k); }
+    std::vector<Call> texts(const std::string &t) const { return textsOf(surface, t); }
 };
 
 inline std::string byte(int b) { return std::string(1, char(b)); }

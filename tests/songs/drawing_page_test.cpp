@@ -28,22 +28,8 @@ struct Page {
         surface.calls.clear();
         d.Draw(&surface, &dims, &song);
     }
-    std::vector<Call> texts(const std::string &t) const
-    {
-        std::vector<Call> r;
-        for (const Call &c : surface.calls)
-            if (c.kind == Call::Text && c.text == t)
-                r.push_back(c);
-        return r;
-    }
-    std::vector<Call> of(Call::Kind k) const
-    {
-        std::vector<Call> r;
-        for (const Call &c : surface.calls)
-            if (c.kind == k)
-                r.push_back(c);
-        return r;
-    }
+    std::vector<Call> texts(const std::string &t) const { return textsOf(surface, t); }
+    std::vector<Call> of(Call::Kind k) const { return callsOf(surface, k); }
 };
 
 } // namespace
