@@ -290,3 +290,44 @@ TEST(SongDrawingPage, StartRepeatAtTheHeadOfALine)
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_EQ(dots[0].points[0], (TGdiPoint{567, top + 3 * 87 + 26}));
 }
+
+TEST(SongDrawingPage, VoltaAcrossALineBreak)
+{
+    HandSong song(8);
+    song.st(2).VKlammer.vpStart = true;
+    song.st(2).VKlammer.Text = "1.";
+    song.st(6).VKlammer.vpStop = true;
+    TDimensions dims = layout_fixture::narrowPage(2600);
+    dims.HoeheFix = false;
+    RecordingSurface s;
+    TLiededitDraw d;
+    d.Calc(&s, &dims, &song);
+    s.calls.clear();
+    d.Draw(&s, &dims, &song);
+    // The bracket stands Round(3.2 x 175) = 560 above each line's staff.
+    std::vector<int32_t> heights;
+    heights.push_back(song.note(0).NewLine.Ynow - 560);
+    for (int c = 2; c <= 8; ++c)
+        if (song.st(c).NewLine.Now)
+            heights.push_back(song.note(c).NewLine.Ynow - 560);
+    ASSERT_GE(heights.size(), 2u);
+    int level = 0, hooks = 0, starts = 0;
+    for (const Call &c : callsOf(s, Call::Line)) {
+        const TGdiPoint a = c.points[0], b = c.points[1];
+        const bool atBracket = std::find(heights.begin(), heights.end(), a.y) != heights.end();
+        if (a.y == b.y && atBracket)
+            ++level;
+        // The end hook goes down from the bracket, the start line up to it.
+        if (a.x == b.x && atBracket && b.y == a.y + 560 - 175)
+            ++hooks;
+        if (a.x == b.x && std::find(heights.begin(), heights.end(), b.y) != heights.end()
+            && a.y == b.y + 560 - 175)
+            ++starts;
+    }
+    // One piece of the bracket per column 2 to 6, across the break; one
+    // start line and one end hook.
+    EXPECT_EQ(level, 5);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(textsOf(s, "1.").size(), 1u);
+}
