@@ -4,7 +4,7 @@
 #include "songs/ui/painter_surface.h"
 #include "tests/songs/layout_fixture.h"
 
-#include <QGuiApplication>
+#include "bench/songs/song_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,7 +60,7 @@ void BM_HymnWithRealFonts(benchmark::State &state)
     for (int n = 1; n <= kLiedSchriften; ++n)
         dims.LiedSchrift[n].IstEin = true;
     PainterSurface surface(nullptr);
-    TLiededitDrawCalc calc;
+    TLiededitDraw calc;
     for (auto _ : state) {
         calc.Calc(&surface, &dims, song.get());
         benchmark::DoNotOptimize(dims.YSize);
@@ -71,14 +71,4 @@ BENCHMARK(BM_HymnWithRealFonts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerNotationFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return songBenchMain(argc, argv); }

@@ -77,6 +77,20 @@ std::string TLiededitUtilText::SilbenTagsEntfernen(const std::string &Text, bool
     return s;
 }
 
+std::string TLiededitUtilText::withoutPhraseMarks(std::string s)
+{
+    if (!s.empty() && s.back() == '/')
+        s.pop_back();
+    if (!s.empty() && s[0] == '{') {
+        const std::size_t e = s.find('}', 1);
+        if (e != std::string::npos) {
+            s.erase(e, 1);
+            s.erase(0, 1);
+        }
+    }
+    return s;
+}
+
 bool TLiededitDrawUtil::StreamIst(int slot, LiedStreamArt Art) const
 {
     return slot >= 0 && slot <= kLastSongSlot && LIFF && LIFF->Streams[std::size_t(slot)]

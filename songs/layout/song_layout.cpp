@@ -16,15 +16,7 @@ bool endsWith(const std::string &s, char c) { return !s.empty() && s.back() == c
 // The syllable of a verse under the staves as it is measured.
 std::string measuredSyllable(std::string s)
 {
-    if (endsWith(s, '/'))
-        s.pop_back();
-    if (!s.empty() && s[0] == '{') {
-        const std::size_t e = s.find('}', 1);
-        if (e != std::string::npos) {
-            s.erase(e, 1);
-            s.erase(0, 1);
-        }
-    }
+    s = TLiededitUtilText::withoutPhraseMarks(std::move(s));
     if (endsWith(s, '-'))
         s.pop_back();
     return s;
@@ -38,10 +30,6 @@ bool showsAccidental(TExplVorzType e)
 bool strongBarline(uint8_t t) { return t >= 2 && t <= 6; }
 
 } // namespace
-
-TLiededitDrawCalc::TLiededitDrawCalc() : FGDI(std::make_unique<TGDI>()) { GDI = FGDI.get(); }
-
-TLiededitDrawCalc::~TLiededitDrawCalc() = default;
 
 int32_t TLiededitDrawCalc::lineStart() { return border.Left + xstartpos + Vorspann(2); }
 

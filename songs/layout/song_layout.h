@@ -59,6 +59,14 @@ public:
     // Prepares a syllable for measuring: drops the mark-up tags; the <a>
     // elements go with their content unless keepA.
     static std::string SilbenTagsEntfernen(const std::string &Text, bool keepA);
+    // Prepares a syllable for drawing: the tags the drawing knows get the
+    // bytes 2 and 3 for their brackets (an <a> becomes <k>); the <a>
+    // elements go with their content unless keepA.
+    static std::string SilbenTagsUmsetzen(const std::string &Text, bool keepA);
+    static bool IstStrophenZiffer(const std::string &Text) { return IstStrophenziffer(Text); }
+    // A syllable without its closing phrase mark "/" and the braces of a
+    // joined group, neither of which is drawn or measured.
+    static std::string withoutPhraseMarks(std::string Text);
 };
 
 using TZeichenbreiten = std::array<int32_t, 256>;
@@ -138,8 +146,7 @@ public:
 
     // Stem and beams of a beamed note at the column xnow on the staff ynow;
     // the neighbours in its voice decide the beams between them and stubs.
-    void BalkenZeichnen(const TNotenItem &Item, const TNotenItem *Previous,
-                        const TNotenItem *Next);
+    void BalkenZeichnen(const TNotenItem &Item, const TNotenItem *Previous, const TNotenItem *Next);
     // Bracket and number of a tuplet that starts at the item.
     void IoleZeichnen(const TNotenItem &Item);
 
@@ -151,8 +158,9 @@ public:
 
 class TLiededitDrawCalc : public TLiededitDrawUtil {
 public:
-    TLiededitDrawCalc();
-    ~TLiededitDrawCalc() override;
+    // The drawing context belongs to the drawing object that derives from
+    // this one; GDI must be set before Calc.
+    TLiededitDrawCalc() = default;
 
     int32_t yNachTitel = 0, yNachNr = 0, yNachDichter = 0, yNachAnweisungen = 0;
     int32_t yNachCredit = 0, yNachCopyright = 0;
@@ -184,7 +192,6 @@ public:
     int32_t RaumUnten(const TNotenItem &Item, int Voice) const;
 
 private:
-    std::unique_ptr<TGDI> FGDI;
     int32_t lineStart();
     void breakAt(int c, int &i, int32_t &x);
     void taktstrichTeilen(int i);

@@ -9,7 +9,7 @@
 //   line start: staff step + clef = 87 + 349 = 436 (no key).
 #include "core/song_dimensions.h"
 #include "songs/layout/recording_surface.h"
-#include "songs/layout/song_layout.h"
+#include "songs/layout/song_draw.h"
 
 #include <memory>
 #include <string>
@@ -127,7 +127,7 @@ struct Renderer {
     RecordingSurface surface;
     TDimensions dims;
     HandSong song;
-    TLiededitDrawCalc calc;
+    TLiededitDraw calc;
     explicit Renderer(int columns = 4) : song(columns)
     {
         dims.InitDimensions(false);
@@ -149,7 +149,7 @@ struct Renderer {
 
 struct Layout {
     RecordingSurface surface;
-    TLiededitDrawCalc calc;
+    TLiededitDraw calc;
     void run(TLiedImFertigFormatUtil &song, TDimensions &dims)
     {
         calc.Calc(&surface, &dims, &song);

@@ -175,7 +175,7 @@ TEST(NotationGlyphs, LayoutWithRealFonts)
     dims.InitDimensions(false);
     dims.HoeheFix = false;
     PainterSurface surface(nullptr);
-    TLiededitDrawCalc calc;
+    TLiededitDraw calc;
     calc.Calc(&surface, &dims, song.get());
     // A note head of the real font: about a staff space (175) wide.
     EXPECT_GT(calc.XHalfNote, 60);
