@@ -12,6 +12,7 @@
 #include "core/message_dialogs.h"
 #include "core/program_report.h"
 #include "core/program_state.h"
+#include "core/vocabulary/last_error.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/program_helpers_ui.h"
 #include "platform/ui/ribbon.h"
