@@ -36,12 +36,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <string_view>
 
 namespace {
 
@@ -290,6 +294,8 @@ void TVollMainForm::ribbonAufbauen()
                                          QString::fromUtf8(t.keyTip), t.context);
         for (const RibbonGroup &g : t.groups) {
             const int group = dxRibbon->addGroup(tab, QString::fromUtf8(g.caption));
+            if (std::string_view(g.caption) == "Steuerung")
+                fensterlisteAufbauen(tab, group);
             for (const RibbonItem &item : g.items) {
                 TVeskAction *a = aclMain->Find(QString::fromUtf8(item.command));
                 if (!a)
@@ -306,6 +312,37 @@ void TVollMainForm::ribbonAufbauen()
     }
     setMenuWidget(dxRibbon);
     dxRibbon->arrange();
+}
+
+// "Fenster wechseln": the open work windows, the active one checked; a
+// click activates the window.
+void TVollMainForm::fensterlisteAufbauen(int tab, int group)
+{
+    auto *a = new QAction(QStringLiteral("Fenster wechseln"), this);
+    a->setObjectName(QStringLiteral("dxBarListItemFFenster"));
+    a->setToolTip(QStringLiteral("Ein bereits geöffnetes Arbeitsfenster direkt aktivieren"));
+    a->setStatusTip(a->toolTip());
+    auto *menu = new QMenu(this);
+    a->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        if (!MdiArea)
+            return;
+        QMdiSubWindow *aktiv = MdiArea->activeSubWindow();
+        for (QMdiSubWindow *w : MdiArea->subWindowList()) {
+            QAction *e = menu->addAction(w->windowTitle());
+            e->setCheckable(true);
+            e->setChecked(w == aktiv);
+            QObject::connect(e, &QAction::triggered, this,
+                             [this, w = QPointer<QMdiSubWindow>(w)] {
+                                 if (w && MdiArea)
+                                     MdiArea->setActiveSubWindow(w);
+                             });
+        }
+    });
+    QToolButton *b = dxRibbon->addAction(tab, group, a, QStringLiteral("F"));
+    b->setObjectName(QStringLiteral("dxbtndxBarListItemFFenster"));
+    b->setPopupMode(QToolButton::InstantPopup);
 }
 
 void TVollMainForm::dockPanelsAufbauen()

@@ -128,6 +128,7 @@ protected:
 
 private:
     void ribbonAufbauen();
+    void fensterlisteAufbauen(int tab, int group);
     void dockPanelsAufbauen();
     void statusleisteAufbauen();
     void befehleVerbinden();

@@ -283,13 +283,6 @@ void TVollMainForm::weitereBefehleVerbinden()
         TextdarstellungAendern(stil, true, nullptr, false, this);
         GlobalTransferHandler->KorrigiereStil();
     });
-    befehl("AcR_MenueTransfeR__________", [this] {
-        const bool rtf = GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbTransferRtf);
-        if (TVeskAction *a = aclMain->Find(QStringLiteral("AcRNurText")))
-            a->setChecked(!rtf);
-        if (TVeskAction *a = aclMain->Find(QStringLiteral("AcRRtf")))
-            a->setChecked(rtf);
-    });
     for (const char *n : {"AcRVorlageInt", "AcRTextdarstellungInt"})
         befehl(n, [] { NochNichtVerfuegbar(QStringLiteral("Die Textverarbeitung")); });
 

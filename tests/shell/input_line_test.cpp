@@ -400,3 +400,38 @@ TEST_F(InputLine, CtrlVTakesTheClipboardAndF2ReturnsToTheDisplay)
     waitUntil([&] { return QApplication::focusWidget() == anzeigen(mf)[0]->TextAnzeige; });
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(anzeigen(mf)[0]->TextAnzeige));
 }
+
+TEST_F(InputLine, WindowListOffersTheOpenWindowsAndActivatesTheChosenOne)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
+    eingeben(QStringLiteral("Joh 3,16"));
+    eingeben(QStringLiteral("Joh 2"));
+    const auto l = anzeigen(mf);
+    ASSERT_EQ(l.size(), 2);
+    auto *liste = mf.findChild<QToolButton *>(QStringLiteral("dxbtndxBarListItemFFenster"));
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->text().replace(u'\n', u' '), QStringLiteral("Fenster wechseln"));
+    QAction *aktion = platform::Ribbon::actionOf(liste);
+    ASSERT_NE(aktion, nullptr);
+    QMenu *menu = aktion->menu();
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    const QList<QAction *> eintraege = menu->actions();
+    ASSERT_EQ(eintraege.size(), 2);
+    const QList<QMdiSubWindow *> fenster = mf.MdiArea->subWindowList();
+    // The active window is the one checked; choosing the other activates it.
+    QAction *anderes = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(eintraege[i]->text(), fenster[i]->windowTitle());
+        EXPECT_EQ(eintraege[i]->isChecked(), fenster[i] == mf.MdiArea->activeSubWindow());
+        if (!eintraege[i]->isChecked())
+            anderes = eintraege[i];
+    }
+    ASSERT_NE(anderes, nullptr);
+    QMdiSubWindow *ziel = fenster[eintraege.indexOf(anderes)];
+    anderes->trigger();
+    processPendingEvents();
+    EXPECT_EQ(mf.MdiArea->activeSubWindow(), ziel);
+}

@@ -254,6 +254,10 @@ TEST_F(BefehleDesHauptfensters, EachCommandDoesItsWorkOrShowsTheNotice)
             mf.MdiArea->subWindowList().first()->move(40, 40);
         if (QByteArray(name) == "AcFNebenfensterAnordnen")
             mf.DockPanels.first()->setMinimumHeight(60);
+        // The transfer menu shows the format in force: a stale check shows it.
+        if (QByteArray(name) == "AcR_MenueTransfeR__________")
+            if (TVeskAction *nurText = mf.aclMain->Find(QStringLiteral("AcRNurText")))
+                nurText->setChecked(!nurText->isChecked());
         TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->OnExecute) << name << " has no handler";

@@ -310,13 +310,18 @@ TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
         EXPECT_EQ(k >> 16, 19u) << (k & 0xFFFF); // Psalms, the first verse
     for (const uint32_t k : scan["MASCHIL"])
         EXPECT_EQ(k & 0xFF, 1u) << ((k >> 8) & 0xFF);
+    // Each verse begins with its label; the title stands before the first one.
     werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, 19, 32, 1));
-    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size())
-                    .startsWith("\x02"
-                                "A Psalm of David, Maschil.\x01"
-                                "Blessed is he"));
+    const QByteArray erster(t->Text().data(), t->Text().size());
+    EXPECT_TRUE(erster.startsWith("\x02"
+                                  "A Psalm of David, Maschil.\x01\x09"
+                                  "1\x01 Blessed is he"))
+        << erster.toStdString();
     werk->HoleStelleInhaltEinzelA(*t, TStelle::Create(1, 19, 32, 2));
-    EXPECT_TRUE(QByteArray(t->Text().data(), t->Text().size()).startsWith("Blessed is the man"));
+    const QByteArray zweiter(t->Text().data(), t->Text().size());
+    EXPECT_TRUE(zweiter.startsWith("\x09"
+                                   "2\x01 Blessed is the man"))
+        << zweiter.toStdString();
 }
 
 } // namespace
