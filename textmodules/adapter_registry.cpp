@@ -1,6 +1,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/german_editions_catalogue.h"
+#include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
 #include "textmodules/standard_editions.h"
 
@@ -75,6 +76,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &StandardAusgabenKlassen,
         &DeutscheAusgabenKlassen,
         &LiedAusgabenKlassen,
+        &LiturgieKlassen,
     };
     return einheiten;
 }

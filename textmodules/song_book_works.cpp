@@ -3,6 +3,7 @@
 #include "textmodules/song_books_catalogue.h"
 
 #include "core/code_pages.h"
+#include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
 #include "core/vocabulary/work_catalogue.h"
 #include "textengine/lists/search_result.h"
@@ -31,6 +32,10 @@ QByteArray ersteLeerstelleWeg(QByteArray S)
         S.remove(p, 1);
     return S;
 }
+
+// Where the archive-audio family keeps its big archive, and its title.
+constexpr char16_t kArchivOrdner[] = u"TONARCHIV";
+constexpr char16_t kArchivTitel[] = u"Tonarchiv der Liederb\u00fccher";
 
 QByteArray grossAnsi(const QByteArray &S) { return unicodeToAnsi(ansiToUnicode(S).toUpper()); }
 
@@ -312,7 +317,54 @@ QByteArray TServiceBook::AngabeAnpassen(const QByteArray &Angabe)
     return grossAnsi(ersteLeerstelleWeg(Angabe));
 }
 
+void TServiceBook::KorrigiereVerweiseFuerHoleVerweis(QString &S)
+{
+    S = S.trimmed();
+    const qsizetype komma = S.indexOf(QLatin1Char(','));
+    if (komma >= 0)
+        S.truncate(komma);
+    S = S.trimmed();
+}
+
+void TServiceBook::EingabeListeUeberarbeiten()
+{
+    QStringList &z = Terminliste.Zeilen;
+    bool nachKopf = false;
+    for (QString &zeile : z) {
+        zeile = TrimL(zeile);
+        if (!nachKopf) {
+            if (zeile.startsWith(QChar(0xA7)))
+                nachKopf = true;
+            else
+                zeile.clear();
+            continue;
+        }
+        if (zeile.startsWith(QLatin1Char('"')) || zeile.startsWith(QLatin1Char('('))
+            || zeile.startsWith(QLatin1Char(';')))
+            zeile.clear();
+        else if (!zeile.isEmpty())
+            zeile = TTerminliste::ItemBauenS(zeile);
+    }
+    z.removeAll(QString());
+}
+
+QByteArray TRegionalServiceBook::StellenangabeSaeubernTermin(const QString &Angabe)
+{
+    QString s = Angabe;
+    s.remove(QLatin1Char('*'));
+    s.replace(QLatin1Char('/'), QLatin1Char(';'));
+    return unicodeToAnsi(s);
+}
+
 QString TSongTextCompanion::HoleBuchbezeichnung(uint8_t B) { return QString(QChar(64 + B)); }
+
+QString TSongTextCompanion::HoleStelleBezeichnung(const TStelle &St)
+{
+    const QString buch = HoleBuchbezeichnung(St.B);
+    if (HoleFehler() != 0)
+        return buch;
+    return buch + QString::number(St.K) + QLatin1Char(',') + QString::number(St.V);
+}
 
 bool TSongTextCompanion::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)
 {
@@ -416,6 +468,29 @@ void TArchiveAudioHymnal::TaktstrichtypAnpassen(QByteArray &Text)
 bool TArchiveAudioHymnal::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)
 {
     return liednummerSuchen(S, Default, St, QByteArrayLiteral("*"));
+}
+
+bool TArchiveAudioHymnal::IstTvzDateiBig(const QString &Datei, bool)
+{
+    return Datei.toLower().endsWith(QStringLiteral(".mp3"));
+}
+
+QByteArray TArchiveAudioHymnal::BigTvzInfo(TBigTvzInfo bmi)
+{
+    const TLiedAusgabe *a = ausgabeVon(*this);
+    if (!a || !*a->Archiv)
+        return {};
+    const QString datei = HoleKompname().left(5) + QString::fromUtf16(a->Archiv);
+    switch (bmi) {
+    case bmiDatei:
+        return unicodeToAnsi(datei);
+    case bmiPfad:
+        return unicodeToAnsi(QStringLiteral("\\KompText\\") + QString::fromUtf16(kArchivOrdner)
+                             + QLatin1Char('\\') + datei);
+    case bmiText:
+        return unicodeToAnsi(QString::fromUtf16(kArchivTitel));
+    }
+    return {};
 }
 
 QString TArchiveAudioHymnal::KategorieSuchstringUeberarbeiten(const QString &S, uint8_t KonNr)

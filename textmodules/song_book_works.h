@@ -94,12 +94,21 @@ class TServiceBook : public TLiedWerk {
 public:
     TTextausgabenIstSet HoleZusatzFlags() const override;
     QByteArray AngabeAnpassen(const QByteArray &Angabe) override;
+    void KorrigiereVerweiseFuerHoleVerweis(QString &S) override;
+    // The occasion file is tab-separated: lines from the first "\u00a7" line
+    // on become item lines.
+    void EingabeListeUeberarbeiten() override;
 };
 class TServiceBookNotes : public TLiedWerk {
 public:
     bool HoleMehrSilbenProBalken() override { return true; }
 };
-class TRegionalServiceBook : public TServiceBook {};
+class TRegionalServiceBook : public TServiceBook {
+public:
+    QByteArray StellenangabeSaeubernTermin(const QString &Angabe) override;
+    // Its occasion list is read as stored.
+    void EingabeListeUeberarbeiten() override {}
+};
 class TRegionalServiceBookNotes : public TServiceBookNotes {};
 
 // Books are letters: "a12,3" is book 1, chapter 12, verse 3.
@@ -107,6 +116,8 @@ class TSongTextCompanion : public TRegionalServiceBook {
 public:
     TTextausgabenIstSet HoleZusatzFlags() const override { return {}; }
     QString HoleBuchbezeichnung(uint8_t B) override;
+    QString HoleStelleBezeichnung(const TStelle &St) override;
+    void KorrigiereVerweiseFuerHoleVerweis(QString &) override {}
     bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
 
 protected:
@@ -135,6 +146,11 @@ public:
     void TaktstrichtypAnpassen(QByteArray &Text) override;
     bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
     QString KategorieSuchstringUeberarbeiten(const QString &S, uint8_t KonNr) override;
+    // Recordings are read from the family's big archive.
+    bool IstTvzDateiBig(const QString &Datei, bool isNebenfenster) override;
+    QByteArray BigTvzInfo(TBigTvzInfo bmi) override;
+    void KtgBibTrennen(QByteArray &S) override { S.replace(';', '\\'); }
+    QString BibelstelleUmkodieren(const QString &W) override { return BibelstelleUmkodieren2(W); }
 };
 
 // --- the hymnal with alternative verse texts --------------------------------------------------

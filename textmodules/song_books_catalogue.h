@@ -29,7 +29,7 @@ const std::vector<TLiedAusgabe> &LiedAusgaben();
 const TLiedAusgabe *LiedAusgabeZuKompname(const QString &Kompname);
 
 // The component name of the sample song book built beside the King James work.
-inline constexpr char16_t kBeispielLiederbuch[] = u"LB_NO01";
+inline constexpr char16_t kBeispielLiederbuch[] = u"WT_Lieder";
 
 // The classes of this unit, in registration order.
 std::vector<TAdapterKlasse> LiedAusgabenKlassen();

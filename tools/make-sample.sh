@@ -2,7 +2,7 @@
 # Builds the sample King James work (component "KJV") into a folder, from the
 # public-domain text of the Debian package sword-text-kjv, through the
 # project's own import and index generation; beside it the sample song book
-# (component "LB_NO01", with its notes edition "LBlNO01" and a MusicXML score
+# (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
 # per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
@@ -30,8 +30,8 @@ build_songbook() {
   work="$(mktemp -d)"
   python3 "$root/tools/songbook_to_import.py" "$root/tools/sample_songbook/lieder.txt" \
     "$work/lieder_import.txt" "$work/scores"
-  "$gen" "$work/lieder_import.txt" LB_NO01 "$sample"
-  "$gen" "$work/lieder_import.txt" LBlNO01 "$sample"
+  "$gen" "$work/lieder_import.txt" WT_Lieder "$sample"
+  "$gen" "$work/lieder_import.txt" WTlNoten "$sample"
   cp "$work"/scores/*.xml "$sample/"
   rm -rf "$work"
 }
@@ -39,8 +39,8 @@ build_songbook() {
 # The generator is a target of the main build.
 gen="$build/tools/make_sample/vesk_make_sample"
 
-if work_complete LB_NO01 "${songbook_sources[@]}" && work_complete LBlNO01 "${songbook_sources[@]}"; then
-  echo "make-sample: $sample/LB_NO01 is complete."
+if work_complete WT_Lieder "${songbook_sources[@]}" && work_complete WTlNoten "${songbook_sources[@]}"; then
+  echo "make-sample: $sample/WT_Lieder is complete."
 else
   cmake --build "$build" --target vesk_make_sample >/dev/null
   build_songbook

@@ -40,7 +40,7 @@ std::vector<FixtureVerse> liederVerse()
 
 // A song book of the catalogue built in a folder with its song-number index.
 struct LiederbuchOrdner {
-    explicit LiederbuchOrdner(const QString &Kompname = QString::fromUtf16(kBeispielLiederbuch))
+    explicit LiederbuchOrdner(const QString &Kompname = QStringLiteral("LB_NO01"))
     {
         kompname = Kompname;
         QString fehler;
@@ -400,6 +400,64 @@ TEST(SongBookWork, TheSongReaderReadsASongByNumber)
         LoescheFehler();
     }
     GlobalLiedWerkMgr = vorher;
+}
+
+} // namespace
+
+namespace {
+
+TEST(SongBookEditions, ServiceBooksReviseTheirOccasionsAndReferences)
+{
+    TabellenWerk<TServiceBook> gd(136, 1);
+    gd.werk.Terminliste.Zeilen = {
+        QStringLiteral("Kopf"),
+        QStringLiteral("  \u00a7#"),
+        QStringLiteral("\"Kommentar"),
+        QStringLiteral("(Klammer"),
+        QStringLiteral(";Notiz"),
+        QString(),
+        QStringLiteral(" Z\tF+0\t2\t3\tJoel 2\tAschermittwoch"),
+    };
+    gd.werk.EingabeListeUeberarbeiten();
+    ASSERT_EQ(gd.werk.Terminliste.Count(), 2);
+    EXPECT_EQ(gd.werk.Terminliste.Zeilen[0], QStringLiteral("\u00a7#"));
+    EXPECT_EQ(gd.werk.Terminliste.Zeilen[1],
+              TTerminliste::ItemBauenS(QStringLiteral("Z\tF+0\t2\t3\tJoel 2\tAschermittwoch")));
+    EXPECT_TRUE(gd.werk.HoleZusatzFlags().Enthaelt(tis4Adress));
+    QString verweis(QStringLiteral("  Ps 23 , 1 "));
+    gd.werk.KorrigiereVerweiseFuerHoleVerweis(verweis);
+    EXPECT_EQ(verweis, QLatin1String("Ps 23"));
+
+    TabellenWerk<TRegionalServiceBook> regional(310, 1);
+    EXPECT_EQ(regional.werk.StellenangabeSaeubernTermin(QStringLiteral("Ps 23*/Joh 3")),
+              QByteArray("Ps 23;Joh 3"));
+    regional.werk.Terminliste.Zeilen = {QStringLiteral("Kopf")};
+    regional.werk.EingabeListeUeberarbeiten();
+    EXPECT_EQ(regional.werk.Terminliste.Count(), 1);
+
+    TabellenWerk<TSongTextCompanion> begleiter(411, 3);
+    LoescheFehler();
+    EXPECT_EQ(begleiter.werk.HoleStelleBezeichnung(TStelle::Create(0, 2, 12, 3)),
+              QLatin1String("B12,3"));
+    EXPECT_FALSE(begleiter.werk.HoleZusatzFlags().Enthaelt(tis4Adress));
+}
+
+TEST(SongBookEditions, RecordingsOfTheArchiveFamilyLieInItsBigArchive)
+{
+    TabellenWerk<TArchiveAudioHymnal> t(413, 1);
+    t.desc.Kompname = QStringLiteral("TonAA_01");
+    EXPECT_TRUE(t.werk.IstTvzDateiBig(QStringLiteral("AA12.MP3"), false));
+    EXPECT_FALSE(t.werk.IstTvzDateiBig(QStringLiteral("AA12.xml"), false));
+    EXPECT_EQ(t.werk.BigTvzInfo(bmiDatei), QByteArray("TonAA_ton.tvz"));
+    EXPECT_EQ(t.werk.BigTvzInfo(bmiPfad), QByteArray("\\KompText\\TONARCHIV\\TonAA_ton.tvz"));
+    EXPECT_FALSE(t.werk.BigTvzInfo(bmiText).isEmpty());
+    QByteArray k("Ps 1;Ps 2");
+    t.werk.KtgBibTrennen(k);
+    EXPECT_EQ(k, QByteArray("Ps 1\\Ps 2"));
+    EXPECT_EQ(t.werk.KategorieSuchstringUeberarbeiten(QStringLiteral(" Advent : 1"), 11),
+              QLatin1String("Advent"));
+    EXPECT_EQ(t.werk.KategorieSuchstringUeberarbeiten(QStringLiteral(" Advent : 1"), 3),
+              QLatin1String(" Advent : 1"));
 }
 
 } // namespace
