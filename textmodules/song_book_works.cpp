@@ -6,6 +6,7 @@
 #include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "textengine/format/text_extraction.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/wordindex/concordance_query.h"
 #include "textengine/wordindex/word_index_generation_data.h"
@@ -279,6 +280,37 @@ QString TLiedWerk::regionalcode() const
     return code;
 }
 
+QString TLiedWerk::titelAnfang(int MaxLen, bool Lang) const
+{
+    return ((Lang ? HoleLangname() : HoleKompname()) + QStringLiteral(" - ")).left(MaxLen);
+}
+
+namespace {
+
+std::unique_ptr<TTextAnsi> eintragLesen(TLiedWerk &W, const TStelle &St)
+{
+    auto daten = std::make_unique<TTextAnsi>();
+    W.TTerminTxkp::HoleStelleInhaltEinzelA(*daten, St);
+    return daten;
+}
+
+// A markup text up to its first "," or "/".
+QString markupKurz(const TTextAnsi &Daten, char A, char B)
+{
+    QByteArray r;
+    TTextExtractor::ExtraktAuszeichnung(Daten, TAuszeichnung{A, B}, r);
+    const qsizetype p = r.indexOf(',');
+    const qsizetype q = r.indexOf('/');
+    qsizetype ende = r.size();
+    if (p >= 0)
+        ende = std::min(ende, p);
+    if (q >= 0)
+        ende = std::min(ende, q);
+    return ansiToUnicode(r.left(ende));
+}
+
+} // namespace
+
 // --- families -------------------------------------------------------------------------------
 
 QByteArray TRegionalHymnal::AngabeAnpassen(const QByteArray &Angabe)
@@ -293,6 +325,25 @@ QByteArray TRegionalHymnal::AngabeAnpassen(const QByteArray &Angabe)
     while (nullen < key.size() && key[nullen] == '0')
         ++nullen;
     return kleinAnsi(key.mid(nullen));
+}
+
+void TRegionalHymnal::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St,
+                                           int Len, QString &Stelle)
+{
+    Titel = titelAnfang(MaxLen, Lang);
+    const std::unique_ptr<TTextAnsi> daten = eintragLesen(*this, St);
+    QByteArray label;
+    TTextExtractor::ExtraktStellenangabe(*daten, label);
+    Stelle = (ansiToUnicode(label) + QStringLiteral(" (") + markupKurz(*daten, 'H', 'T')
+              + markupKurz(*daten, 'U', 'T') + QLatin1Char(')'))
+                 .left(Len);
+}
+
+void TChoraleBook::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St,
+                                        int Len, QString &Stelle)
+{
+    Titel = titelAnfang(MaxLen, Lang);
+    Stelle = eintragLesen(*this, St)->HoleAttributText(18).left(Len);
 }
 
 QByteArray TChoraleBook::HoleLiednrFuerDruck(const QByteArray &VersText)
@@ -315,6 +366,16 @@ TTextausgabenIstSet TServiceBook::HoleZusatzFlags() const
 QByteArray TServiceBook::AngabeAnpassen(const QByteArray &Angabe)
 {
     return grossAnsi(ersteLeerstelleWeg(Angabe));
+}
+
+void TServiceBook::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St,
+                                        int Len, QString &Stelle)
+{
+    Titel = titelAnfang(MaxLen, Lang);
+    const std::unique_ptr<TTextAnsi> daten = eintragLesen(*this, St);
+    QByteArray label;
+    TTextExtractor::ExtraktStellenangabe(*daten, label);
+    Stelle = ansiToUnicode(label).left(Len);
 }
 
 void TServiceBook::KorrigiereVerweiseFuerHoleVerweis(QString &S)
@@ -364,6 +425,21 @@ QString TSongTextCompanion::HoleStelleBezeichnung(const TStelle &St)
     if (HoleFehler() != 0)
         return buch;
     return buch + QString::number(St.K) + QLatin1Char(',') + QString::number(St.V);
+}
+
+void TSongTextCompanion::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang,
+                                              const TStelle &St, int Len, QString &Stelle)
+{
+    QString label = HoleStelleBezeichnung(St);
+    if (HoleFehler() != 0) {
+        label = QStringLiteral("NV");
+        LoescheFehler();
+    }
+    const std::unique_ptr<TTextAnsi> daten = eintragLesen(*this, St);
+    Stelle = (label + QStringLiteral(" \u00b7 ")
+              + ansiToUnicode(daten->HoleWertNachKennung("$SO:")))
+                 .left(Len);
+    Titel = titelAnfang(MaxLen, Lang);
 }
 
 bool TSongTextCompanion::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)

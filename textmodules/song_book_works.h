@@ -62,6 +62,9 @@ public:
                                                int Nr);
 
 protected:
+    // The first part of an entry's title: the long name or the component
+    // name, then " - ".
+    QString titelAnfang(int MaxLen, bool Lang) const;
     // The song-number search of a typed reference: the first index of kind 8,
     // then, when nothing is found, once more with Nachsatz appended.
     bool liednummerSuchen(QByteArray &S, const TStelle &Default, TStelle &St,
@@ -76,6 +79,9 @@ protected:
 class TRegionalHymnal : public TLiedWerk {
 public:
     QByteArray AngabeAnpassen(const QByteArray &Angabe) override;
+    // The song's label, then its main and sub title in parentheses.
+    void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
+                              QString &Stelle) override;
 };
 class TRegionalHymnalV2 : public TRegionalHymnal {};
 class TRegionalHymnalV2Notes : public TRegionalHymnal {};
@@ -84,6 +90,8 @@ class TRegionalHymnalV2Notes : public TRegionalHymnal {};
 
 class TChoraleBook : public TLiedWerk {
 public:
+    void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
+                              QString &Stelle) override;
     QByteArray HoleLiednrFuerDruck(const QByteArray &VersText) override;
     QByteArray HoleCopyright(const QByteArray &VersText, const TStelle &St) override;
 };
@@ -94,6 +102,8 @@ class TServiceBook : public TLiedWerk {
 public:
     TTextausgabenIstSet HoleZusatzFlags() const override;
     QByteArray AngabeAnpassen(const QByteArray &Angabe) override;
+    void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
+                              QString &Stelle) override;
     void KorrigiereVerweiseFuerHoleVerweis(QString &S) override;
     // The occasion file is tab-separated: lines from the first "\u00a7" line
     // on become item lines.
@@ -117,6 +127,9 @@ public:
     TTextausgabenIstSet HoleZusatzFlags() const override { return {}; }
     QString HoleBuchbezeichnung(uint8_t B) override;
     QString HoleStelleBezeichnung(const TStelle &St) override;
+    // The label and the text the song meets.
+    void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
+                              QString &Stelle) override;
     void KorrigiereVerweiseFuerHoleVerweis(QString &) override {}
     bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
 

@@ -315,6 +315,12 @@ TEST(SongBookWork, ASongNumberGivesItsSongsPassage)
     EXPECT_TRUE(keine.IstUndefiniert());
     LoescheFehler();
 
+    QString titel, stelle;
+    w->HoleTitelBezeichnung(titel, 100, false, TStelle::Create(1, 1, 1, 2), 100, stelle);
+    EXPECT_EQ(titel, QLatin1String("LB_NO01 - "));
+    EXPECT_EQ(stelle, QLatin1String("LB2 ()"));
+    LoescheFehler();
+
     QString komp, verzeichnis;
     w->HoleNotenAusgabe(komp, verzeichnis);
     EXPECT_EQ(komp, QLatin1String("LBlNO01"));
