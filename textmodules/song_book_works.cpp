@@ -294,6 +294,14 @@ std::unique_ptr<TTextAnsi> eintragLesen(TLiedWerk &W, const TStelle &St)
     return daten;
 }
 
+// The passage label written in the entry's code-15 text.
+QString eintragsLabel(const TTextAnsi &Daten)
+{
+    QByteArray label;
+    TTextExtractor::ExtraktStellenangabe(Daten, label);
+    return ansiToUnicode(label);
+}
+
 // A markup text up to its first "," or "/".
 QString markupKurz(const TTextAnsi &Daten, char A, char B)
 {
@@ -332,9 +340,7 @@ void TRegionalHymnal::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang
 {
     Titel = titelAnfang(MaxLen, Lang);
     const std::unique_ptr<TTextAnsi> daten = eintragLesen(*this, St);
-    QByteArray label;
-    TTextExtractor::ExtraktStellenangabe(*daten, label);
-    Stelle = (ansiToUnicode(label) + QStringLiteral(" (") + markupKurz(*daten, 'H', 'T')
+    Stelle = (eintragsLabel(*daten) + QStringLiteral(" (") + markupKurz(*daten, 'H', 'T')
               + markupKurz(*daten, 'U', 'T') + QLatin1Char(')'))
                  .left(Len);
 }
@@ -372,10 +378,7 @@ void TServiceBook::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, c
                                         int Len, QString &Stelle)
 {
     Titel = titelAnfang(MaxLen, Lang);
-    const std::unique_ptr<TTextAnsi> daten = eintragLesen(*this, St);
-    QByteArray label;
-    TTextExtractor::ExtraktStellenangabe(*daten, label);
-    Stelle = ansiToUnicode(label).left(Len);
+    Stelle = eintragsLabel(*eintragLesen(*this, St)).left(Len);
 }
 
 void TServiceBook::KorrigiereVerweiseFuerHoleVerweis(QString &S)
