@@ -1,12 +1,13 @@
 #include "platform/ui/ribbon.h"
 
+#include "platform/safe_file.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextStream>
@@ -332,13 +333,8 @@ bool Ribbon::eventFilter(QObject *watched, QEvent *event)
 
 bool Ribbon::saveLayout(const QString &file, QString *error) const
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    QTextStream out(&f);
+    QString text;
+    QTextStream out(&text);
     out << "[Menueband]\n";
     const int cur = currentTab();
     out << "AktiverTab=" << (cur >= 0 ? tabs.at(cur).name : QString()) << '\n';
@@ -347,9 +343,9 @@ bool Ribbon::saveLayout(const QString &file, QString *error) const
     for (const Tab &t : tabs)
         out << t.name << '=' << (t.hidden ? 1 : 0) << '\n';
     out.flush();
-    if (!f.commit()) {
+    if (const int err = replaceFileContent(file, text.toUtf8())) {
         if (error)
-            *error = f.errorString();
+            *error = fileErrorText(file, err);
         return false;
     }
     return true;

@@ -14,11 +14,11 @@
 #include "core/vocabulary/last_error.h"
 #include "textengine/format/text_extraction.h"
 #include "textengine/wordindex/word_index_generation_data.h"
+#include "core/write_errors.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -149,10 +149,7 @@ void TBawTextObjekt::GenBaw(uint8_t AKonNr, bool AIntern)
     if (HoleFehler() == 0) {
         Done1Kon(AKonNr);
         const QString ziel = indexZielname();
-        QSaveFile f(ziel);
-        if (!f.open(QIODevice::WriteOnly) || f.write(g.Bild) != g.Bild.size() || !f.commit())
-            SetzeFehlerMitText(feSchreibfehler, ziel);
-        else
+        if (writeFileSettingError(ziel, g.Bild))
             log(ziel + QStringLiteral(" o.k."));
         // The next use opens the new index.
         Done1Kon(AKonNr);
@@ -247,9 +244,7 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
         QByteArray text;
         for (const QByteArray &w : woerter)
             text += passLine(g.Pass1Liste.value(w), w);
-        QSaveFile f(name);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-            SetzeFehlerMitText(feSchreibfehler, name);
+        writeFileSettingError(name, text);
     }
     log(QString());
     if (HoleFehler() == 25)
@@ -364,10 +359,8 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     log(holeText(13040447) + QFileInfo(Quelle1).fileName() + holeText(13040448)
         + QFileInfo(Quelle2).fileName() + holeText(13040449) + QFileInfo(Ziel).fileName());
     QFile q1(Quelle1), q2(Quelle2);
-    QSaveFile z(Ziel);
-    if (!q1.open(QIODevice::ReadOnly) || !q2.open(QIODevice::ReadOnly)
-        || !z.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feDateiFehlt, !q1.isOpen() ? Quelle1 : !q2.isOpen() ? Quelle2 : Ziel);
+    if (!q1.open(QIODevice::ReadOnly) || !q2.open(QIODevice::ReadOnly)) {
+        SetzeFehlerMitText(feDateiFehlt, !q1.isOpen() ? Quelle1 : Quelle2);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
@@ -390,8 +383,7 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
             ende2 = !readPassLine(q2, a2, w2);
         }
     }
-    if (z.write(aus) != aus.size() || !z.commit()) {
-        SetzeFehlerMitText(feSchreibfehler, Ziel);
+    if (!writeFileSettingError(Ziel, aus, feSchreibfehler, feDateiFehlt)) {
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
