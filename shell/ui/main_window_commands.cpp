@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/program_helpers_ui.h"
+#include "core/vocabulary/last_error.h"
 #include "platform/ui/ribbon.h"
 #include "shell/input_line_work.h"
 #include "shell/startup.h"
