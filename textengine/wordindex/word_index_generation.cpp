@@ -531,6 +531,7 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
     while (HoleFehler() == 0 && st.B <= Last) {
         if (st.B != vorige.B)
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(st.B));
+        g.Stelle = st;
         bool woerter = false;
         if (alsBytes) {
             HoleStelleInhaltEinzelA(ansi, st);
@@ -1196,6 +1197,7 @@ void TBawTextObjekt::vorkommenEintragen()
             vorigesBuch = v.St.B;
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(v.St.B));
         }
+        g.Stelle = v.St;
         try {
             for (; k < v.Ende && HoleFehler() == 0; ++k) {
                 const uint32_t nr = g.Vorkommen[k];
