@@ -1,6 +1,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/german_editions_catalogue.h"
+#include "textmodules/original_language_catalogue.h"
 #include "textmodules/standard_editions.h"
 
 #include <mutex>
@@ -73,6 +74,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
     static const std::vector<TAdapterEinheit> einheiten = {
         &StandardAusgabenKlassen,
         &DeutscheAusgabenKlassen,
+        &OriginalsprachKlassen,
     };
     return einheiten;
 }
