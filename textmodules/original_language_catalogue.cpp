@@ -2,6 +2,7 @@
 
 #include "textmodules/lexicon_adapters.h"
 #include "textmodules/original_text_editions.h"
+#include "textmodules/word_list_works.h"
 
 #include "textengine/works/work_factory.h"
 
@@ -12,6 +13,11 @@ const std::vector<TOriginalsprachWerk> &OriginalsprachWerke()
         // The editions in the source languages.
         {u"GrNT", &werkKlasse<TGreekNtEdition>, F::EvtBibel, kBibNrGriechischesNt},
         {u"HebAT", &werkKlasse<THebrewOtEdition>, F::EvtBibel, kBibNrHebraeischesAt},
+        // Their word lists.
+        {u"GrWorte", &werkKlasse<TGreekWordList>, F::GrundwortlistenWerk,
+         kBibNrGriechischeWortliste},
+        {u"HebWorte", &werkKlasse<THebrewWordList>, F::GrundwortlistenWerk,
+         kBibNrHebraeischeWortliste},
         // Lexicons.
         {u"BibelLexikon", &werkKlasse<TTavLexikon>, F::TavLexikon, 500},
         {u"PersLexikon", &werkKlasse<TTavLexikon>, F::TavLexikon, 501},

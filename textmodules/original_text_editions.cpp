@@ -193,25 +193,25 @@ uint8_t TOriginalTextEdition::slotVon(int32_t Nr)
     return WerkMgr ? WerkMgr->SucheUebersAnhandBibNrMitAlternative(Nr) : 0;
 }
 
-void TOriginalTextEdition::HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St)
+void LiesVersWieGespeichert(TTextObjekt &W, TTextAnsi &Daten, const TStelle &St)
 {
     Daten.Leeren();
-    if (!StelleOK(St))
+    if (!W.StelleOK(St))
         return;
-    const int nr = GetFileNr(St.B, St.K, St.V);
+    const int nr = W.GetFileNr(St.B, St.K, St.V);
     if (nr == 0) {
         SetzeFehler(feUngueltigerIndex);
         return;
     }
-    if (!OeffneTextDatei(nr) || !FBax)
+    if (!W.OeffneTextDatei(nr) || !W.FBax)
         return;
-    const int32_t pos = FBax->VPos;
-    if (pos < 0 || pos >= Bf.Dateigroesse) {
-        SetzeFehlerMitText(feLesefehler, Bf.Dateiname);
+    const int32_t pos = W.FBax->VPos;
+    if (pos < 0 || pos >= W.Bf.Dateigroesse) {
+        SetzeFehlerMitText(feLesefehler, W.Bf.Dateiname);
         return;
     }
-    Bf.Positioniere(pos);
-    Get_vers_buf(Daten);
+    W.Bf.Positioniere(pos);
+    W.Get_vers_buf(Daten);
     Daten.Abschliessen();
 }
 

@@ -52,6 +52,9 @@ protected:
 // S in reverse order of its characters; a surrogate pair stays one character.
 QString TextUmkehren(const QString &S);
 
+// Reads the verse of St as stored: font codes take no code-page conversion.
+void LiesVersWieGespeichert(TTextObjekt &W, TTextAnsi &Daten, const TStelle &St);
+
 // The letter tables of the font encodings (256 entries each).
 PCharTab GriechischeBuchstabenTab();
 PCharTab HebraeischeBuchstabenTab();
@@ -61,7 +64,10 @@ public:
     void NextVers(TStelle &St) override { NaechsterVersMitText(St); }
     void PrevVers(TStelle &St) override { VorigerVersMitText(St); }
     // The verse as stored: the font codes take no code-page conversion.
-    void HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St) override;
+    void HoleStelleInhaltEinzelA(TTextAnsi &Daten, const TStelle &St) override
+    {
+        LiesVersWieGespeichert(*this, Daten, St);
+    }
 
 protected:
     // The marks of the word list and the companion link appended to a verse
