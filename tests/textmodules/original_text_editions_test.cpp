@@ -80,6 +80,9 @@ TEST(OriginalTextEditions, GreekBookNumbersAndNames)
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(7), QStringLiteral("1Cor"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(27), QStringLiteral("Apc"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(28), QString());
+    // Long names are the standard ones.
+    EXPECT_EQ(t.werk.HoleBuchLangname(1), StandardBuchLangname(50));
+    EXPECT_EQ(t.werk.HoleBuchLangname(28), QString());
     EXPECT_EQ(t.werk.GrundBibNr(), 349);
     EXPECT_EQ(t.werk.HoleAlleVerweise(TStelle::Create(1, 1, 1, 1)), QByteArray());
     LoescheFehler();
@@ -105,6 +108,7 @@ TEST(OriginalTextEditions, HebrewBookOrderIsThatOfTheHebrewBible)
         EXPECT_EQ(t.werk.BuchnrStd(b.own), b.std) << int(b.own);
         EXPECT_EQ(t.werk.BuchnrSpez(b.std), b.own) << int(b.std);
         EXPECT_EQ(t.werk.HoleBuchbezeichnung(b.own), QString::fromLatin1(b.kurz));
+        EXPECT_EQ(t.werk.HoleBuchLangname(b.own), StandardBuchLangname(b.std));
     }
     // Every standard book of the Old Testament has exactly one own book.
     for (uint8_t s = 1; s <= 39; ++s)

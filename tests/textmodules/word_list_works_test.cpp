@@ -69,6 +69,16 @@ std::unique_ptr<TBibel> wortliste(const QString &Folder, const QString &Kompname
     return std::unique_ptr<TBibel>(b);
 }
 
+// The headwords the work offers to the editions.
+QStringList stichwoerter(TBibel &W)
+{
+    QStringList alle;
+    TWortListe *woerter = dynamic_cast<IWortlisteWerk &>(W).HoleWortliste()->GetWoerter();
+    for (int i = 0; woerter && i < woerter->Count(); ++i)
+        alle << woerter->At(i)->Bez;
+    return alle;
+}
+
 QByteArray eintrag(TBibel &W, const TStelle &St)
 {
     auto d = std::make_unique<TTextAnsi>();
@@ -118,13 +128,7 @@ TEST(WordListWorks, GreekListHoldsCapitalsAndEntriesLinkTheirCompanionText)
     std::unique_ptr<TBibel> w = wortliste(dir.path(), QStringLiteral("GrWorte"),
                                           {QStringLiteral("logos"), QStringLiteral("qeos")}, desc);
     ASSERT_TRUE(w);
-    auto *liste = dynamic_cast<IWortlisteWerk *>(w.get());
-    ASSERT_NE(liste, nullptr);
-    TWortListe *woerter = liste->HoleWortliste()->GetWoerter();
-    ASSERT_NE(woerter, nullptr);
-    QStringList alle;
-    for (int i = 0; i < woerter->Count(); ++i)
-        alle << woerter->At(i)->Bez;
+    const QStringList alle = stichwoerter(*w);
     EXPECT_TRUE(alle.contains(QStringLiteral("LOGOS"))) << alle.join(u' ').toStdString();
     EXPECT_TRUE(alle.contains(QStringLiteral("QEOS")));
     LoescheFehler();
@@ -147,10 +151,7 @@ TEST(WordListWorks, HebrewListKeepsItsWordsAsStored)
     std::unique_ptr<TBibel> w = wortliste(dir.path(), QStringLiteral("HebWorte"),
                                           {QStringLiteral("brk"), QStringLiteral("qdS")}, desc);
     ASSERT_TRUE(w);
-    TWortListe *woerter = dynamic_cast<IWortlisteWerk &>(*w).HoleWortliste()->GetWoerter();
-    QStringList alle;
-    for (int i = 0; i < woerter->Count(); ++i)
-        alle << woerter->At(i)->Bez;
+    const QStringList alle = stichwoerter(*w);
     EXPECT_TRUE(alle.contains(QStringLiteral("brk"))) << alle.join(u' ').toStdString();
     EXPECT_TRUE(alle.contains(QStringLiteral("qdS")));
     LoescheFehler();
