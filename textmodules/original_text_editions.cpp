@@ -240,13 +240,18 @@ void TOriginalTextEdition::wortlistenMarken(TTextAnsi &Daten, bool Hebraeisch)
     name += QStringLiteral(".txm");
     if (Hebraeisch)
         Daten.ZeichenAnhaengen(char(kCodeZeilenumbruch));
+    BegleittextVerweisAnhaengen(Daten, name);
+}
+
+void BegleittextVerweisAnhaengen(TTextAnsi &Daten, const QString &Name)
+{
     Daten.ZeichenAnhaengen(char(kCodeFormat));
     Daten.ZeichenAnhaengen('>');
     Daten.ZeichenAnhaengen(char(kCodeVerweis));
-    Daten.StringAnhaengen(name);
+    Daten.StringAnhaengen(Name);
     Daten.ZeichenAnhaengen(char(kCodeAuszeichnung));
     Daten.ZeichenAnhaengen('>');
-    Daten.StringAnhaengen(name);
+    Daten.StringAnhaengen(Name);
     Daten.ZeichenAnhaengen(char(kCodeVerweis));
     Daten.ZeichenAnhaengen(char(kCodeZeilenumbruch));
 }

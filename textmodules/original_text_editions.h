@@ -52,6 +52,10 @@ protected:
 // S in reverse order of its characters; a surrogate pair stays one character.
 QString TextUmkehren(const QString &S);
 
+// Appends the link to the companion text Name: code 31, ">", code 4, the
+// name, code 15, ">", the name, code 4, code 29 (code 15 + ">" is a file link).
+void BegleittextVerweisAnhaengen(TTextAnsi &Daten, const QString &Name);
+
 // Reads the verse of St as stored: font codes take no code-page conversion.
 void LiesVersWieGespeichert(TTextObjekt &W, TTextAnsi &Daten, const TStelle &St);
 

@@ -76,15 +76,7 @@ void TGrundwortlistenWerk::begleittextAnhaengen(TTextAnsi &Daten)
         st = bax->GetStelle();
     const QString name = HoleStelleBezeichnung(st) + QStringLiteral(".txm");
     Daten.ZeichenAnhaengen(char(kCodeZeilenumbruch));
-    Daten.ZeichenAnhaengen(char(kCodeFormat));
-    Daten.ZeichenAnhaengen('>');
-    Daten.ZeichenAnhaengen(char(kCodeVerweis));
-    Daten.StringAnhaengen(name);
-    Daten.ZeichenAnhaengen(char(kCodeAuszeichnung));
-    Daten.ZeichenAnhaengen('>');
-    Daten.StringAnhaengen(name);
-    Daten.ZeichenAnhaengen(char(kCodeVerweis));
-    Daten.ZeichenAnhaengen(char(kCodeZeilenumbruch));
+    BegleittextVerweisAnhaengen(Daten, name);
 }
 
 void TGreekWordList::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, PBibDesc ADesc)
