@@ -3,6 +3,7 @@
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
+#include "textmodules/original_language_catalogue.h"
 #include "textmodules/standard_editions.h"
 
 #include <mutex>
@@ -77,6 +78,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &DeutscheAusgabenKlassen,
         &LiedAusgabenKlassen,
         &LiturgieKlassen,
+        &OriginalsprachKlassen,
     };
     return einheiten;
 }
