@@ -130,14 +130,12 @@ function(vesk_add_tests sub)
   endforeach()
 endfunction()
 
-# vesk_add_fuzzer(<name> SOURCE file LIBS targets... [SECONDS n] [SEEDS_ONLY])
+# vesk_add_fuzzer(<name> SOURCE file LIBS targets... [SECONDS n])
 # A libFuzzer target, run briefly by CTest over its seed corpus in
 # fuzz/corpus/<name> when that folder exists: a smoke run that keeps the
-# target working; long runs are started by hand. With SEEDS_ONLY the smoke
-# run reads the seeds once and makes no new inputs: for a reader with a
-# known crash on damaged input, so that the run stays repeatable.
+# target working; long runs are started by hand.
 function(vesk_add_fuzzer name)
-  cmake_parse_arguments(ARG "SEEDS_ONLY" "SOURCE;SECONDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE;SECONDS" "LIBS" ${ARGN})
   if(NOT VESK_FUZZ)
     return()
   endif()
@@ -153,9 +151,6 @@ function(vesk_add_fuzzer name)
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
   set(args -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0)
-  if(ARG_SEEDS_ONLY)
-    list(APPEND args -runs=0)
-  endif()
   if(EXISTS ${corpus})
     add_test(NAME ${exe} COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${exe}>' $* '${work}' '${corpus}'" -- ${args})
   else()

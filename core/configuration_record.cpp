@@ -154,7 +154,7 @@ const std::array<TKfgIntegersInfo, kKfgIntegersAnzahl> KfgIntegersInfo = {{
     {2, 1, 5, iaSonstiges, u"ZielInhalt"},
     {2, 1, 5, iaSonstiges, u"ZielVerlauf"},
     {2, 1, 5, iaSonstiges, u"ZielFavoriten"},
-    {2, 1, 5, iaSonstiges, u"EingabefeldZiel"},
+    {2, 1, 7, iaSonstiges, u"EingabefeldZiel"},
     {1, 1, INT32_MAX, iaSonstiges, u"EingabefeldAuswahl"},
     {0, 0, INT32_MAX, iaSonstiges, u"SplitterToolWindowNebenfensterHoehe"},
     {0, 0, INT32_MAX, iaSonstiges, u"SplitterToolWindowNebenfenster2Lage"},

@@ -7,6 +7,7 @@
 #include "core/string_routines.h"
 #include "platform/paths.h"
 #include "core/vocabulary/engine_hooks.h"
+#include "core/vesk_ini.h"
 #include "core/vocabulary/work_catalogue.h"
 
 #include <QFileInfo>
@@ -14,7 +15,8 @@
 std::unique_ptr<TIntStr> GlobalLangStrings;
 TLang *GlobalLang = nullptr;
 std::function<void()> GlobalTastenNamenLaden;
-std::function<void(std::vector<TBibDesc> &Liste)> HoleSprachkomponenten;
+std::function<void(std::vector<TBibDesc> &Liste)> HoleSprachkomponenten =
+    SprachkomponentenAusEinbindung;
 
 namespace {
 
@@ -234,12 +236,47 @@ void DeutscheSprachkomponenteWaehlen(std::vector<TBibDesc> &Liste)
     }
 }
 
+void SprachkomponentenAusZeilen(const QStringList &Zeilen, std::vector<TBibDesc> &Liste)
+{
+    Liste.clear();
+    for (const QString &zeile : Zeilen) {
+        if (zeile.isEmpty() || zeile.startsWith(QLatin1Char(';')))
+            continue;
+        const qsizetype e = zeile.indexOf(QLatin1Char('='));
+        const QString name = (e >= 0 ? zeile.left(e) : zeile).trimmed();
+        if (!name.startsWith(QLatin1String("XLg"), Qt::CaseInsensitive))
+            continue;
+        const TBibDesc *d = GlobalDescHandler->SucheDescAnhandKompname(name);
+        // The lookup answers the reference index when nothing matches.
+        if (d && d->Kompname.compare(name, Qt::CaseInsensitive) == 0)
+            Liste.push_back(*d);
+    }
+}
+
+void SprachkomponentenAusEinbindung(std::vector<TBibDesc> &Liste)
+{
+    QStringList zeilen;
+    if (const std::shared_ptr<IVeskIni> ini = GlobalVeskIni) {
+        ini->SetCurSubKey(QStringLiteral("Komponenten32"));
+        ini->ReadSectionValues(zeilen);
+    }
+    SprachkomponentenAusZeilen(zeilen, Liste);
+}
+
 void SprachkomponenteErmitteln()
 {
     GlobalState.SprachkomponentenDescArray.clear();
+    GlobalState.SprachKomponenten.clear();
+    GlobalState.ASprachKomponenten.clear();
     GlobalState.DeutscheXLgDesc = nullptr;
     if (HoleSprachkomponenten)
         HoleSprachkomponenten(GlobalState.SprachkomponentenDescArray);
+    for (const TBibDesc &d : GlobalState.SprachkomponentenDescArray) {
+        // Fixed width keeps every code at the position of its number.
+        GlobalState.SprachKomponenten +=
+            TLowLang::KuerzelAnhandSprachkomponenteDesc(d).leftJustified(5, QLatin1Char(' '), true);
+        GlobalState.ASprachKomponenten.append(QString::number(d.BibNr));
+    }
     DeutscheSprachkomponenteWaehlen(GlobalState.SprachkomponentenDescArray);
     if (TLowLang::SprachDesc && TLowLang::SprachDesc->Sprache == 1 && GlobalState.DeutscheXLgDesc
         && GlobalLang)

@@ -9,6 +9,7 @@
 #include "core/vocabulary/work_descriptor.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,8 +75,14 @@ void InstalliereSprachTextHook();
 // installed by the shortcut-text service, nothing by default.
 extern std::function<void()> GlobalTastenNamenLaden;
 // The descriptors of the installed language components, in the order of the
-// component list; installed by the component list, none by default.
+// component list; SprachkomponentenAusEinbindung by default.
 extern std::function<void(std::vector<TBibDesc> &Liste)> HoleSprachkomponenten;
+// The descriptors of the entries of section "Komponenten32" (lines as read by
+// ReadSectionValues) that are no comments, whose component name begins with
+// "XLg" and that the work-descriptor table knows, in section order.
+void SprachkomponentenAusZeilen(const QStringList &Zeilen, std::vector<TBibDesc> &Liste);
+// The same over the section of the main settings file (GlobalVeskIni).
+void SprachkomponentenAusEinbindung(std::vector<TBibDesc> &Liste);
 
 void SpracheLaden(const QString &Kuerzel);
 void SpracheZuruecksetzen();

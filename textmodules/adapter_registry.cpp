@@ -1,6 +1,9 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/german_editions_catalogue.h"
+#include "textmodules/liturgy_books.h"
+#include "textmodules/song_books_catalogue.h"
+#include "textmodules/original_language_catalogue.h"
 #include "textmodules/standard_editions.h"
 
 #include <mutex>
@@ -73,6 +76,9 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
     static const std::vector<TAdapterEinheit> einheiten = {
         &StandardAusgabenKlassen,
         &DeutscheAusgabenKlassen,
+        &LiedAusgabenKlassen,
+        &LiturgieKlassen,
+        &OriginalsprachKlassen,
     };
     return einheiten;
 }

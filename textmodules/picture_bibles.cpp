@@ -9,6 +9,7 @@
 #include "textengine/format/file_access.h"
 #include "textengine/format/text_extraction.h"
 #include "textengine/lists/verse_list.h"
+#include "textengine/wordindex/word_index_generation_data.h"
 #include "textengine/references/passage_labels.h"
 
 namespace {
@@ -579,7 +580,15 @@ QString TParagraphCommentaryWork::VersWoerterEinsetzen(const QString &S, const Q
 
 QByteArray TParagraphCommentaryWork::KtgBibSaeubern(const QByteArray &S)
 {
-    return unicodeToAnsi(AbsatzVerweisSaeubern(ansiToUnicode(S)));
+    const QString s = AbsatzVerweisSaeubern(ansiToUnicode(S));
+    if (!BawData || BawData->Stelle.B == 0)
+        return unicodeToAnsi(s);
+    // Reading the head text must not end the index run.
+    const int fehler = HoleFehler();
+    const QString kopf = ansiToUnicode(HoleStelleTextartClean(BawData->Stelle, kTextartCode4));
+    if (fehler == 0)
+        LoescheFehler();
+    return unicodeToAnsi(VersWoerterEinsetzen(s, kopf));
 }
 
 void TParagraphCommentaryWork::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the sample King James work (component "KJV") into a folder, from the
 # public-domain text of the Debian package sword-text-kjv, through the
-# project's own import and index generation.
+# project's own import and index generation; beside it the sample song book
+# (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
+# per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
 set -euo pipefail
@@ -12,16 +14,39 @@ mkdir -p "$sample"
 sample="$(cd "$sample" && pwd)"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-complete=yes
-for ext in evt bax baw inh; do
-  [ -s "$sample/KJV.$ext" ] || complete=no
-done
-# A sample older than what it is made from is made again.
-if [ "$complete" = yes ] && [ -n "$(find "$root/tools/make_sample" "$root/tools/kjv_to_import.py" \
-    "$root/core/data/work_descriptors.json" -newer "$sample/KJV.evt" -print -quit)" ]; then
-  complete=no
+# Whether the work <component> is complete and newer than what it is made from.
+work_complete() {
+  local ext
+  for ext in evt bax baw inh; do
+    [ -s "$sample/$1.$ext" ] || return 1
+  done
+  [ -z "$(find "$root/tools/make_sample" "$root/core/data/work_descriptors.json" "${@:2}" \
+    -newer "$sample/$1.evt" -print -quit)" ]
+}
+
+songbook_sources=("$root/tools/songbook_to_import.py" "$root/tools/sample_songbook" "$root/textmodules")
+build_songbook() {
+  local work
+  work="$(mktemp -d)"
+  python3 "$root/tools/songbook_to_import.py" "$root/tools/sample_songbook/lieder.txt" \
+    "$work/lieder_import.txt" "$work/scores"
+  "$gen" "$work/lieder_import.txt" WT_Lieder "$sample"
+  "$gen" "$work/lieder_import.txt" WTlNoten "$sample"
+  cp "$work"/scores/*.xml "$sample/"
+  rm -rf "$work"
+}
+
+# The generator is a target of the main build.
+gen="$build/tools/make_sample/vesk_make_sample"
+
+if work_complete WT_Lieder "${songbook_sources[@]}" && work_complete WTlNoten "${songbook_sources[@]}"; then
+  echo "make-sample: $sample/WT_Lieder is complete."
+else
+  cmake --build "$build" --target vesk_make_sample >/dev/null
+  build_songbook
 fi
-if [ "$complete" = yes ]; then
+
+if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."
   exit 0
 fi
@@ -31,9 +56,7 @@ if ! command -v diatheke >/dev/null 2>&1; then
   exit 1
 fi
 
-# The generator is a target of the main build.
 cmake --build "$build" --target vesk_make_sample >/dev/null
-gen="$build/tools/make_sample/vesk_make_sample"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -5,6 +5,7 @@
 #include "shell/ui/program_start.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
+#include "textmodules/original_text_editions.h"
 #include "textmodules/picture_bibles.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ namespace {
 void connectAdapterHooks()
 {
     GlobalLemmaSucheVerfuegbar = [] { return GlobalVerfuegbar[vfgLemmati]; };
+    GlobalWortlistenVerfuegbar = [] { return GlobalVerfuegbar[vfgGrWList]; };
     GlobalBilderListeErzeugen = [](TBilderListe Art, TBibel &Werk)
         -> std::unique_ptr<TCustomZusatzInfosListe> {
         if (Art == TBilderListe::Fotos)

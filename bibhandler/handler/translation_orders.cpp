@@ -46,6 +46,10 @@ uint8_t TReihenfolgenHandler::NummerUebersIstTis(int Nr, uint8_t Reihenfolge, in
     int gefunden = 0;
     for (int i = 0; i < r->Count(); ++i) {
         const uint8_t u = slotVon(r->GetItems(i));
+        // An entry whose work is not loaded fits neither state; asking for
+        // it would answer the slot 0 and leave error 15 behind.
+        if (u == 0)
+            continue;
         if (IstTis(u, tisNr) == State) {
             if (gefunden == Nr)
                 return u;

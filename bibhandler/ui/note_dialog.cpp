@@ -11,6 +11,7 @@
 #include "core/ui/file_dialog.h"
 #include "platform/paths.h"
 #include "core/vocabulary/last_error.h"
+#include "core/write_errors.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -440,8 +441,9 @@ void TNotizDlg::InDateiWandelnClick()
         return;
     const QStringList zeilen = Memo1->toPlainText().split(u'\n');
     const QString text = Memo1->toPlainText().isEmpty() ? QString() : joinLines(zeilen);
-    if (!writeFileAtomic(datei, encodeText(text, TextEncoding::Utf8, true))) {
-        ZeigeFehlerNr(this, feSchreibfehler, datei);
+    if (!writeFileSettingError(datei, encodeText(text, TextEncoding::Utf8, true))) {
+        // The message says why, in the system's terms.
+        ZeigeUndLoescheFehlerMitText(this, datei);
         return;
     }
     Vm.VerweisHinzu(datei);

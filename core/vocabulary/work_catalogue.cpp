@@ -55,7 +55,7 @@ const FlagName kFlagNamen[] = {
     {"tisFontSILGreekT", tisFontSILGreekT},
     {"tisFontSILHebrT", tisFontSILHebrT},
     {"tisFontFrakspec", tisFontFrakspec},
-    {"tisFontAusgabe39", tisFontAusgabe39},
+    {"tisFontNSS", tisFontNSS},
     {"tisFontVeskSp1", tisFontVeskSp1},
     {"tisFontWingdings", tisFontWingdings},
     {"tis3SyncPlus", tis3SyncPlus},

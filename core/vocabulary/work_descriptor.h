@@ -49,7 +49,7 @@ enum TTextausgabenIst : uint8_t {
     tisFontSILGreekT = 36,
     tisFontSILHebrT = 37,
     tisFontFrakspec = 38,
-    tisFontAusgabe39 = 39,
+    tisFontNSS = 39,
     tisFontVeskSp1 = 40,
     tisFontWingdings = 41,
     tis3SyncPlus = 42,

@@ -1,9 +1,10 @@
 // The map pictures' JPEG reader on arbitrary bytes; a picture read must
 // have the pixels its size says and can be drawn and written again.
 //
-// Each input is kept to pictures of at most 4 million pixels: a few hundred
-// bytes can declare a picture of 16384 x 16384, whose decoding takes longer
-// than a fuzz run allows while it explores nothing new.
+// The reader refuses pictures of more than 4096 x 4096 pixels itself; the
+// harness keeps each input to 4 million pixels still, since a few hundred
+// bytes declaring a picture near the reader's limit take seconds to decode
+// in the fuzz build while they explore nothing new.
 #include "maps/geo/geo_bitmap.h"
 
 #include <cstddef>

@@ -83,7 +83,8 @@ bool TGBitmap::LoadFromJPEG(const QByteArray &data)
                  static_cast<unsigned long>(data.size()));
     if (jpeg_read_header(&k->cinfo, TRUE) != JPEG_HEADER_OK
         || k->cinfo.image_width > static_cast<JDIMENSION>(MaxEdge)
-        || k->cinfo.image_height > static_cast<JDIMENSION>(MaxEdge)) {
+        || k->cinfo.image_height > static_cast<JDIMENSION>(MaxEdge)
+        || int64_t(k->cinfo.image_width) * int64_t(k->cinfo.image_height) > MaxJpegPixels) {
         jpeg_destroy_decompress(&k->cinfo);
         return false;
     }

@@ -48,6 +48,11 @@ public:
     // The largest edge a decoded picture may have, so that damaged data
     // cannot ask for unbounded memory.
     static constexpr int MaxEdge = 16384;
+    // The most pixels a decoded JPEG picture may have: those of the largest
+    // tile a raster accepts (4096 x 4096, 64 MiB decoded). A few hundred
+    // bytes can declare far more, which would take seconds to decode and
+    // hundreds of MiB; such data is refused like damaged data.
+    static constexpr int64_t MaxJpegPixels = int64_t(4096) * 4096;
 
 private:
     int FWidth = 0;

@@ -2,10 +2,10 @@
 
 #include "maps/geo/geo_stream.h"
 #include "maps/geo/geo_types.h"
+#include "core/text_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 QByteArray XMLEscapeText(const QByteArray &s)
@@ -617,13 +617,8 @@ void TGXML_Document::SaveToStream(TGStream *Stream)
 
 bool TGXML_Document::SaveToFile(const QString &sFilename)
 {
-    QSaveFile f(sFilename);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray s = AsString();
-    if (f.write(s) != s.size())
-        return false;
-    return f.commit();
+    // A failure is logged with the file and the system's reason.
+    return writeFileAtomic(sFilename, AsString());
 }
 
 void TGXML_Document::LoadFromStream(TGStream *Stream)

@@ -1,5 +1,7 @@
 #include "platform/ui/ribbon.h"
 
+#include "platform/safe_file.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -9,7 +11,6 @@
 #include <QMenu>
 #include <QGridLayout>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -494,13 +495,8 @@ bool Ribbon::eventFilter(QObject *watched, QEvent *event)
 
 bool Ribbon::saveLayout(const QString &file, QString *error) const
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    QTextStream out(&f);
+    QString text;
+    QTextStream out(&text);
     out << "[Menueband]\n";
     const int cur = currentTab();
     out << "AktiverTab=" << (cur >= 0 ? tabs.at(cur).name : QString()) << '\n';
@@ -509,9 +505,9 @@ bool Ribbon::saveLayout(const QString &file, QString *error) const
     for (const Tab &t : tabs)
         out << t.name << '=' << (t.hidden ? 1 : 0) << '\n';
     out.flush();
-    if (!f.commit()) {
+    if (const int err = replaceFileContent(file, text.toUtf8())) {
         if (error)
-            *error = f.errorString();
+            *error = fileErrorText(file, err);
         return false;
     }
     return true;

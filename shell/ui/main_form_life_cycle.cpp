@@ -608,16 +608,18 @@ void TMainForm::LayoutLaden()
     }
     QFile dock(TVollMainForm::DockingLayoutDatei());
     if (dock.exists()) {
-        bool ok = false;
-        if (dock.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            const QList<QByteArray> zeilen = dock.readAll().split('\n');
-            for (const QByteArray &z : zeilen)
-                if (z.startsWith("Zustand="))
-                    ok = M->restoreState(QByteArray::fromBase64(z.mid(8).trimmed()));
-        }
-        if (!ok)
+        // Only a state that this program wrote reaches Qt: a damaged one (or
+        // one without a checksum) could crash the program at every start, so
+        // it is removed and the design layout stays.
+        const QByteArray zustand = dock.open(QIODevice::ReadOnly)
+                                       ? TVollMainForm::DockingLayoutZustand(dock.readAll())
+                                       : QByteArray();
+        dock.close();
+        if (zustand.isEmpty() || !M->restoreState(zustand)) {
             LogText(QStringLiteral("#DockingManager: ") + dock.fileName()
-                    + QStringLiteral(" nicht lesbar"));
+                    + QStringLiteral(" nicht lesbar, entfernt"));
+            QFile::remove(dock.fileName());
+        }
     }
     M->BarSichtbar(QStringLiteral("dxBarSpezialEingabehilfe"), false);
     M->BarSichtbar(QStringLiteral("dxBarStatusZoom"), true);

@@ -144,7 +144,7 @@ std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
     for (int32_t bibNr : GlobalBibHandler->HoleReihenfolgeBibeln(1)) {
         const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(bibNr);
         IWerk *w = u ? GlobalBibHandler->Get_Werk(u) : nullptr;
-        if (!w
+        if (!w || GlobalBibHandler->IstTis(u, tisFontNSS)
             || (GlobalBibHandler->IstTis(u, tisFontSILHebr) && w->GetBibNr() != 362
                 && w->GetBibNr() != 375))
             continue;

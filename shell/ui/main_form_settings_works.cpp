@@ -14,6 +14,7 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "core/vocabulary/last_error.h"
+#include "core/write_errors.h"
 
 #include <QDockWidget>
 
@@ -64,7 +65,8 @@ bool TMainForm::FkEinstellungenSpeichern()
     } catch (const std::exception &e) {
         // The file on disk stays as it was; the error is shown by the caller.
         LogText(QStringLiteral("#FkEinstellungenSpeichern: ") + QString::fromUtf8(e.what()));
-        SetzeFehlerMitText(20, i->FileName());
+        // The message names the system's reason, as the folder gives it.
+        setWriteError(feSchreibfehler, i->FileName());
         ok = false;
     }
     if (!SaveBars() && ok)

@@ -10,6 +10,7 @@
 #include "core/single_instance.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
+#include "platform/safe_file.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/skins.h"
 #include "shell/startup.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -39,7 +41,6 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -626,6 +627,30 @@ void TVollMainForm::BarSichtbar(const QString &Name, bool Visible)
         b->setVisible(Visible);
 }
 
+QByteArray TVollMainForm::DockingLayoutText(const QByteArray &Zustand)
+{
+    return "[DockingManager]\nZustand=" + Zustand.toBase64() + "\nPruefsumme="
+           + QCryptographicHash::hash(Zustand, QCryptographicHash::Sha256).toHex() + "\n";
+}
+
+QByteArray TVollMainForm::DockingLayoutZustand(const QByteArray &Text)
+{
+    QByteArray zustand, summe;
+    bool zustandDa = false;
+    for (const QByteArray &z : Text.split('\n')) {
+        if (z.startsWith("Zustand=")) {
+            zustand = QByteArray::fromBase64(z.mid(8).trimmed());
+            zustandDa = true;
+        } else if (z.startsWith("Pruefsumme=")) {
+            summe = z.mid(11).trimmed().toLower();
+        }
+    }
+    if (!zustandDa || zustand.isEmpty() || summe.isEmpty()
+        || QCryptographicHash::hash(zustand, QCryptographicHash::Sha256).toHex() != summe)
+        return {};
+    return zustand;
+}
+
 bool TVollMainForm::LayoutsSpeichern()
 {
     if (settingsFolder().isEmpty())
@@ -634,13 +659,9 @@ bool TVollMainForm::LayoutsSpeichern()
     bool ok = dxRibbon->saveLayout(RibbonLayoutDatei(), &fehler);
     if (!ok)
         LogText(QStringLiteral("#Menüband: ") + fehler);
-    QSaveFile f(DockingLayoutDatei());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        f.write("[DockingManager]\nZustand=");
-        f.write(saveState().toBase64());
-        f.write("\n");
-        ok = f.commit() && ok;
-    } else {
+    const QString datei = DockingLayoutDatei();
+    if (const int err = platform::replaceFileContent(datei, DockingLayoutText(saveState()))) {
+        LogText(QStringLiteral("#DockingManager: ") + platform::fileErrorText(datei, err));
         ok = false;
     }
     return ok;

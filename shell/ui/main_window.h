@@ -63,6 +63,13 @@ public:
     // The layout files in the settings folder.
     static QString RibbonLayoutDatei();
     static QString DockingLayoutDatei();
+    // The text of "DockingManager.ini" for a docking state: the state with
+    // its checksum, so that a damaged file is never handed to Qt, whose
+    // reader of the state is not safe against damage.
+    static QByteArray DockingLayoutText(const QByteArray &Zustand);
+    // The state of such a text; empty when it is missing, or damaged (its
+    // checksum does not match), or was written without a checksum.
+    static QByteArray DockingLayoutZustand(const QByteArray &Text);
     bool LayoutsSpeichern();
     // Commands brought up to date for the active container, then the ribbon.
     void SymboleAktualisieren();

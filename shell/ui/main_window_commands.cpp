@@ -15,6 +15,7 @@
 #include "core/vocabulary/last_error.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/program_helpers_ui.h"
+#include "core/vocabulary/last_error.h"
 #include "platform/ui/ribbon.h"
 #include "shell/input_line_work.h"
 #include "shell/startup.h"

@@ -390,14 +390,24 @@ TEST_F(BibHandler, OrderWalksByPosition)
     EXPECT_EQ(HoleFehler(), 0);
 }
 
-TEST(BibHandlerOrders, UnloadedEntriesCountAsWithoutTheFlag)
+TEST(BibHandlerOrders, UnloadedEntriesAreSkipped)
 {
     Installation inst;
     inst.orders[2]->Add(999);
     inst.orders[2]->Add(57);
+    inst.orders[2]->Add(998);
     TBibHandler *h = WerkeLaden(kKomponenten, inst.pfade, &inst.orders, false);
-    EXPECT_EQ(h->ErsteUebersIstTis(2, tis2Apokryphen, false), 0);
-    EXPECT_EQ(inst.orders[2]->Count(), 2);
+    ASSERT_NE(h, nullptr);
+    const uint8_t u57 = h->SucheUebersAnhandBibNrMitAlternative(57);
+    ASSERT_NE(u57, 0);
+    LoescheFehler();
+    // The loaded work behind the missing one is found, in either state.
+    EXPECT_EQ(h->ErsteUebersIstTis(2, tis2Apokryphen, false), u57);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(h->NummerUebersIstTis(1, 2, tis2Apokryphen, false), 0);
+    EXPECT_EQ(h->ErsteUebersIstTis(2, tis2Apokryphen, true), 0);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(inst.orders[2]->Count(), 3);
     DoneBibHandler();
     LoescheFehler();
 }

@@ -338,6 +338,25 @@ TEST_F(NoteDialog, ConvertingToAFileWritesUtf8AndLinksIt)
               QStringLiteral("Es ist keine Notiz vorhanden!\r\n\r\nTrotzdem Datei anlegen?"));
 }
 
+TEST_F(NoteDialog, AFileThatCannotBeWrittenSaysWhy)
+{
+    notiz(anmerkungen, kNotizText, QStringLiteral("Zeile 1"));
+    const QString ziel = persoenlich + QStringLiteral("/fehlt/Notiz.txt");
+    TNotizDlg d(nullptr, kVers, &anmerkungen);
+    dateiDialog->Antwort = ziel;
+    rec->Antworten = {mrYes, mrOk};
+    d.AcInDateiWandeln->trigger();
+    ASSERT_EQ(rec->Aufrufe.size(), 2u);
+    const QString meldung = rec->Aufrufe[1].Msg;
+    EXPECT_TRUE(meldung.contains(ziel)) << meldung.toStdString();
+    EXPECT_TRUE(meldung.endsWith(QStringLiteral("\r\nDatei oder Ordner nicht vorhanden")))
+        << meldung.toStdString();
+    // Shown once, then cleared; the note stays in the store.
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_FALSE(d.Vm.IstVerweis());
+    EXPECT_FALSE(QFile::exists(ziel));
+}
+
 TEST_F(NoteDialog, OpenFileStoresAndAnswersRetry)
 {
     schreibe(persoenlich + QStringLiteral("/Lesen.txt"), "x");

@@ -345,6 +345,27 @@ TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
     GlobalState.SetKfg(nullptr);
 }
 
+TEST_F(ConfigurationIo, InputTargetsSurviveTheNextStart)
+{
+    struct Fall {
+        int gespeichert;
+        int gelesen;
+    };
+    // 6 is the retired target and reads as 1; out of range gives the default.
+    const Fall faelle[] = {{1, 1}, {5, 5}, {6, 1}, {7, 7}, {8, 2}, {0, 2}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.gespeichert);
+        {
+            auto k = lies();
+            k->SetInt(kiSsEingabefeldZiel, f.gespeichert);
+            schreibeZurueck(*k);
+        }
+        auto k = lies();
+        EXPECT_EQ(k->GetInt(kiSsEingabefeldZiel), f.gelesen);
+    }
+    GlobalState.SetKfg(nullptr);
+}
+
 TEST_F(ConfigurationIo, MissingFileGivesDefaultsAndWritesThem)
 {
     auto k = lies();

@@ -210,7 +210,7 @@ const IntegerRow kIntegerRows[] = {
     {kiSsZielInhalt, iaSonstiges, u"ZielInhalt", 2, 1, 5},
     {kiSsZielVerlauf, iaSonstiges, u"ZielVerlauf", 2, 1, 5},
     {kiSsZielFavoriten, iaSonstiges, u"ZielFavoriten", 2, 1, 5},
-    {kiSsEingabefeldZiel, iaSonstiges, u"EingabefeldZiel", 2, 1, 5},
+    {kiSsEingabefeldZiel, iaSonstiges, u"EingabefeldZiel", 2, 1, 7},
     {kiSsEingabefeldAuswahl, iaSonstiges, u"EingabefeldAuswahl", 1, 1, INT32_MAX},
     {kiSsSplitterToolWindowNebenfensterHoehe, iaSonstiges, u"SplitterToolWindowNebenfensterHoehe",
      0, 0, INT32_MAX},

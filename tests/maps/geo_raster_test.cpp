@@ -455,4 +455,46 @@ TEST(GeoBitmap, JpegRoundTripAndRefusals)
     EXPECT_EQ(back.Width(), 16); // unchanged after a failure
 }
 
+// The JPEG data of a small picture whose frame header declares another size.
+QByteArray jpegDeclaring(int width, int height)
+{
+    TGBitmap b;
+    b.SetSize(16, 8);
+    QByteArray jpeg = EncodeJPEG(b, 50);
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    EXPECT_GT(sof, 0);
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width);
+    return jpeg;
+}
+
+TEST(GeoBitmap, JpegPicturesBeyondThePixelLimitAreRefusedBeforeDecoding)
+{
+    // A few hundred bytes declaring 4097 x 14337 pixels would take 235 MB.
+    const struct {
+        int width, height;
+    } faelle[] = {{4097, 14337}, {4097, 4096}, {16384, 1025}, {1025, 16384}, {16384, 16384}};
+    for (const auto &f : faelle) {
+        const QByteArray jpeg = jpegDeclaring(f.width, f.height);
+        EXPECT_LT(jpeg.size(), 1000);
+        TGBitmap b;
+        b.SetSize(3, 2);
+        EXPECT_FALSE(b.LoadFromJPEG(jpeg)) << f.width << " x " << f.height;
+        EXPECT_EQ(b.Width(), 3);
+        EXPECT_EQ(b.Height(), 2);
+    }
+    static_assert(TGBitmap::MaxJpegPixels
+                  == int64_t(TGRasterXMRData::MaxTileSize) * TGRasterXMRData::MaxTileSize);
+    // A long edge alone is no reason to refuse a picture.
+    TGBitmap streifen;
+    streifen.SetSize(TGBitmap::MaxEdge, 2);
+    streifen.Fill(0x00FF00);
+    TGBitmap back;
+    ASSERT_TRUE(back.LoadFromJPEG(EncodeJPEG(streifen, 80)));
+    EXPECT_EQ(back.Width(), TGBitmap::MaxEdge);
+    EXPECT_EQ(back.Height(), 2);
+}
+
 } // namespace

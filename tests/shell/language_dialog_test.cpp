@@ -5,6 +5,8 @@
 
 #include "core/language.h"
 #include "core/program_state.h"
+#include "core/text_codec.h"
+#include "core/vesk_ini.h"
 #include "shell/ui/language_dialog.h"
 #include "tests/support/test_application.h"
 
@@ -126,6 +128,40 @@ TEST_F(Sprachwahl, WithoutComponentsNothingIsListedOrLoaded)
     EXPECT_EQ(d.height(), 82);
     d.ButtonOk->click();
     EXPECT_NE(d.result(), QDialog::Accepted);
+}
+
+} // namespace sprachwahl
+
+namespace sprachwahl {
+
+// The components come from section "Komponenten32" of the settings file.
+TEST(SprachkomponentenDerEinbindung, ReachTheListAndTheDialog)
+{
+    testApplication("shell_tests");
+    const std::shared_ptr<IVeskIni> alt = GlobalVeskIni;
+    auto ini = CreateVeskIni(QString());
+    ini->AppendFromStringList(
+        splitLines(QStringLiteral("[Komponenten32]\n;XLgOvDeu=%\nBibel57=%\nXLgOvXyz=%\n"
+                                  "XLgOvDeu=%,0\n")));
+    GlobalVeskIni = ini;
+    SprachkomponenteErmitteln();
+    // Comments, other components and unknown names are left out.
+    ASSERT_EQ(GlobalState.SprachkomponentenDescArray.size(), 1u);
+    EXPECT_EQ(GlobalState.SprachkomponentenDescArray[0].Kompname, QStringLiteral("XLgOvDeu"));
+    EXPECT_EQ(GlobalState.SprachKomponenten, QStringLiteral("OvDeu"));
+    EXPECT_EQ(GlobalState.ASprachKomponenten, QStringList{QStringLiteral("20000")});
+    {
+        TSpracheDlg d;
+        ASSERT_EQ(d.Items.size(), 1u);
+        EXPECT_TRUE(d.Items[0]->text().endsWith(QStringLiteral("(OvDeu)")));
+    }
+    // Without the section nothing is left of an earlier listing.
+    ini->EraseSection(QStringLiteral("Komponenten32"));
+    SprachkomponenteErmitteln();
+    EXPECT_TRUE(GlobalState.SprachkomponentenDescArray.empty());
+    EXPECT_TRUE(GlobalState.SprachKomponenten.isEmpty());
+    EXPECT_TRUE(GlobalState.ASprachKomponenten.isEmpty());
+    GlobalVeskIni = alt;
 }
 
 } // namespace sprachwahl

@@ -20,6 +20,7 @@
 #include "core/program_report.h"
 #include "core/program_state.h"
 #include "core/single_instance.h"
+#include "platform/safe_file.h"
 #include "platform/ui/ribbon.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
@@ -45,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -191,6 +193,12 @@ TEST_F(MainWindow, FailedSaveIsShownAndTheCloseCanBeCancelled)
     dialoge->Antworten = {mrOk, mrNo};
     EXPECT_FALSE(mf.close());
     EXPECT_TRUE(frageGestellt(13000059)) << dialoge->Aufrufe.size();
+    // The error names the settings file and the system's reason.
+    ASSERT_FALSE(dialoge->Aufrufe.empty());
+    const QString meldung = dialoge->Aufrufe.front().Msg;
+    EXPECT_TRUE(meldung.contains(prog + QStringLiteral("/vesk.ini"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.endsWith(QStringLiteral("\r\n") + platform::systemErrorText(ENOTDIR)))
+        << meldung.toStdString();
     // Nothing was freed: the child, the works and the running state stay.
     EXPECT_EQ(mf.MdiArea->subWindowList().size(), 1);
     EXPECT_NE(GlobalBibHandler, nullptr);

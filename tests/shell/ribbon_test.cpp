@@ -73,4 +73,9 @@ TEST(Ribbon, LayoutRoundTripAndBrokenFile)
     QString fehler;
     EXPECT_FALSE(b.r.loadLayoutData("irgendwas\n", &fehler));
     EXPECT_FALSE(fehler.isEmpty());
+    // A layout that cannot be written names the file and the system's reason.
+    const QString fehlt = dir.path() + QStringLiteral("/fehlt/Menüband.ini");
+    fehler.clear();
+    EXPECT_FALSE(b.r.saveLayout(fehlt, &fehler));
+    EXPECT_EQ(fehler, fehlt + QStringLiteral(": Datei oder Ordner nicht vorhanden"));
 }

@@ -114,6 +114,34 @@ TEST_F(Einstellungsdialoge, TheParallelDisplayReturnsTheChosenSlotsAndStoresTheC
     EXPECT_TRUE(GlobalFensterKomm->FkParallelanzeige(liste).empty());
 }
 
+TEST_F(Einstellungsdialoge, TheParallelDisplayLeavesOutWorksWithTheNssFont)
+{
+    ini(mitWerk());
+    starten();
+    ASSERT_TRUE(GlobalBibHandler);
+    const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(57);
+    ASSERT_NE(u, 0);
+    TBibDesc *desc = GlobalBibHandler->GetBibel(u)->GetDesc();
+    ASSERT_NE(desc, nullptr);
+    TParallelanzeigeAuswahl gezeigt;
+    GlobalParallelanzeigeDialog = [&](QWidget *, int, const TParallelanzeigeAuswahl &a,
+                                      TParallelanzeigeDialogResult &r) {
+        gezeigt = a;
+        r.ok = false;
+    };
+    TOperatorenStellenListe liste;
+    GlobalFensterKomm->FkParallelanzeige(liste);
+    EXPECT_TRUE(gezeigt[0].BibList.contains(57));
+    // The descriptor belongs to the shared table: the flag goes again afterwards.
+    const TTextausgabenIstSet vorher = desc->Ist;
+    desc->Ist.Einschliessen(tisFontNSS);
+    gezeigt = {};
+    GlobalFensterKomm->FkParallelanzeige(liste);
+    desc->Ist = vorher;
+    EXPECT_FALSE(gezeigt[0].BibList.contains(57));
+    EXPECT_EQ(gezeigt[0].Captions.size(), gezeigt[0].BibList.size() + 1);
+}
+
 } // namespace einstellungsdialoge
 
 namespace einstellungsdialoge {

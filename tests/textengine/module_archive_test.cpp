@@ -52,16 +52,26 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(d);
     }
-    // Runs an archiver in the source folder; false when it is not installed.
+    // Runs an archiver in the source folder; false, with the reason in
+    // `archiverError`, when it is not installed or fails.
     bool run(const QString &program, const QStringList &args)
     {
-        if (QStandardPaths::findExecutable(program).isEmpty())
+        if (QStandardPaths::findExecutable(program).isEmpty()) {
+            archiverError = program.toStdString()
+                            + " is not installed (tools/install-deps.sh installs zip and "
+                              "p7zip-full)";
             return false;
+        }
         QProcess p;
         p.setWorkingDirectory(src());
         p.start(program, args);
-        return p.waitForFinished(30000) && p.exitCode() == 0;
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        archiverError = program.toStdString()
+                        + " failed: " + p.readAllStandardError().toStdString();
+        return false;
     }
+    std::string archiverError;
     QString zipTraditional()
     {
         const QString z = tmp.path() + QStringLiteral("/trad.tvz");
@@ -98,8 +108,7 @@ protected:
 TEST_F(ModuleArchive, ReadsTraditionalAndAesArchivesByName)
 {
     for (const QString &archiv : {zipTraditional(), zipAes()}) {
-        if (archiv.isEmpty())
-            GTEST_SKIP() << "zip or 7z not installed";
+        ASSERT_FALSE(archiv.isEmpty()) << archiverError;
         TTavroUnzipper z;
         z.SetFilename(archiv);
         z.SetPassword(QString::fromLatin1(kModulArchivPasswort));
@@ -139,8 +148,7 @@ TEST_F(ModuleArchive, ReadsTraditionalAndAesArchivesByName)
 TEST_F(ModuleArchive, FailuresGiveAnEmptyResultAndAreLogged)
 {
     const QString archiv = zipTraditional();
-    if (archiv.isEmpty())
-        GTEST_SKIP() << "zip not installed";
+    ASSERT_FALSE(archiv.isEmpty()) << archiverError;
     TTavroUnzipper z;
     z.SetFilename(archiv);
     z.SetPassword(QString::fromLatin1(kModulArchivPasswort));

@@ -7,6 +7,7 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/search_result.h"
+#include "textengine/wordindex/word_index_generation_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -331,6 +333,46 @@ TEST_F(GenerationTest, AFailedRunReportsItsErrorsAndKeepsTheOldIndex)
     EXPECT_EQ(HoleFehler(), feAbgebrochen);
     EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw")), alt);
     GlobalAbbruch = false;
+}
+
+// A work that notes the passage the run records while it counts and enters
+// words.
+class StellenMerkendeBibel : public TFixtureBibel {
+public:
+    void WortZaehlen(QByteArray &Wort) override
+    {
+        gezaehlt.insert(BawData->Stelle.Schluessel());
+        TFixtureBibel::WortZaehlen(Wort);
+    }
+    void WortStelleEintragen(const TStelle &St, QByteArray &Wort) override
+    {
+        if (BawData->Stelle.Schluessel() != St.Schluessel())
+            ++abweichend;
+        eingetragen.insert(St.Schluessel());
+        TFixtureBibel::WortStelleEintragen(St, Wort);
+    }
+    std::set<uint32_t> gezaehlt, eingetragen;
+    int abweichend = 0;
+};
+
+TEST_F(GenerationTest, TheRunRecordsThePassageBeingIndexed)
+{
+    ASSERT_TRUE(bauen(kleinerText(), {fixtureKonDesc()}));
+    const QByteArray alt = lies(folder + QStringLiteral("/klein.baw"));
+    StellenMerkendeBibel werk;
+    werk.Create(nullptr, folder, true, &desc);
+    werk.AfterConstruction();
+    LoescheFehler();
+    werk.GenBaw(1, false);
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(werk.abweichend, 0);
+    EXPECT_FALSE(werk.eingetragen.empty());
+    // Every verse whose words were entered was recorded while counting.
+    EXPECT_TRUE(std::includes(werk.gezaehlt.begin(), werk.gezaehlt.end(), werk.eingetragen.begin(),
+                              werk.eingetragen.end()));
+    EXPECT_EQ(werk.gezaehlt.count(kStelleUndefiniert.Schluessel()), 0u);
+    // Recording the passage leaves the index as it was.
+    EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw")), alt);
 }
 
 TEST_F(GenerationTest, MissingConcordanceIsErrorTwo)

@@ -2,6 +2,7 @@
 // any case, and the family and descriptor of every registered class.
 
 #include "textmodules/adapter_registry.h"
+#include "textmodules/song_book_works.h"
 
 #include "textengine/works/bible_work.h"
 #include "textengine/works/extended_works.h"
@@ -36,6 +37,10 @@ bool gehoertZu(TRegistrierbaresWerk *w, TAdapterFamilie f, bool &pruefbar)
         return dynamic_cast<TExtBibelV2 *>(w) != nullptr;
     case TAdapterFamilie::BibManBibel:
         return dynamic_cast<TBibManBibel *>(w) != nullptr;
+    case TAdapterFamilie::LiedWerk:
+        return dynamic_cast<TLiedWerk *>(w) != nullptr;
+    case TAdapterFamilie::TerminTxkp:
+        return dynamic_cast<TTerminTxkp *>(w) != nullptr;
     default:
         pruefbar = false;
         return false;

@@ -7,6 +7,7 @@
 #include "textmodules/picture_bibles.h"
 
 #include "core/vocabulary/last_error.h"
+#include "textengine/wordindex/word_index_generation_data.h"
 
 #include <QTemporaryDir>
 
@@ -219,6 +220,48 @@ TEST(PictureWorksWork, ParagraphsAreTypedAndLabelled)
     TStellenBereich b;
     w->HoleTestament(tmtAT, b);
     EXPECT_EQ(HoleFehler(), 22);
+    LoescheFehler();
+}
+
+TEST(PictureWorksWork, TopicalReferencesTakeTheHeadOfTheIndexedPassage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    TBibDesc desc;
+    QString fehler;
+    std::vector<FixtureVerse> verse = ausgabenVerse(1, 76, {{50, 1, 21}, {50, 2, 5}});
+    for (FixtureVerse &v : verse)
+        if (v.B == 50 && v.K == 2 && v.V == 3)
+            v.text = QStringLiteral("|PMt 5|NDie Bergpredigt");
+    std::unique_ptr<TBibel> w = oeffneAusgabe(dir.path(), QStringLiteral("Absatzkomm"), verse, desc,
+                                              fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    auto *p = dynamic_cast<TParagraphCommentaryWork *>(w.get());
+    ASSERT_NE(p, nullptr);
+    struct Fall {
+        const char *roh;
+        const char *ohneLauf;
+        const char *imLauf;
+    };
+    const Fall faelle[] = {
+        {"Lesen Sie Vers 5", "Vers5", "Mt 5,5"},
+        {"Kapitel 7", "Kapitel7", "Mt7"},
+        {"7,2", "7,2", "Mt 7,2"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.roh);
+        LoescheFehler();
+        // Outside an index run only the clean-up applies.
+        EXPECT_EQ(p->KtgBibSaeubern(f.roh), QByteArray(f.ohneLauf));
+        // During a run the head of the passage being indexed fills in the
+        // verse and chapter words.
+        p->BawData = std::make_unique<TBawGenData>();
+        p->BawData->Stelle = pw(50, 2, 3);
+        EXPECT_EQ(p->KtgBibSaeubern(f.roh), QByteArray(f.imLauf));
+        EXPECT_EQ(HoleFehler(), 0);
+        p->BawData.reset();
+    }
     LoescheFehler();
 }
 

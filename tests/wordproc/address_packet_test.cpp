@@ -155,6 +155,9 @@ TEST(AddressPacketTest, SaveReplacesAtomicallyAndLeavesNoTemporaryFile)
               QStringList{"Adresskartei.xml"});
     QString error;
     EXPECT_FALSE(saveAddressPacket(dir.filePath("fehlt/Adresskartei.xml"), {row}, &error));
+    // The error names the file and the system's reason.
+    EXPECT_EQ(error, dir.filePath("fehlt/Adresskartei.xml")
+                         + QStringLiteral(": Datei oder Ordner nicht vorhanden"));
     EXPECT_FALSE(loadAddressPacket(dir.filePath("fehlt.xml"), rows, &error));
 }
 

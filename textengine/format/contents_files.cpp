@@ -6,6 +6,7 @@
 #include "core/text_codec.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "core/write_errors.h"
 
 namespace {
 
@@ -271,9 +272,7 @@ void TInhBibel::MakeInhEnde()
 
 void TInhBibel::inhSpeichern(const QString &Ziel)
 {
-    QString fehler;
-    if (!writeFileAtomic(Ziel, encodeText(joinLines(InhData->Zeilen), TextEncoding::Ansi), &fehler))
-        SetzeFehlerMitText(feSchreibfehler, Ziel);
+    writeFileSettingError(Ziel, encodeText(joinLines(InhData->Zeilen), TextEncoding::Ansi));
 }
 
 void TInhBibel::MakeInh()

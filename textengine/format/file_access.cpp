@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "core/write_errors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -274,9 +275,10 @@ bool DateiKopierenWennNeuer(const QString &Quelle, const QString &Ziel)
 bool DateienVerbinden(const QString &Quelle1, const QString &Quelle2, const QString &Quelle3,
                       const QString &Quelle4, const QString &Ziel)
 {
-    QSaveFile out(resolveFileName(Ziel));
+    const QString ziel = resolveFileName(Ziel);
+    QSaveFile out(ziel);
     if (!out.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feDateiFehlt, Ziel);
+        setWriteError(feDateiFehlt, Ziel, ziel);
         return false;
     }
     bool ok = true;
@@ -299,7 +301,7 @@ bool DateienVerbinden(const QString &Quelle1, const QString &Quelle2, const QStr
             if (n == 0)
                 break;
             if (out.write(block.data(), n) != n) {
-                SetzeFehlerMitText(feSchreibfehler, Ziel);
+                setWriteError(feSchreibfehler, Ziel, ziel);
                 ok = false;
                 break;
             }
@@ -312,7 +314,7 @@ bool DateienVerbinden(const QString &Quelle1, const QString &Quelle2, const QStr
         return false;
     }
     if (!out.commit()) {
-        SetzeFehlerMitText(feSchreibfehler, Ziel);
+        setWriteError(feSchreibfehler, Ziel, ziel);
         return false;
     }
     return HoleFehler() == 0;

@@ -82,7 +82,8 @@ void writeWholeFile(const QString &Name, const QByteArray &Daten)
 {
     QString fehler;
     if (!writeFileAtomic(resolveFileName(Name), Daten, &fehler))
-        throw EDateiFehler(QStringLiteral("Datei kann nicht geschrieben werden: ") + Name);
+        throw EDateiFehler(QStringLiteral("Datei kann nicht geschrieben werden: ") + Name
+                           + QStringLiteral(": ") + fehler);
 }
 
 // Escape converter: the older control-code set.

@@ -5,9 +5,9 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
 #include "core/vocabulary/last_error.h"
+#include "core/write_errors.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 #include <cstring>
@@ -270,10 +270,9 @@ void TBax::WriteFile(const QString &Dateiname)
         for (const TKDaten &k : PK)
             put16(out, uint16_t(k.VorVerse >> 16));
 
-    if (!writeFileAtomic(resolveFileName(Dateiname), out)) {
-        SetzeFehlerMitText(feDateiFehlt, Dateiname);
+    if (!writeFileSettingError(resolveFileName(Dateiname), out, feDateiFehlt, feDateiFehlt,
+                               Dateiname))
         return;
-    }
     FFormat300 = v300;
 }
 
@@ -475,11 +474,6 @@ void TBax::FillBax(const QString &N, int Max)
 
 void TBax::Export(const QString &Dateiname)
 {
-    QSaveFile out(resolveFileName(Dateiname));
-    if (!out.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feDateiFehlt, Dateiname);
-        return;
-    }
     QByteArray text;
     if (DU.BMax != 0) {
         for (int b = DU.BMin; b <= DU.BMax; ++b) {
@@ -508,9 +502,8 @@ void TBax::Export(const QString &Dateiname)
             }
         }
     }
-    out.write(text);
-    if (!out.commit())
-        SetzeFehlerMitText(feSchreibfehler, Dateiname);
+    writeFileSettingError(resolveFileName(Dateiname), text, feSchreibfehler, feDateiFehlt,
+                          Dateiname);
 }
 
 void TBax::Dump(const QString &Dateiname)
@@ -551,8 +544,8 @@ void TBax::Dump(const QString &Dateiname)
             }
         }
     }
-    if (!writeFileAtomic(resolveFileName(Dateiname), encodeText(t, TextEncoding::Ansi, false)))
-        SetzeFehlerMitText(feDateiFehlt, Dateiname);
+    writeFileSettingError(resolveFileName(Dateiname), encodeText(t, TextEncoding::Ansi, false),
+                          feDateiFehlt, feDateiFehlt, Dateiname);
 }
 
 void TBax::RohDump(const QString &Dateiname)
@@ -573,8 +566,8 @@ void TBax::RohDump(const QString &Dateiname)
     for (size_t i = 0; i < PK.size(); ++i)
         t += index(i) + zahl(PK[i].VMin) + zahl(PK[i].VMax) + zahl(PK[i].Textoffset)
              + zahl(PK[i].VorVerse) + QStringLiteral("\r\n");
-    if (!writeFileAtomic(resolveFileName(Dateiname), encodeText(t, TextEncoding::Ansi, false)))
-        SetzeFehlerMitText(feDateiFehlt, Dateiname);
+    writeFileSettingError(resolveFileName(Dateiname), encodeText(t, TextEncoding::Ansi, false),
+                          feDateiFehlt, feDateiFehlt, Dateiname);
 }
 
 // --- selecting and moving -----------------------------------------------------

@@ -4,10 +4,10 @@
 #include "core/text_codec.h"
 #include "textengine/format/bib_stream.h"
 #include "textengine/format/text_import.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -89,12 +89,13 @@ QByteArray TSyncListe::AlsBytes() const
 
 void TSyncListe::Save(const QString &Dateiname) const
 {
-    QSaveFile f(Dateiname);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EDateiFehler(QStringLiteral("Datei kann nicht erstellt werden: ") + Dateiname);
-    const QByteArray data = AlsBytes();
-    if (f.write(data) != data.size() || !f.commit())
-        throw EDateiFehler(QStringLiteral("Schreibfehler: ") + Dateiname);
+    bool angelegt = true;
+    platform::ReplaceFileOptions options;
+    options.created = &angelegt;
+    if (const int fehler = platform::replaceFileContent(Dateiname, AlsBytes(), options))
+        throw EDateiFehler((angelegt ? QStringLiteral("Schreibfehler: ")
+                                     : QStringLiteral("Datei kann nicht erstellt werden: "))
+                           + platform::fileErrorText(Dateiname, fehler));
 }
 
 bool TSyncListe::StelleWandeln(TStelle &Stelle) const

@@ -7,8 +7,7 @@
 #include "core/vocabulary/last_error.h"
 #include "textengine/works/text_work.h"
 #include "textengine/format/verse_index.h"
-
-#include <QSaveFile>
+#include "core/write_errors.h"
 
 #include <algorithm>
 #include <bit>
@@ -519,10 +518,8 @@ void TBaw::DateiSchliessen()
         return;
     if (BawIsMemory && ReadWrite && BawGeaendert) {
         // Written whole under a temporary name, so that a failure keeps the old file.
-        QSaveFile out(resolveFileName(Dateiname));
-        if (!out.open(QIODevice::WriteOnly) || out.write(BawSpeicher) != BawSpeicher.size()
-            || !out.commit())
-            SetzeFehlerMitText(feSchreibfehler, Dateiname);
+        writeFileSettingError(resolveFileName(Dateiname), BawSpeicher, feSchreibfehler,
+                              feSchreibfehler, Dateiname);
     }
     BawSpeicher.clear();
     FSpeicherOffen = false;
@@ -1019,29 +1016,20 @@ void TBaw::Kompress()
 
 void TBaw::ExportWortliste(const QString &Name)
 {
-    QSaveFile out(resolveFileName(Name));
-    if (!out.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feSchreibfehler, Name);
-        return;
-    }
+    QByteArray out;
     QByteArray w;
     int32_t a = 0;
     for (uint32_t nr = 0; nr < HoleWortAnzahl(); ++nr) {
         if (nr == 0 ? !HoleWort(w, 0, a) : !HoleNextWort(w, a))
             break;
-        out.write(QByteArray::number(a).rightJustified(5, ' ') + ' ' + w + "\r\n");
+        out += QByteArray::number(a).rightJustified(5, ' ') + ' ' + w + "\r\n";
     }
-    if (!out.commit())
-        SetzeFehlerMitText(feSchreibfehler, Name);
+    writeFileSettingError(resolveFileName(Name), out, feSchreibfehler, feSchreibfehler, Name);
 }
 
 void TBaw::ExportOffsetliste(const QString &Name)
 {
-    QSaveFile out(resolveFileName(Name));
-    if (!out.open(QIODevice::WriteOnly)) {
-        SetzeFehlerMitText(feSchreibfehler, Name);
-        return;
-    }
+    QByteArray out;
     const bool warOffen = DateiOff;
     DateiOeffnen();
     for (uint32_t nr = 0; nr < HoleWortAnzahl() && HoleFehler() == 0; ++nr) {
@@ -1051,13 +1039,13 @@ void TBaw::ExportOffsetliste(const QString &Name)
             break;
         }
         const uint32_t v = uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
-        out.write(QByteArray::number(nr).rightJustified(5, ' ') + ' ' + QByteArray::number(v)
-                  + "\r\n");
+        out += QByteArray::number(nr).rightJustified(5, ' ') + ' ' + QByteArray::number(v) + "\r\n";
     }
     if (!warOffen)
         DateiSchliessen();
-    if (!out.commit() && HoleFehler() == 0)
-        SetzeFehlerMitText(feSchreibfehler, Name);
+    // A list cut short by a read error does not replace the old one.
+    if (HoleFehler() == 0)
+        writeFileSettingError(resolveFileName(Name), out, feSchreibfehler, feSchreibfehler, Name);
 }
 
 bool TBaw::MyErr(int32_t XFe)

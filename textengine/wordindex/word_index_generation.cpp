@@ -20,11 +20,11 @@
 #include "textengine/references/book_names.h"
 #include "textengine/wordindex/word_index.h"
 #include "textengine/wordindex/word_index_generation_data.h"
+#include "core/write_errors.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -465,10 +465,7 @@ void TBawTextObjekt::GenBaw(uint8_t AKonNr, bool AIntern)
     if (HoleFehler() == 0) {
         Done1Kon(AKonNr);
         const QString ziel = indexZielname();
-        QSaveFile f(ziel);
-        if (!f.open(QIODevice::WriteOnly) || f.write(g.Bild) != g.Bild.size() || !f.commit())
-            SetzeFehlerMitText(feSchreibfehler, ziel);
-        else
+        if (writeFileSettingError(ziel, g.Bild))
             log(ziel + QStringLiteral(" o.k."));
         // The next use opens the new index.
         Done1Kon(AKonNr);
@@ -534,6 +531,7 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
     while (HoleFehler() == 0 && st.B <= Last) {
         if (st.B != vorige.B)
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(st.B));
+        g.Stelle = st;
         bool woerter = false;
         if (alsBytes) {
             HoleStelleInhaltEinzelA(ansi, st);
@@ -612,7 +610,7 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
         for (const uint32_t nr : folge)
             text += passLine(g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
         if (!passDateiSchreiben(name, text))
-            SetzeFehlerMitText(feSchreibfehler, name);
+            setWriteError(feSchreibfehler, name);
     }
     log(QString());
     if (HoleFehler() == 25)
@@ -788,8 +786,13 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     PassLeser q1, q2;
     QFile z(Ziel);
     const bool offen1 = q1.oeffnen(Quelle1), offen2 = offen1 && q2.oeffnen(Quelle2);
-    if (!offen1 || !offen2 || !z.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        SetzeFehlerMitText(feDateiFehlt, !offen1 ? Quelle1 : !offen2 ? Quelle2 : Ziel);
+    if (!offen1 || !offen2) {
+        SetzeFehlerMitText(feDateiFehlt, !offen1 ? Quelle1 : Quelle2);
+        log(holeText(13040450) + GlobalFehlerText.get());
+        return;
+    }
+    if (!z.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setWriteError(feDateiFehlt, Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
@@ -815,7 +818,7 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     if (z.write(aus) != aus.size() || !z.flush()) {
         z.close();
         QFile::remove(Ziel);
-        SetzeFehlerMitText(feSchreibfehler, Ziel);
+        setWriteError(feSchreibfehler, Ziel);
         log(holeText(13040450) + GlobalFehlerText.get());
         return;
     }
@@ -1194,6 +1197,7 @@ void TBawTextObjekt::vorkommenEintragen()
             vorigesBuch = v.St.B;
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(v.St.B));
         }
+        g.Stelle = v.St;
         try {
             for (; k < v.Ende && HoleFehler() == 0; ++k) {
                 const uint32_t nr = g.Vorkommen[k];

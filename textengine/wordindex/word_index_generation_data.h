@@ -104,6 +104,8 @@ struct TBawGenData {
     QByteArray LaengstesWort;
     int64_t VerseGelesen = 0;
     uint8_t BibelstellenUebers = 0;
+    // The passage being indexed: the verse read (or replayed) right now.
+    TStelle Stelle = kStelleUndefiniert;
     QStringList Lemmaliste;
     bool SpezialMarke = false;
 

@@ -2,6 +2,8 @@
 // "book chapter verse<TAB>text" lines in UTF-8) through the engine's own
 // import, verse-index and word-index generation, and writes a contents file.
 // Usage: vesk_make_sample <import text> <component name> <target folder>
+// A component that has an adapter class of the text modules is built with
+// it, so that its word indexes are the ones the adapter reads.
 // The files are built in a scratch folder and moved into the target folder
 // only when every step succeeded.
 
@@ -11,6 +13,7 @@
 #include "textengine/format/text_import.h"
 #include "textengine/format/verse_index.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "textmodules/adapter_registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -150,6 +153,7 @@ int main(int argc, char **argv)
     QByteArray inh;
     {
         const QString name = QStringLiteral("T") + desc.Kompname;
+        RegistriereTextmodule();
         if (!GlobalWerkFabrik->GetClass(name))
             GlobalWerkFabrik->RegisterAct(werkKlasse<SampleBibel>(name));
         std::unique_ptr<TBibel> werk;

@@ -1,9 +1,9 @@
 #include "wordproc/addresscard/address_packet.h"
 
 #include "core/code_pages.h"
+#include "core/text_codec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <array>
 #include <vector>
@@ -509,16 +509,10 @@ bool readAddressPacket(QByteArrayView data, QList<AddressCardRow> &rows, QString
 
 bool saveAddressPacket(const QString &path, const QList<AddressCardRow> &rows, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return setError(error, file.errorString());
-    const QByteArray bytes = writeAddressPacket(rows);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return setError(error, file.errorString());
-    }
-    if (!file.commit())
-        return setError(error, file.errorString());
+    // The error names the file and the system's reason; the log has them too.
+    QString grund;
+    if (!writeFileAtomic(path, writeAddressPacket(rows), &grund))
+        return setError(error, path + QStringLiteral(": ") + grund);
     return true;
 }
 

@@ -1,0 +1,89 @@
+// The sample song book that tools/make-sample.sh builds beside the King James
+// work: every song answers the song code by its number, and the MusicXML
+// score the song's settings record names is readable.
+
+#include "textmodules/adapter_registry.h"
+#include "textmodules/song_book_works.h"
+#include "textmodules/song_books_catalogue.h"
+
+#include "core/vocabulary/last_error.h"
+#include "songs/model/musicxml_reader.h"
+#include "songs/model/song_book_reader.h"
+#include "tests/support/sample_work.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BeispielLied {
+    const char *getippt;
+    const char *nummer;
+    const char *titelAnfang;
+};
+
+const BeispielLied kBeispielLieder[] = {
+    {"1", "WT001", "Nun danket alle Gott"},
+    {"2", "WT002", "Lobe den Herren"},
+    {"WT 3", "WT003", "Ein feste Burg"},
+    {"536", "WT536",
+     "Gro\xdf"
+     "er Gott"},
+};
+
+TEST(SampleSongBook, EverySongAnswersByItsNumber)
+{
+    const QString ordner = sampleWorkFolder(QStringLiteral("WT_Lieder.inh"));
+    if (ordner.isEmpty())
+        GTEST_SKIP() << kNoSampleWork;
+    RegistriereTextmodule();
+    TLiedWerkManager mgr;
+    ILiedWerkMgr *vorher = GlobalLiedWerkMgr;
+    GlobalLiedWerkMgr = &mgr;
+    LoescheFehler();
+    {
+        TLiedDatenLeser leser(ordner, QString::fromUtf16(kBeispielLiederbuch));
+        ASSERT_EQ(HoleFehler(), 0);
+        ASSERT_NE(leser.Liedwerk, nullptr);
+        for (const BeispielLied &l : kBeispielLieder) {
+            leser.SetLiedNr(l.getippt);
+            ASSERT_EQ(HoleFehler(), 0) << l.getippt;
+            EXPECT_EQ(leser.HoleLiedNrFuerStelle(), l.nummer);
+            EXPECT_EQ(leser.HoleLiedTitel().rfind(l.titelAnfang, 0), 0u) << leser.HoleLiedTitel();
+            EXPECT_GE(leser.VersAnzahl(), 1u) << l.nummer;
+            EXPECT_FALSE(leser.Gitarren(1).empty()) << l.nummer;
+            EXPECT_FALSE(leser.HoleLiedNrFuerDruck().empty()) << l.nummer;
+
+            // The score is named by the settings record and the work's extension.
+            const std::string ini = leser.Steuer(1);
+            ASSERT_FALSE(ini.empty()) << l.nummer;
+            const QString partitur = QDir(ordner).filePath(
+                QString::fromStdString(ini) + QLatin1Char('.')
+                + leser.Liedwerk->GetScoreFileExtension());
+            ASSERT_TRUE(QFileInfo::exists(partitur)) << partitur.toStdString();
+            TXmlScore score;
+            ASSERT_NO_THROW(score.CreateFile(partitur, score.MusicTyp));
+            ASSERT_EQ(score.getMaxParts(), 1);
+            EXPECT_GE(THelpMusicXml::countNodeName(score.getPart(1), QStringLiteral("measure")), 2);
+        }
+        leser.SetLiedNr("4");
+        EXPECT_EQ(HoleFehler(), feZahlUngueltig);
+        LoescheFehler();
+
+        // The notes edition lies beside it and holds the same songs.
+        QString noten, notenOrdner;
+        leser.Liedwerk->HoleNotenAusgabe(noten, notenOrdner);
+        EXPECT_EQ(noten, QLatin1String("WTlNoten"));
+        TLiedDatenLeser notenLeser(notenOrdner, noten);
+        ASSERT_EQ(HoleFehler(), 0);
+        notenLeser.SetLiedNr("2");
+        EXPECT_EQ(HoleFehler(), 0);
+        EXPECT_EQ(notenLeser.HoleLiedNrFuerStelle(), "WT002");
+        LoescheFehler();
+    }
+    GlobalLiedWerkMgr = vorher;
+}
+
+} // namespace
