@@ -195,7 +195,7 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
     QString angabe = stelle ? info.FText : QString();
     ZeilenumbruecheErsetzen(angabe);
     if (angabe.trimmed().isEmpty()) {
-        Hinweis(QStringLiteral("Der Eingabedialog für Stellen") + kNotYetAvailable);
+        NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
         return;
     }
     // Until the input dialog exists, a passage taken over is shown at once.

@@ -107,6 +107,10 @@ protected:
             for (TVeskAction *a : l->Actions)
                 if (a->isCheckable())
                     z << a->objectName() + QString::number(a->isChecked());
+        if (auto *t = dynamic_cast<TWidgetTextanzeige *>(mf.MFD->NebenfensterAnzeige)) {
+            const TStelle st = t->WgAktStelle();
+            z << QStringLiteral("neben %1 %2 %3 %4").arg(st.U).arg(st.B).arg(st.K).arg(st.V);
+        }
         for (QDockWidget *d : mf.DockPanels)
             z << QStringLiteral("seite %1 %2").arg(d->isVisible()).arg(d->minimumHeight());
         z << QStringLiteral("ziel %1").arg(GlobalKfgObjekt->GetInt(kiSsEingabefeldZiel))
@@ -254,6 +258,9 @@ TEST_F(BefehleDesHauptfensters, EachCommandDoesItsWorkOrShowsTheNotice)
             mf.MdiArea->subWindowList().first()->move(40, 40);
         if (QByteArray(name) == "AcFNebenfensterAnordnen")
             mf.DockPanels.first()->setMinimumHeight(60);
+        // The export menu brings its check marks back to the format the settings hold.
+        if (QByteArray(name) == "AcR_MenueTransfeR__________")
+            mf.aclMain->Find(QStringLiteral("AcRNurText"))->setChecked(false);
         TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->OnExecute) << name << " has no handler";
