@@ -4,6 +4,7 @@
 #include "bibhandler/handler/bib_handler.h"
 #include "bibhandler/handler/bible_number_list.h"
 #include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_catalogue.h"
 #include "shell/ui/contents_widget.h"
 #include "tests/support/fixture_works.h"
 
@@ -50,12 +51,6 @@ struct Handler {
 
 void BM_InhaltBaum(benchmark::State &state)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "contents_tree_bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    (void)app;
     static Handler *hd = new Handler;
     if (!hd->h || hd->h->AnzBib() == 0) {
         state.SkipWithError("work not loaded");
@@ -78,3 +73,14 @@ void BM_InhaltBaum(benchmark::State &state)
 BENCHMARK(BM_InhaltBaum)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    // The widget needs an application; no screen is used.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
