@@ -280,6 +280,11 @@ public:
     void VisibleKfgToDockPanel();
     void SetVisibleDockToFrame();
     void NebenfensterKarteErzeugen();
+    // A referenced passage in the side text display; True when it has a text.
+    bool VerweisStelleImNebenfenster(TVerweisInfo &Info);
+    // The term of a reference searched as keyword (set 8), else as term (set 4);
+    // error 75 when nothing is found. The error stays pending.
+    IErgebnisPtr BegriffErgebnis(const TVerweisInfo &Info);
     // "Stellenliste laden": a passage-list file in a new text display.
     void AcTStellenlisteLadenExecute();
 

@@ -5,6 +5,8 @@
 
 #include "bibhandler/handler/bib_handler.h"
 #include "core/configuration_io.h"
+#include "core/program_helpers.h"
+#include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/ui/contents_widget.h"
 #include "shell/ui/input_line_ui.h"
@@ -365,4 +367,32 @@ void TMainForm::NebenfensterInhaltVerfuegbarSetzen()
         inhalt->SetVfgExtTextv(GlobalVerfuegbar[vfgExtTextv]);
         inhalt->SetVfgAktNfTxt(GlobalVerfuegbar[vfgAktNfTxt]);
     }
+}
+
+bool TMainForm::VerweisStelleImNebenfenster(TVerweisInfo &Info)
+{
+    const bool mitText = !Info.FText.isEmpty();
+    if (Info.St.U == 0 || !GlobalBibHandler || Info.St.U > GlobalBibHandler->AnzBibeln)
+        return mitText;
+    // A reference from a side window never re-displays in the side window.
+    if (auto *quelle = dynamic_cast<IWidgetBase *>(Info.Widget);
+        quelle && quelle->GetWgIsNebenfenster())
+        return mitText;
+    ZeilenumbruecheErsetzen(Info.FText);
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    VerweisStellenErmitteln(Info, *erg);
+    InfoWortlisteHolen(Info, *erg);
+    const bool ok = HoleFehler() == 0;
+    if (Info.tc == azMaushand)
+        return ok;
+    if (auto *t = dynamic_cast<TWidgetTextanzeige *>(MFD->NebenfensterAnzeige)) {
+        const int art = Info.AnzTyp == 6 ? 6 : 5;
+        TStil stil = VorlageFuer(art, Info.St.U);
+        if (Info.Vn != 0 && settings() && Info.Vn >= kVorlageMin && Info.Vn <= kVorlageMax)
+            stil = settings()->Vorlage(Info.Vn);
+        t->SetzeInfoVerweiseGrafikAussetzen(Info.AutomatischeInfoVerweiseGrafikAussetzen);
+        t->ParInitZV(&stil, erg, nullptr, 0);
+        FkNachVorneBringen(t);
+    }
+    return ok;
 }

@@ -194,3 +194,46 @@ TEST_F(Nebenfenster, ArrangingMakesTwoTabContainersWithTheFirstPanelInFront)
     // The posted size-limit reset has run.
     EXPECT_EQ(text->minimumHeight(), 0);
 }
+
+TEST_F(Nebenfenster, AReferenceShownAsInformationOpensItsPassageInTheSideTextDisplay)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TMainForm &logik = *mf.MF->HoleObjekt();
+    GlobalKfgObjekt->SetBool(kbWlNebenfText, true);
+    logik.VisibleKfgToDockPanel();
+    logik.ToolWindowNebenfensterVisibleChanged();
+    auto *t = dynamic_cast<TWidgetTextanzeige *>(mf.MFD->NebenfensterAnzeige);
+    ASSERT_NE(t, nullptr);
+    auto zeigt = [&](int k, int v) {
+        const QList<TStelle> g = gezeigteStellen(*t);
+        return std::any_of(g.begin(), g.end(),
+                           [&](const TStelle &s) { return s.B == 53 && s.K == k && s.V == v; });
+    };
+    TVerweisInfo info;
+    info.tc = azInfo;
+    info.VTyp = u'S';
+    info.St = TStelle::Create(1, 53, 3, 16);
+    info.AufSt = info.St;
+    info.FText = QStringLiteral("Joh 3,16");
+    EXPECT_TRUE(logik.VerweisInfoAnzeigen(info));
+    EXPECT_TRUE(zeigt(3, 16));
+    // From the side display itself, or without a work, nothing is shown there.
+    TVerweisInfo vonSeite = info;
+    vonSeite.FText = QStringLiteral("Joh 2,5");
+    vonSeite.St = TStelle::Create(1, 53, 2, 5);
+    vonSeite.Widget = t;
+    logik.VerweisInfoAnzeigen(vonSeite);
+    EXPECT_FALSE(zeigt(2, 5));
+    TVerweisInfo ohneWerk = vonSeite;
+    ohneWerk.Widget = nullptr;
+    ohneWerk.St.U = 0;
+    EXPECT_TRUE(logik.VerweisInfoAnzeigen(ohneWerk));
+    EXPECT_FALSE(zeigt(2, 5));
+    // Hovering only tells whether there is something to show.
+    TVerweisInfo hand = vonSeite;
+    hand.Widget = nullptr;
+    hand.tc = azMaushand;
+    EXPECT_TRUE(logik.VerweisInfoAnzeigen(hand));
+    EXPECT_FALSE(zeigt(2, 5));
+}
