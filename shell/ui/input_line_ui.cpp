@@ -516,10 +516,9 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
         break;
     case zielNebenanzeige:
         if (!ZeigeUndLoescheFehler(owner)) {
+            // Without a side text display (its panel closed) nothing is shown.
             if (auto *t = dynamic_cast<IWidgetTextanzeige *>(MF.MFD->NebenfensterAnzeige))
                 t->TakeList(AErg, &stil);
-            else
-                NochNichtVerfuegbar(QStringLiteral("Die Textanzeige im Nebenfenster"));
         }
         break;
     default:

@@ -1,6 +1,8 @@
 #include "shell/ui/input_widget.h"
 
 #include "shell/input_line_work.h"
+#include "shell/ui/contents_widget.h"
+#include "shell/ui/history_widget.h"
 #include "shell/ui/text_display_widget.h"
 
 TActionList *TWidgetEingabe::HauptBefehle = nullptr;
@@ -35,4 +37,6 @@ void RegistriereTextfensterWidgets()
     GlobalWidgetFactory->RegisterWidgetClass(
         wtEingabe, [](QWidget *o) -> TFrameWidgetBase * { return new TWidgetEingabe(o); });
     RegistriereTextanzeigeWidget();
+    RegistriereInhaltWidget();
+    RegistriereVerlaufWidget();
 }

@@ -459,6 +459,9 @@ void TMainForm::FormCreate()
             *s.ziel = w;
         }
     }
+    // The contents side window takes its structure and targets now that it exists.
+    NebenfensterInhaltUndTaAuswahlSetzen();
+    NebenfensterInhaltVerfuegbarSetzen();
     if (GlobalState.F && !folder(vt5Stellenlisten).isEmpty()
         && !QDir().mkpath(folder(vt5Stellenlisten)))
         GlobalState.F->SetFolder(vt5Stellenlisten, folder(vt2Ini));
@@ -510,6 +513,9 @@ void TMainForm::AfterInit()
     HilfeRegisterNachLayout();
     FkGeaendertTheme();
     FkEndUpdate();
+    // The settings decide which side windows show, whatever the layout file held.
+    UpdateSymbolleisten();
+    ToolWindowNebenfensterVisibleChanged();
     const QString dsk = settings() ? settings()->GetString(ksDskName) : QString();
     if (!dsk.isEmpty())
         ArbeitsflaecheLaden(dsk);

@@ -12,9 +12,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
+class QDockWidget;
 class TMainFormHelperMisc;
 class TTransferZwischenablage;
 class TVollMainForm;
@@ -27,6 +29,11 @@ struct TSetupTrigger {
     bool SetupUpdate = false;
     bool SetupEinbindungAuswahl = false;
 };
+
+// The 18 availability entries of the side windows and bars.
+using TNebenfensterVektor = std::array<bool, 18>;
+// A panel is open unless it was closed; one behind another tab counts as open.
+bool PanelSichtbar(const QDockWidget *Panel);
 
 class IMainForm : public IFensterKomm {
 public:
@@ -235,9 +242,9 @@ public:
     IWidget *WidgetVonControl(QWidget *Control) override;
     void LoadedBefore() override;
     void LoadedAfter() override;
-    void NebenfensterInhaltEigenschaftenHolen() override {}
-    void NebenfensterInhaltUndTaAuswahlSetzen() override {}
-    void NebenfensterInhaltVerfuegbarSetzen() override {}
+    void NebenfensterInhaltEigenschaftenHolen() override;
+    void NebenfensterInhaltUndTaAuswahlSetzen() override;
+    void NebenfensterInhaltVerfuegbarSetzen() override;
     void NebenfensterRuecksetzen() override;
     void PrgExecS(const QString &Kommandozeile) override;
     void SetDskName(const QString &Name) override;
@@ -248,9 +255,9 @@ public:
     void SetzeSprache() override;
     void SpracheGewechselt() override;
     void StandardAktion(TVeskAction *Sender) override;
-    void ToolWindowNebenfensterVisibleChanged() override {}
+    void ToolWindowNebenfensterVisibleChanged() override;
     void UpdateSymbole(bool MitDialog) override;
-    void UpdateSymbolleisten() override {}
+    void UpdateSymbolleisten() override;
     void User_BegriffDlg(TVerweisInfo &Info) override;
     void User_Par2Anzeige(TVerweisInfo &Info) override;
     void User_StelleDlg(TVerweisInfo &Info) override;
@@ -264,6 +271,20 @@ public:
     // the display a title reference comes from.
     void VerweisStellenErmitteln(TVerweisInfo &Info, IErgebnis &Erg);
     void InfoWortlisteHolen(const TVerweisInfo &Info, IErgebnis &LErg);
+    // The side windows: the availability of the seven panels, panel
+    // visibility and settings in both directions, the widgets of the panels.
+    void VerfuegbarkeitenHolen(TNebenfensterVektor &V);
+    void UpdateSymbolleistenNachEinbindung(const TNebenfensterVektor &SMF1,
+                                           const TNebenfensterVektor &SMF2);
+    void VisibleDockPanelToKfg();
+    void VisibleKfgToDockPanel();
+    void SetVisibleDockToFrame();
+    void NebenfensterKarteErzeugen();
+    // A referenced passage in the side text display; True when it has a text.
+    bool VerweisStelleImNebenfenster(TVerweisInfo &Info);
+    // The term of a reference searched as keyword (set 8), else as term (set 4);
+    // error 75 when nothing is found. The error stays pending.
+    IErgebnisPtr BegriffErgebnis(const TVerweisInfo &Info);
     // "Stellenliste laden": a passage-list file in a new text display.
     void AcTStellenlisteLadenExecute();
 
@@ -274,6 +295,7 @@ public:
     void Hinweis(const QString &Text);
 
 private:
+    QDockWidget *seitenPanel(int Index) const;
     bool lageUndEinstellungenSichern();
     void fensterlageSetzen();
     IWidget *mdiCreate(TWidgetType Typ);

@@ -9,12 +9,14 @@
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
 #include "core/step_log.h"
+#include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/parallel_display_dialog.h"
+#include "shell/ui/text_display_widget.h"
 
 #include <algorithm>
 #include <iterator>
@@ -196,7 +198,36 @@ void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
     NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien"), Info.FText);
 }
 
-bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &) { return false; }
+bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &Info)
+{
+    const bool mitText = !Info.FText.isEmpty();
+    if (Info.tc == azMaushand) {
+        if (Info.VTyp == u'W' && GlobalBibHandler)
+            return mitText && GlobalBibHandler->IstTis(Info.AufSt.U, tis2Sauber);
+        return mitText;
+    }
+    const QChar v = Info.VTyp;
+    if (v == u'D' || v == u'd') {
+        NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien im Nebenfenster"),
+                            Info.FText);
+        return mitText;
+    }
+    if (v == u'L' || v == u'W' || v == u'Z') {
+        if (!GlobalBibHandler)
+            return mitText;
+        IErgebnisPtr erg = BegriffErgebnis(Info);
+        auto *t = dynamic_cast<TWidgetTextanzeige *>(MFD->NebenfensterAnzeige);
+        if (HoleFehler() == 0 && t) {
+            const TStil stil = VorlageFuer(1, 0);
+            t->SetzeInfoVerweiseKarteAussetzen(Info.AutomatischeInfoVerweiseKarteAussetzen);
+            t->ParInitZV(&stil, erg, nullptr, 0);
+        }
+        return mitText;
+    }
+    if (v == QChar(134))
+        return mitText;
+    return VerweisStelleImNebenfenster(Info);
+}
 
 void TMainForm::UpdatePaketeAusDateien(const QStringList &Dateien)
 {

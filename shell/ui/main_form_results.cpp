@@ -239,13 +239,9 @@ void TMainForm::User_Par2Anzeige(TVerweisInfo &Info)
     FkAddVerlauf(erg);
 }
 
-bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int Typ)
+IErgebnisPtr TMainForm::BegriffErgebnis(const TVerweisInfo &Info)
 {
     TBibHandler *h = GlobalBibHandler;
-    if (!h) {
-        ZeigeFehlerNrMitFehlertext(M, 1);
-        return false;
-    }
     const uint8_t u = Info.BibNr != 0 ? h->SucheUebersAnhandBibNrMitAlternative(Info.BibNr) : 255;
     IErgebnisPtr erg = NeuesErgebnisStd();
     LoescheFehler();
@@ -258,6 +254,17 @@ bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int Typ)
         SetzeFehlerMitText(75, h->HoleName(u));
     if (erg->GetWoerter())
         erg->GetWoerter()->Clear();
+    return erg;
+}
+
+bool TMainForm::BegriffVerweisSuchen(TVerweisInfo &Info, int, int Typ)
+{
+    TBibHandler *h = GlobalBibHandler;
+    if (!h) {
+        ZeigeFehlerNrMitFehlertext(M, 1);
+        return false;
+    }
+    IErgebnisPtr erg = BegriffErgebnis(Info);
     if (ZeigeUndLoescheFehler(M))
         return false;
     PutErgebnis(Typ, zielNeueAnzeige, false, 0, erg, QString());

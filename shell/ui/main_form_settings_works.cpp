@@ -142,8 +142,13 @@ void TMainForm::Einbindung(bool DialogZeigen, int Modus)
     // Without the integration dialog the run takes the component list as it is.
     if (DialogZeigen)
         NochNichtVerfuegbar(QStringLiteral("Der Dialog zur Einbindung von Textausgaben"));
+    TNebenfensterVektor vorher{}, nachher{};
+    VerfuegbarkeitenHolen(vorher);
     NotizenSpeichern(M);
     FkInitBib(true);
+    FkSetFunktionenVoll();
+    VerfuegbarkeitenHolen(nachher);
+    UpdateSymbolleistenNachEinbindung(vorher, nachher);
 }
 
 void TMainForm::FkEinbindung()

@@ -207,12 +207,6 @@ void TMainForm::FkNachVorneBringen(IWidget *AWidget) { MFhDX->BringDockedWidgetT
 
 void TMainForm::FkMainCursor(const QCursor &ACursor) { M->setCursor(ACursor); }
 
-void TMainForm::NebenfensterRuecksetzen()
-{
-    MFD->todoNebenfensterAnordnen = false;
-    M->PostCmDockPanelReset();
-}
-
 void TMainForm::SetzeLatGriHebrSymbole() { M->PostSetzeLatGriHebrSymbole(); }
 
 void TMainForm::SetzeSprache()

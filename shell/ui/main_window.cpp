@@ -356,6 +356,8 @@ void TVollMainForm::dockPanelsAufbauen()
                           | QDockWidget::DockWidgetFloatable);
         dock->setWidget(new QWidget(dock));
         addDockWidget(d.area, dock);
+        connect(dock, &QDockWidget::visibilityChanged, this,
+                [this, dock] { DockPanelVisibleChanged(dock); });
         QDockWidget *&first = d.area == Qt::LeftDockWidgetArea ? firstLeft : firstRight;
         if (first)
             tabifyDockWidget(first, dock);
@@ -544,15 +546,15 @@ void TVollMainForm::befehleVerbinden()
             if (!GlobalKfgObjekt)
                 return;
             QDockWidget *panel = s.panel ? DockPanel(QString::fromLatin1(s.panel)) : nullptr;
+            TMainForm *logik = MF->HoleObjekt();
             if (panel)
-                GlobalKfgObjekt->SetBool(s.setting, panel->isVisible());
+                logik->VisibleDockPanelToKfg();
             GlobalKfgObjekt->SetBool(s.setting, !GlobalKfgObjekt->GetBool(s.setting));
-            if (panel) {
-                panel->setVisible(GlobalKfgObjekt->GetBool(s.setting));
-                if (panel->isVisible())
-                    panel->raise();
-            }
+            if (panel)
+                logik->VisibleKfgToDockPanel();
             MF->FkUnbedingtUpdateSymbole(false);
+            if (PanelSichtbar(panel) && !tabifiedDockWidgets(panel).isEmpty())
+                panel->raise();
         };
     }
     // Support: the command file of the program folder as a passage request.
@@ -774,6 +776,17 @@ void TVollMainForm::WMUser_Textinfo(int WParam, const QString &Text)
         }());
     if (WParam == 1)
         MFD->AktWidgetTextInfo = MFD->NebenfensterInfoI;
+}
+
+void TVollMainForm::DockPanelVisibleChanged(QDockWidget *Panel)
+{
+    if (MFD->BlockdxTabContainerDockSiteVisibleChanged || !MFD->Running || !Panel)
+        return;
+    if (IWidget *w = dynamic_cast<IWidget *>(Panel->widget()))
+        w->SetWgVisible(PanelSichtbar(Panel));
+    TMainForm *logik = MF->HoleObjekt();
+    logik->VisibleDockPanelToKfg();
+    logik->ToolWindowNebenfensterVisibleChanged();
 }
 
 void TVollMainForm::CmDockPanelReset()

@@ -44,6 +44,8 @@ public:
     platform::Ribbon *dxRibbon;
     QMdiArea *MdiArea;
     QList<QDockWidget *> DockPanels;
+    // The picture/HTML frame of the panel "Grafik/Tabelle", made when the panel first shows.
+    class TFrameMulti *NebenfensterMulti = nullptr;
     QToolBar *dxBarStatusFenster;
     QToolBar *dxBarStatusZoom;
     QLabel *StatusHint;
@@ -99,6 +101,8 @@ public:
     // WParam 0: an intermediate text; 1: the worker has finished.
     void WMUser_Textinfo(int WParam, const QString &Text);
     void CmDockPanelReset();
+    // A panel was opened, closed or switched in its tab container.
+    void DockPanelVisibleChanged(QDockWidget *Panel);
     void WMUser_SetzeLatGriHebrSymbole();
     void WMUser_List2IntTextv(IErgebnisPtr &Erg, uint32_t WParam);
     void WMUser_List2ExtTextv(IErgebnisPtr &Erg, uint32_t WParam);

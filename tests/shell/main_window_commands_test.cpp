@@ -107,6 +107,10 @@ protected:
             for (TVeskAction *a : l->Actions)
                 if (a->isCheckable())
                     z << a->objectName() + QString::number(a->isChecked());
+        if (auto *t = dynamic_cast<TWidgetTextanzeige *>(mf.MFD->NebenfensterAnzeige)) {
+            const TStelle st = t->WgAktStelle();
+            z << QStringLiteral("neben %1 %2 %3 %4").arg(st.U).arg(st.B).arg(st.K).arg(st.V);
+        }
         for (QDockWidget *d : mf.DockPanels)
             z << QStringLiteral("seite %1 %2").arg(d->isVisible()).arg(d->minimumHeight());
         z << QStringLiteral("ziel %1").arg(GlobalKfgObjekt->GetInt(kiSsEingabefeldZiel))

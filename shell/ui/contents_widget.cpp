@@ -1,0 +1,624 @@
+#include "shell/ui/contents_widget.h"
+
+#include "bibhandler/handler/bib_handler.h"
+#include "core/configuration_io.h"
+#include "core/language.h"
+#include "core/message_dialogs.h"
+#include "core/parameter_tokenizer.h"
+#include "core/vocabulary/last_error.h"
+#include "shell/availability.h"
+#include "shell/startup.h"
+#include "shell/ui/data_module.h"
+#include "shell/ui/vesk_action.h"
+#include "shell/ui/window_communication.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/works/bible_work.h"
+
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDatenRolle = Qt::UserRole + 1;
+
+// The tree item carries its node data.
+class InhaltKnoten : public QTreeWidgetItem {
+public:
+    explicit InhaltKnoten(const TInhaltNodeData &D) : daten(D) { setText(0, D.Caption); }
+    TInhaltNodeData daten;
+};
+
+QString gruppenZeile(const QString &Name, bool Offen)
+{
+    QString n = Name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral("0,K,%1,\"%2\"").arg(Offen ? 1 : 0).arg(n);
+}
+
+// Enter on the tree goes to the widget's own step.
+class EnterFilter : public QObject {
+public:
+    explicit EnterFilter(TWidgetInhalt *W) : QObject(W), w(W) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter)
+            return false;
+        if (TVeskAction *a = w->Befehl(QStringLiteral("AcZInhaltEnter")); a && a->OnExecute)
+            a->OnExecute(a);
+        return true;
+    }
+    TWidgetInhalt *w;
+};
+
+} // namespace
+
+const TZielBefehl kZielBefehle[7] = {
+    {"AcZZielAktAnz", "AcZZielDefAktAnz", 1}, {"AcZZielNeuAnz", "AcZZielDefNeuAnz", 2},
+    {"AcZZielAktTxt", "AcZZielDefAktTxt", 3}, {"AcZZielNeuTxt", "AcZZielDefNeuTxt", 4},
+    {"AcZZielExt", "AcZZielDefExt", 5},       {"AcZZielListe", nullptr, 6},
+    {"AcZZielNeben", "AcZZielDefNeben", 7},
+};
+
+bool ZielBefehlSichtbar(int Ziel, bool IntTextv, bool ExtTextv, bool AktNfTxt)
+{
+    return Ziel == 3 || Ziel == 4 ? IntTextv : Ziel == 5 ? ExtTextv : Ziel == 7 ? AktNfTxt : true;
+}
+
+TVeskAction *SeitenBefehl(TActionList *Liste, const char *Name, std::function<void()> Handler)
+{
+    auto *a = new TVeskAction(Liste, QString::fromLatin1(Name));
+    if (DM)
+        if (TVeskAction *p = DM->Action(a->objectName())) {
+            a->SetXParentAction(p);
+            a->HoleDatenVonParentAction();
+        }
+    a->OnExecute = [f = std::move(Handler)](TVeskAction *) { f(); };
+    return a;
+}
+
+void ZielBefehleAktualisieren(TActionList *Liste, bool Enabled, int Vorgabe, bool IntTextv,
+                              bool ExtTextv, bool AktNfTxt)
+{
+    for (const TZielBefehl &z : kZielBefehle) {
+        const bool sichtbar = ZielBefehlSichtbar(z.ziel, IntTextv, ExtTextv, AktNfTxt);
+        if (TVeskAction *a = Liste->Find(QString::fromLatin1(z.einmal))) {
+            a->setEnabled(Enabled);
+            a->setCheckable(true);
+            a->setChecked(Vorgabe == z.ziel);
+            a->setVisible(sichtbar);
+        }
+        if (z.vorgabe)
+            if (TVeskAction *a = Liste->Find(QString::fromLatin1(z.vorgabe)))
+                a->setVisible(sichtbar);
+    }
+}
+
+TWidgetInhalt::TWidgetInhalt(QWidget *AOwner) : TFrameWidgetBase(AOwner)
+{
+    setObjectName(QStringLiteral("WidgetInhalt"));
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    dxBarManagerWgInhalt = new QToolBar(this);
+    dxBarManagerWgInhalt->setObjectName(QStringLiteral("WgInhalt"));
+    l->addWidget(dxBarManagerWgInhalt);
+    VST2 = new QTreeWidget(this);
+    VST2->setObjectName(QStringLiteral("VST2"));
+    VST2->setHeaderHidden(true);
+    VST2->setColumnCount(1);
+    QFont f = VST2->font();
+    f.setPointSize(10);
+    VST2->setFont(f);
+    VST2->installEventFilter(new EnterFilter(this));
+    l->addWidget(VST2, 1);
+    // Children are built when a node first opens.
+    connect(VST2, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem *i) { KinderAufbauen(i); });
+    connect(VST2, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *i) {
+        if (i && i->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator
+            && i->childCount() == 0)
+            KnotenOeffnen(i, FZielDefault);
+    });
+    connect(VST2, &QTreeWidget::currentItemChanged, this, [this] { WgActionsAktualisieren(); });
+    connect(VST2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *i) {
+        // The edited caption of a group.
+        TInhaltNodeData *d = Daten(i);
+        if (!d || !FImEditieren || d->Caption == i->text(0))
+            return;
+        d->Caption = i->text(0);
+        FImEditieren = false;
+        WgActionsAktualisieren();
+        geaendert();
+    });
+    befehleAnlegen();
+}
+
+void TWidgetInhalt::AfterConstruction()
+{
+    TFrameWidgetBase::AfterConstruction();
+    if (TActionhandler *h = GetWgActionhandler())
+        h->Actionlists.prepend(ActionListInhalt);
+    InhaltMode = imInhalt;
+    VST2->clear();
+}
+
+TInhaltNodeData *TWidgetInhalt::Daten(QTreeWidgetItem *Item)
+{
+    auto *k = dynamic_cast<InhaltKnoten *>(Item);
+    return k ? &k->daten : nullptr;
+}
+
+TVeskAction *TWidgetInhalt::Befehl(const QString &Name) const
+{
+    return ActionListInhalt ? ActionListInhalt->Find(Name) : nullptr;
+}
+
+void TWidgetInhalt::befehleAnlegen()
+{
+    ActionListInhalt = new TActionList(this, QStringLiteral("ActionListInhalt"));
+    auto befehl = [this](const char *name, std::function<void()> f) {
+        SeitenBefehl(ActionListInhalt, name, std::move(f));
+    };
+    befehl("AcZTextgruppeNeu", [this] {
+        TInhaltNodeData d;
+        d.ImageIndex = 4;
+        d.Typ = ihKategorie;
+        d.Caption = TLang::HoleStringW(130000030);
+        QTreeWidgetItem *g = neuerKnoten(nullptr, d, false);
+        g->setFlags(g->flags() | Qt::ItemIsEditable);
+        VST2->setCurrentItem(g);
+        FImEditieren = true;
+        VST2->editItem(g);
+        WgActionsAktualisieren();
+        geaendert();
+    });
+    befehl("AcZTextgruppeUmbenennen", [this] {
+        QTreeWidgetItem *i = VST2->currentItem();
+        TInhaltNodeData *d = Daten(i);
+        if (!d || d->Typ != ihKategorie)
+            return;
+        i->setFlags(i->flags() | Qt::ItemIsEditable);
+        FImEditieren = true;
+        VST2->editItem(i);
+        WgActionsAktualisieren();
+    });
+    befehl("AcZInhaltLoeschen", [this] { loeschen(); });
+    befehl("AcZInhaltSymbolleiste", [this] {
+        if (TVeskAction *a = Befehl(QStringLiteral("AcZInhaltSymbolleiste")))
+            a->setChecked(!a->isChecked());
+        Aktualisieren();
+    });
+    befehl("AcZInhaltEnter", [this] { enter(); });
+    befehl("AcZInhaltKontexthilfe", [this] {
+        TInhaltNodeData d;
+        d.Typ = ihXHelp;
+        InhaltKnoten pseudo(d);
+        KnotenOeffnen(&pseudo, FZielDefault);
+    });
+    befehl("AcTEinbindung", [] {
+        if (GlobalFensterKomm)
+            GlobalFensterKomm->FkEinbindung();
+    });
+    for (const TZielBefehl &z : kZielBefehle) {
+        const int ziel = z.ziel;
+        befehl(z.einmal, [this, ziel] {
+            KnotenOeffnen(VST2->currentItem(), ziel);
+            WgActionsAktualisieren();
+        });
+        if (z.vorgabe)
+            befehl(z.vorgabe, [this, ziel] { SetZielDefault(ziel); });
+    }
+    for (TVeskAction *a : ActionListInhalt->Actions)
+        dxBarManagerWgInhalt->addAction(a);
+}
+
+QTreeWidgetItem *TWidgetInhalt::neuerKnoten(QTreeWidgetItem *Eltern, const TInhaltNodeData &D,
+                                            bool MitKindern)
+{
+    auto *k = new InhaltKnoten(D);
+    k->setData(0, kDatenRolle, int(D.Typ));
+    k->setChildIndicatorPolicy(MitKindern ? QTreeWidgetItem::ShowIndicator
+                                          : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (Eltern)
+        Eltern->addChild(k);
+    else
+        VST2->addTopLevelItem(k);
+    return k;
+}
+
+QTreeWidgetItem *TWidgetInhalt::werkKnoten(QTreeWidgetItem *Eltern, uint8_t U)
+{
+    TInhaltNodeData d;
+    d.ImageIndex = 0;
+    d.Typ = ihTextausgabe;
+    d.BibNr = GlobalBibHandler->BibNrAnhandUebers(U);
+    d.Stelle.U = U;
+    d.Caption = GlobalBibHandler->HoleName(U);
+    return neuerKnoten(Eltern, d, true);
+}
+
+void TWidgetInhalt::SetLines(const QStringList &Lines)
+{
+    if (!GlobalBibHandler)
+        return;
+    FLines = Lines;
+    {
+        const QSignalBlocker block(VST2);
+        VST2->clear();
+        try {
+            QTreeWidgetItem *gruppe = nullptr;
+            bool gruppeOffen = false;
+            for (const QString &zeile : Lines) {
+                LoescheFehler();
+                TExtractParameter p(zeile);
+                const QString ebene = p.ExtractNextParameterStringKA();
+                const QString art = p.ExtractNextParameterStringKA();
+                if (art.size() != 1)
+                    continue;
+                if (art == QLatin1String("K")) {
+                    gruppeOffen = p.ExtractNextParameterStringKA() == QLatin1String("1");
+                    TInhaltNodeData d;
+                    d.ImageIndex = 4;
+                    d.Typ = ihKategorie;
+                    d.Caption = p.ExtractNextParameterStringKA();
+                    gruppe = neuerKnoten(nullptr, d, false);
+                } else if (art == QLatin1String("T")) {
+                    const int32_t nr = p.ExtractNextParameterIntegerKA();
+                    const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNr(nr);
+                    if (HoleFehler() != 0 || u == 0) {
+                        LoescheFehler();
+                        continue;
+                    }
+                    werkKnoten(ebene == QLatin1String("1") ? gruppe : nullptr, u);
+                    if (gruppe) {
+                        gruppe->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+                        gruppe->setExpanded(gruppeOffen);
+                    }
+                }
+            }
+            // Loaded works that no line names come at the end.
+            for (int u = 1; u <= int(GlobalBibHandler->AnzBibeln); ++u)
+                if (vorkommen(GlobalBibHandler->BibNrAnhandUebers(uint8_t(u))) == 0)
+                    werkKnoten(nullptr, uint8_t(u));
+        } catch (...) {
+        }
+    }
+    if (isVisible() && VST2->topLevelItemCount() == 1)
+        VST2->topLevelItem(0)->setExpanded(true);
+}
+
+QStringList TWidgetInhalt::GetLines()
+{
+    FLines.clear();
+    for (int i = 0; i < VST2->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *t = VST2->topLevelItem(i);
+        const TInhaltNodeData *d = Daten(t);
+        if (!d)
+            continue;
+        if (d->Typ == ihKategorie) {
+            FLines << gruppenZeile(d->Caption, t->isExpanded());
+            for (int j = 0; j < t->childCount(); ++j)
+                if (const TInhaltNodeData *c = Daten(t->child(j)); c && c->Typ == ihTextausgabe)
+                    FLines << QStringLiteral("1,T,%1").arg(c->BibNr);
+        } else if (d->Typ == ihTextausgabe) {
+            FLines << QStringLiteral("0,T,%1").arg(d->BibNr);
+        }
+    }
+    return FLines;
+}
+
+int TWidgetInhalt::vorkommen(int32_t BibNr) const
+{
+    int n = 0;
+    for (int i = 0; i < VST2->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *t = VST2->topLevelItem(i);
+        const TInhaltNodeData *d = Daten(t);
+        if (d && d->Typ == ihTextausgabe && d->BibNr == BibNr)
+            ++n;
+        if (d && d->Typ == ihKategorie)
+            for (int j = 0; j < t->childCount(); ++j)
+                if (const TInhaltNodeData *c = Daten(t->child(j));
+                    c && c->Typ == ihTextausgabe && c->BibNr == BibNr)
+                    ++n;
+    }
+    return n;
+}
+
+void TWidgetInhalt::KinderAufbauen(QTreeWidgetItem *Item)
+{
+    TInhaltNodeData *d = Daten(Item);
+    if (!GlobalBibHandler || !d || d->Typ != ihTextausgabe || Item->childCount() > 0)
+        return;
+    const uint8_t u = d->Stelle.U;
+    IWerk *werk = GlobalBibHandler->Get_Werk(u);
+    if (!werk)
+        return;
+    VST2->setUpdatesEnabled(false);
+    const QString hilfe = werk->DateiExtSuchen(QStringLiteral("hlp"));
+    if (GlobalBibHandler->IstTis(u, tisHilfeStd)
+        || (!hilfe.isEmpty() && QFileInfo::exists(hilfe))) {
+        TInhaltNodeData h;
+        h.ImageIndex = 2;
+        h.Typ = ihHelp;
+        h.BibNr = d->BibNr;
+        h.Stelle.U = u;
+        h.Caption = TLang::HoleStringW(130000020);
+        h.Ziel = QStringLiteral("#Hilfe");
+        neuerKnoten(Item, h, false);
+    }
+    const QString inh = werk->DateiExtSuchen(QStringLiteral("inh"));
+    if (GlobalBibHandler->IstTis(u, tis2SBuchliste) || (!inh.isEmpty() && QFileInfo::exists(inh)))
+        inhaltsverzeichnis(Item, u);
+    else
+        buchliste(Item, u);
+    VST2->setUpdatesEnabled(true);
+    if (Item->childCount() == 0)
+        Item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (VST2->topLevelItemCount() == 1)
+        VST2->topLevelItem(0)->setExpanded(true);
+}
+
+void TWidgetInhalt::inhaltsverzeichnis(QTreeWidgetItem *Item, uint8_t U)
+{
+    auto *bibel = dynamic_cast<TBibel *>(GlobalBibHandler->Get_Werk(U));
+    if (!bibel)
+        return;
+    const QStringList &anzeige = bibel->InhaltAnzeige();
+    const QStringList &ziel = bibel->InhaltZiel();
+    const TInhaltNodeData *werk = Daten(Item);
+    // The most recent node of each depth; deeper lines hang under the deepest level.
+    QTreeWidgetItem *eltern[20] = {Item};
+    for (qsizetype i = 0; i < anzeige.size(); ++i) {
+        const QString &zeile = anzeige.at(i);
+        int tiefe = 0;
+        while (tiefe < zeile.size() && zeile.at(tiefe).unicode() <= 32)
+            ++tiefe;
+        TInhaltNodeData d;
+        d.ImageIndex = 3;
+        d.Typ = ihInhaltN;
+        d.BibNr = werk->BibNr;
+        d.Stelle.U = U;
+        d.Caption = zeile.mid(tiefe);
+        d.Ziel = i < ziel.size() ? ziel.at(i) : QString();
+        const int stufe = std::min(tiefe, 18);
+        QTreeWidgetItem *oben = nullptr;
+        for (int s = stufe; s >= 0 && !oben; --s)
+            oben = eltern[s];
+        QTreeWidgetItem *k = neuerKnoten(oben, d, false);
+        if (TInhaltNodeData *o = Daten(oben); o && o != werk) {
+            o->ImageIndex = 0;
+            oben->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+        eltern[stufe + 1] = k;
+        for (int s = stufe + 2; s < 20; ++s)
+            eltern[s] = nullptr;
+    }
+}
+
+void TWidgetInhalt::buchliste(QTreeWidgetItem *Item, uint8_t U)
+{
+    const TInhaltNodeData *werk = Daten(Item);
+    TStelle st = kStelleUndefiniert;
+    st.U = U;
+    LoescheFehler();
+    GlobalBibHandler->FirstBuch(st);
+    while (HoleFehler() == 0) {
+        TInhaltNodeData d;
+        d.ImageIndex = 0;
+        d.Typ = ihBuch;
+        d.BibNr = werk->BibNr;
+        d.Stelle = st;
+        d.Caption = GlobalBibHandler->HoleBuchLangname(st);
+        d.Ziel = GlobalBibHandler->HoleBuchbezeichnung(st);
+        neuerKnoten(Item, d, false);
+        GlobalBibHandler->NextBuch(st);
+    }
+    if (HoleFehler() == 14)
+        LoescheFehler();
+}
+
+void TWidgetInhalt::KnotenOeffnen(QTreeWidgetItem *Item, int Ziel)
+{
+    TInhaltNodeData *d = Daten(Item);
+    if (!d || !GlobalFensterKomm)
+        return;
+    if (d->Typ == ihXHelp) {
+        GlobalFensterKomm->FkExterneHilfeAufrufen(QStringLiteral("$H:%1").arg(HelpContext),
+                                                  QString());
+        return;
+    }
+    if (d->Typ == ihHelp) {
+        if (GlobalBibHandler)
+            GlobalFensterKomm->FkExterneHilfeAufrufen(GlobalBibHandler->HoleKompname(d->Stelle.U),
+                                                      QString());
+        return;
+    }
+    if (!GlobalBibHandler)
+        return;
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    LoescheFehler();
+    switch (d->Typ) {
+    case ihInhalt0:
+    case ihInhaltN: {
+        TStellenBereich def = TStellenBereich::Create(d->Stelle, d->Stelle);
+        const int kv = GlobalKfgObjekt ? GlobalKfgObjekt->GetInt(kiKonvention) : 0;
+        GlobalBibHandler->StelleOderStichwort(d->Ziel, def, kv, *erg);
+        break;
+    }
+    case ihTextausgabe:
+    case ihBuch:
+    case ihKapitel:
+    case ihVers: {
+        TStelle von = d->Stelle, bis = d->Stelle;
+        if (von.B == 255) {
+            GlobalBibHandler->FirstBuch(von);
+            GlobalBibHandler->LastBuch(bis);
+        }
+        if (von.K == 255) {
+            GlobalBibHandler->FirstKapitel(von);
+            GlobalBibHandler->LastKapitel(bis);
+        }
+        if (von.V == 255) {
+            GlobalBibHandler->FirstVers(von);
+            GlobalBibHandler->LastVers(bis);
+        }
+        erg->GetListe()->PutVonBisS(von, bis);
+        erg->SetQuelle(QStringLiteral("#Stelle(")
+                       + GlobalBibHandler->HoleBereichbezeichnung(von, bis) + QLatin1Char(')'));
+        break;
+    }
+    default:
+        break;
+    }
+    GlobalFensterKomm->FkAddVerlauf(erg);
+    GlobalFensterKomm->FkErgebnisAnzeige(erg, Ziel, 1);
+}
+
+void TWidgetInhalt::enter()
+{
+    if (FImEditieren)
+        return;
+    QTreeWidgetItem *i = VST2->currentItem();
+    if (!i)
+        return;
+    if (i->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator || i->childCount() > 0)
+        i->setExpanded(true);
+    else
+        KnotenOeffnen(i, FZielDefault);
+}
+
+void TWidgetInhalt::loeschen()
+{
+    QTreeWidgetItem *i = VST2->currentItem();
+    TInhaltNodeData *d = Daten(i);
+    if (!d)
+        return;
+    LoescheFehler();
+    QTreeWidgetItem *eltern = i->parent();
+    const int pos = eltern ? eltern->indexOfChild(i) : VST2->indexOfTopLevelItem(i);
+    QTreeWidgetItem *naechster = eltern ? eltern->child(pos + 1) : VST2->topLevelItem(pos + 1);
+    if (d->Typ == ihKategorie) {
+        if (FrageJaNeinNr(this, 130000200) != mrYes)
+            return;
+        const QList<QTreeWidgetItem *> werke = i->takeChildren();
+        for (QTreeWidgetItem *w : werke)
+            VST2->addTopLevelItem(w);
+        delete i;
+    } else if (d->Typ == ihTextausgabe) {
+        if (vorkommen(d->BibNr) > 1) {
+            delete i;
+        } else {
+            (eltern ? eltern->takeChild(pos) : VST2->takeTopLevelItem(pos));
+            VST2->addTopLevelItem(i);
+        }
+    } else {
+        return;
+    }
+    if (naechster)
+        VST2->setCurrentItem(naechster);
+    WgActionsAktualisieren();
+    geaendert();
+}
+
+void TWidgetInhalt::geaendert()
+{
+    if (FOnChanged)
+        FOnChanged();
+}
+
+void TWidgetInhalt::Aktualisieren()
+{
+    if (!GlobalFensterKomm)
+        return;
+    TVeskAction *a = Befehl(QStringLiteral("AcZInhaltSymbolleiste"));
+    dxBarManagerWgInhalt->setVisible(GlobalVerfuegbar[vfgInhKat] && GlobalVerfuegbar[vfgWindowsNT]
+                                     && a && a->isChecked());
+}
+
+bool TWidgetInhalt::GetSymbolleisteVisible() const { return !dxBarManagerWgInhalt->isHidden(); }
+
+void TWidgetInhalt::SetSymbolleisteVisible(bool V)
+{
+    if (TVeskAction *a = Befehl(QStringLiteral("AcZInhaltSymbolleiste")))
+        a->setChecked(V);
+    dxBarManagerWgInhalt->setVisible(V);
+}
+
+void TWidgetInhalt::SetVfgAktNfTxt(bool V)
+{
+    FVfgAktNfTxt = V;
+    WgActionsAktualisieren();
+}
+
+void TWidgetInhalt::SetVfgExtTextv(bool V)
+{
+    FVfgExtTextv = V;
+    WgActionsAktualisieren();
+}
+
+void TWidgetInhalt::SetVfgIntTextv(bool V)
+{
+    FVfgIntTextv = V;
+    WgActionsAktualisieren();
+}
+
+void TWidgetInhalt::SetZielDefault(int Ziel)
+{
+    FZielDefault = Ziel;
+    WgActionsAktualisieren();
+}
+
+void TWidgetInhalt::WgActionsAktualisieren()
+{
+    const bool aktiv = GlobalFensterKomm && GlobalFensterKomm->FkActive(VST2);
+    QTreeWidgetItem *i = VST2->currentItem();
+    const TInhaltNodeData *d = Daten(i);
+    const bool ziel = aktiv && d
+                      && (d->Typ == ihTextausgabe || (d->Typ >= ihInhalt0 && d->Typ <= ihVers));
+    bool loeschbar = false;
+    if (aktiv && d && !FImEditieren) {
+        if (d->Typ == ihKategorie)
+            loeschbar = true;
+        else if (d->Typ == ihTextausgabe)
+            loeschbar = !(i->parent() == nullptr
+                          && VST2->indexOfTopLevelItem(i) == VST2->topLevelItemCount() - 1)
+                        || vorkommen(d->BibNr) > 1;
+    }
+    auto setze = [this](const char *n, bool enabled) {
+        if (TVeskAction *a = Befehl(QString::fromLatin1(n)))
+            a->setEnabled(enabled);
+    };
+    setze("AcZTextgruppeUmbenennen", aktiv && d && d->Typ == ihKategorie);
+    setze("AcZInhaltLoeschen", loeschbar);
+    for (const char *n :
+         {"AcZTextgruppeNeu", "AcZInhaltSymbolleiste", "AcZInhaltEnter", "AcZInhaltKontexthilfe"})
+        setze(n, aktiv);
+    ZielBefehleAktualisieren(ActionListInhalt, ziel, FZielDefault, FVfgIntTextv, FVfgExtTextv,
+                             FVfgAktNfTxt);
+}
+
+void TWidgetInhalt::WgFocusErhalten()
+{
+    TFrameWidgetBase::WgFocusErhalten();
+    Aktualisieren();
+    WgActionsAktualisieren();
+}
+
+void TWidgetInhalt::WgFocusVerlust()
+{
+    TFrameWidgetBase::WgFocusVerlust();
+    WgActionsAktualisieren();
+}
+
+void RegistriereInhaltWidget()
+{
+    WidgetFactorySicherstellen();
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtInhalt, [](QWidget *o) -> TFrameWidgetBase * { return new TWidgetInhalt(o); });
+}

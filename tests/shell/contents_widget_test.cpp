@@ -1,0 +1,164 @@
+// The contents side widget: structure lines into the tree and back, the
+// children of an edition, and a node opened into each target.
+
+#include "tests/shell/text_window_fixture.h"
+
+#include "core/configuration_io.h"
+#include "shell/ui/contents_widget.h"
+#include "shell/ui/main_form_logic.h"
+
+#include <QDockWidget>
+
+using namespace textfenster;
+
+namespace {
+
+class Inhalt : public TextFenster {
+protected:
+    TWidgetInhalt *inhalt(TVollMainForm &mf)
+    {
+        return dynamic_cast<TWidgetInhalt *>(mf.MFD->NebenfensterInhalt);
+    }
+    static QStringList beschriftungen(QTreeWidgetItem *Eltern)
+    {
+        QStringList r;
+        for (int i = 0; i < Eltern->childCount(); ++i)
+            r << Eltern->child(i)->text(0);
+        return r;
+    }
+    void ausfuehren(TWidgetInhalt &w, const char *befehl)
+    {
+        TVeskAction *a = w.Befehl(QString::fromLatin1(befehl));
+        ASSERT_NE(a, nullptr) << befehl;
+        ASSERT_TRUE(a->OnExecute) << befehl;
+        a->OnExecute(a);
+        processPendingEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(Inhalt, TheWidgetSitsInItsPanelAndLinesGoIntoTheTreeAndBack)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(mf.DockPanel(QStringLiteral("dxDockPanelInhalt"))->widget(), w);
+    EXPECT_EQ(w->WgFormname(), QStringLiteral("TInhaltForm"));
+    EXPECT_EQ(w->WgActiveContainerTyp(), actInhalt);
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    // A group with a comma and a quote in its name, the edition twice.
+    const QStringList zeilen = {QStringLiteral("0,K,1,\"Meine, \"\"liebsten\"\" Texte\""),
+                                QStringLiteral("1,T,%1").arg(nr),
+                                QStringLiteral("0,K,0,\"Leer\""),
+                                QStringLiteral("1,T,99999"),
+                                QStringLiteral("0,T,%1").arg(nr),
+                                QStringLiteral("kaputt")};
+    w->SetLines(zeilen);
+    ASSERT_EQ(w->VST2->topLevelItemCount(), 3);
+    QTreeWidgetItem *g = w->VST2->topLevelItem(0);
+    EXPECT_EQ(g->text(0), QStringLiteral("Meine, \"liebsten\" Texte"));
+    EXPECT_TRUE(g->isExpanded());
+    EXPECT_EQ(beschriftungen(g), QStringList{GlobalBibHandler->HoleName(1)});
+    EXPECT_EQ(TWidgetInhalt::Daten(g)->Typ, ihKategorie);
+    EXPECT_EQ(TWidgetInhalt::Daten(g->child(0))->Typ, ihTextausgabe);
+    // An edition that is not loaded is dropped from the lines.
+    EXPECT_EQ(w->GetLines(), QStringList({zeilen[0], zeilen[1], zeilen[2], zeilen[4]}));
+
+    // A loaded edition that no line names comes at the end of the top level.
+    w->SetLines({QStringLiteral("0,K,0,\"Gruppe\"")});
+    ASSERT_EQ(w->VST2->topLevelItemCount(), 2);
+    EXPECT_EQ(w->GetLines(),
+              QStringList({QStringLiteral("0,K,0,\"Gruppe\""), QStringLiteral("0,T,%1").arg(nr)}));
+}
+
+TEST_F(Inhalt, AnEditionExpandsIntoItsBooksAndANodeOpensInEachTarget)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    w->SetLines({});
+    ASSERT_EQ(w->VST2->topLevelItemCount(), 1);
+    QTreeWidgetItem *werk = w->VST2->topLevelItem(0);
+    werk->setExpanded(true);
+    processPendingEvents();
+    ASSERT_GE(werk->childCount(), 1);
+    QTreeWidgetItem *buch = werk->child(werk->childCount() - 1);
+    EXPECT_EQ(TWidgetInhalt::Daten(buch)->Typ, ihBuch);
+    EXPECT_EQ(TWidgetInhalt::Daten(buch)->Stelle.B, 53);
+
+    // The passage of the book in a new text display, in the current one and in the side window.
+    w->VST2->setCurrentItem(buch);
+    ASSERT_TRUE(anzeigen(mf).isEmpty());
+    ausfuehren(*w, "AcZZielNeuAnz");
+    ASSERT_EQ(anzeigen(mf).size(), 1);
+    TWidgetTextanzeige *neu = anzeigen(mf).first();
+    const IErgebnisPtr erg = neu->TextAnzeige->AO->ErgSL;
+    ASSERT_NE(erg, nullptr);
+    EXPECT_TRUE(erg->GetQuelle().startsWith(QStringLiteral("#Stelle(")));
+    EXPECT_TRUE(erg->GetQuelle().endsWith(QLatin1Char(')')));
+    EXPECT_EQ(gezeigteStellen(*neu).first().B, 53);
+    ausfuehren(*w, "AcZZielAktAnz");
+    EXPECT_EQ(anzeigen(mf).size(), 1);
+    mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+    GlobalKfgObjekt->SetBool(kbWlNebenfText, true);
+    mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+    mf.MF->ToolWindowNebenfensterVisibleChanged();
+    auto *neben = dynamic_cast<TWidgetTextanzeige *>(mf.MFD->NebenfensterAnzeige);
+    ASSERT_NE(neben, nullptr);
+    ausfuehren(*w, "AcZZielNeben");
+    EXPECT_EQ(anzeigen(mf).size(), 1);
+    EXPECT_EQ(gezeigteStellen(*neben).first().B, 53);
+    // The default target decides where Enter opens a node.
+    ausfuehren(*w, "AcZZielDefNeuAnz");
+    EXPECT_EQ(w->GetZielDefault(), 2);
+    ausfuehren(*w, "AcZInhaltEnter");
+    EXPECT_EQ(anzeigen(mf).size(), 2);
+    // Enter on an edition expands it instead of opening it.
+    werk->setExpanded(false);
+    w->VST2->setCurrentItem(werk);
+    ausfuehren(*w, "AcZInhaltEnter");
+    EXPECT_TRUE(werk->isExpanded());
+    EXPECT_EQ(anzeigen(mf).size(), 2);
+    // The once-command opens the whole work.
+    ausfuehren(*w, "AcZZielNeuAnz");
+    ASSERT_EQ(anzeigen(mf).size(), 3);
+    EXPECT_EQ(gezeigteStellen(*anzeigen(mf).last()).first().K, 1);
+}
+
+TEST_F(Inhalt, GroupsAreMadeRenamedAndDeletedAndEveryChangeIsStored)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    w->SetLines({QStringLiteral("0,K,1,\"A\""), QStringLiteral("1,T,%1").arg(nr)});
+    int aenderungen = 0;
+    auto gespeichert = w->GetOnChanged();
+    ASSERT_TRUE(gespeichert);
+    w->SetOnChanged([&] {
+        ++aenderungen;
+        gespeichert();
+    });
+    ausfuehren(*w, "AcZTextgruppeNeu");
+    EXPECT_EQ(aenderungen, 1);
+    ASSERT_EQ(w->VST2->topLevelItemCount(), 2);
+    EXPECT_EQ(w->VST2->topLevelItem(1)->text(0), QStringLiteral("Neue Textgruppe"));
+    QTreeWidgetItem *werk = w->VST2->topLevelItem(0)->child(0);
+    // Deleting a group moves its editions to the end of the top level.
+    dialoge->Antworten = {mrYes};
+    w->VST2->setCurrentItem(w->VST2->topLevelItem(0));
+    ausfuehren(*w, "AcZInhaltLoeschen");
+    EXPECT_EQ(aenderungen, 2);
+    ASSERT_EQ(w->VST2->topLevelItemCount(), 2);
+    EXPECT_EQ(w->VST2->topLevelItem(1), werk);
+    EXPECT_EQ(w->GetLines(), QStringList({QStringLiteral("0,K,0,\"Neue Textgruppe\""),
+                                          QStringLiteral("0,T,%1").arg(nr)}));
+    // The structure is in section "Inhalt-Struktur" and comes back at the next set-up.
+    mf.MF->NebenfensterInhaltUndTaAuswahlSetzen();
+    EXPECT_EQ(w->GetLines(), QStringList({QStringLiteral("0,K,0,\"Neue Textgruppe\""),
+                                          QStringLiteral("0,T,%1").arg(nr)}));
+}

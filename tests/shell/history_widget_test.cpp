@@ -1,0 +1,98 @@
+// The history side widget: every shown result is an entry, newest last, and
+// an entry shows again in a target or is saved as a passage-list file.
+
+#include "tests/shell/text_window_fixture.h"
+
+#include "core/configuration_io.h"
+#include "core/ui/file_dialog.h"
+#include "shell/ui/history_widget.h"
+#include "shell/ui/main_form_logic.h"
+#include "textengine/lists/search_result.h"
+
+#include <QDockWidget>
+#include <QListWidget>
+
+#include <algorithm>
+
+using namespace textfenster;
+
+namespace {
+
+// Answers the save dialog with a fixed name and keeps the suggestion.
+class SpeichernUnter : public IDateiDialogAnzeige {
+public:
+    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &) override
+    {
+        vorschlag = a.Dateiname;
+        titel = a.Titel;
+        datei = ziel;
+        return !ziel.isEmpty();
+    }
+    QString ziel, vorschlag, titel;
+};
+
+class Verlauf : public TextFenster {
+protected:
+    void TearDown() override
+    {
+        GlobalDateiDialogAnzeige.reset();
+        TextFenster::TearDown();
+    }
+    TWidgetVerlauf *verlauf(TVollMainForm &mf)
+    {
+        return dynamic_cast<TWidgetVerlauf *>(mf.MFD->NebenfensterVerlauf);
+    }
+    void ausfuehren(TWidgetVerlauf &w, const char *befehl)
+    {
+        TVeskAction *a = w.Befehl(QString::fromLatin1(befehl));
+        ASSERT_NE(a, nullptr) << befehl;
+        a->OnExecute(a);
+        processPendingEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(Verlauf, ShownResultsAreEntriesThatShowAgainAndSaveAsPassageLists)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetVerlauf *w = verlauf(mf);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(mf.DockPanel(QStringLiteral("dxDockPanelVerlauf"))->widget(), w);
+    EXPECT_EQ(w->WgFormname(), QStringLiteral("TVerlaufForm"));
+    const int anfang = w->ListBox->count();
+    ZielSetzen(*mf.MF->HoleObjekt(), zielNeueAnzeige);
+    eingeben(QStringLiteral("Joh 2,3"));
+    eingeben(QStringLiteral("Joh 2,3"));
+    // The same passage twice gives two entries, each with the work's short name.
+    ASSERT_EQ(w->ListBox->count(), anfang + 2);
+    EXPECT_TRUE(w->ListBox->item(anfang)->text().contains(QLatin1Char('/')));
+    EXPECT_EQ(w->ListBox->item(anfang)->text(), w->ListBox->item(anfang + 1)->text());
+    EXPECT_TRUE(w->Befehl(QStringLiteral("AcZZielNeuAnz"))->isEnabled());
+    // A result without verses: its source alone.
+    IErgebnisPtr leer = NeuesErgebnisStd();
+    leer->SetQuelle(QStringLiteral("#Begriff(nichts)"));
+    w->Hinzufuegen(*leer);
+    EXPECT_EQ(w->ListBox->item(anfang + 2)->text(), QStringLiteral("#Begriff(nichts)"));
+
+    const int vorher = int(anzeigen(mf).size());
+    w->ListBox->setCurrentRow(anfang);
+    ausfuehren(*w, "AcZZielNeuAnz");
+    ASSERT_EQ(int(anzeigen(mf).size()), vorher + 1);
+    const QList<TStelle> gezeigt = gezeigteStellen(*anzeigen(mf).last());
+    EXPECT_TRUE(std::any_of(gezeigt.begin(), gezeigt.end(),
+                            [](const TStelle &s) { return s.B == 53 && s.K == 2 && s.V == 3; }));
+    ausfuehren(*w, "AcZZielDefAktAnz");
+    EXPECT_EQ(GlobalKfgObjekt->GetInt(kiSsZielVerlauf), 1);
+    EXPECT_TRUE(w->Befehl(QStringLiteral("AcZZielAktAnz"))->isChecked());
+
+    // Saved into the folder of passage lists under the name the user gives.
+    auto dialog = std::make_shared<SpeichernUnter>();
+    dialog->ziel = dir.path() + QStringLiteral("/gemerkt.sl");
+    GlobalDateiDialogAnzeige = dialog;
+    ausfuehren(*w, "AcSUrsprungslisteSpeichern");
+    EXPECT_TRUE(dialog->vorschlag.endsWith(QStringLiteral(".sl")));
+    EXPECT_FALSE(dialog->vorschlag.contains(QLatin1Char('"')));
+    EXPECT_TRUE(QFileInfo(dialog->ziel).size() > 0);
+}
