@@ -14,8 +14,6 @@ using namespace textfenster;
 
 namespace {
 
-QString txt(std::initializer_list<QChar> c) { return QString(c.begin(), qsizetype(c.size())); }
-
 IErgebnisPtr liste(const QList<TStellenBereich> &b, const QString &quelle)
 {
     IErgebnisPtr e = NeuesErgebnisStd();
