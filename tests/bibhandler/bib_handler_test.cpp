@@ -514,7 +514,7 @@ TEST(BibHandlerSample, KingJamesJohn3)
 {
     const QString diatheke = QStandardPaths::findExecutable(QStringLiteral("diatheke"));
     if (diatheke.isEmpty())
-        GTEST_SKIP() << "diatheke is not installed";
+        FAIL() << "diatheke is not installed";
     std::vector<FixtureVerse> verse;
     const QRegularExpression zeile(QStringLiteral("^John (\\d+):(\\d+): (.*)$"));
     for (int k = 1; k <= 3; ++k) {
@@ -532,7 +532,7 @@ TEST(BibHandlerSample, KingJamesJohn3)
         }
     }
     if (verse.size() < 20)
-        GTEST_SKIP() << "the King James module is not installed";
+        FAIL() << "the King James module is not installed";
     Installation inst;
     FixtureWork kjv;
     QDir().mkpath(inst.pfade[size_t(exData)] + "/KJV");

@@ -160,7 +160,7 @@ TEST(KingJames, PassagesAndTermsThroughTheHandler)
 {
     const QString ordner = qEnvironmentVariable("VESK_SAMPLE_DIR");
     if (ordner.isEmpty() || !QFileInfo::exists(ordner + QStringLiteral("/KJV.baw")))
-        GTEST_SKIP() << "sample not built (VESK_SAMPLE_DIR)";
+        FAIL() << "sample not built (VESK_SAMPLE_DIR)";
     LoescheFehler();
     registriereFixtureBibel(QStringLiteral("KJV"));
     TBibPfade pfade;

@@ -364,7 +364,7 @@ QString beispielDokument(const TDarstellung &d, TMyFonts &fonts)
 TEST(RtfLeser, UnrtfReadsTheExpectedText)
 {
     if (unrtfProgramm().isEmpty())
-        GTEST_SKIP() << "unrtf is not installed";
+        FAIL() << "unrtf is not installed";
     Schriften s;
     const TDarstellung d = darstellung();
     QString fehler;
@@ -389,7 +389,7 @@ TEST(RtfLeser, LibreOfficeReadsTheExpectedText)
     const TDarstellung d = darstellung();
     const QString text = sofficeText(beispielDokument(d, s.fonts));
     if (text.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        FAIL() << "LibreOffice (soffice) is not installed";
     const QString e = einfach(text);
     for (const QString &teil :
          {QStringLiteral("Die Schöpfung"), QStringLiteral("Gott {schuf} Himmel \\ Erde, café."),
@@ -626,7 +626,7 @@ TEST(RtfSample, John3_16To18)
 {
     const QString ordner = sampleWorkFolder();
     if (ordner.isEmpty())
-        GTEST_SKIP() << kNoSampleWork;
+        FAIL() << kNoSampleWork;
     LoescheFehler();
     RegistriereBibelKlassen();
     // The sample is written in the coded form the fixture works read.
@@ -637,7 +637,7 @@ TEST(RtfSample, John3_16To18)
     if (u == 0) {
         DoneBibHandler();
         LoescheFehler();
-        GTEST_SKIP() << "the sample work cannot be opened without its module adapter";
+        FAIL() << "the sample work cannot be opened without its module adapter";
     }
     QString angabe = QStringLiteral("Joh 3,16-18");
     TStelle def = TStelle::Create(u, 53, 1, 1);

@@ -457,7 +457,7 @@ TEST_F(TextDisplay, SamplePsalm23IsRenderedToAPicture)
 {
     const QString ordner = sampleWorkFolder(QStringLiteral("KJV.bax"));
     if (ordner.isEmpty())
-        GTEST_SKIP() << kNoSampleWork;
+        FAIL() << kNoSampleWork;
     d.reset();
     inst.reset();
     LoescheFehler();
@@ -469,7 +469,7 @@ TEST_F(TextDisplay, SamplePsalm23IsRenderedToAPicture)
     if (u == 0) {
         DoneBibHandler();
         LoescheFehler();
-        GTEST_SKIP() << "the sample work cannot be opened";
+        FAIL() << "the sample work cannot be opened";
     }
     LoescheFehler();
     QString angabe = QStringLiteral("Ps 23");

@@ -37,7 +37,7 @@ TEST(CodePages, AnsiMatchesPythonCp1252)
 {
     const QString expected = pythonDecode("cp1252");
     if (expected.isEmpty())
-        GTEST_SKIP() << "python3 not available";
+        FAIL() << "python3 not available";
     EXPECT_EQ(ansiToUnicode(allBytes()), expected);
 }
 
@@ -45,7 +45,7 @@ TEST(CodePages, OemMatchesPythonCp850)
 {
     const QString expected = pythonDecode("cp850");
     if (expected.isEmpty())
-        GTEST_SKIP() << "python3 not available";
+        FAIL() << "python3 not available";
     EXPECT_EQ(oemToUnicode(allBytes()), expected);
 }
 

@@ -131,7 +131,7 @@ TEST_F(QtFontCanvasTest, RegistersFontFilesOfTheFoldersOnce)
         if (QFile::exists(QString::fromLatin1(p)))
             source = QString::fromLatin1(p);
     if (source.isEmpty())
-        GTEST_SKIP() << "no DejaVu Sans file on this machine";
+        FAIL() << "no DejaVu Sans file on this machine";
     ASSERT_TRUE(QFile::copy(source, dir.filePath(QStringLiteral("Eigen.TTF"))));
     const QStringList families = platform::registerApplicationFonts({dir.path()});
     EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans")))

@@ -317,7 +317,7 @@ TEST_F(InputLine, WordSearchMarksItsHitsOnTheSample)
 {
     const QString i = mitBeispiel();
     if (i.isEmpty())
-        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample";
+        FAIL() << "VESK_SAMPLE_DIR does not name a built sample";
     ini(i);
     TVollMainForm &mf = starten();
     ASSERT_NE(GlobalBibHandler, nullptr);
@@ -362,7 +362,7 @@ TEST_F(InputLine, TypedPassageShowsItsVerseNumbersOnTheSample)
 {
     const QString i = mitBeispiel();
     if (i.isEmpty())
-        GTEST_SKIP() << "VESK_SAMPLE_DIR does not name a built sample";
+        FAIL() << "VESK_SAMPLE_DIR does not name a built sample";
     ini(i);
     TVollMainForm &mf = starten();
     eingeben(QStringLiteral("Joh 3"));

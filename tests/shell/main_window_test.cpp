@@ -422,7 +422,7 @@ TEST(MainProgram, SecondStartHandsThePassageToTheRunningInstance)
     app();
     const QString exe = QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/veskmain");
     if (!QFile::exists(exe))
-        GTEST_SKIP() << "veskmain is not built";
+        FAIL() << "veskmain is not built";
     QTemporaryDir dir;
     const QString ordner = dir.path() + QStringLiteral("/einst");
     const QString laufzeit = dir.path() + QStringLiteral("/run");

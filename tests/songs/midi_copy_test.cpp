@@ -162,7 +162,7 @@ TEST_F(MidiCopy, NotesShiftAndFold)
 
     const QString py = python();
     if (py.isEmpty())
-        GTEST_SKIP() << "python3 with mido is not installed";
+        FAIL() << "python3 with mido is not installed";
     EXPECT_EQ(midoLiest(py, pfad("b.mid")), "720 70 74 70 74 77 118 118");
     EXPECT_EQ(midoLiest(py, q), "480 60 64 60 64 67 120 120");
     // -70: 60 - 70 = -10, folded up to 2; 120 - 70 = 50.
@@ -256,7 +256,7 @@ TEST_F(MidiCopy, TransposedCopyPlaysInTimidity)
 {
     const QString timidity = QStandardPaths::findExecutable(QStringLiteral("timidity"));
     if (timidity.isEmpty())
-        GTEST_SKIP() << "timidity is not installed";
+        FAIL() << "timidity is not installed";
     Smf s;
     s.header(0, 1, 480);
     // Four quarters at the default tempo of 120: two seconds.

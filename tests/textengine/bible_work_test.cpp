@@ -229,7 +229,7 @@ TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
     if (ordner.isEmpty())
         ordner = QStringLiteral(VESK_TEST_DATA "/../../sample");
     if (!QFileInfo::exists(ordner + QStringLiteral("/KJV.inh")))
-        GTEST_SKIP() << "sample not built (bash tools/make-sample.sh <build dir> sample)";
+        FAIL() << "sample not built (bash tools/make-sample.sh <build dir> sample)";
     LoescheFehler();
     TBibDescTabelle tabelle = StandardBibDescTabelle();
     TBibDesc desc;

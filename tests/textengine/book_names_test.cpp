@@ -19,7 +19,7 @@ TEST(BookNames, CompiledTablesEqualTheSourceEncodedByPythonsCodecs)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
-        GTEST_SKIP() << "python3 not installed";
+        FAIL() << "python3 not installed";
     QProcess p;
     p.start(python, {QString::fromUtf8(qgetenv("VESK_SOURCE_DIR"))
                          + QStringLiteral("/tools/gen_book_names.py"),

@@ -57,7 +57,7 @@ TEST_F(SampleNameList, ANameFindsTheVersesOfItsOtherSpellings)
 {
     const QString ordner = sampleWorkFolder();
     if (ordner.isEmpty())
-        GTEST_SKIP() << kNoSampleWork;
+        FAIL() << kNoSampleWork;
     RegistriereTextmodule();
     SampleWork beispiel(ordner, true);
     ASSERT_NE(beispiel.slot, 0) << GlobalFehlerText.get().toStdString();

@@ -37,7 +37,7 @@ TEST(SampleSongBook, EverySongAnswersByItsNumber)
 {
     const QString ordner = sampleWorkFolder(QStringLiteral("WT_Lieder.inh"));
     if (ordner.isEmpty())
-        GTEST_SKIP() << kNoSampleWork;
+        FAIL() << kNoSampleWork;
     RegistriereTextmodule();
     TLiedWerkManager mgr;
     ILiedWerkMgr *vorher = GlobalLiedWerkMgr;

@@ -18,7 +18,7 @@ TEST(SampleWork, OpensThroughItsAdapterClassAndReadsJohn3_16)
 {
     const QString ordner = sampleWorkFolder();
     if (ordner.isEmpty())
-        GTEST_SKIP() << kNoSampleWork;
+        FAIL() << kNoSampleWork;
     LoescheFehler();
     RegistriereTextmodule();
     SampleWork beispiel(ordner);
