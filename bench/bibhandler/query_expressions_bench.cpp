@@ -2,9 +2,7 @@
 // phrase through the Bible handler against the sample King James work
 // (VESK_SAMPLE_DIR). Without the sample a synthetic Bible made by the fixture
 // builder stands in, its expressions built from its own index words.
-#include "bibhandler/handler/bib_handler.h"
-#include "bibhandler/handler/bible_number_list.h"
-#include "tests/support/fixture_works.h"
+#include "bench/sample_handler.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/search_result.h"
 #include "core/vocabulary/work_catalogue.h"
@@ -28,14 +26,12 @@ struct Handler {
 
     Handler()
     {
-        const QString sample = qEnvironmentVariable("VESK_SAMPLE_DIR");
-        TBibPfade pfade;
-        if (!sample.isEmpty() && QFileInfo::exists(sample + QStringLiteral("/KJV.baw"))) {
-            registriereFixtureBibel(QStringLiteral("KJV"));
-            pfade[size_t(5)] = sample;
-            h = InitBibHandler(false, false, nullptr);
-            h->CreateOne(400, TBibPfadeIndex(5), pfade);
-            h->CreateAbschluss(false);
+        const bool smoke = std::getenv("VESK_BENCH_SMOKE") != nullptr;
+        bool sample = false;
+        h = benchHandlerLaden(dir.path(), smoke ? 1500 : 31102, sample, &fehler);
+        if (!h)
+            return;
+        if (sample) {
             ausdruecke = {QStringLiteral("love God"), QStringLiteral("love & God"),
                           QStringLiteral("love;hate"), QStringLiteral("God!Lord"),
                           QStringLiteral("faith hope charity"), QStringLiteral("\"only begotten\""),
@@ -45,21 +41,6 @@ struct Handler {
                           // The same two words without the phrase: the verse lists alone.
                           QStringLiteral("the Lord")};
         } else {
-            const bool smoke = std::getenv("VESK_BENCH_SMOKE") != nullptr;
-            const int nr = GlobalDescHandler->SucheDescNrAnhandBibNr(57);
-            GlobalDescHandler->BibDescInData(nr);
-            TBibDesc *d = GlobalDescHandler->HoleBibDesc(nr);
-            d->BawAnz = 1;
-            d->KonDesc[0] = fixtureKonDesc(0x0103);
-            d->KonDesc[0].ATyp = 1;
-            registriereFixtureBibel(d->Kompname);
-            pfade[size_t(5)] = dir.path();
-            if (!buildFixtureWorks(dir.path(), QStringLiteral("Synth"),
-                                   syntheticBible(smoke ? 1500 : 31102), *d, &fehler))
-                return;
-            h = InitBibHandler(false, false, nullptr);
-            h->CreateOne(57, TBibPfadeIndex(5), pfade);
-            h->CreateAbschluss(false);
             QStringList woerter;
             if (TKonkordanz *k = h->GetBibel(1)->GetKon(1))
                 k->AlleWoerter(&woerter);

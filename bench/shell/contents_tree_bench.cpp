@@ -1,17 +1,13 @@
 // Building the contents tree of the sample King James work (VESK_SAMPLE_DIR):
 // the edition node from its structure line and all its books. Without the
 // sample a fixture edition of the whole Bible's book range stands in.
-#include "bibhandler/handler/bib_handler.h"
-#include "bibhandler/handler/bible_number_list.h"
+#include "bench/sample_handler.h"
 #include "core/vocabulary/last_error.h"
-#include "core/vocabulary/work_catalogue.h"
 #include "shell/ui/contents_widget.h"
-#include "tests/support/fixture_works.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -22,29 +18,8 @@ struct Handler {
 
     Handler()
     {
-        const QString sample = qEnvironmentVariable("VESK_SAMPLE_DIR");
-        TBibPfade pfade;
-        if (!sample.isEmpty() && QFileInfo::exists(sample + QStringLiteral("/KJV.baw"))) {
-            registriereFixtureBibel(QStringLiteral("KJV"));
-            pfade[size_t(5)] = sample;
-            h = InitBibHandler(false, false, nullptr);
-            h->CreateOne(400, TBibPfadeIndex(5), pfade);
-        } else {
-            const int nr = GlobalDescHandler->SucheDescNrAnhandBibNr(57);
-            GlobalDescHandler->BibDescInData(nr);
-            TBibDesc *d = GlobalDescHandler->HoleBibDesc(nr);
-            d->BawAnz = 1;
-            d->KonDesc[0] = fixtureKonDesc(0x0103);
-            d->KonDesc[0].ATyp = 1;
-            registriereFixtureBibel(d->Kompname);
-            pfade[size_t(5)] = dir.path();
-            if (!buildFixtureWorks(dir.path(), QStringLiteral("Synth"), syntheticBible(1500), *d,
-                                   nullptr))
-                return;
-            h = InitBibHandler(false, false, nullptr);
-            h->CreateOne(57, TBibPfadeIndex(5), pfade);
-        }
-        h->CreateAbschluss(false);
+        bool sample = false;
+        h = benchHandlerLaden(dir.path(), 1500, sample);
         LoescheFehler();
     }
 };
