@@ -67,11 +67,23 @@ int toUpper(QByteArrayView s, const uint8_t *tab, char *out)
 }
 
 // A list's abbreviations and names upper-cased through one letter table.
+// One bit per character class (the byte modulo 32): a text whose bits are
+// not all in another's cannot be a subsequence of it.
+uint32_t zeichenMaske(QByteArrayView s)
+{
+    uint32_t m = 0;
+    for (char c : s)
+        m |= 1u << (uint8_t(c) & 31);
+    return m;
+}
+
 struct GrossEintrag {
     char abk[kBuchAbkLaenge];
     char name[kBuchNameVergleich];
     uint8_t abkLaenge;
     uint8_t nameLaenge;
+    uint32_t abkMaske;
+    uint32_t nameMaske;
 
     QByteArrayView Abk() const { return QByteArrayView(abk, abkLaenge); }
     QByteArrayView Name() const { return QByteArrayView(name, nameLaenge); }
@@ -106,6 +118,8 @@ const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab)
         const QByteArrayView n = q.NameOhneFueller();
         z.nameLaenge = uint8_t(
             toUpper(n.first(std::min<qsizetype>(n.size(), kBuchNameVergleich)), Tab, z.name));
+        z.abkMaske = zeichenMaske(z.Abk());
+        z.nameMaske = zeichenMaske(z.Name());
     }
     schon.push_back(std::move(g));
     return *schon.back();
@@ -174,11 +188,16 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
     bool nummerFehlt = false;
     const TBuchEintrag *treffer = nullptr;
     const GrossListe &gross = grossListe(Liste, Tab);
+    const uint32_t wMaske = zeichenMaske(W);
     for (int i = pos - 1; i < Liste.Anzahl; ++i) {
         const TBuchEintrag &e = Liste.Eintraege[i];
         if (uint8_t(e.Abk[0]) == 0xFF || e.Abk[0] != erstes)
             break;
         const GrossEintrag &g = gross.e[size_t(i)];
+        // Cheap tests first: most entries of a letter's group fail them.
+        if (g.abkLaenge > W.size() || g.nameLaenge < W.size() || (g.abkMaske & ~wMaske) != 0
+            || (wMaske & ~g.nameMaske) != 0)
+            continue;
         if (!isSubsequence(g.Abk(), W))
             continue;
         const QByteArrayView n = g.Name();

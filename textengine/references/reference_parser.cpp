@@ -4,6 +4,7 @@
 #include "core/vocabulary/last_error.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -695,9 +696,18 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
         c = T.constData();
     }
     bool wegDa = false;
-    for (qsizetype i = 0; i < T.size(); ++i)
+    static constexpr auto kWegAnfang = [] {
+        std::array<bool, 256> t{};
+        for (const char *weg : kWeg)
+            t[uint8_t(weg[0])] = true;
+        return t;
+    }();
+    for (qsizetype i = 0; i < T.size() && !wegDa; ++i) {
+        if (!kWegAnfang[uint8_t(c[i])])
+            continue;
         for (const char *weg : kWeg)
             wegDa |= c[i] == weg[0] && QByteArrayView(c + i, T.size() - i).startsWith(weg);
+    }
     if (wegDa)
         for (const char *weg : kWeg)
             T.replace(weg, "");
