@@ -1,5 +1,6 @@
 #include "textmodules/adapter_registry.h"
 
+#include "textmodules/english_baltic_editions.h"
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
@@ -79,6 +80,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &LiedAusgabenKlassen,
         &LiturgieKlassen,
         &OriginalsprachKlassen,
+        &EnglischBaltischeKlassen,
     };
     return einheiten;
 }
