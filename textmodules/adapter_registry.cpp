@@ -1,6 +1,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/english_baltic_editions.h"
+#include "textmodules/section_works.h"
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
@@ -81,6 +82,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &LiturgieKlassen,
         &OriginalsprachKlassen,
         &EnglischBaltischeKlassen,
+        &AbschnittsWerkKlassen,
     };
     return einheiten;
 }
