@@ -1,6 +1,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/english_baltic_editions.h"
+#include "textmodules/reference_works.h"
 #include "textmodules/section_works.h"
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/liturgy_books.h"
@@ -83,6 +84,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &OriginalsprachKlassen,
         &EnglischBaltischeKlassen,
         &AbschnittsWerkKlassen,
+        &NachschlageWerkKlassen,
     };
     return einheiten;
 }
