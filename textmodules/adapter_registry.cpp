@@ -1,6 +1,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/english_baltic_editions.h"
+#include "textmodules/lettered_series_works.h"
 #include "textmodules/reference_works.h"
 #include "textmodules/section_works.h"
 #include "textmodules/german_editions_catalogue.h"
@@ -85,6 +86,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &EnglischBaltischeKlassen,
         &AbschnittsWerkKlassen,
         &NachschlageWerkKlassen,
+        &LehrreihenKlassen,
     };
     return einheiten;
 }
