@@ -4,6 +4,7 @@
 #include "textmodules/lettered_series_works.h"
 #include "textmodules/reference_works.h"
 #include "textmodules/section_works.h"
+#include "textmodules/synopsis_harmony_works.h"
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
@@ -87,6 +88,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &AbschnittsWerkKlassen,
         &NachschlageWerkKlassen,
         &LehrreihenKlassen,
+        &SynopsenKlassen,
     };
     return einheiten;
 }

@@ -19,8 +19,9 @@ bool BildnummerZuStelle(int32_t N, uint8_t U, TStelle &St);
 // and "b" taken out, the rest read as a number (0 when it is none).
 int32_t BildnummerAusDateiname(const QString &Datei);
 
-// Which list of picture entries a picture Bible keeps.
-enum class TBilderListe : uint8_t { Zeichnungen, Fotos };
+// Which list of additional information a work keeps: the picture entries
+// of a picture Bible, or the pericopes of the gospel synopsis.
+enum class TBilderListe : uint8_t { Zeichnungen, Fotos, Synopse };
 // Creates a picture Bible's list of additional information (its picture
 // entries); set at start-up by the layer that knows the list classes of the
 // notes. Without it a picture Bible keeps no such list.

@@ -20,6 +20,8 @@ void connectAdapterHooks()
     GlobalWortlistenVerfuegbar = [] { return GlobalVerfuegbar[vfgGrWList]; };
     GlobalBilderListeErzeugen = [](TBilderListe Art, TBibel &Werk)
         -> std::unique_ptr<TCustomZusatzInfosListe> {
+        if (Art == TBilderListe::Synopse)
+            return std::make_unique<TSynopseZusatzInfosListe>(&Werk, Werk.WerkMgr);
         if (Art == TBilderListe::Fotos)
             return std::make_unique<TFotoZusatzInfosListe>(&Werk, Werk.WerkMgr);
         return std::make_unique<TZeichnungZusatzInfosListe>(&Werk, Werk.WerkMgr);
