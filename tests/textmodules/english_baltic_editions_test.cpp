@@ -37,7 +37,7 @@ template<class W> void pruefeZurueck(W &w, std::initializer_list<Paar> paare)
 
 TEST(EnglishBalticEditions, BookNumberings)
 {
-    TabellenWerk<TEnglishApocryphaEdition> apo(600, 91);
+    TabellenWerk<TEnglishApocryphaEdition> apo(700, 91);
     pruefeHin(apo.werk, {{1, 1},
                          {39, 39},
                          {40, 42},
@@ -77,27 +77,27 @@ TEST(EnglishBalticEditions, BookNumberings)
                              {55, 90},
                              {57, 91}});
 
-    TabellenWerk<TEnglishCanonEdition> kanon(601, 66);
+    TabellenWerk<TEnglishCanonEdition> kanon(701, 66);
     pruefeHin(kanon.werk, {{39, 39}, {40, 50}, {66, 76}, {67, 40}, {76, 49}, {77, 77}, {85, 0}});
     pruefeZurueck(kanon.werk, {{1, 1}, {0, 40}, {0, 49}, {40, 50}, {66, 76}, {0, 77}});
 
-    TabellenWerk<TLatvianEditionCompact> lv(602, 66);
+    TabellenWerk<TLatvianEditionCompact> lv(702, 66);
     pruefeHin(lv.werk, {{39, 39}, {40, 50}, {66, 76}, {67, 0}});
     pruefeZurueck(lv.werk, {{0, 40}, {40, 50}, {66, 76}});
 
-    TabellenWerk<TAnnotatedStudyEdition> anm(606, 77);
+    TabellenWerk<TAnnotatedStudyEdition> anm(706, 77);
     pruefeHin(anm.werk, {{1, 1}, {76, 76}, {77, 80}});
     pruefeZurueck(anm.werk, {{77, 80}, {76, 76}, {81, 81}});
 
-    TabellenWerk<TStudyLexiconEditionB> lex(610, 78);
+    TabellenWerk<TStudyLexiconEditionB> lex(710, 78);
     pruefeHin(lex.werk, {{76, 76}, {77, 81}, {78, 80}});
     pruefeZurueck(lex.werk, {{78, 80}, {77, 81}, {50, 50}});
 }
 
 TEST(EnglishBalticEditions, ShortNames)
 {
-    TabellenWerk<TEnglishApocryphaEdition> apo(600, 91);
-    TabellenWerk<TEnglishCanonEdition> kanon(601, 66);
+    TabellenWerk<TEnglishApocryphaEdition> apo(700, 91);
+    TabellenWerk<TEnglishCanonEdition> kanon(701, 66);
     EXPECT_EQ(apo.werk.HoleBuchbezeichnung(16), QStringLiteral("Neg"));
     EXPECT_EQ(kanon.werk.HoleBuchbezeichnung(16), QStringLiteral("Neg"));
     EXPECT_EQ(apo.werk.HoleBuchbezeichnung(40), QStringLiteral("Tob"));
@@ -107,20 +107,20 @@ TEST(EnglishBalticEditions, ShortNames)
     EXPECT_EQ(kanon.werk.HoleBuchbezeichnung(40), QStringLiteral("Mt"));
     EXPECT_EQ(kanon.werk.HoleBuchbezeichnung(66), QStringLiteral("Rev"));
     EXPECT_EQ(kanon.werk.HoleBuchbezeichnung(67), QString());
-    TabellenWerk<TEnglishApocryphaEdition> kurz(600, 39);
+    TabellenWerk<TEnglishApocryphaEdition> kurz(700, 39);
     EXPECT_EQ(kurz.werk.HoleBuchbezeichnung(40), QString()); // above the descriptor's BMax
 
     // Code page 1257 bytes, shown as the module's own 8-bit text is.
-    TabellenWerk<TLatvianEditionB> lv(603, 76);
+    TabellenWerk<TLatvianEditionB> lv(703, 76);
     EXPECT_EQ(lv.werk.HoleBuchbezeichnung(7), ansiToUnicode(QByteArrayView("So\xEC"
                                                                            "u")));
     EXPECT_EQ(lv.werk.HoleBuchbezeichnung(53), ansiToUnicode(QByteArrayView("J\xF2")));
     EXPECT_EQ(lv.werk.HoleBuchbezeichnung(77), QString());
-    TabellenWerk<TLatvianEditionCompact> lvk(602, 66);
+    TabellenWerk<TLatvianEditionCompact> lvk(702, 66);
     EXPECT_EQ(lvk.werk.HoleBuchbezeichnung(39), QStringLiteral("Mal"));
     EXPECT_EQ(lvk.werk.HoleBuchbezeichnung(40), QStringLiteral("Mt")); // entry 50
     EXPECT_EQ(lvk.werk.HoleBuchbezeichnung(66), QStringLiteral("Atkl"));
-    TabellenWerk<TEstonianEdition> et(604, 76);
+    TabellenWerk<TEstonianEdition> et(704, 76);
     EXPECT_EQ(et.werk.HoleBuchbezeichnung(20), QString(QChar(0xD5)) + QLatin1Char('p'));
     EXPECT_EQ(et.werk.HoleBuchbezeichnung(76), QStringLiteral("Ilm"));
 }
@@ -146,11 +146,11 @@ TEST(EnglishBalticEditions, TestamentNames)
         {tmtAp, false, u"Apocrypha", u"", u"Apokr.", u"-", u"Apo"},
         {tmtWo, false, u"Wo", u"", u"Wo", u"Wo", u""},
     };
-    TabellenWerk<TEnglishApocryphaEdition> apo(600, 91);
-    TabellenWerk<TEnglishCanonEdition> kanon(601, 66);
-    TabellenWerk<TLatvianEditionB> lv(603, 76);
-    TabellenWerk<TLatvianEditionCompact> lvk(602, 66);
-    TabellenWerk<TEstonianLemmaEdition> et(605, 76);
+    TabellenWerk<TEnglishApocryphaEdition> apo(700, 91);
+    TabellenWerk<TEnglishCanonEdition> kanon(701, 66);
+    TabellenWerk<TLatvianEditionB> lv(703, 76);
+    TabellenWerk<TLatvianEditionCompact> lvk(702, 66);
+    TabellenWerk<TEstonianLemmaEdition> et(705, 76);
     for (const Fall &f : faelle) {
         LoescheFehler();
         EXPECT_EQ(apo.werk.HoleTestamentBez(f.t, f.lang), QString::fromUtf16(f.apo));
@@ -171,7 +171,7 @@ TEST(EnglishBalticEditions, TestamentNames)
 
 TEST(EnglishBalticEditions, ApocryphaLabelsOfSecondEsdrasSeven)
 {
-    TabellenWerk<TEnglishApocryphaEdition> t(600, 91);
+    TabellenWerk<TEnglishApocryphaEdition> t(700, 91);
     const std::pair<uint8_t, const char *> labels[] = {
         {35, "35"},    {36, "36x"}, {105, "105x"}, {106, "36"},
         {107, "106x"}, {108, "37"}, {174, "70"},   {175, "140x"},
@@ -196,7 +196,7 @@ TEST(EnglishBalticEditions, ApocryphaLabelsOfSecondEsdrasSeven)
 
 TEST(EnglishBalticEditions, ApocryphaLabelsTypedBack)
 {
-    TabellenWerk<TEnglishApocryphaEdition> t(600, 91);
+    TabellenWerk<TEnglishApocryphaEdition> t(700, 91);
     // Tobit 14 and James 1 print two numbers on one verse: typing either
     // finds it, so the index before it cannot be typed; the others invert.
     std::vector<LabelZeile> zeilen;
@@ -236,8 +236,8 @@ TEST(EnglishBalticEditions, ApocryphaLabelsTypedBack)
 
 TEST(EnglishBalticEditions, LatvianAndEstonianLetters)
 {
-    TabellenWerk<TLatvianEditionB> lv(603, 76);
-    TabellenWerk<TEstonianEdition> et(604, 76);
+    TabellenWerk<TLatvianEditionB> lv(703, 76);
+    TabellenWerk<TEstonianEdition> et(704, 76);
     const uint8_t *l = lv.werk.HoleBuchstabenTab();
     const uint8_t *e = et.werk.HoleBuchstabenTab();
     const std::tuple<uint8_t, uint8_t, uint8_t> faelle[] = {
@@ -290,7 +290,7 @@ TEST(EnglishBalticEditions, CitationsOfTheAnnotatedStudyEdition)
 
 TEST(EnglishBalticEditions, StudyLexiconCountsInHundreds)
 {
-    TabellenWerk<TStudyLexiconEdition> t(608, 78);
+    TabellenWerk<TStudyLexiconEdition> t(708, 78);
     EXPECT_EQ(t.werk.HoleVersbezeichnung(eb(77, 3, 5)), QStringLiteral("305"));
     EXPECT_EQ(t.werk.HoleKapitelbezeichnung(eb(77, 3, 5)), QString());
     EXPECT_EQ(t.werk.HoleVersbezeichnung(eb(50, 3, 5)), QStringLiteral("5"));

@@ -83,7 +83,7 @@ TEST(LetteredSeries, ReferenceCleanUpLevels)
 
 TEST(CodedBooklets, NamesAndTypedCounters)
 {
-    TabellenWerk<TCodedBookletWork> t(637, 24);
+    TabellenWerk<TCodedBookletWork> t(737, 24);
     const std::pair<uint8_t, const char *> namen[] = {
         {1, "D1R1HB1"}, {2, "D1R1HB2"}, {3, "D1R2HB1"}, {13, "D2R1HB1"}, {24, "D2R6HB2"}};
     for (const auto &[b, name] : namen)
@@ -113,7 +113,7 @@ TEST(CodedBooklets, ReferenceTexts)
 
 TEST(NtStudySeries, NumberingNotesAndVerseBytes)
 {
-    TabellenWerk<TNtStudySeriesWork> t(638, 29);
+    TabellenWerk<TNtStudySeriesWork> t(738, 29);
     EXPECT_EQ(t.werk.BuchnrStd(1), 82);
     EXPECT_EQ(t.werk.BuchnrStd(2), 50);
     EXPECT_EQ(t.werk.BuchnrStd(28), 76);

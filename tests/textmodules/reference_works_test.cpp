@@ -34,7 +34,7 @@ template<class W> QStringList einheiten(W &Werk, const char *Text, bool *Fehler 
 
 TEST(ReferenceWorks, GrammarParagraphs)
 {
-    TabellenWerk<TParagraphGrammar> t(620, 30);
+    TabellenWerk<TParagraphGrammar> t(720, 30);
     EXPECT_EQ(einheiten(t.werk, "245"), QStringList{QStringLiteral("3 5,6")});
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(rw(3, 5, 6)), QStringLiteral("245"));
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(rw(1, 1, 1)), QStringLiteral("0"));
@@ -47,21 +47,21 @@ TEST(ReferenceWorks, GrammarParagraphs)
 
 TEST(ReferenceWorks, LetteredAndSermonLabels)
 {
-    TabellenWerk<TSermonDatabase> p(622, 60);
+    TabellenWerk<TSermonDatabase> p(722, 60);
     const std::pair<uint8_t, const char *> namen[] = {
         {1, "BA"}, {26, "BZ"}, {27, "BBA"}, {52, "BC@"}, {53, "BCA"}};
     for (const auto &[b, name] : namen)
         EXPECT_EQ(p.werk.HoleBuchbezeichnung(b), QString::fromLatin1(name)) << int(b);
     EXPECT_EQ(p.werk.HoleBuchLangname(27), QStringLiteral("BBA"));
     EXPECT_EQ(p.werk.HoleStelleBezeichnung(rw(1, 3, 4)), QStringLiteral("BA 3,4"));
-    TabellenWerk<TBibleWordDictionary> d(625, 26);
+    TabellenWerk<TBibleWordDictionary> d(725, 26);
     EXPECT_EQ(d.werk.HoleBuchbezeichnung(3), QStringLiteral("C"));
     EXPECT_EQ(d.werk.HoleBuchLangname(26), QStringLiteral("Z"));
 }
 
 TEST(ReferenceWorks, DatedStudyDays)
 {
-    TabellenWerk<TDatedStudyWork> t(624, 40);
+    TabellenWerk<TDatedStudyWork> t(724, 40);
     EXPECT_EQ(einheiten(t.werk, "2006/10/03"), QStringList{QStringLiteral("15 10,3")});
     EXPECT_EQ(einheiten(t.werk, "03.10.2006"), QStringList{QStringLiteral("15 10,3")});
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(rw(15, 10, 3)), QStringLiteral("03.10.2006"));
@@ -77,11 +77,11 @@ TEST(ReferenceWorks, DatedStudyDays)
 
 TEST(ReferenceWorks, NoTestaments)
 {
-    TabellenWerk<TParagraphGrammar> g(620, 30);
-    TabellenWerk<TPictureTopicWork> b(621, 26);
-    TabellenWerk<TSermonDatabase2> p(623, 60);
-    TabellenWerk<TDatedStudyWork> d(624, 40);
-    TabellenWerk<TBibleWordDictionary> w(625, 26);
+    TabellenWerk<TParagraphGrammar> g(720, 30);
+    TabellenWerk<TPictureTopicWork> b(721, 26);
+    TabellenWerk<TSermonDatabase2> p(723, 60);
+    TabellenWerk<TDatedStudyWork> d(724, 40);
+    TabellenWerk<TBibleWordDictionary> w(725, 26);
     TEigeneEinheitenWerk *werke[] = {&g.werk, &b.werk, &p.werk, &d.werk, &w.werk};
     for (TEigeneEinheitenWerk *werk : werke) {
         TStellenBereich bereich{};

@@ -44,8 +44,8 @@ template<class W> QStringList gelesen(W &Werk, const char *Text)
 
 TEST(SectionWorks, CompendiumSectionsAndParagraphs)
 {
-    TabellenWerk<TIntroductionCompendium> a(612, 147);
-    TabellenWerk<TIntroductionCompendiumC> c(614, 149);
+    TabellenWerk<TIntroductionCompendium> a(712, 147);
+    TabellenWerk<TIntroductionCompendiumC> c(714, 149);
     EXPECT_EQ(a.werk.HoleBuchbezeichnung(2), QStringLiteral("Pentateuch"));
     EXPECT_EQ(a.werk.HoleBuchLangname(2), QStringLiteral("Pentateuch"));
     EXPECT_EQ(a.werk.HoleBuchbezeichnung(82), QStringLiteral("Frauen"));
@@ -84,7 +84,7 @@ TEST(SectionWorks, CompendiumWithoutKeywordIndexIsErrorTwo)
 
 TEST(SectionWorks, ApostolicFathersShowPolycarpsLastChapterFirst)
 {
-    TabellenWerk<TApostolicFathersEdition> t(615, 16);
+    TabellenWerk<TApostolicFathersEdition> t(715, 16);
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(9), QStringLiteral("Pol"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(5), QStringLiteral("IgnRöm"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(17), QString());
@@ -136,7 +136,7 @@ TEST(SectionWorks, NonCanonicalTextsByParagraphOrKeyword)
 
 TEST(SectionWorks, VolumePagesTypedBackAsLabelled)
 {
-    TabellenWerk<TVolumePageWork> t(618, 3);
+    TabellenWerk<TVolumePageWork> t(718, 3);
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(2), QStringLiteral("Band2"));
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(sw(2, 3, 1)), QStringLiteral("Band2,9t"));
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(sw(2, 3, 4)), QStringLiteral("Band2,11"));
@@ -168,7 +168,7 @@ TEST(SectionWorks, VolumePagesTypedBackAsLabelled)
 
 TEST(SectionWorks, SectionWorkLabels)
 {
-    TabellenWerk<TSectionWork> t(619, 40);
+    TabellenWerk<TSectionWork> t(719, 40);
     const std::pair<uint8_t, const char *> namen[] = {{1, "E"}, {2, "I"}, {3, "II"}, {12, "12-"}};
     for (const auto &[b, name] : namen)
         EXPECT_EQ(t.werk.HoleBuchbezeichnung(b), QString::fromLatin1(name));

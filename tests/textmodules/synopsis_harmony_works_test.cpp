@@ -30,7 +30,7 @@ TEST(GospelSynopsis, PericopeNumbers)
     EXPECT_FALSE(TGospelSynopsisWork::PerikopeZuStelle(0, 1, s));
     EXPECT_FALSE(TGospelSynopsisWork::PerikopeZuStelle(368, 1, s));
 
-    TabellenWerk<TGospelSynopsisWork> t(639, 18);
+    TabellenWerk<TGospelSynopsisWork> t(739, 18);
     for (const char *getippt : {"Nr. 13", "Nr.13", "13"}) {
         QByteArray text(getippt);
         TStelle st;
@@ -70,7 +70,7 @@ TEST(GospelSynopsis, PericopesAreLabelledByTheirRunningNumber)
 
 TEST(Harmony, PartsLabelsAndTestaments)
 {
-    TabellenWerk<THarmonyWorkA> t(640, 72);
+    TabellenWerk<THarmonyWorkA> t(740, 72);
     const std::pair<uint8_t, const char *> namen[] = {
         {1, "AT_Einl"},    {4, "AT_Teil_3"},   {58, "AT_Teil_57"}, {59, "NT_Einl"},
         {60, "NT_Teil_1"}, {99, "NT_Teil_40"}, {100, ""}};
