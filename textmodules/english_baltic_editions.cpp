@@ -1,5 +1,7 @@
 #include "textmodules/english_baltic_editions.h"
 
+#include "textmodules/passage_ranges.h"
+
 #include "core/code_pages.h"
 #include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
@@ -46,31 +48,6 @@ const std::vector<QString> &ebKanonKurznamen()
 constexpr uint8_t kEbEsdras2 = 55;
 constexpr uint8_t kEbPsalmen = 19;
 constexpr uint8_t kEbPsalm151 = 57;
-
-// From the first verse of own book Von to the last verse of own book Bis.
-void ebBuecherBereich(TTextObjekt &W, uint8_t Von, uint8_t Bis, TStellenBereich &Bereich)
-{
-    TStelle a = Bereich.Von, e = Bereich.Bis;
-    a.B = Von;
-    e.B = Bis;
-    W.FirstKapitel(a);
-    if (HoleFehler() == 0)
-        W.FirstVers(a);
-    if (HoleFehler() == 0)
-        W.LastKapitel(e);
-    if (HoleFehler() == 0)
-        W.LastVers(e);
-    if (HoleFehler() != 0)
-        return;
-    Bereich.Von = a;
-    Bereich.Bis = e;
-}
-
-void ebUndefiniert(TStellenBereich &Bereich)
-{
-    Bereich.Von = TStelle::Create(255, 255, 255, 255);
-    Bereich.Bis = Bereich.Von;
-}
 
 // A testament name out of four; other numbers are error 12.
 QString ebTestamentName(TTestament T, const std::array<const char16_t *, 4> &Namen)
@@ -573,13 +550,13 @@ void TEnglishApocryphaEdition::HoleTestament(TTestament Testament, TStellenBerei
 {
     switch (Testament) {
     case tmtNT:
-        return ebBuecherBereich(*this, 58, 84, Bereich);
+        return BuecherBereich(*this, 58, 84, Bereich);
     case tmtAT:
-        return ebBuecherBereich(*this, 1, 39, Bereich);
+        return BuecherBereich(*this, 1, 39, Bereich);
     case tmtAp:
-        return ebBuecherBereich(*this, 40, 57, Bereich);
+        return BuecherBereich(*this, 40, 57, Bereich);
     case tmtWo:
-        return ebUndefiniert(Bereich);
+        return UndefinierterBereich(Bereich);
     default:
         SetzeFehler(feUngueltigerIndex);
     }
@@ -622,12 +599,12 @@ void TEnglishCanonEdition::HoleTestament(TTestament Testament, TStellenBereich &
 {
     switch (Testament) {
     case tmtNT:
-        return ebBuecherBereich(*this, 40, 66, Bereich);
+        return BuecherBereich(*this, 40, 66, Bereich);
     case tmtAT:
-        return ebBuecherBereich(*this, 1, 39, Bereich);
+        return BuecherBereich(*this, 1, 39, Bereich);
     case tmtAp:
     case tmtWo:
-        return ebUndefiniert(Bereich);
+        return UndefinierterBereich(Bereich);
     default:
         SetzeFehler(feUngueltigerIndex);
     }
@@ -745,13 +722,13 @@ void TEstonianEdition::HoleTestament(TTestament Testament, TStellenBereich &Bere
 {
     switch (Testament) {
     case tmtNT:
-        return ebBuecherBereich(*this, 50, 76, Bereich);
+        return BuecherBereich(*this, 50, 76, Bereich);
     case tmtAT:
-        return ebBuecherBereich(*this, 1, 39, Bereich);
+        return BuecherBereich(*this, 1, 39, Bereich);
     case tmtAp:
-        return ebBuecherBereich(*this, 40, 49, Bereich);
+        return BuecherBereich(*this, 40, 49, Bereich);
     case tmtWo:
-        ebUndefiniert(Bereich);
+        UndefinierterBereich(Bereich);
         SetzeFehler(feNichtDefiniert);
         return;
     default:

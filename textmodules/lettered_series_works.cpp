@@ -1,5 +1,7 @@
 #include "textmodules/lettered_series_works.h"
 
+#include "textmodules/passage_ranges.h"
+
 #include "core/code_pages.h"
 #include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
@@ -19,13 +21,6 @@ using F = TAdapterFamilie;
 
 constexpr int32_t kBuchstabenreiheFehler = 64;
 constexpr int32_t kHeftFehler = 53;
-
-void ohneTestamentTeile(TStellenBereich &Bereich)
-{
-    Bereich.Von = TStelle::Create(255, 255, 255, 255);
-    Bereich.Bis = Bereich.Von;
-    SetzeFehler(feNichtDefiniert);
-}
 
 // Leading digits of S from I on; -1 when there are none, and 256 for more
 // than a byte holds.
@@ -91,7 +86,7 @@ QString TLetterSeriesWork::HoleStelleBezeichnung(const TStelle &St)
 
 void TLetterSeriesWork::HoleTestament(TTestament, TStellenBereich &Bereich)
 {
-    ohneTestamentTeile(Bereich);
+    OhneTestamente(Bereich);
 }
 
 void TLetterSeriesWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
@@ -182,7 +177,7 @@ QString TCodedBookletWork::HoleStelleBezeichnung(const TStelle &St)
 
 void TCodedBookletWork::HoleTestament(TTestament, TStellenBereich &Bereich)
 {
-    ohneTestamentTeile(Bereich);
+    OhneTestamente(Bereich);
 }
 
 void TCodedBookletWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,

@@ -1,4 +1,5 @@
 #include "textmodules/picture_bibles.h"
+#include "textmodules/passage_ranges.h"
 
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/reference_reading.h"
@@ -56,13 +57,6 @@ QByteArray grossArchivInfo(const TTextObjekt &W, TBigTvzInfo bmi, const QString 
         return unicodeToAnsi(QString::fromUtf16(a->Titel));
     }
     return {};
-}
-
-void undefinierterBereich(TStellenBereich &Bereich)
-{
-    Bereich.Von = TStelle::Create(255, 255, 255, 255);
-    Bereich.Bis = Bereich.Von;
-    SetzeFehler(feNichtDefiniert);
 }
 
 int32_t zahlOderNull(QStringView S)
@@ -348,7 +342,7 @@ QString TIllustratedModule::HoleBuchbezeichnung(uint8_t B)
 
 void TIllustratedModule::HoleTestament(TTestament, TStellenBereich &Bereich)
 {
-    undefinierterBereich(Bereich);
+    OhneTestamente(Bereich);
 }
 
 QString TIllustratedModule::HoleStelleBezeichnung(const TStelle &St)
@@ -475,7 +469,7 @@ void TIllustratedModule::HoleInfoVerweisGrafik(TVerweisInfo &Info)
 
 void TEigeneZaehlungWerk::HoleTestament(TTestament, TStellenBereich &Bereich)
 {
-    undefinierterBereich(Bereich);
+    OhneTestamente(Bereich);
 }
 
 void TEigeneZaehlungWerk::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,

@@ -1,5 +1,7 @@
 #include "textmodules/reference_works.h"
 
+#include "textmodules/passage_ranges.h"
+
 #include "core/code_pages.h"
 #include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
@@ -59,9 +61,7 @@ int64_t nurZiffern(QByteArrayView S)
 
 void TEigeneEinheitenWerk::HoleTestament(TTestament, TStellenBereich &Bereich)
 {
-    Bereich.Von = TStelle::Create(255, 255, 255, 255);
-    Bereich.Bis = Bereich.Von;
-    SetzeFehler(feNichtDefiniert);
+    OhneTestamente(Bereich);
 }
 
 // --- the grammar -------------------------------------------------------------------------
@@ -236,22 +236,12 @@ void TDatedStudyWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv
     AngabenListe2Liste(text, Default.U, SL);
     if (SL.Count() > 0)
         return;
-    if (!WerkMgr) {
-        SetzeFehler(feUngueltigerIndex);
-        return;
-    }
     // No day typed: the text is a Bible reference, and the days that
     // discuss its verses are found through the passage index.
     LoescheFehler();
     TOperatorenStellenListe bibel;
-    TStelle def = TStelle::Create(0, 1, 1, 1);
-    WerkMgr->ReferenzStAngabe2Liste(ansiToUnicode(S), def, bibel, Kv);
-    if (HoleFehler() != 0)
+    if (!BibelstellenLesen(*this, S, Kv, bibel))
         return;
-    if (bibel.Count() == 0) {
-        SetzeFehler(feUngueltigerIndex);
-        return;
-    }
     TKonkordanz *stellen = GetKon(6);
     std::shared_ptr<IErgebnis> alle = NeuesErgebnisStd();
     // A range is walked verse by verse; the bound keeps a broken walk finite.

@@ -1,5 +1,7 @@
 #include "textmodules/section_works.h"
 
+#include "textmodules/passage_ranges.h"
+
 #include "core/code_pages.h"
 #include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
@@ -222,13 +224,6 @@ constexpr uint8_t kPolykarp = 9;
 // paragraph 101.
 int absatzNummer(const TStelle &St) { return St.K * 100 + St.V - 100; }
 
-void ohneTestamente(TStellenBereich &Bereich)
-{
-    Bereich.Von = TStelle::Create(255, 255, 255, 255);
-    Bereich.Bis = Bereich.Von;
-    SetzeFehler(feNichtDefiniert);
-}
-
 // The first pages of the chapters 1 to 14 of volumes 1 to 3; 0 where the
 // chapter does not exist.
 constexpr std::array<std::array<uint8_t, 14>, 3> kErsteSeiten = {{
@@ -260,7 +255,7 @@ QString TIntroductionCompendium::HoleStelleBezeichnung(const TStelle &St)
 
 void TIntroductionCompendium::HoleTestament(TTestament, TStellenBereich &Bereich)
 {
-    ohneTestamente(Bereich);
+    OhneTestamente(Bereich);
 }
 
 void TIntroductionCompendium::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
@@ -428,7 +423,7 @@ void TNonCanonicalTextsEdition::HoleVerweisAc(const TTextAnsi &Daten, TVerweisIn
 
 // --- works in volumes --------------------------------------------------------------------
 
-void TVolumeWork::HoleTestament(TTestament, TStellenBereich &Bereich) { ohneTestamente(Bereich); }
+void TVolumeWork::HoleTestament(TTestament, TStellenBereich &Bereich) { OhneTestamente(Bereich); }
 
 void TVolumeWork::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
                                 char TA)
@@ -476,16 +471,11 @@ void TVolumePageWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
         return;
     }
     if (komma < 0) {
-        TStelle von = TStelle::Create(Default.U, uint8_t(band), 255, 255), bis = von;
-        FirstKapitel(von);
+        const TStelle st = TStelle::Create(Default.U, uint8_t(band), 255, 255);
+        TStellenBereich ganz = TStellenBereich::Create(st, st);
+        BuecherBereich(*this, uint8_t(band), uint8_t(band), ganz);
         if (HoleFehler() == 0)
-            FirstVers(von);
-        if (HoleFehler() == 0)
-            LastKapitel(bis);
-        if (HoleFehler() == 0)
-            LastVers(bis);
-        if (HoleFehler() == 0)
-            SL.StelleBereichDazu(TStellenBereich::Create(von, bis));
+            SL.StelleBereichDazu(ganz);
         return;
     }
     QByteArray seitenText = text.mid(komma + 1).trimmed();

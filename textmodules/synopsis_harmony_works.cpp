@@ -1,5 +1,7 @@
 #include "textmodules/synopsis_harmony_works.h"
 
+#include "textmodules/passage_ranges.h"
+
 #include "core/code_pages.h"
 #include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
@@ -181,38 +183,16 @@ void THarmonyWork::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, c
 
 void THarmonyWork::HoleTestament(TTestament Testament, TStellenBereich &Bereich)
 {
-    int von = 0, bis = 0;
     switch (Testament) {
     case tmtAT:
-        von = 1;
-        bis = 59;
-        break;
+        return BuecherBereich(*this, 1, 59, Bereich);
     case tmtNT:
-        von = 60;
-        bis = 72;
-        break;
+        return BuecherBereich(*this, 60, 72, Bereich);
     case tmtAp:
     case tmtWo:
-        Bereich.Von = TStelle::Create(255, 255, 255, 255);
-        Bereich.Bis = Bereich.Von;
-        return;
+        return UndefinierterBereich(Bereich);
     default:
         SetzeFehler(feUngueltigerIndex);
-        return;
-    }
-    TStelle a = Bereich.Von, e = Bereich.Bis;
-    a.B = uint8_t(von);
-    e.B = uint8_t(bis);
-    FirstKapitel(a);
-    if (HoleFehler() == 0)
-        FirstVers(a);
-    if (HoleFehler() == 0)
-        LastKapitel(e);
-    if (HoleFehler() == 0)
-        LastVers(e);
-    if (HoleFehler() == 0) {
-        Bereich.Von = a;
-        Bereich.Bis = e;
     }
 }
 
@@ -284,19 +264,9 @@ void THarmonyWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
     }
     if (SL.Count() > 0)
         return;
-    if (!WerkMgr) {
-        SetzeFehler(feUngueltigerIndex);
-        return;
-    }
     TOperatorenStellenListe bibel;
-    TStelle def = TStelle::Create(0, 1, 1, 1);
-    WerkMgr->ReferenzStAngabe2Liste(ansiToUnicode(S), def, bibel, Kv);
-    if (HoleFehler() != 0)
+    if (!BibelstellenLesen(*this, S, Kv, bibel))
         return;
-    if (bibel.Count() == 0) {
-        SetzeFehler(feUngueltigerIndex);
-        return;
-    }
     if (bibel.Count() > 1) {
         SetzeFehler(72);
         return;

@@ -5,13 +5,16 @@
 // verse) over the rows of a label table.
 
 #include "tests/textmodules/adapter_fixture.h"
+#include "core/vocabulary/last_error.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/edition_tables.h"
 
+#include "textengine/lists/verse_list.h"
 #include "textengine/works/bible_work.h"
 #include "textengine/references/passage_labels.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -96,6 +99,32 @@ template<class T> struct TabellenWerk {
     TBibDesc desc;
     T werk;
 };
+
+// The ranges a work reads from a typed text, as "B K,V-B K,V" lines, and
+// "error N" first when the parse left an error (cleared afterwards).
+template<class W> QStringList gelesen(W &Werk, const char *Text)
+{
+    TOperatorenStellenListe sl;
+    QByteArray s(Text);
+    TStelle def = TStelle::Create(1, 1, 1, 1);
+    LoescheFehler();
+    Werk.AnsiStAngabe2Liste(s, def, 0, sl);
+    QStringList r;
+    if (HoleFehler() != 0)
+        r << QStringLiteral("error %1").arg(HoleFehler());
+    LoescheFehler();
+    for (int i = 0; i < sl.Count(); ++i) {
+        const TStellenBereich b = sl.GetAlsBereich(i);
+        r << QStringLiteral("%1 %2,%3-%4 %5,%6")
+                 .arg(b.Von.B)
+                 .arg(b.Von.K)
+                 .arg(b.Von.V)
+                 .arg(b.Bis.B)
+                 .arg(b.Bis.K)
+                 .arg(b.Bis.V);
+    }
+    return r;
+}
 
 // A printed label read back as a user types it: an optional "chapter," in
 // front, the first number, the letter right after it.

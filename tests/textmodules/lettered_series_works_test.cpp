@@ -16,30 +16,6 @@ namespace {
 
 TStelle ls(uint8_t b, uint8_t k, uint8_t v) { return TStelle::Create(1, b, k, v); }
 
-template<class W> QStringList bereiche(W &Werk, const char *Text)
-{
-    TOperatorenStellenListe sl;
-    QByteArray s(Text);
-    TStelle def = ls(1, 1, 1);
-    LoescheFehler();
-    Werk.AnsiStAngabe2Liste(s, def, 0, sl);
-    QStringList r;
-    if (HoleFehler() != 0)
-        r << QStringLiteral("error %1").arg(HoleFehler());
-    LoescheFehler();
-    for (int i = 0; i < sl.Count(); ++i) {
-        const TStellenBereich b = sl.GetAlsBereich(i);
-        r << QStringLiteral("%1 %2,%3-%4 %5,%6")
-                 .arg(b.Von.B)
-                 .arg(b.Von.K)
-                 .arg(b.Von.V)
-                 .arg(b.Bis.B)
-                 .arg(b.Bis.K)
-                 .arg(b.Bis.V);
-    }
-    return r;
-}
-
 TEST(LetteredSeries, TypedLettersChaptersAndVerses)
 {
     QTemporaryDir dir;
@@ -60,7 +36,7 @@ TEST(LetteredSeries, TypedLettersChaptersAndVerses)
         {"12,4", {}},
     };
     for (const auto &[text, erwartet] : faelle)
-        EXPECT_EQ(bereiche(*w, text), erwartet) << text;
+        EXPECT_EQ(gelesen(*w, text), erwartet) << text;
     EXPECT_EQ(w->HoleStelleBezeichnung(ls(3, 12, 4)), QStringLiteral("C12,4"));
     EXPECT_EQ(w->HoleBuchLangname(26), QStringLiteral("Z"));
     TStellenBereich b{};
@@ -91,10 +67,10 @@ TEST(CodedBooklets, NamesAndTypedCounters)
     EXPECT_EQ(t.werk.HoleBuchLangname(24), QStringLiteral("X"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(25), QString());
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(ls(24, 3, 4)), QStringLiteral("D2R6HB2 3,4"));
-    EXPECT_EQ(bereiche(t.werk, "d2r6hb2 3,4"), QStringList{QStringLiteral("24 3,4-24 3,4")});
-    EXPECT_EQ(bereiche(t.werk, "D1R2HB1 7:2"), QStringList{QStringLiteral("3 7,2-3 7,2")});
+    EXPECT_EQ(gelesen(t.werk, "d2r6hb2 3,4"), QStringList{QStringLiteral("24 3,4-24 3,4")});
+    EXPECT_EQ(gelesen(t.werk, "D1R2HB1 7:2"), QStringList{QStringLiteral("3 7,2-3 7,2")});
     for (const char *falsch : {"d3r1hb1", "d1r7hb1", "d1r1hb3", "x1r1hb1", "d1r1h"})
-        EXPECT_EQ(bereiche(t.werk, falsch), QStringList{QStringLiteral("error 53")}) << falsch;
+        EXPECT_EQ(gelesen(t.werk, falsch), QStringList{QStringLiteral("error 53")}) << falsch;
 }
 
 TEST(CodedBooklets, ReferenceTexts)

@@ -14,35 +14,17 @@ namespace {
 
 TStelle rw(uint8_t b, uint8_t k, uint8_t v) { return TStelle::Create(1, b, k, v); }
 
-template<class W> QStringList einheiten(W &Werk, const char *Text, bool *Fehler = nullptr)
-{
-    TOperatorenStellenListe sl;
-    QByteArray s(Text);
-    TStelle def = rw(1, 1, 1);
-    LoescheFehler();
-    Werk.AnsiStAngabe2Liste(s, def, 0, sl);
-    if (Fehler)
-        *Fehler = HoleFehler() != 0;
-    LoescheFehler();
-    QStringList r;
-    for (int i = 0; i < sl.Count(); ++i) {
-        const TStellenBereich b = sl.GetAlsBereich(i);
-        r << QStringLiteral("%1 %2,%3").arg(b.Von.B).arg(b.Von.K).arg(b.Von.V);
-    }
-    return r;
-}
-
 TEST(ReferenceWorks, GrammarParagraphs)
 {
     TabellenWerk<TParagraphGrammar> t(720, 30);
-    EXPECT_EQ(einheiten(t.werk, "245"), QStringList{QStringLiteral("3 5,6")});
+    EXPECT_EQ(gelesen(t.werk, "245"), QStringList{QStringLiteral("3 5,6-3 5,6")});
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(rw(3, 5, 6)), QStringLiteral("245"));
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(rw(1, 1, 1)), QStringLiteral("0"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(3), QString());
     for (const char *keine : {"0", "Satz", "12a", "99999999"})
-        EXPECT_EQ(einheiten(t.werk, keine), QStringList{}) << keine;
-    EXPECT_EQ(einheiten(t.werk, "245; 12"),
-              (QStringList{QStringLiteral("3 5,6"), QStringLiteral("1 2,3")}));
+        EXPECT_EQ(gelesen(t.werk, keine), QStringList{}) << keine;
+    EXPECT_EQ(gelesen(t.werk, "245; 12"),
+              (QStringList{QStringLiteral("3 5,6-3 5,6"), QStringLiteral("1 2,3-1 2,3")}));
 }
 
 TEST(ReferenceWorks, LetteredAndSermonLabels)
@@ -62,17 +44,14 @@ TEST(ReferenceWorks, LetteredAndSermonLabels)
 TEST(ReferenceWorks, DatedStudyDays)
 {
     TabellenWerk<TDatedStudyWork> t(724, 40);
-    EXPECT_EQ(einheiten(t.werk, "2006/10/03"), QStringList{QStringLiteral("15 10,3")});
-    EXPECT_EQ(einheiten(t.werk, "03.10.2006"), QStringList{QStringLiteral("15 10,3")});
+    EXPECT_EQ(gelesen(t.werk, "2006/10/03"), QStringList{QStringLiteral("15 10,3-15 10,3")});
+    EXPECT_EQ(gelesen(t.werk, "03.10.2006"), QStringList{QStringLiteral("15 10,3-15 10,3")});
     EXPECT_EQ(t.werk.HoleStelleBezeichnung(rw(15, 10, 3)), QStringLiteral("03.10.2006"));
     EXPECT_EQ(t.werk.HoleBuchbezeichnung(15), QStringLiteral("2006"));
     // A day of 1991 (book 0) or beyond the work's years is none; without a
     // work manager the Bible reference cannot be read, which is an error.
-    for (const char *keine : {"1991/05/01", "01.05.2300", "2006-10-03"}) {
-        bool fehler = false;
-        EXPECT_EQ(einheiten(t.werk, keine, &fehler), QStringList{}) << keine;
-        EXPECT_TRUE(fehler) << keine;
-    }
+    for (const char *keine : {"1991/05/01", "01.05.2300", "2006-10-03"})
+        EXPECT_EQ(gelesen(t.werk, keine), QStringList{QStringLiteral("error 12")}) << keine;
 }
 
 TEST(ReferenceWorks, NoTestaments)

@@ -17,31 +17,6 @@ namespace {
 
 TStelle sw(uint8_t b, uint8_t k, uint8_t v) { return TStelle::Create(1, b, k, v); }
 
-// The passages a typed text gives, as "B K,V-B K,V" lines.
-template<class W> QStringList gelesen(W &Werk, const char *Text)
-{
-    TOperatorenStellenListe sl;
-    QByteArray s(Text);
-    TStelle def = sw(1, 1, 1);
-    LoescheFehler();
-    Werk.AnsiStAngabe2Liste(s, def, 0, sl);
-    QStringList r;
-    if (HoleFehler() != 0)
-        r << QStringLiteral("error %1").arg(HoleFehler());
-    for (int i = 0; i < sl.Count(); ++i) {
-        const TStellenBereich b = sl.GetAlsBereich(i);
-        r << QStringLiteral("%1 %2,%3-%4 %5,%6")
-                 .arg(b.Von.B)
-                 .arg(b.Von.K)
-                 .arg(b.Von.V)
-                 .arg(b.Bis.B)
-                 .arg(b.Bis.K)
-                 .arg(b.Bis.V);
-    }
-    LoescheFehler();
-    return r;
-}
-
 TEST(SectionWorks, CompendiumSectionsAndParagraphs)
 {
     TabellenWerk<TIntroductionCompendium> a(712, 147);
