@@ -14,11 +14,16 @@
 #include "textengine/lists/search_result.h"
 #include "textengine/works/bible_work.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +60,89 @@ public:
     }
     TWidgetInhalt *w;
 };
+
+// The tree takes drops of its own nodes only, by the widget's rules.
+class InhaltBaum : public QTreeWidget {
+public:
+    explicit InhaltBaum(TWidgetInhalt *W) : QTreeWidget(W), w(W)
+    {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDropIndicatorShown(true);
+        setDragDropMode(QAbstractItemView::InternalMove);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        // While dragging no edition opens into its books.
+        setAutoExpandDelay(-1);
+    }
+
+    QList<QTreeWidgetItem *> auswahl() const
+    {
+        QList<QTreeWidgetItem *> l = selectedItems();
+        if (l.isEmpty() && currentItem())
+            l << currentItem();
+        return l;
+    }
+
+protected:
+    static TAblageModus ablageModus(DropIndicatorPosition P, bool &Gueltig)
+    {
+        Gueltig = P != OnViewport;
+        return P == AboveItem ? TAblageModus::davor
+               : P == OnItem  ? TAblageModus::alsKind
+                              : TAblageModus::dahinter;
+    }
+    bool erlaubt(QDropEvent *E, QTreeWidgetItem *&Ziel, TAblageModus &Modus)
+    {
+        if (E->source() != this)
+            return false;
+        Ziel = itemAt(E->position().toPoint());
+        bool gueltig = false;
+        Modus = ablageModus(dropIndicatorPosition(), gueltig);
+        if (!Ziel || !gueltig)
+            return false;
+        const QList<QTreeWidgetItem *> l = auswahl();
+        return !l.isEmpty() && std::all_of(l.begin(), l.end(), [&](QTreeWidgetItem *q) {
+            return TWidgetInhalt::AblageErlaubt(q, Ziel, Modus);
+        });
+    }
+    void dragMoveEvent(QDragMoveEvent *E) override
+    {
+        QTreeWidget::dragMoveEvent(E);
+        QTreeWidgetItem *ziel = nullptr;
+        TAblageModus modus{};
+        if (erlaubt(E, ziel, modus))
+            E->accept();
+        else
+            E->ignore();
+    }
+    void dropEvent(QDropEvent *E) override
+    {
+        QTreeWidgetItem *ziel = nullptr;
+        TAblageModus modus{};
+        if (!erlaubt(E, ziel, modus)) {
+            E->ignore();
+            return;
+        }
+        // Ctrl alone copies; Alt (the link effect) and everything else move.
+        const bool kopieren = E->modifiers() == Qt::ControlModifier;
+        w->Ablegen(auswahl(), ziel, modus, kopieren);
+        E->setDropAction(Qt::MoveAction);
+        E->accept();
+    }
+
+private:
+    TWidgetInhalt *w;
+};
+
+// Position of a node in tree order.
+std::pair<int, int> baumPosition(QTreeWidgetItem *I)
+{
+    QTreeWidgetItem *p = I->parent();
+    QTreeWidget *t = I->treeWidget();
+    if (!p)
+        return {t ? t->indexOfTopLevelItem(I) : 0, -1};
+    return {t ? t->indexOfTopLevelItem(p) : 0, p->indexOfChild(I)};
+}
 
 } // namespace
 
@@ -108,7 +196,7 @@ TWidgetInhalt::TWidgetInhalt(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     dxBarManagerWgInhalt = new QToolBar(this);
     dxBarManagerWgInhalt->setObjectName(QStringLiteral("WgInhalt"));
     l->addWidget(dxBarManagerWgInhalt);
-    VST2 = new QTreeWidget(this);
+    VST2 = new InhaltBaum(this);
     VST2->setObjectName(QStringLiteral("VST2"));
     VST2->setHeaderHidden(true);
     VST2->setColumnCount(1);
@@ -126,6 +214,9 @@ TWidgetInhalt::TWidgetInhalt(QWidget *AOwner) : TFrameWidgetBase(AOwner)
             KnotenOeffnen(i, FZielDefault);
     });
     connect(VST2, &QTreeWidget::currentItemChanged, this, [this] { WgActionsAktualisieren(); });
+    VST2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VST2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupZeigen(p); });
     connect(VST2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *i) {
         // The edited caption of a group.
         TInhaltNodeData *d = Daten(i);
@@ -214,8 +305,118 @@ void TWidgetInhalt::befehleAnlegen()
         if (z.vorgabe)
             befehl(z.vorgabe, [this, ziel] { SetZielDefault(ziel); });
     }
-    for (TVeskAction *a : ActionListInhalt->Actions)
+    dxBarPopupMenuWgInhalt = new QMenu(this);
+    dxBarPopupMenuWgInhalt->setObjectName(QStringLiteral("dxBarPopupMenuWgInhalt"));
+    for (TVeskAction *a : ActionListInhalt->Actions) {
         dxBarManagerWgInhalt->addAction(a);
+        dxBarPopupMenuWgInhalt->addAction(a);
+    }
+    connect(dxBarPopupMenuWgInhalt, &QMenu::aboutToShow, this, [this] { popupAktualisieren(); });
+}
+
+void TWidgetInhalt::popupAktualisieren()
+{
+    GlobalVerfuegbar[vfgAktInhalt] = true;
+    SetzeActionlistSichtbarkeit(ActionListInhalt, actInhalt);
+    WgActionsAktualisieren();
+}
+
+void TWidgetInhalt::PopupZeigen(const QPoint &Pos)
+{
+    // A right click picks the node under the mouse first.
+    if (QTreeWidgetItem *i = VST2->itemAt(Pos))
+        VST2->setCurrentItem(i);
+    VST2->setFocus(Qt::MouseFocusReason);
+    // The popup belongs to the tree only while integration is possible.
+    if (!GlobalVerfuegbar[vfgEinbind])
+        return;
+    dxBarPopupMenuWgInhalt->popup(VST2->viewport()->mapToGlobal(Pos));
+}
+
+bool TWidgetInhalt::AblageErlaubt(QTreeWidgetItem *Quelle, QTreeWidgetItem *Ziel,
+                                  TAblageModus Modus)
+{
+    const TInhaltNodeData *q = Daten(Quelle);
+    const TInhaltNodeData *z = Daten(Ziel);
+    if (!q || !z || Quelle == Ziel)
+        return false;
+    if (q->Typ == ihKategorie)
+        return Modus != TAblageModus::alsKind && Ziel->parent() == nullptr;
+    if (q->Typ != ihTextausgabe)
+        return false;
+    if (z->Typ == ihKategorie)
+        return true;
+    return z->Typ == ihTextausgabe && Modus != TAblageModus::alsKind;
+}
+
+namespace {
+// A copy of a group or edition node; an edition builds its children anew.
+QTreeWidgetItem *knotenKopie(QTreeWidgetItem *I)
+{
+    const TInhaltNodeData *d = TWidgetInhalt::Daten(I);
+    auto *k = new InhaltKnoten(*d);
+    k->setFlags(I->flags());
+    k->setChildIndicatorPolicy(I->childIndicatorPolicy());
+    k->setHidden(I->isHidden());
+    if (d->Typ == ihKategorie)
+        for (int i = 0; i < I->childCount(); ++i)
+            if (const TInhaltNodeData *c = TWidgetInhalt::Daten(I->child(i));
+                c && c->Typ == ihTextausgabe)
+                k->addChild(knotenKopie(I->child(i)));
+    if (d->Typ == ihTextausgabe && !I->isHidden())
+        k->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return k;
+}
+} // namespace
+
+bool TWidgetInhalt::Ablegen(QList<QTreeWidgetItem *> Knoten, QTreeWidgetItem *Ziel,
+                            TAblageModus Modus, bool Kopieren)
+{
+    Knoten.removeAll(Ziel);
+    std::sort(Knoten.begin(), Knoten.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return baumPosition(a) < baumPosition(b);
+    });
+    QTreeWidgetItem *anker = Ziel;
+    int gelegt = 0;
+    for (QTreeWidgetItem *q : Knoten) {
+        if (!AblageErlaubt(q, Ziel, Modus))
+            continue;
+        QTreeWidgetItem *k = q;
+        if (Kopieren) {
+            k = knotenKopie(q);
+        } else if (QTreeWidgetItem *p = q->parent()) {
+            p->takeChild(p->indexOfChild(q));
+        } else {
+            VST2->takeTopLevelItem(VST2->indexOfTopLevelItem(q));
+        }
+        QTreeWidgetItem *gruppe = nullptr;
+        if (Modus == TAblageModus::alsKind) {
+            Ziel->addChild(k);
+            gruppe = Ziel;
+        } else {
+            QTreeWidgetItem *p = anker->parent();
+            const int pos = (p ? p->indexOfChild(anker) : VST2->indexOfTopLevelItem(anker))
+                            + (Modus == TAblageModus::dahinter ? 1 : 0);
+            if (p)
+                p->insertChild(pos, k);
+            else
+                VST2->insertTopLevelItem(pos, k);
+            gruppe = p;
+            // Later nodes of the selection follow this one.
+            if (Modus == TAblageModus::dahinter)
+                anker = k;
+        }
+        if (gruppe) {
+            gruppe->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            gruppe->setExpanded(true);
+        }
+        ++gelegt;
+    }
+    if (gelegt == 0)
+        return false;
+    WgActionsAktualisieren();
+    geaendert();
+    return true;
 }
 
 QTreeWidgetItem *TWidgetInhalt::neuerKnoten(QTreeWidgetItem *Eltern, const TInhaltNodeData &D,
@@ -223,6 +424,9 @@ QTreeWidgetItem *TWidgetInhalt::neuerKnoten(QTreeWidgetItem *Eltern, const TInha
 {
     auto *k = new InhaltKnoten(D);
     k->setData(0, kDatenRolle, int(D.Typ));
+    // Only groups and editions can be dragged.
+    if (D.Typ != ihKategorie && D.Typ != ihTextausgabe)
+        k->setFlags(k->flags() & ~Qt::ItemIsDragEnabled);
     k->setChildIndicatorPolicy(MitKindern ? QTreeWidgetItem::ShowIndicator
                                           : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     if (Eltern)
@@ -271,11 +475,16 @@ void TWidgetInhalt::SetLines(const QStringList &Lines)
                 } else if (art == QLatin1String("T")) {
                     const int32_t nr = p.ExtractNextParameterIntegerKA();
                     const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNr(nr);
+                    QTreeWidgetItem *ort = ebene == QLatin1String("1") ? gruppe : nullptr;
                     if (HoleFehler() != 0 || u == 0) {
                         LoescheFehler();
+                        // A work missing now keeps its place in the structure,
+                        // unseen, until it is loaded again.
+                        if (nr > 0)
+                            beiseiteKnoten(ort, nr);
                         continue;
                     }
-                    werkKnoten(ebene == QLatin1String("1") ? gruppe : nullptr, u);
+                    werkKnoten(ort, u);
                     if (gruppe) {
                         gruppe->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
                         gruppe->setExpanded(gruppeOffen);
@@ -289,8 +498,27 @@ void TWidgetInhalt::SetLines(const QStringList &Lines)
         } catch (...) {
         }
     }
-    if (isVisible() && VST2->topLevelItemCount() == 1)
-        VST2->topLevelItem(0)->setExpanded(true);
+    if (isVisible() && sichtbareOben().size() == 1)
+        sichtbareOben().first()->setExpanded(true);
+}
+
+QList<QTreeWidgetItem *> TWidgetInhalt::sichtbareOben() const
+{
+    QList<QTreeWidgetItem *> l;
+    for (int i = 0; i < VST2->topLevelItemCount(); ++i)
+        if (!VST2->topLevelItem(i)->isHidden())
+            l << VST2->topLevelItem(i);
+    return l;
+}
+
+void TWidgetInhalt::beiseiteKnoten(QTreeWidgetItem *Eltern, int32_t BibNr)
+{
+    TInhaltNodeData d;
+    d.Typ = ihTextausgabe;
+    d.BibNr = BibNr;
+    QTreeWidgetItem *k = neuerKnoten(Eltern, d, false);
+    k->setHidden(true);
+    k->setFlags(k->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsSelectable));
 }
 
 QStringList TWidgetInhalt::GetLines()
@@ -319,12 +547,12 @@ int TWidgetInhalt::vorkommen(int32_t BibNr) const
     for (int i = 0; i < VST2->topLevelItemCount(); ++i) {
         QTreeWidgetItem *t = VST2->topLevelItem(i);
         const TInhaltNodeData *d = Daten(t);
-        if (d && d->Typ == ihTextausgabe && d->BibNr == BibNr)
+        if (d && d->Typ == ihTextausgabe && d->BibNr == BibNr && !t->isHidden())
             ++n;
         if (d && d->Typ == ihKategorie)
             for (int j = 0; j < t->childCount(); ++j)
                 if (const TInhaltNodeData *c = Daten(t->child(j));
-                    c && c->Typ == ihTextausgabe && c->BibNr == BibNr)
+                    c && c->Typ == ihTextausgabe && c->BibNr == BibNr && !t->child(j)->isHidden())
                     ++n;
     }
     return n;
@@ -360,8 +588,8 @@ void TWidgetInhalt::KinderAufbauen(QTreeWidgetItem *Item)
     VST2->setUpdatesEnabled(true);
     if (Item->childCount() == 0)
         Item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    if (VST2->topLevelItemCount() == 1)
-        VST2->topLevelItem(0)->setExpanded(true);
+    if (sichtbareOben().size() == 1)
+        sichtbareOben().first()->setExpanded(true);
 }
 
 void TWidgetInhalt::inhaltsverzeichnis(QTreeWidgetItem *Item, uint8_t U)
@@ -586,8 +814,8 @@ void TWidgetInhalt::WgActionsAktualisieren()
         if (d->Typ == ihKategorie)
             loeschbar = true;
         else if (d->Typ == ihTextausgabe)
-            loeschbar = !(i->parent() == nullptr
-                          && VST2->indexOfTopLevelItem(i) == VST2->topLevelItemCount() - 1)
+            loeschbar = !(i->parent() == nullptr && !sichtbareOben().isEmpty()
+                          && sichtbareOben().last() == i)
                         || vorkommen(d->BibNr) > 1;
     }
     auto setze = [this](const char *n, bool enabled) {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+class QMenu;
 class QToolBar;
 class TActionList;
 class TVeskAction;
@@ -44,6 +45,9 @@ void ZielBefehleAktualisieren(TActionList *Liste, bool Enabled, int Vorgabe, boo
                               bool ExtTextv, bool AktNfTxt);
 
 enum TInhaltMode : uint8_t { imInhalt, imEinzelauswahl, imMehrfachauswahl };
+
+// Where a dropped node goes relative to the node under the mouse.
+enum class TAblageModus : uint8_t { davor, alsKind, dahinter };
 
 struct TInhaltNodeData {
     uint8_t ImageIndex = 0;
@@ -84,6 +88,7 @@ public:
     QTreeWidget *VST2 = nullptr;
     TActionList *ActionListInhalt = nullptr;
     QToolBar *dxBarManagerWgInhalt = nullptr;
+    QMenu *dxBarPopupMenuWgInhalt = nullptr;
     TInhaltMode InhaltMode = imInhalt;
 
     // --- IWidgetInhalt
@@ -121,6 +126,16 @@ public:
     // Builds the children of an edition node once.
     void KinderAufbauen(QTreeWidgetItem *Item);
 
+    // Drag and drop inside the tree: groups go above or below a top-level
+    // node, editions on, above or below a group and above or below an edition.
+    static bool AblageErlaubt(QTreeWidgetItem *Quelle, QTreeWidgetItem *Ziel, TAblageModus Modus);
+    // Moves (or with Kopieren copies) the nodes in tree order; false when
+    // nothing could be placed.
+    bool Ablegen(QList<QTreeWidgetItem *> Knoten, QTreeWidgetItem *Ziel, TAblageModus Modus,
+                 bool Kopieren);
+    // The popup menu of the tree at a position of the tree's viewport.
+    void PopupZeigen(const QPoint &Pos);
+
 private:
     void befehleAnlegen();
     QTreeWidgetItem *neuerKnoten(QTreeWidgetItem *Eltern, const TInhaltNodeData &D,
@@ -130,6 +145,9 @@ private:
     void buchliste(QTreeWidgetItem *Item, uint8_t U);
     int vorkommen(int32_t BibNr) const;
     void geaendert();
+    void popupAktualisieren();
+    QList<QTreeWidgetItem *> sichtbareOben() const;
+    void beiseiteKnoten(QTreeWidgetItem *Eltern, int32_t BibNr);
     void loeschen();
     void enter();
 

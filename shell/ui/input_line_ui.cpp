@@ -11,6 +11,7 @@
 #include "shell/availability.h"
 #include "shell/input_line_work.h"
 #include "shell/startup.h"
+#include "shell/ui/edition_choice.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_form_logic.h"
@@ -213,6 +214,7 @@ void EingabezeileEinrichten(TMainForm &MF)
     if (!M)
         return;
     TextfensterVerbinden(MF);
+    TextauswahlEinrichten(MF);
     if (!inputLine) {
         auto *c = new QComboBox(M);
         c->setObjectName(QStringLiteral("dxreZEingabezeileEingabe"));

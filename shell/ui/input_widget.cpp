@@ -2,7 +2,9 @@
 
 #include "shell/input_line_work.h"
 #include "shell/ui/contents_widget.h"
+#include "shell/ui/favourites_widget.h"
 #include "shell/ui/history_widget.h"
+#include "shell/ui/html_widget.h"
 #include "shell/ui/text_display_widget.h"
 
 TActionList *TWidgetEingabe::HauptBefehle = nullptr;
@@ -39,4 +41,6 @@ void RegistriereTextfensterWidgets()
     RegistriereTextanzeigeWidget();
     RegistriereInhaltWidget();
     RegistriereVerlaufWidget();
+    RegistriereFavoritenWidget();
+    RegistriereHtmlWidget();
 }

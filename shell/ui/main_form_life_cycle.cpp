@@ -23,6 +23,7 @@
 #include "shell/input_line_work.h"
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
+#include "shell/ui/favourites_widget.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/component_pack_texts.h"
 #include "shell/ui/template_assignment_dialog.h"
@@ -465,6 +466,8 @@ void TMainForm::FormCreate()
     if (GlobalState.F && !folder(vt5Stellenlisten).isEmpty()
         && !QDir().mkpath(folder(vt5Stellenlisten)))
         GlobalState.F->SetFolder(vt5Stellenlisten, folder(vt2Ini));
+    if (auto *fav = dynamic_cast<IWidgetFavoriten *>(MFD->NebenfensterFavoriten))
+        fav->SetzeOrdner(folder(vt5Stellenlisten));
 
     ::SetTB();
     fensterlageSetzen();

@@ -12,6 +12,7 @@
 #include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/html_widget.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
@@ -180,10 +181,11 @@ std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
     return werke;
 }
 
-void TMainForm::FkZeigeHtml(const QString &, const QString &ABeschreibung, const QString &)
+void TMainForm::FkZeigeHtml(const QString &HtmlDaten, const QString &ABeschreibung,
+                            const QString &AZusatz1)
 {
-    if (!mdiCreate(wtHtml))
-        NochNichtVerfuegbar(QStringLiteral("Die HTML-Anzeige"), ABeschreibung);
+    if (auto *h = dynamic_cast<IWidgetHtml *>(mdiCreate(wtHtml)))
+        h->ZeigeHtml(HtmlDaten, ABeschreibung, AZusatz1);
 }
 
 void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgAktion)

@@ -15,6 +15,7 @@
 #include "platform/ui/skins.h"
 #include "shell/startup.h"
 #include "shell/ui/bar_presentation.h"
+#include "shell/ui/edition_choice.h"
 #include "shell/input_line_work.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
@@ -763,7 +764,8 @@ void TVollMainForm::WMUser_ZuAktivierenTextv()
 
 void TVollMainForm::WMUser_ComboBoxEingabezeile()
 {
-    // The edition choice of the input line shows its own text.
+    if (TTextauswahlCombo *c = TextauswahlCombo())
+        c->setEditText(GlobalTaAuswahlMgr->AktText);
 }
 
 void TVollMainForm::WMUser_Textinfo(int WParam, const QString &Text)

@@ -58,7 +58,7 @@ TParallelanzeigeDlg::TParallelanzeigeDlg(std::vector<TEditionField> Felder, QWid
         einzel);
     einzelText->setWordWrap(true);
     einzelLayout->addWidget(einzelText);
-    TextausgabenBox = new TEditionCheckList(QString(), einzel);
+    TextausgabenBox = new TTextausgabenMultiBox(QString(), einzel);
     TextausgabenBox->setObjectName(QStringLiteral("TextausgabenBox"));
     TextausgabenBox->setFields(std::move(Felder));
     einzelLayout->addWidget(TextausgabenBox);

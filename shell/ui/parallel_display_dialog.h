@@ -2,7 +2,7 @@
 // The choice of Bible editions to open in parallel: each in a window of its
 // own, or up to four together in one comparison window.
 #include "shell/ui/base_forms.h"
-#include "shell/ui/edition_check_list.h"
+#include "shell/ui/edition_choice.h"
 
 #include <QList>
 #include <QStringList>
@@ -46,7 +46,7 @@ public:
     void ErgebnisFuellen(TParallelanzeigeDialogResult &Result) const;
 
     QTabWidget *cxPageControl1;
-    TEditionCheckList *TextausgabenBox;
+    TTextausgabenMultiBox *TextausgabenBox;
     std::array<QComboBox *, 4> ComboBoxBibel{};
     QWidget *PanelZiel;
     QPushButton *ButtonAnzeigen;

@@ -7,8 +7,10 @@
 #include "core/configuration_io.h"
 #include "core/program_helpers.h"
 #include "core/vocabulary/last_error.h"
+#include "core/vocabulary/translation_order.h"
 #include "shell/availability.h"
 #include "shell/ui/contents_widget.h"
+#include "shell/ui/edition_choice.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
@@ -337,16 +339,27 @@ void inhaltStrukturSchreiben(const QStringList &Zeilen)
 
 void TMainForm::NebenfensterInhaltUndTaAuswahlSetzen()
 {
+    if (!GlobalTaAuswahlMgr)
+        return;
     const QStringList zeilen = inhaltStrukturLesen();
+    IReihenfolge *reihenfolge = settings() ? settings()->KfgData.Reihenfolgen[1].get() : nullptr;
+    GlobalTaAuswahlMgr->DatenUebernehmen(TextauswahlCombo(), reihenfolge, zeilen);
     auto *inhalt = dynamic_cast<IWidgetInhalt *>(MFD->NebenfensterInhalt);
     if (!inhalt || !settings())
         return;
     inhalt->SetSymbolleisteVisible(settings()->GetBool(kbInhaltSymbolleiste)
                                    && GlobalVerfuegbar[vfgInhKat]);
     inhalt->SetZielDefault(settings()->GetInt(kiSsZielInhalt));
+    // The stored lines, so that groupings of works not loaded now are kept.
     inhalt->SetLines(zeilen);
-    // A change by the user is stored at once.
-    inhalt->SetOnChanged([inhalt] { inhaltStrukturSchreiben(inhalt->GetLines()); });
+    // A change by the user goes to the edition choice and is stored at once.
+    inhalt->SetOnChanged([inhalt] {
+        const QStringList neu = inhalt->GetLines();
+        GlobalTaAuswahlMgr->DatenUebernehmen(
+            TextauswahlCombo(), settings() ? settings()->KfgData.Reihenfolgen[1].get() : nullptr,
+            neu);
+        inhaltStrukturSchreiben(neu);
+    });
     inhalt->Aktualisieren();
 }
 
@@ -388,7 +401,8 @@ bool TMainForm::VerweisStelleImNebenfenster(TVerweisInfo &Info)
     if (auto *t = dynamic_cast<TWidgetTextanzeige *>(MFD->NebenfensterAnzeige)) {
         const int art = Info.AnzTyp == 6 ? 6 : 5;
         TStil stil = VorlageFuer(art, Info.St.U);
-        if (Info.Vn != 0 && settings() && Info.Vn >= kVorlageMin && Info.Vn <= kVorlageMax)
+        if (Info.Vn != 0 && settings() && int(Info.Vn) >= kVorlageMin
+            && int(Info.Vn) <= kVorlageMax)
             stil = settings()->Vorlage(Info.Vn);
         t->SetzeInfoVerweiseGrafikAussetzen(Info.AutomatischeInfoVerweiseGrafikAussetzen);
         t->ParInitZV(&stil, erg, nullptr, 0);

@@ -315,7 +315,7 @@ TVorlagenzuordnungHinzuDlg::TVorlagenzuordnungHinzuDlg(const TZuordnungsWerke &W
     setObjectName(QStringLiteral("VorlagenzuordnungHinzuDlg"));
     HelpContext = 12027;
     setWindowTitle(QStringLiteral("Textausgabe auswählen"));
-    TextausgabenBox = new TEditionCheckList(QStringLiteral("Textausgaben"), this);
+    TextausgabenBox = new TTextausgabenMultiBox(QStringLiteral("Textausgaben"), this);
     TextausgabenBox->setObjectName(QStringLiteral("TextausgabenBox"));
     std::vector<TEditionField> felder;
     for (const TZuordnungsWerk &w : Werke)

@@ -4,7 +4,7 @@
 // line, and the dialog in which the user edits the list.
 #include "core/template_assignment.h"
 #include "shell/ui/base_forms.h"
-#include "shell/ui/edition_check_list.h"
+#include "shell/ui/edition_choice.h"
 
 #include <array>
 #include <cstdint>
@@ -83,7 +83,7 @@ class TVorlagenzuordnungHinzuDlg : public TDialogForm {
 public:
     explicit TVorlagenzuordnungHinzuDlg(const TZuordnungsWerke &Werke, QWidget *parent = nullptr);
 
-    TEditionCheckList *TextausgabenBox;
+    TTextausgabenMultiBox *TextausgabenBox;
     QWidget *PanelZiel;
     QPushButton *BitBtnAnzeigen;
     QPushButton *BitBtnAbbruch;

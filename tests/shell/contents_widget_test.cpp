@@ -5,9 +5,11 @@
 
 #include "core/configuration_io.h"
 #include "shell/ui/contents_widget.h"
+#include "shell/ui/edition_choice.h"
 #include "shell/ui/main_form_logic.h"
 
 #include <QDockWidget>
+#include <QMenu>
 
 using namespace textfenster;
 
@@ -63,8 +65,10 @@ TEST_F(Inhalt, TheWidgetSitsInItsPanelAndLinesGoIntoTheTreeAndBack)
     EXPECT_EQ(beschriftungen(g), QStringList{GlobalBibHandler->HoleName(1)});
     EXPECT_EQ(TWidgetInhalt::Daten(g)->Typ, ihKategorie);
     EXPECT_EQ(TWidgetInhalt::Daten(g->child(0))->Typ, ihTextausgabe);
-    // An edition that is not loaded is dropped from the lines.
-    EXPECT_EQ(w->GetLines(), QStringList({zeilen[0], zeilen[1], zeilen[2], zeilen[4]}));
+    // An edition that is not loaded is not shown but keeps its place in the lines.
+    EXPECT_TRUE(g->child(0)->text(0) == GlobalBibHandler->HoleName(1));
+    EXPECT_TRUE(w->VST2->topLevelItem(1)->child(0)->isHidden());
+    EXPECT_EQ(w->GetLines(), QStringList({zeilen[0], zeilen[1], zeilen[2], zeilen[3], zeilen[4]}));
 
     // A loaded edition that no line names comes at the end of the top level.
     w->SetLines({QStringLiteral("0,K,0,\"Gruppe\"")});
@@ -161,4 +165,120 @@ TEST_F(Inhalt, GroupsAreMadeRenamedAndDeletedAndEveryChangeIsStored)
     mf.MF->NebenfensterInhaltUndTaAuswahlSetzen();
     EXPECT_EQ(w->GetLines(), QStringList({QStringLiteral("0,K,0,\"Neue Textgruppe\""),
                                           QStringLiteral("0,T,%1").arg(nr)}));
+}
+
+TEST_F(Inhalt, GroupingsOfWorksNotLoadedAreKeptAndComeBackWithTheWork)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    // A work of the group is missing now (a medium not inserted, an update running).
+    const QStringList zeilen = {QStringLiteral("0,K,1,\"Urtext\""), QStringLiteral("1,T,99998"),
+                                QStringLiteral("1,T,%1").arg(nr), QStringLiteral("0,T,99999")};
+    w->SetLines(zeilen);
+    ASSERT_EQ(w->VST2->topLevelItemCount(), 2);
+    QTreeWidgetItem *g = w->VST2->topLevelItem(0);
+    ASSERT_EQ(g->childCount(), 2);
+    EXPECT_TRUE(g->child(0)->isHidden());
+    EXPECT_FALSE(g->child(1)->isHidden());
+    // The one visible edition at the top is still the last one that can not be deleted.
+    w->VST2->setCurrentItem(g->child(1));
+    // A change by the user stores the missing works' lines with the rest.
+    TVeskAction *neu = w->Befehl(QStringLiteral("AcZTextgruppeNeu"));
+    neu->OnExecute(neu);
+    processPendingEvents();
+    const QStringList gespeichert = w->GetLines();
+    EXPECT_EQ(gespeichert.mid(0, 4), zeilen);
+    // The stored structure, read again as at the next start, still holds them:
+    // a work that is loaded again finds its group.
+    mf.MF->NebenfensterInhaltUndTaAuswahlSetzen();
+    EXPECT_EQ(w->GetLines(), gespeichert);
+    // The edition choice shows only what is loaded.
+    ASSERT_NE(TextauswahlCombo(), nullptr);
+    EXPECT_FALSE(GlobalTaAuswahlMgr->TextausgabenStringList.contains(QStringLiteral("1,T,99998")));
+    // The same lines with the work loaded put it into its group.
+    QStringList mitWerk2 = zeilen;
+    mitWerk2[1] = QStringLiteral("1,T,%1").arg(nr);
+    w->SetLines(mitWerk2);
+    EXPECT_FALSE(w->VST2->topLevelItem(0)->child(0)->isHidden());
+    EXPECT_EQ(w->VST2->topLevelItem(0)->child(0)->text(0), GlobalBibHandler->HoleName(1));
+}
+
+TEST_F(Inhalt, NodesAreDraggedByTheRulesAndCopiedWithCtrl)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    w->SetLines({QStringLiteral("0,K,0,\"A\""), QStringLiteral("0,K,0,\"B\""),
+                 QStringLiteral("0,T,%1").arg(nr)});
+    int aenderungen = 0;
+    w->SetOnChanged([&] { ++aenderungen; });
+    QTreeWidgetItem *a = w->VST2->topLevelItem(0);
+    QTreeWidgetItem *b = w->VST2->topLevelItem(1);
+    QTreeWidgetItem *werk = w->VST2->topLevelItem(2);
+    using M = TAblageModus;
+    struct Fall {
+        QTreeWidgetItem *quelle;
+        QTreeWidgetItem *ziel;
+        M modus;
+        bool erlaubt;
+    };
+    const Fall faelle[] = {
+        {a, b, M::alsKind, false}, // a group is never dropped on a node
+        {a, b, M::dahinter, true}, {a, werk, M::davor, true}, {werk, a, M::alsKind, true},
+        {werk, a, M::davor, true}, {a, a, M::davor, false},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(TWidgetInhalt::AblageErlaubt(f.quelle, f.ziel, f.modus), f.erlaubt)
+            << f.quelle->text(0).toStdString() << " " << int(f.modus);
+    // An edition dropped on a group becomes its last child and the group opens.
+    ASSERT_TRUE(w->Ablegen({werk}, a, M::alsKind, false));
+    EXPECT_EQ(aenderungen, 1);
+    EXPECT_EQ(werk->parent(), a);
+    EXPECT_TRUE(a->isExpanded());
+    // A book of the edition is no drag source and no target for an edition.
+    werk->setExpanded(true);
+    processPendingEvents();
+    ASSERT_GT(werk->childCount(), 0);
+    QTreeWidgetItem *buch = werk->child(0);
+    EXPECT_FALSE(buch->flags() & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(TWidgetInhalt::AblageErlaubt(buch, b, M::alsKind));
+    EXPECT_FALSE(w->Ablegen({werk}, buch, M::davor, false));
+    // Ctrl copies: the edition is then in both groups.
+    ASSERT_TRUE(w->Ablegen({werk}, b, M::alsKind, true));
+    EXPECT_EQ(w->GetLines(),
+              QStringList({QStringLiteral("0,K,1,\"A\""), QStringLiteral("1,T,%1").arg(nr),
+                           QStringLiteral("0,K,1,\"B\""), QStringLiteral("1,T,%1").arg(nr)}));
+    // A group moved below another.
+    ASSERT_TRUE(w->Ablegen({a}, b, M::dahinter, false));
+    EXPECT_EQ(w->VST2->topLevelItem(0), b);
+    EXPECT_EQ(w->VST2->topLevelItem(1), a);
+    EXPECT_EQ(aenderungen, 3);
+}
+
+TEST_F(Inhalt, ThePopupHoldsTheWidgetsCommands)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->dxBarPopupMenuWgInhalt, nullptr);
+    QStringList namen;
+    for (QAction *a : w->dxBarPopupMenuWgInhalt->actions())
+        namen << a->objectName();
+    for (const char *n : {"AcZTextgruppeNeu", "AcZTextgruppeUmbenennen", "AcZInhaltLoeschen",
+                          "AcZZielNeuAnz", "AcZZielDefNeuAnz"})
+        EXPECT_TRUE(namen.contains(QString::fromLatin1(n))) << n;
+    // A right click picks the node under the mouse.
+    w->SetLines({});
+    w->VST2->setCurrentItem(nullptr);
+    const QRect r = w->VST2->visualItemRect(w->VST2->topLevelItem(0));
+    GlobalVerfuegbar[vfgEinbind] = false;
+    w->PopupZeigen(r.center());
+    EXPECT_EQ(w->VST2->currentItem(), w->VST2->topLevelItem(0));
+    EXPECT_FALSE(w->dxBarPopupMenuWgInhalt->isVisible());
 }
