@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QDockWidget;
 class QMainWindow;
+class TEingabehilfe;
 namespace platform {
 class Ribbon;
 }
@@ -40,6 +42,8 @@ public:
     IWidget *AktWidgetTextInfo = nullptr;
     bool todoNebenfensterAnordnen = false;
     TEingabehilfeFont EingabehilfeFont = efLateinisch;
+    // The character input help of the input line and the input dialog.
+    std::shared_ptr<TEingabehilfe> Eingabehilfe;
     bool InitBibFirstDone = false;
     bool SetupEmpfehlen = false;
     bool Datenkomplett = true;

@@ -28,6 +28,7 @@
 #include "shell/ui/component_pack_texts.h"
 #include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/main_form_internal.h"
+#include "shell/ui/splash_window.h"
 #include "shell/ui/main_window.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
@@ -546,6 +547,7 @@ void TMainForm::AfterInit()
     if (GlobalState.FunktionenX)
         NochNichtVerfuegbar(QStringLiteral("Die Einbindung der Textausgaben der Zuveri Riroz"));
     FkUnbedingtUpdateSymbole(false);
+    SchliesseSplash();
     if (settings() && settings()->GetBool(kbAgendeDialog)) {
         const bool agende = GlobalBibHandler && settings()->KfgData.Reihenfolgen[1]
                             && settings()->KfgData.Reihenfolgen[1]->Count() > 0

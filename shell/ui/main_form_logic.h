@@ -287,6 +287,12 @@ public:
     IErgebnisPtr BegriffErgebnis(const TVerweisInfo &Info);
     // "Stellenliste laden": a passage-list file in a new text display.
     void AcTStellenlisteLadenExecute();
+    // Linked files: in the side window, and the kinds that are handled apart
+    // (True when the reference was of that kind).
+    void DateiVerweisImNebenfenster(TVerweisInfo &Info);
+    bool LernzielkontrolleOeffnen(TVerweisInfo &Info);
+    bool DokumentExternOeffnen(TVerweisInfo &Info);
+    bool SynopseOeffnen(TVerweisInfo &Info);
 
     // The result of the last close: the settings and the notes were saved.
     bool LetztesSchliessenOk() const { return FSchliessenOk; }
@@ -313,6 +319,9 @@ private:
 // subject of every notice.
 void NochNichtVerfuegbar(const QString &Was, const QString &Wofuer = QString());
 extern std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
+// The import of update packages by the installation services: the files in,
+// the report text out; empty while the program has none.
+extern std::function<QString(const QStringList &Dateien)> GlobalUpdatePaketeEinspielen;
 
 // The factory routine through which the main form obtains its logic; the
 // logic publishes itself in GlobalFensterKomm.

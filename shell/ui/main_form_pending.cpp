@@ -27,6 +27,7 @@ using main_form::folder;
 using main_form::settings;
 
 std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
+std::function<QString(const QStringList &Dateien)> GlobalUpdatePaketeEinspielen;
 
 void NochNichtVerfuegbar(const QString &Was, const QString &Wofuer)
 {
@@ -49,11 +50,17 @@ IWidget *TMainForm::FkTextverFormCreate(int32_t ABibNr, uint16_t Fileformat,
     return CreateTextvI(ABibNr, Fileformat, ADateiname, AStil, ANurAnzeige);
 }
 
-IWidget *TMainForm::CreateTextvI(int32_t, uint16_t, const QString &ADateiname, const TStil &, bool)
+IWidget *TMainForm::CreateTextvI(int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
+                                 const TStil &AStil, bool ANurAnzeige)
 {
-    if (IWidget *w = mdiCreate(wtTextver))
+    IWidgetTextv *fenster = nullptr;
+    M->TextvOeffnen(ABibNr, Fileformat, fenster, false, ANurAnzeige, AStil, ADateiname);
+    if (auto *w = dynamic_cast<IWidget *>(fenster))
         return w;
-    NochNichtVerfuegbar(QStringLiteral("Die Textverarbeitung"), ADateiname);
+    // The word-processor widget registers itself for wtTextver.
+    TWidgetFactory::TWidgetClass c;
+    if (!GlobalWidgetFactory || !GlobalWidgetFactory->GetWidgetClass(wtTextver, c) || !c)
+        NochNichtVerfuegbar(QStringLiteral("Die Textverarbeitung"), ADateiname);
     return nullptr;
 }
 
@@ -195,11 +202,6 @@ void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgA
     NochNichtVerfuegbar(QStringLiteral("Die Kategoriesuche"));
 }
 
-void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
-{
-    NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien"), Info.FText);
-}
-
 bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &Info)
 {
     const bool mitText = !Info.FText.isEmpty();
@@ -210,8 +212,7 @@ bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &Info)
     }
     const QChar v = Info.VTyp;
     if (v == u'D' || v == u'd') {
-        NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien im Nebenfenster"),
-                            Info.FText);
+        DateiVerweisImNebenfenster(Info);
         return mitText;
     }
     if (v == u'L' || v == u'W' || v == u'Z') {
@@ -229,25 +230,6 @@ bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &Info)
     if (v == QChar(134))
         return mitText;
     return VerweisStelleImNebenfenster(Info);
-}
-
-void TMainForm::UpdatePaketeAusDateien(const QStringList &Dateien)
-{
-    StartSchritt(QStringLiteral("UpdatePaketeAusDateien"));
-    MeldungInfo(
-        QStringLiteral("Das Einspielen von Update-Paketen ist in dieser Programmversion noch nicht "
-                       "möglich. Die Dateien wurden nicht verändert:\n")
-        + Dateien.join(QLatin1Char('\n')));
-}
-
-void TMainForm::ArbeitsflaecheLaden(const QString &Name)
-{
-    NochNichtVerfuegbar(QStringLiteral("Das Laden von Arbeitsflächen"), Name);
-}
-
-void TMainForm::ArbeitsflaecheSpeichern(const QString &Name)
-{
-    NochNichtVerfuegbar(QStringLiteral("Das Speichern von Arbeitsflächen"), Name);
 }
 
 void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
@@ -333,12 +315,3 @@ void TMainForm::AcHProgramminformationenExecute()
     FkSetFunktionenVoll();
     FkUnbedingtUpdateSymbole(false);
 }
-
-void TMainForm::FontInstall()
-{
-    // The program's fonts come with the language and font registry.
-}
-
-void TMainForm::FontDeinstall() {}
-
-void TMainForm::HilfeZuTexten() {}

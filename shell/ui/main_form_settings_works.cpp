@@ -16,6 +16,7 @@
 #include "core/vocabulary/last_error.h"
 #include "core/write_errors.h"
 
+#include <QApplication>
 #include <QDockWidget>
 
 using main_form::settings;
@@ -139,16 +140,44 @@ void TMainForm::Einbindung(bool DialogZeigen, int Modus)
 {
     StartSchritt(QStringLiteral("Einbindung"));
     (void)Modus;
+    // The hourglass goes on every path.
+    struct Sanduhr {
+        Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+    } sanduhr;
+    TNebenfensterVektor vorher{}, nachher{};
+    VerfuegbarkeitenHolen(vorher);
+    QCoreApplication::processEvents();
+    NotizenSpeichern(M);
     // Without the integration dialog the run takes the component list as it is.
     if (DialogZeigen)
         NochNichtVerfuegbar(QStringLiteral("Der Dialog zur Einbindung von Textausgaben"));
-    TNebenfensterVektor vorher{}, nachher{};
-    VerfuegbarkeitenHolen(vorher);
-    NotizenSpeichern(M);
     FkInitBib(true);
     FkSetFunktionenVoll();
+    if (MFD->Running)
+        FkRepaint();
+    // An update registered a program to run after exit: the program closes.
+    if (!GlobalState.AppNachPrgEnde.isEmpty()) {
+        if (TVeskAction *a = M->aclMain->Find(QStringLiteral("AcTExit")))
+            a->Execute();
+        return;
+    }
     VerfuegbarkeitenHolen(nachher);
     UpdateSymbolleistenNachEinbindung(vorher, nachher);
+    bool mehr = MFD->todoNebenfensterAnordnen;
+    for (size_t i = 0; i < nachher.size(); ++i)
+        mehr = mehr || (nachher[i] && !vorher[i]);
+    if (!mehr)
+        return;
+    if (DialogZeigen && FrageJaNeinNr(M, 3000044) != mrYes)
+        return;
+    if (M->isVisible()) {
+        if (TVeskAction *a = M->aclMain->Find(QStringLiteral("AcFNebenfensterAnordnen")))
+            a->Execute();
+    } else {
+        // Arranged once the main window shows (AfterInit).
+        MFD->todoNebenfensterAnordnen = true;
+    }
 }
 
 void TMainForm::FkEinbindung()

@@ -28,18 +28,9 @@ using main_form::widgetOf;
 
 IWidget *TMainForm::mdiCreate(TWidgetType Typ)
 {
-    if (!M->MdiArea)
-        return nullptr;
     // Nullptr when the kind has no widget class yet.
-    TMDIChild *kind = TMDIChild::CreateWithWidget(M, Typ);
-    if (!kind)
-        return nullptr;
-    M->MdiArea->addSubWindow(kind);
-    if (settings() && settings()->GetBool(kbChildVollbild))
-        kind->showMaximized();
-    else
-        kind->show();
-    return kind->Widget();
+    TMDIChild *kind = M->MdiCreate(Typ);
+    return kind ? kind->Widget() : nullptr;
 }
 
 void TMainForm::FkMdiChildCreate(IWidget *WidgetI)
@@ -208,27 +199,6 @@ void TMainForm::FkNachVorneBringen(IWidget *AWidget) { MFhDX->BringDockedWidgetT
 void TMainForm::FkMainCursor(const QCursor &ACursor) { M->setCursor(ACursor); }
 
 void TMainForm::SetzeLatGriHebrSymbole() { M->PostSetzeLatGriHebrSymbole(); }
-
-void TMainForm::SetzeSprache()
-{
-    // Text 70003 gives the text display's navigation letters; a language
-    // without it keeps the letters it has.
-    TMoveTextAnzeige::SetzeNavigationsbuchstaben(TLang::HoleStringW(70003));
-}
-
-void TMainForm::SpracheGewechselt()
-{
-    SetzeSprache();
-    FkUnbedingtUpdateSymbole(false);
-}
-
-void TMainForm::SetDskName(const QString &Name)
-{
-    if (TKnfData *k = settings())
-        k->SetDeskName(Name);
-    M->setWindowTitle(Name.isEmpty() ? QStringLiteral("Orvada")
-                                     : QStringLiteral("Orvada - ") + Name);
-}
 
 void TMainForm::PrgExecS(const QString &Kommandozeile)
 {

@@ -20,6 +20,7 @@
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_form_dialogs.h"
+#include "shell/ui/splash_window.h"
 #include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/widget_framework.h"
 
@@ -208,12 +209,13 @@ QString settingsFolder() { return GlobalState.F ? GlobalState.F->Get_V(vt2Ini) :
 
 } // namespace
 
-TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TLanguageForm(parent), FDM(ADM)
+TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TMyMainForm(parent), FDM(ADM)
 {
     StartSchritt(QStringLiteral("TVollMainForm.Create"));
     // The shared data, the helpers and the logic exist before the form's
     // design is loaded.
     MFD = std::make_unique<TMainFormData>();
+    MFD->Eingabehilfe = std::make_shared<TEingabehilfe>();
     MFhDX = std::make_unique<TMainFormHelperDX>();
     MFhMC = std::make_unique<TMainFormHelperMisc>();
     MF = GlobalMainFormFactory(this, MFD.get(), MFhMC.get(), MFhDX.get());

@@ -5,6 +5,7 @@
 #include "shell/availability.h"
 #include "shell/ui/base_forms.h"
 #include "shell/ui/data_module.h"
+#include "shell/ui/document_windows.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/window_messages.h"
 
@@ -26,7 +27,7 @@ namespace platform {
 class Ribbon;
 }
 
-class TVollMainForm : public TLanguageForm {
+class TVollMainForm : public TMyMainForm {
     Q_OBJECT
 public:
     explicit TVollMainForm(TDM *ADM, QWidget *parent = nullptr);
@@ -39,6 +40,7 @@ public:
     std::shared_ptr<IMainForm> MF;
 
     TDM *DM() const { return FDM; }
+    QMdiArea *WidgetMdiArea() const override { return MdiArea; }
     TActionList *aclMain;
     TActionList *aclMainForm;
     platform::Ribbon *dxRibbon;

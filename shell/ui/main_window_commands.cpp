@@ -1,6 +1,7 @@
 // The main window's own handlers of the document, window, help, settings,
 // transfer and input-line commands; the ones whose work belongs to a part of
 // the program that is not there yet show the one notice for that.
+#include "shell/ui/splash_window.h"
 #include "shell/ui/main_window.h"
 
 #include "bibhandler/export/word_processor_transfer.h"
@@ -25,6 +26,7 @@
 #include "shell/ui/text_display_widget.h"
 #include "shell/ui/widget_framework.h"
 
+#include <QToolBar>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -196,12 +198,14 @@ void TVollMainForm::weitereBefehleVerbinden()
         DateiDialog(5, folder(vt5Personal), QString(), datei, nullptr, this);
         if (!datei.isEmpty())
             MF->ArbeitsflaecheSpeichern(datei);
+        ZeigeUndLoescheFehler(this);
     });
     befehl("AcFSpeichern", [this] {
         const QString name = GlobalKfgObjekt ? GlobalKfgObjekt->GetString(ksDskName) : QString();
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             MF->ArbeitsflaecheSpeichern(name);
-        else if (TVeskAction *a = aclMain->Find(QStringLiteral("AcFSpeichernUnter")))
+            ZeigeUndLoescheFehler(this);
+        } else if (TVeskAction *a = aclMain->Find(QStringLiteral("AcFSpeichernUnter")))
             a->OnExecute(a);
     });
     befehl("AcFWiederherstellen", [this] {
@@ -290,6 +294,18 @@ void TVollMainForm::weitereBefehleVerbinden()
     // --- the input line
     auto schrift = [this](TEingabehilfeFont Schrift) {
         MFD->EingabehilfeFont = Schrift;
+        // The letters of the script go to a bar of their own.
+        if (Schrift == efLateinisch) {
+            MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
+        } else {
+            auto *bar = findChild<QToolBar *>(QStringLiteral("dxBarSpezialEingabehilfe"));
+            if (!bar) {
+                bar = new QToolBar(this);
+                bar->setObjectName(QStringLiteral("dxBarSpezialEingabehilfe"));
+                addToolBar(Qt::TopToolBarArea, bar);
+            }
+            MFD->Eingabehilfe->SetzeEingabehilfeDX(Schrift, Eingabezeile(), bar);
+        }
         MF->SetzeLatGriHebrSymbole();
         MF->FkUnbedingtUpdateSymbole(false);
     };

@@ -179,7 +179,11 @@ void TMDIChild::Store(IBibStream &S)
 bool TMDIChild::event(QEvent *e)
 {
     if (FWidgetI) {
-        if (e->type() == QEvent::WindowActivate)
+        // The main window's activation reaches every child: only the active
+        // one is activated (the others would take the focus and the top).
+        const bool aktiv = !mdiArea() || !mdiArea()->activeSubWindow()
+                           || mdiArea()->activeSubWindow() == this;
+        if (e->type() == QEvent::WindowActivate && aktiv)
             FWidgetI->WgFormActivate(this);
         else if (e->type() == QEvent::WindowDeactivate)
             FWidgetI->WgFormDeactivate(this);

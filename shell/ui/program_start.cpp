@@ -13,6 +13,8 @@
 #include "shell/ui/data_module.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/picture_widget.h"
+#include "shell/ui/splash_window.h"
 #include "shell/ui/widget_framework.h"
 #include "textengine/works/engine_services.h"
 
@@ -53,6 +55,7 @@ void RegistriereShellWidgets()
     // factory exists before the first of them.
     WidgetFactorySicherstellen();
     RegistriereTextfensterWidgets();
+    RegistriereGrafikWidget();
 }
 
 void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmdatei)
@@ -86,6 +89,8 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
                 break;
             }
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("accessories-dictionary")));
+    ZeigeSplash(QString(), false);
+    QCoreApplication::processEvents();
 
     StartSchritt(QStringLiteral("CreateLanguageAndFonts"));
     if (!GlobalLang)
@@ -98,6 +103,12 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
     StartSchritt(QStringLiteral("InitMainForms"));
     WidgetFactorySicherstellen();
     InitSettingsAndFolders(Argumente, Programmdatei);
+    if (TSplashForm *s = GlobalSplash()) {
+        s->SetImage();
+        s->AddPunkt();
+        s->ChangePunkt();
+        s->ChangePunkt();
+    }
     StartSchritt(QStringLiteral("CreateMainForms"));
     StartSchritt(QStringLiteral("TDmSkin"));
     StartSchritt(QStringLiteral("TDmDialog"));
@@ -114,6 +125,7 @@ void TProgrammLauf::Start(const QStringList &Argumente, const QString &Programmd
 
 void TProgrammLauf::Ende()
 {
+    SchliesseSplash();
     ShutdownAfterRun([] {
         StartSchritt(QStringLiteral("GlobalWidgetFactory.Free"));
         GlobalWidgetFactory.reset();

@@ -353,11 +353,37 @@ TEST_F(MainWindow, DroppedFilesReachAClearMessage)
         f.write("PK");
     }
     dialoge->Aufrufe.clear();
+    // The user is asked first; no leaves everything as it was.
+    dialoge->Antworten = {mrNo};
     mf.WMDROPFILES({paket});
     ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
-    EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("Update-Paketen")))
+    EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(QStringLiteral("als Update-Pakete eingespielt")))
         << dialoge->Aufrufe.front().Msg.toStdString();
     EXPECT_TRUE(dialoge->Aufrufe.front().Msg.contains(paket));
+    ASSERT_NE(GlobalBibHandler, nullptr);
+    // Yes, while the program cannot import packages: the notice says so and
+    // the works stay loaded.
+    QStringList hinweise;
+    GlobalNochNichtVerfuegbarHook = [&hinweise](const QString &w) { hinweise << w; };
+    dialoge->Antworten = {mrYes};
+    mf.WMDROPFILES({paket});
+    GlobalNochNichtVerfuegbarHook = nullptr;
+    EXPECT_EQ(hinweise, QStringList({QStringLiteral("Das Einspielen von Update-Paketen")}));
+    EXPECT_NE(GlobalBibHandler, nullptr);
+    // With the installation services the works are reloaded after the import.
+    QStringList eingespielt;
+    GlobalUpdatePaketeEinspielen = [&eingespielt](const QStringList &d) {
+        eingespielt = d;
+        return QStringLiteral("Ergebnis des Updates");
+    };
+    dialoge->Aufrufe.clear();
+    dialoge->Antworten = {mrYes};
+    mf.WMDROPFILES({paket});
+    GlobalUpdatePaketeEinspielen = nullptr;
+    EXPECT_EQ(eingespielt, QStringList({paket}));
+    EXPECT_NE(GlobalBibHandler, nullptr);
+    ASSERT_EQ(dialoge->Aufrufe.size(), 2u);
+    EXPECT_EQ(dialoge->Aufrufe[1].Msg, QStringLiteral("Ergebnis des Updates"));
     QFile f(paket);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("PK"));

@@ -194,11 +194,12 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     ini(mitWerk());
     starten();
     TFrameMulti frame(nullptr);
-    // Only the text display has a class among the three.
-    EXPECT_EQ(frame.WidgetGrafik, nullptr);
+    // The picture widget and the text display have classes, the HTML widget not yet.
+    ASSERT_NE(frame.WidgetGrafik, nullptr);
     EXPECT_EQ(frame.WidgetHtml, nullptr);
     ASSERT_NE(frame.WidgetTextanzeige, nullptr);
     frame.BeiCreate();
+    EXPECT_TRUE(frame.WidgetGrafik->GetWgIsNebenfenster());
     EXPECT_EQ(frame.Typ(), fmNone);
     frame.show();
     EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
@@ -208,4 +209,5 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     EXPECT_TRUE(frame.HoleTitel().isEmpty());
     frame.SetTyp(fmGrafik);
     EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
+    EXPECT_TRUE(frame.WidgetGrafik->GetWgVisible());
 }

@@ -242,7 +242,10 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
     for (const TCommandDefinition &d : CommandTable()) {
         TVeskAction *a = lauf.Dm->Action(QString::fromUtf8(d.Name));
         ASSERT_NE(a, nullptr) << d.Name;
-        EXPECT_EQ(a->text(), QString::fromUtf8(d.Caption)) << d.Name;
+        // The template commands are named after their templates once the
+        // language is applied.
+        if (!QString::fromUtf8(d.Name).startsWith(QLatin1String("AcAVorlage")))
+            EXPECT_EQ(a->text(), QString::fromUtf8(d.Caption)) << d.Name;
         if (d.Liste == clMain) {
             TVeskAction *twin = mf.aclMain->Find(QString::fromUtf8(d.Name));
             ASSERT_NE(twin, nullptr) << d.Name;
@@ -250,6 +253,8 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
             EXPECT_EQ(twin->text(), a->text());
         }
     }
+    EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcAVorlage01"))->text(),
+              QStringLiteral("&1. Volltextanzeige"));
     EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieren"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(lauf.Dm->Action(QStringLiteral("AcBKopieInNeuesFenster"))->shortcut(),

@@ -1,0 +1,102 @@
+#pragma once
+// The layers of the main form between the language form and the main window:
+// MDI children that each host one widget, and documents opened in
+// word-processor windows (found by file, created, taken from a work, or made
+// from a service-form template).
+#include "shell/ui/base_forms.h"
+#include "shell/ui/widget_framework.h"
+
+#include <QString>
+
+class IBibStream;
+class IErgebnis;
+class QMdiArea;
+class TMDIChild;
+struct TStil;
+
+// The word-processor widget as the shell drives it; the word-processor
+// subsystem's widget implements it and registers itself for wtTextver.
+class IWidgetTextv {
+public:
+    virtual ~IWidgetTextv() = default;
+    // Loads the file (or the work's document) with its display template.
+    virtual void NachCreateFile(QWidget *AOwner, int32_t ABibNr, uint16_t Fileformat,
+                                const QString &ADateiname, const TStil &AStil,
+                                bool ANurAnzeige) = 0;
+    virtual QString GetDateiname() const = 0;
+    virtual void SetDateiname(const QString &Name) = 0;
+    virtual void SetzeCaption() = 0;
+    virtual void StatusAbfragen() = 0;
+    virtual bool GetNurAnzeige() const = 0;
+    // Brings the window forward; with Aktivieren its container is activated
+    // too and the MDI area laid out afresh.
+    virtual void NachVorne(bool Aktivieren) = 0;
+};
+
+// True for a file inside the program's temporary folder: a copy a work
+// extracted, never one of the work's own loose files.
+bool IstEntpackteDatei(const QString &Pfad);
+
+class TOldMainForm : public TLanguageForm {
+    Q_OBJECT
+public:
+    explicit TOldMainForm(QWidget *parent = nullptr) : TLanguageForm(parent) {}
+};
+
+// Every MDI child is a TMDIChild hosting one widget.
+class TWidgetMainForm : public TOldMainForm {
+    Q_OBJECT
+public:
+    explicit TWidgetMainForm(QWidget *parent = nullptr) : TOldMainForm(parent) {}
+
+    // The area the children live in; the main window owns it.
+    virtual QMdiArea *WidgetMdiArea() const = 0;
+    // The form as the callback every widget gets (WgSetzeCallback); the
+    // form is owned by the application, not by the widgets.
+    void *FormInterface() { return static_cast<TWidgetMainForm *>(this); }
+
+    // A child for a widget of the kind, maximised with kbChildVollbild;
+    // nullptr when the kind has no widget class.
+    TMDIChild *MdiCreate(TWidgetType ATyp);
+    TMDIChild *MdiCreateMitErg(TWidgetType ATyp, IErgebnis *AErg);
+    // The widget restores itself from the stream; never maximised here.
+    TMDIChild *MdiCreateMitLoad(TWidgetType ATyp, IBibStream &Stream);
+
+    // The children in MDI order, 0 the top one; a child that is no
+    // TMDIChild counts but is never returned.
+    int WidgetMDIChildCount() const;
+    TMDIChild *GetWidgetMDIChildren(int I) const;
+    TMDIChild *WidgetActiveMDIChild() const;
+    // Frees every child, from the last index to the first.
+    void MdiChildsFree();
+    // Lets every child's widget tidy up, from the last index to the first.
+    void TearDownMdiChilds();
+
+protected:
+    // Added to the area and shown; the callback handed over.
+    TMDIChild *neuesKind(TWidgetType ATyp);
+};
+
+class TMyMainFormMFD : public TWidgetMainForm {
+    Q_OBJECT
+public:
+    explicit TMyMainFormMFD(QWidget *parent = nullptr) : TWidgetMainForm(parent) {}
+
+    void TextvFensterErzeugen(int32_t ABibNr, uint16_t Fileformat, IWidgetTextv *&Fenster,
+                              bool ANurAnzeige, const TStil &AStil, const QString &ADateiname);
+    void TextvFensterSuchen(const QString &ADateiname, IWidgetTextv *&Fenster);
+    void TextvOeffnen(int32_t ABibNr, uint16_t Fileformat, IWidgetTextv *&Fenster,
+                      bool NachVorneBringen, bool ANurAnzeige, const TStil &AStil,
+                      const QString &ADateiname);
+    void FormularOeffnen(const QString &Vorlage, const QString &Dokument, IWidgetTextv *&Fenster);
+
+    // True when both names, made absolute against the personal folder, name
+    // the same document.
+    static bool GleicherDokumentname(const QString &A, const QString &B);
+};
+
+class TMyMainForm : public TMyMainFormMFD {
+    Q_OBJECT
+public:
+    explicit TMyMainForm(QWidget *parent = nullptr) : TMyMainFormMFD(parent) {}
+};
