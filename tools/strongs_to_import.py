@@ -5,8 +5,9 @@ text of the generator for the word-list work of that language (component
 GrWorte or HebWorte): entry n stands at book n div 1000 + 1, chapter
 (n mod 1000) div 100 + 1, verse n mod 100, as the word-list works number
 their entries, so that "G3056" or "H7225" opens the entry of that number.
-Each entry is its headword (the transliteration, text kind 7) followed by
-its pronunciation and definition (normal text). Numbers without an entry get
+Each entry is its headword (the transliteration without its marks, text kind
+7, the word list's headword index) followed by the transliteration, the
+pronunciation and the definition (normal text). Numbers without an entry get
 a "-", so that every chapter runs without gaps from verse 0.
 Usage: strongs_to_import.py <imp file> <component name> <import text>"""
 import html
@@ -49,13 +50,22 @@ def field(entry, pattern):
     return plain(m.group(1)) if m else ""
 
 
+def unmarked(text):
+    return "".join(c for c in unicodedata.normalize("NFD", text) if not unicodedata.combining(c))
+
+
 def entry_text(entry):
-    head = field(entry, r'<orth[^>]*type="trans"[^>]*>(.*?)</orth>')
+    m = re.search(r'<orth[^>]*type="trans"[^>]*>(.*?)</orth>', entry, re.S)
+    trans = " ".join(unmarked(html.unescape(TAG.sub("", m.group(1)))).split()) if m else ""
     pron = field(entry, r"<pron[^>]*>(.*?)</pron>")
     body = re.sub(r"<orth[^>]*>.*?</orth>|<pron[^>]*>.*?</pron>", " ", entry, flags=re.S)
     text = plain(body)
     if pron:
         text = pron + ": " + text
+    if m:
+        text = field(entry, r'<orth[^>]*type="trans"[^>]*>(.*?)</orth>') + ", " + text
+    # The headword without its marks, as the word index knows it.
+    head = ansi(trans).replace("|", "/")
     return ("|B%s|N %s" % (head, text)) if head else (text or "-")
 
 

@@ -59,6 +59,26 @@ std::vector<TStelle> gefunden(TBibel &W, const QByteArray &Wort)
     return r;
 }
 
+TEST(OriginalLanguageSearch, TheCatalogueRowsNameTheBooksAndWordIndexes)
+{
+    struct Zeile {
+        const char *kompname;
+        uint8_t bmin, bmax, indexe;
+    };
+    // The editions count their own books; the word lists hold entry n in
+    // book n div 1000 + 1 (up to G5624 and H8674); their headwords are
+    // word index 2.
+    for (const Zeile &z : {Zeile{"GrNT", 1, 27, 1}, Zeile{"HebAT", 1, 39, 1},
+                           Zeile{"GrWorte", 1, 6, 2}, Zeile{"HebWorte", 1, 9, 2}}) {
+        const TBibDesc d = katalogDesc(QString::fromLatin1(z.kompname));
+        EXPECT_EQ(d.BMin, z.bmin) << z.kompname;
+        EXPECT_EQ(d.BMax, z.bmax) << z.kompname;
+        EXPECT_EQ(d.BawAnz, z.indexe) << z.kompname;
+        for (int i = 0; i < d.BawAnz; ++i)
+            EXPECT_NE(d.KonDesc[size_t(i)].Textarten, 0u) << z.kompname;
+    }
+}
+
 TEST(OriginalLanguageSearch, AHebrewWordIsIndexedWithItsConsonants)
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "core/code_pages.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
+#include "textengine/lists/word_list.h"
 #include "tests/support/sample_work.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,16 @@ TEST(SampleStrongs, ANumberInAVerseOpensItsEntryInTheWordList)
     h->CreateOne(349, exAndere, pfade);
     h->CreateOne(348, exAndere, pfade);
     TBibel *kjv = h->GetBibel(beispiel.slot);
+    // The Greek list offers its headwords (the transliterations) in capitals.
+    auto *griechisch = dynamic_cast<IWortlisteWerk *>(h->GetBibel(h->SucheUebersAnhandBibNr(349)));
+    ASSERT_NE(griechisch, nullptr);
+    TWortListe *woerter = griechisch->HoleWortliste()->GetWoerter();
+    ASSERT_NE(woerter, nullptr);
+    QStringList alle;
+    for (int i = 0; i < woerter->Count(); ++i)
+        alle << woerter->At(i)->Bez;
+    EXPECT_TRUE(alle.contains(QStringLiteral("LOGOS")));
+    EXPECT_GT(alle.size(), 4000);
     for (const StrongsFall &f : kStrongsFaelle) {
         const uint8_t liste = h->SucheUebersAnhandBibNr(f.liste);
         ASSERT_NE(liste, 0) << f.nummer;
