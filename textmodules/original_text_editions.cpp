@@ -215,6 +215,14 @@ void LiesVersWieGespeichert(TTextObjekt &W, TTextAnsi &Daten, const TStelle &St)
     Daten.Abschliessen();
 }
 
+void TOriginalTextEdition::HoleVersPufferU(TTextUni &Daten)
+{
+    auto ansi = std::make_unique<TTextAnsi>();
+    Get_vers_buf(*ansi);
+    ansi->Abschliessen();
+    TextAnsiNachUni(*ansi, Daten);
+}
+
 void TOriginalTextEdition::wortlistenMarken(TTextAnsi &Daten, bool Hebraeisch)
 {
     if (!WortlistenVerfuegbar() || !WerkMgr)
@@ -256,17 +264,41 @@ void BegleittextVerweisAnhaengen(TTextAnsi &Daten, const QString &Name)
     Daten.ZeichenAnhaengen(char(kCodeZeilenumbruch));
 }
 
-void TOriginalTextEdition::referenzBibelSetzen(TVerweisInfo &Info, char TA)
+namespace {
+
+uint8_t slotDerBibNr(IWerkMgr *Mgr, int32_t Nr)
 {
-    if (!WortlistenVerfuegbar() || !WerkMgr)
+    return Mgr ? Mgr->SucheUebersAnhandBibNrMitAlternative(Nr) : 0;
+}
+
+// Steps 3 and 4 of the reference reading: the reference Bible of
+// translation order 2 for TA 13 and 9.
+void referenzBibelSetzen(IWerkMgr *Mgr, int32_t BibNr, TVerweisInfo &Info, int TA)
+{
+    if (!WortlistenVerfuegbar() || !Mgr)
         return;
     if (TA == 13) {
-        Info.St.U = WerkMgr->ErsteUebersIstTis(2, tisNVerweisBibel, false);
+        Info.St.U = Mgr->ErsteUebersIstTis(2, tisNVerweisBibel, false);
     } else if (TA == 9) {
-        Info.St.U = slotVon(BibNr);
-        Info.St = WerkMgr->StelleStandard(Info.St);
-        Info.St.U = WerkMgr->ErsteUebersIstTis(2, tisNVerweisBibel, false);
-        Info.St = WerkMgr->StelleSpeziell(Info.St);
+        Info.St.U = slotDerBibNr(Mgr, BibNr);
+        Info.St = Mgr->StelleStandard(Info.St);
+        Info.St.U = Mgr->ErsteUebersIstTis(2, tisNVerweisBibel, false);
+        Info.St = Mgr->StelleSpeziell(Info.St);
+    }
+}
+
+} // namespace
+
+void GriechischenVerweisAuswerten(TBawTextObjekt &W, IWerkMgr *Mgr, int32_t BibNr,
+                                  TVerweisInfo &Info, int TA)
+{
+    referenzBibelSetzen(Mgr, BibNr, Info, TA);
+    if (beginntMitWortMarke(Info)) {
+        Info.FText.remove(0, kWortMarke.size());
+        W.BawUpString(Info.FText);
+        asciiKlein(Info.FText);
+        Info.St.U = slotDerBibNr(Mgr, kBibNrGriechischeWortliste);
+        Info.VTyp = QLatin1Char('W');
     }
 }
 
@@ -284,23 +316,29 @@ void TGreekNtEdition::Create(IWerkMgr *AWerkMgr, const QString &Pfad, bool RW, P
     alt = !kopf->Text().contains("Version=");
 }
 
-uint8_t TGreekNtEdition::BuchnrStd(uint8_t MyB) const
+uint8_t GriechischesNtBuchnrStd(uint8_t MyB)
 {
     return MyB >= 1 && MyB <= 27 ? uint8_t(MyB + 49) : 0;
 }
 
-uint8_t TGreekNtEdition::BuchnrSpez(uint8_t StdB) const
+uint8_t GriechischesNtBuchnrSpez(uint8_t StdB)
 {
     return StdB >= 50 && StdB <= 76 ? uint8_t(StdB - 49) : 0;
 }
 
-QString TGreekNtEdition::HoleBuchbezeichnung(uint8_t B)
+QString GriechischerBuchname(uint8_t B)
 {
     if (B < 1 || B > 27)
         return {};
     return QString::fromLatin1(
         HoleTabellenEintragShort(griechischeKurznamen(), B - 1, kBuchKurzBreite));
 }
+
+uint8_t TGreekNtEdition::BuchnrStd(uint8_t MyB) const { return GriechischesNtBuchnrStd(MyB); }
+
+uint8_t TGreekNtEdition::BuchnrSpez(uint8_t StdB) const { return GriechischesNtBuchnrSpez(StdB); }
+
+QString TGreekNtEdition::HoleBuchbezeichnung(uint8_t B) { return GriechischerBuchname(B); }
 
 QString TGreekNtEdition::HoleTestamentBez(TTestament Testament, bool Lang)
 {
@@ -331,14 +369,7 @@ void TGreekNtEdition::VerweisAuswerten(TVerweisInfo &Info, char TA)
                                      "9"));
     if (Info.Zusatzinfo)
         return;
-    referenzBibelSetzen(Info, TA);
-    if (beginntMitWortMarke(Info)) {
-        Info.FText.remove(0, kWortMarke.size());
-        BawUpString(Info.FText);
-        asciiKlein(Info.FText);
-        Info.St.U = slotVon(kBibNrGriechischeWortliste);
-        Info.VTyp = QLatin1Char('W');
-    }
+    GriechischenVerweisAuswerten(*this, WerkMgr, BibNr, Info, TA);
 }
 
 // --- Hebrew Old Testament -------------------------------------------------------------
@@ -420,7 +451,7 @@ void THebrewOtEdition::VerweisAuswerten(TVerweisInfo &Info, char TA)
     if ((TA == 1 || TA == 4 || TA == 9)
         && (Info.tc == azBegriff || Info.tc == azInfo || Info.tc == azMaushand))
         Info.FText = TextUmkehren(Info.FText);
-    referenzBibelSetzen(Info, TA);
+    referenzBibelSetzen(WerkMgr, BibNr, Info, TA);
     if (wort) {
         Info.FText = TextUmkehren(Info.FText);
         BawUpString(Info.FText);

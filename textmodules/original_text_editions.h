@@ -59,6 +59,19 @@ void BegleittextVerweisAnhaengen(TTextAnsi &Daten, const QString &Name);
 // Reads the verse of St as stored: font codes take no code-page conversion.
 void LiesVersWieGespeichert(TTextObjekt &W, TTextAnsi &Daten, const TStelle &St);
 
+// Steps 3 to 5 of the reading of a Greek reference by work W (Bible number
+// BibNr): the reference Bible of translation order 2 for TA 13 and 9 while
+// word lists are available, then a text marked with code 31 + "1" becomes a
+// word reference into the Greek word list.
+void GriechischenVerweisAuswerten(TBawTextObjekt &W, IWerkMgr *Mgr, int32_t BibNr,
+                                  TVerweisInfo &Info, int TA);
+
+// The books of the Greek New Testament: own books 1..27 are the standard
+// books 50..76; their Greek short names ("Mt" .. "Apc"), empty outside.
+uint8_t GriechischesNtBuchnrStd(uint8_t MyB);
+uint8_t GriechischesNtBuchnrSpez(uint8_t StdB);
+QString GriechischerBuchname(uint8_t B);
+
 // The letter tables of the font encodings (256 entries each).
 PCharTab GriechischeBuchstabenTab();
 PCharTab HebraeischeBuchstabenTab();
@@ -72,6 +85,10 @@ public:
     {
         LiesVersWieGespeichert(*this, Daten, St);
     }
+    // The 16-bit form of the verse (what the word-index generation reads):
+    // the font codes pass as they are, so that the Hebrew consonants "<"
+    // and ">" stay letters of their words.
+    void HoleVersPufferU(TTextUni &Daten) override;
 
 protected:
     // The marks of the word list and the companion link appended to a verse
@@ -79,9 +96,6 @@ protected:
     void wortlistenMarken(TTextAnsi &Daten, bool Hebraeisch);
     // The slot of a Bible number; 0 without a work manager or work.
     uint8_t slotVon(int32_t Nr);
-    // Steps 3 and 4 of the reference reading: the reference Bible of
-    // translation order 2 for TA 13 and 9.
-    void referenzBibelSetzen(TVerweisInfo &Info, char TA);
 };
 
 class TGreekNtEdition : public TOriginalTextEdition {

@@ -7,6 +7,12 @@ the line before the verse it belongs to; the psalm titles become headings
 (text kind 2) at the start of the first verse of their psalm. Each verse
 text then begins with its number as verse label ("|V" … "|N"), as the texts
 of the installed works do, so that running text shows its verses.
+With Strong's numbers in the export (diatheke -o n), the numbers of a verse
+become lemma links after its text, in the order of its words (each once): the
+number as a cross-reference span (text kind 4, which the word indexes leave
+out) whose description (code 15, "}") is the entry of that number in the
+word-list work ("//GrW/G3056", "//HebW/H7225"). The verse text itself stays
+as it was, and the headings lose their numbers.
 Usage: kjv_to_import.py <diatheke output> <import text>"""
 import re
 import sys
@@ -25,6 +31,23 @@ BOOKS = {name: i + 1 for i, name in enumerate(OT)}
 BOOKS.update({name: 50 + i for i, name in enumerate(NT)})
 
 VERSE = re.compile(r"^\s*(.+?) (\d+):(\d+): ?(.*)$")
+STRONG = re.compile(r"\s*<([GH])0*(\d+)>")
+# The short names of the word-list works of the two languages.
+WORD_LISTS = {"G": "GrW", "H": "HebW"}
+
+
+def lemma_links(text):
+    links, seen = [], set()
+    for m in STRONG.finditer(text):
+        number = m.group(1) + m.group(2)
+        if number not in seen:
+            seen.add(number)
+            links.append("|P%s|E}//%s/%s|N" % (number, WORD_LISTS[m.group(1)], number))
+    return " ".join(links)
+
+
+def without_numbers(text):
+    return STRONG.sub("", text)
 
 
 def clean(text):
@@ -47,13 +70,16 @@ def main():
             if not m:
                 # A line without a reference is a heading of the next verse.
                 if line.strip():
-                    heading.append(line.strip())
+                    heading.append(without_numbers(line.strip()))
                 continue
             if m.group(1) not in BOOKS:
                 heading = []
                 continue
             b, k, v = BOOKS[m.group(1)], int(m.group(2)), int(m.group(3))
-            text = "|V%d|N %s" % (v, clean(m.group(4)) or "-")
+            text = "|V%d|N %s" % (v, clean(without_numbers(m.group(4))) or "-")
+            links = lemma_links(m.group(4))
+            if links:
+                text += " " + links
             # Only the psalm titles are kept: the other headings are the
             # letters of Psalm 119 and the closing notes of the epistles,
             # which the export puts before the next book.

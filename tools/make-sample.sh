@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the sample King James work (component "KJV") into a folder, from the
 # public-domain text of the Debian package sword-text-kjv, through the
-# project's own import and index generation; beside it the sample song book
+# project's own import and index generation, with its Strong's numbers as
+# links into the Greek and Hebrew word lists (components "GrWorte" and
+# "HebWorte"), which are built beside it from Debian's public-domain Strong's
+# dictionaries (sword-dict-strongs-greek, sword-dict-strongs-hebrew, exported
+# with SWORD's mod2imp); beside them the sample song book
 # (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
 # per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
@@ -46,6 +50,29 @@ else
   build_songbook
 fi
 
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The word lists: one entry per Strong's number.
+build_word_list() {
+  local module="$1" component="$2"
+  if work_complete "$component" "$root/tools/strongs_to_import.py"; then
+    echo "make-sample: $sample/$component is complete."
+    return
+  fi
+  if ! command -v mod2imp >/dev/null 2>&1; then
+    echo "make-sample: mod2imp (libsword-utils) with $module is needed to export the dictionary." >&2
+    exit 1
+  fi
+  cmake --build "$build" --target vesk_make_sample >/dev/null
+  mod2imp "$module" > "$work/$component.imp"
+  python3 "$root/tools/strongs_to_import.py" "$work/$component.imp" "$component" \
+    "$work/${component}_import.txt"
+  "$gen" "$work/${component}_import.txt" "$component" "$sample"
+}
+build_word_list StrongsGreek GrWorte
+build_word_list StrongsHebrew HebWorte
+
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."
   exit 0
@@ -58,10 +85,9 @@ fi
 
 cmake --build "$build" --target vesk_make_sample >/dev/null
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 # With headings (-o h) the export shows each psalm title once, before the
-# first verse of its psalm.
-diatheke -b engKJV2006eb -f plain -o h -k "Gen 1:1-Rev 22:21" > "$work/kjv.txt"
+# first verse of its psalm; with Strong's numbers (-o n) each number follows
+# its word as "<G3056>".
+diatheke -b engKJV2006eb -f plain -o hn -k "Gen 1:1-Rev 22:21" > "$work/kjv.txt"
 python3 "$root/tools/kjv_to_import.py" "$work/kjv.txt" "$work/kjv_import.txt"
 "$gen" "$work/kjv_import.txt" KJV "$sample"

@@ -55,6 +55,44 @@ inline std::vector<FixtureVerse> ausgabenVerse(uint8_t BMin, uint8_t BMax,
     return v;
 }
 
+// The verses given, and one verse with the text Fueller in every other book
+// up to BMax: the index generation needs books without gaps.
+inline std::vector<FixtureVerse> lueckenlos(uint8_t BMax, const std::vector<FixtureVerse> &Verse,
+                                            const QString &Fueller)
+{
+    std::vector<FixtureVerse> v;
+    for (int b = 1; b <= BMax; ++b) {
+        bool da = false;
+        for (const FixtureVerse &f : Verse)
+            if (f.B == b) {
+                v.push_back(f);
+                da = true;
+            }
+        if (!da)
+            v.push_back({uint8_t(b), 1, 1, Fueller});
+    }
+    return v;
+}
+
+// The work of the files of a component in Folder, made through its
+// registered class (RW: open for index generation); nullptr without class.
+inline std::unique_ptr<TBibel> werkErzeugen(const QString &Folder, const QString &Kompname,
+                                            TBibDesc &Desc, bool RW = false)
+{
+    RegistriereTextmodule();
+    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QStringLiteral("T")
+                                                                     + Kompname);
+    if (!k)
+        return nullptr;
+    std::unique_ptr<TRegistrierbaresWerk> w = k->Erzeugen(nullptr, Folder, RW, &Desc);
+    auto *b = dynamic_cast<TBibel *>(w.get());
+    if (!b)
+        return nullptr;
+    w.release();
+    b->Uebers = 1;
+    return std::unique_ptr<TBibel>(b);
+}
+
 // The work of a component built in Folder and opened through its class;
 // nullptr with a message when a step fails.
 inline std::unique_ptr<TBibel> oeffneAusgabe(const QString &Folder, const QString &Kompname,
@@ -69,21 +107,10 @@ inline std::unique_ptr<TBibel> oeffneAusgabe(const QString &Folder, const QStrin
     }
     if (!baueWerkDateien(Folder, Kompname, Verse, &Fehler))
         return nullptr;
-    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QStringLiteral("T")
-                                                                     + Kompname);
-    if (!k) {
-        Fehler = QStringLiteral("no class for ") + Kompname;
-        return nullptr;
-    }
-    std::unique_ptr<TRegistrierbaresWerk> w = k->Erzeugen(nullptr, Folder, false, &Desc);
-    auto *b = dynamic_cast<TBibel *>(w.get());
-    if (!b) {
+    std::unique_ptr<TBibel> b = werkErzeugen(Folder, Kompname, Desc);
+    if (!b)
         Fehler = QStringLiteral("no work for ") + Kompname;
-        return nullptr;
-    }
-    w.release();
-    b->Uebers = 1;
-    return std::unique_ptr<TBibel>(b);
+    return b;
 }
 
 // The object of a class of the catalogue without files: enough for the hooks

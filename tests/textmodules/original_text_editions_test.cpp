@@ -168,24 +168,6 @@ TEST(OriginalTextEditions, ReversingKeepsSurrogatePairsWhole)
     EXPECT_EQ(TextUmkehren(einzeln), u'x' + QString(QChar(0xD835)));
 }
 
-// The verses given, and one verse in every other book up to BMax: the index
-// generation needs books without gaps.
-std::vector<FixtureVerse> luecklos(uint8_t BMax, const std::vector<FixtureVerse> &Verse)
-{
-    std::vector<FixtureVerse> v;
-    for (int b = 1; b <= BMax; ++b) {
-        bool da = false;
-        for (const FixtureVerse &f : Verse)
-            if (f.B == b) {
-                v.push_back(f);
-                da = true;
-            }
-        if (!da)
-            v.push_back({uint8_t(b), 1, 1, QStringLiteral("kai")});
-    }
-    return v;
-}
-
 class OriginalFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -194,7 +176,8 @@ protected:
     {
         QString fehler;
         std::unique_ptr<TBibel> w = oeffneAusgabe(
-            dir.path(), Kompname, luecklos(Kompname == u"GrNT" ? 27 : 39, V), desc, fehler);
+            dir.path(), Kompname,
+            lueckenlos(Kompname == u"GrNT" ? 27 : 39, V, QStringLiteral("kai")), desc, fehler);
         EXPECT_TRUE(w) << fehler.toStdString();
         return w;
     }

@@ -250,7 +250,9 @@ private:
                 while (e < s.n() && !istAttributCode(s.c(e))
                        && !(s.c(e) == kCodeFormat && s.c(e + 1) == '1'))
                     ++e;
-                info.FText = text(i + 2, e);
+                // The marker stays: the works tell a marked word by it, and
+                // normalising the toggles removes it everywhere else.
+                info.FText = text(i, e);
                 return;
             }
         }
