@@ -16,6 +16,7 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/parallel_display_dialog.h"
+#include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/text_display_widget.h"
 
 #include <algorithm>
@@ -24,6 +25,21 @@
 using main_form::appendName;
 using main_form::folder;
 using main_form::settings;
+
+namespace {
+// The term or keyword dialog for the text of a reference.
+void begriffDlgFuerVerweis(TMainForm &MF, const TVerweisInfo &Info, uint32_t Art)
+{
+    TAngabeDlgData &data = GlobalAngabeDlgData();
+    QString angabe = Info.FText;
+    ZeilenumbruecheErsetzen(angabe);
+    data.Begriff.Angabe = angabe;
+    data.Begriff.Auswahl = AngabeDlgAuswahlAnhandUebers(Info.AufSt.U);
+    data.Begriff.Default = Info.St;
+    data.Art = Art;
+    AngabeDlgAusfuehren(MF, false, data);
+}
+} // namespace
 
 std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
 
@@ -186,10 +202,14 @@ void TMainForm::FkZeigeHtml(const QString &, const QString &ABeschreibung, const
         NochNichtVerfuegbar(QStringLiteral("Die HTML-Anzeige"), ABeschreibung);
 }
 
-void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgAktion)
+void TMainForm::FkKategorieDlg(const QString &S, const QString &SI, TKategorieDlgAktion Aktion)
 {
     if (S.size() <= 1)
         return;
+    if (GlobalAngabeDlgHook) {
+        KategorieDlgAusfuehren(*this, S, SI, Aktion);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Kategoriesuche"));
 }
 
@@ -250,6 +270,10 @@ void TMainForm::ArbeitsflaecheSpeichern(const QString &Name)
 
 void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
 {
+    if (GlobalAngabeDlgHook) {
+        begriffDlgFuerVerweis(*this, Info, 3);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Begriffssuche"), Info.FText);
 }
 
@@ -267,6 +291,15 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
                                    != std::end(kStellenArten));
     QString angabe = stelle ? info.FText : QString();
     ZeilenumbruecheErsetzen(angabe);
+    if (GlobalAngabeDlgHook) {
+        TAngabeDlgData &data = GlobalAngabeDlgData();
+        data.Stelle.Angabe = angabe;
+        data.Stelle.Auswahl = AngabeDlgAuswahlAnhandUebers(info.St.U);
+        data.Stelle.Default = info.St;
+        data.Art = 1;
+        AngabeDlgAusfuehren(*this, false, data);
+        return;
+    }
     if (angabe.trimmed().isEmpty()) {
         NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
         return;
@@ -278,6 +311,10 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
 
 void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
 {
+    if (GlobalAngabeDlgHook) {
+        begriffDlgFuerVerweis(*this, Info, 2);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"), Info.FText);
 }
 
@@ -291,6 +328,11 @@ void TMainForm::AcTBegriffausTextExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 3, weiter) || !weiter)
         return;
+    if (GlobalAngabeDlgHook) {
+        GlobalAngabeDlgData().Art = 3;
+        AngabeDlgAusfuehren(*this, false, GlobalAngabeDlgData());
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Begriffssuche"));
 }
 
@@ -299,6 +341,11 @@ void TMainForm::AcTStellenangabeExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 1, weiter) || !weiter)
         return;
+    if (GlobalAngabeDlgHook) {
+        GlobalAngabeDlgData().Art = 1;
+        AngabeDlgAusfuehren(*this, false, GlobalAngabeDlgData());
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
 }
 
@@ -307,6 +354,11 @@ void TMainForm::AcTStichwortExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 2, weiter) || !weiter)
         return;
+    if (GlobalAngabeDlgHook) {
+        GlobalAngabeDlgData().Art = 2;
+        AngabeDlgAusfuehren(*this, false, GlobalAngabeDlgData());
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"));
 }
 
