@@ -8,31 +8,35 @@
 
 std::vector<TKategorieDef> KategorienLesen(const QString &Datei)
 {
-    std::vector<TKategorieDef> defs;
     if (Datei.isEmpty() || !QFile::exists(Datei) || !CreateVeskIni)
-        return defs;
+        return {};
     std::shared_ptr<IVeskIni> ini = CreateVeskIni(Datei);
-    if (!ini)
-        return defs;
-    ini->SetCurSubKey(QStringLiteral("Kategorien"));
-    const int anzahl = std::clamp(ini->ReadInteger(QStringLiteral("Anzahl"), 0), 0, 1000);
+    return ini ? KategorienAusIni(*ini) : std::vector<TKategorieDef>();
+}
+
+std::vector<TKategorieDef> KategorienAusIni(IIni &Ini)
+{
+    std::vector<TKategorieDef> defs;
+    Ini.SetCurSubKey(QStringLiteral("Kategorien"));
+    // More fields than the dialog could ever show are not built.
+    const int anzahl = std::clamp(Ini.ReadInteger(QStringLiteral("Anzahl"), 0), 0, kKategorienMax);
     for (int n = 1; n <= anzahl; ++n) {
-        ini->SetCurSubKey(QStringLiteral("Kategorie") + QString::number(n));
+        Ini.SetCurSubKey(QStringLiteral("Kategorie") + QString::number(n));
         TKategorieDef d;
         d.Nr = n;
-        d.Name = ini->ReadString(QStringLiteral("Name"), QString());
-        d.Beschriftung = ini->ReadString(QStringLiteral("Beschriftung"), QString());
-        const int art = ini->ReadInteger(QStringLiteral("Art"), 1);
+        d.Name = Ini.ReadString(QStringLiteral("Name"), QString());
+        d.Beschriftung = Ini.ReadString(QStringLiteral("Beschriftung"), QString());
+        const int art = Ini.ReadInteger(QStringLiteral("Art"), 1);
         d.Art = art >= 1 && art <= 4 ? uint32_t(art) : 1;
-        const int kon = ini->ReadInteger(QStringLiteral("KonNr"), 1);
+        const int kon = Ini.ReadInteger(QStringLiteral("KonNr"), 1);
         d.KonNr = kon >= 0 && kon <= 20 ? uint32_t(kon) : 1;
-        d.Wortliste = ini->ReadBool(QStringLiteral("Wortliste"), false);
-        d.ListeAusIndex = ini->ReadBool(QStringLiteral("ListeAusIndex"), false);
-        d.Master = uint32_t(std::max(0, ini->ReadInteger(QStringLiteral("Master"), 0)));
-        d.Termin = uint32_t(std::max(0, ini->ReadInteger(QStringLiteral("Termin"), 0)));
-        const int hoehe = ini->ReadInteger(QStringLiteral("Listenhöhe"), 10);
-        d.Listenhoehe = hoehe <= 0 ? 10 : uint32_t(hoehe);
-        d.Hint = ini->ReadString(QStringLiteral("Hint"), QString());
+        d.Wortliste = Ini.ReadBool(QStringLiteral("Wortliste"), false);
+        d.ListeAusIndex = Ini.ReadBool(QStringLiteral("ListeAusIndex"), false);
+        d.Master = uint32_t(std::max(0, Ini.ReadInteger(QStringLiteral("Master"), 0)));
+        d.Termin = uint32_t(std::max(0, Ini.ReadInteger(QStringLiteral("Termin"), 0)));
+        const int hoehe = Ini.ReadInteger(QStringLiteral("Listenhöhe"), 10);
+        d.Listenhoehe = hoehe <= 0 ? 10 : uint32_t(std::min(hoehe, 100));
+        d.Hint = Ini.ReadString(QStringLiteral("Hint"), QString());
         d.Hint.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         defs.push_back(d);
     }

@@ -25,9 +25,13 @@ struct TKategorieDef {
     QString Hint;
 };
 
+class IIni;
+
 // Section "Kategorien" and "Kategorie" + n of the file; a missing file gives
 // no categories.
 std::vector<TKategorieDef> KategorienLesen(const QString &Datei);
+std::vector<TKategorieDef> KategorienAusIni(IIni &Ini);
+inline constexpr int kKategorienMax = 200;
 
 // The lines of a list section read from the file's text: after the line
 // "[" + section + "]" up to the next line starting with "["; empty lines and

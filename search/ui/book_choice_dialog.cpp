@@ -400,7 +400,13 @@ void TBuchAuswahlDlg::ButtonOKClick()
         const std::vector<int> buecher(nummern.begin(), nummern.end());
         Bereichsangabe = BereichsangabeAusBuechern(buecher, [h, u](int b) {
             const uint8_t s = h->BuchnrStd(u, uint8_t(b));
-            return h->HoleBuchbezeichnung(TStelle::Create(0, h->BuchnrSpez(0, s), 1, 1));
+            QString n = h->HoleBuchbezeichnung(TStelle::Create(0, h->BuchnrSpez(0, s), 1, 1));
+            // A reference index without book names: the order edition's
+            // own name, never an empty part of the range.
+            if (n.isEmpty())
+                n = h->HoleBuchbezeichnung(TStelle::Create(u, uint8_t(b), 1, 1));
+            LoescheFehler();
+            return n;
         });
         LoescheFehler();
     }

@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -118,6 +119,37 @@ QPushButton *knopf(const QString &text, const QString &name, const QString &hint
     return b;
 }
 } // namespace
+
+void TAngabe2Dlg::editMenue(QComboBox *Feld, TAngabe2Dlg *Bereich)
+{
+    QLineEdit *e = Feld->lineEdit();
+    if (!e)
+        return;
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QLineEdit::customContextMenuRequested, this, [this, e, Feld, Bereich](const QPoint &p) {
+        QMenu m;
+        QAction *aus = m.addAction(QStringLiteral("&Ausschneiden"), e, &QLineEdit::cut);
+        aus->setShortcut(QKeySequence::Cut);
+        QAction *kopieren = m.addAction(QStringLiteral("&Kopieren"), e, &QLineEdit::copy);
+        kopieren->setShortcut(QKeySequence::Copy);
+        aus->setEnabled(e->hasSelectedText());
+        kopieren->setEnabled(e->hasSelectedText());
+        m.addAction(QStringLiteral("Einfü&gen"), this, [] {
+            if (auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                f->paste();
+        })->setShortcut(QKeySequence::Paste);
+        m.addAction(QStringLiteral("&Löschen"), e, &QLineEdit::del);
+        m.addAction(QStringLiteral("Alles L&öschen"), e, &QLineEdit::clear);
+        if (Bereich) {
+            m.addSeparator();
+            for (const QString &s : {QStringLiteral("AT"), QStringLiteral("NT"), QStringLiteral("Apo")})
+                m.addAction(s, this, [Feld, s] { HistoryComboAdd(Feld, s); });
+            m.addAction(QStringLiteral("&Buchauswahl..."), this,
+                        [this, Feld] { BitBtnBuchAuswahlClick(Feld); });
+        }
+        m.exec(e->mapToGlobal(p));
+    });
+}
 
 QString TAngabeDlgForm::InhaltsDialogAnzeigen(uint8_t U)
 {
@@ -444,7 +476,17 @@ void TAngabe2Dlg::FormCreate()
     for (int i = 0; i < 5; ++i)
         ComboBoxNotizHervorhebung->addItem(
             kfg() ? kfg()->KfgData.Hervorhebungen[size_t(i)].Bezeichnung : QString());
+    // Each highlight kind on its own background (a Windows colour: red in the low byte).
+    for (int i = 1; kfg() && i <= 5; ++i) {
+        const uint32_t c = kfg()->KfgData.Hervorhebungen[size_t(i - 1)].Farbe;
+        ComboBoxNotizHervorhebung->setItemData(i, QColor(int(c & 0xFF), int((c >> 8) & 0xFF),
+                                                         int((c >> 16) & 0xFF)),
+                                               Qt::BackgroundRole);
+    }
     ComboBoxNotizHervorhebung->setCurrentIndex(0);
+    editMenue(HistoryComboBegriffsangabe, nullptr);
+    editMenue(HistoryComboBereichsangabe, this);
+    editMenue(HistoryComboNotizBereich, this);
     PanelHervorhebung->setVisible(vfg(vfgHervor));
     BitBtnEditZiel->setEnabled(vfg(vfgZiel));
     BitBtnDropDown->setVisible(vfg(vfgZiel));
@@ -842,8 +884,23 @@ void TAngabe2Dlg::KomponentenAnordnen()
     }
 }
 
+namespace {
+// Keeps a pending error across the lookups of the enabling rules.
+struct FehlerBehalten {
+    int32_t Nr = HoleFehler();
+    QString Text = GlobalFehlerText.get();
+    ~FehlerBehalten()
+    {
+        LoescheFehler();
+        if (Nr != 0)
+            SetzeFehlerMitText(Nr, Text);
+    }
+};
+} // namespace
+
 void TAngabe2Dlg::KomponentenEnablen()
 {
+    const FehlerBehalten fehler;
     TBibHandler *h = suchHandler();
     std::vector<uint8_t> gewaehlt;
     if (TextausgabenAuswahl->multiSelect() && TextausgabenAuswahl->AnzahlMarkiert() > 1) {

@@ -191,6 +191,8 @@ private:
     void AngabeFeldClick(TAngabeFeld *Feld);
     void AngabeFeldBitBtnTerminClick(TAngabeFeld *Feld);
     void platzieren();
+    // The edit commands of a field; a range field also offers AT, NT, Apo and the book choice.
+    void editMenue(QComboBox *Feld, TAngabe2Dlg *Bereich);
     void vorgabeAnwenden();
     QString kategorieDatei() const;
     QString FKategorieText;
