@@ -3,6 +3,7 @@
 // words with AND, a prefix mask and a phrase. Without the sample a
 // synthetic Bible stands in, its terms built from its own index words.
 #include "bench/sample_handler.h"
+#include "bibhandler/display/passage_text_fetcher.h"
 #include "core/ui/history_combo.h"
 #include "core/vocabulary/last_error.h"
 #include "search/ui/search_dialog.h"
@@ -73,7 +74,11 @@ void BM_AnzeigenBisTextfenster(benchmark::State &state)
     IErgebnisPtr erg = NeuesErgebnisStd();
     TAngabe2Dlg d(nullptr, false, data, erg, QString());
     d.HistoryComboBegriffsangabe->setEditText(begriff);
-    const TStil stil;
+    // A template of the settings' defaults: every text kind, the passage in
+    // front of each verse of the list.
+    TStil stil;
+    stil.Arten = 0xFFFFA7FFu;
+    stil.Vers = kVersStelle | kVersListOnly | kVersLinie;
     int stellen = 0;
     for (auto _ : state) {
         d.Changed = true;
