@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TKategorieDef &d : defs) {
         if (d.Art < 1 || d.Art > 4 || d.KonNr > 20 || d.Listenhoehe == 0)
             std::abort();
-        const QStringList l =
-            KategorieListeLesen(text, QStringLiteral("KategorieListe%1").arg(d.Nr));
+        const QStringList l = KategorieListeLesen(text,
+                                                  QStringLiteral("KategorieListe%1").arg(d.Nr));
         if (!l.isEmpty() && !l.first().isEmpty())
             std::abort();
         (void)KategorieVerweisZiel(l.value(1));

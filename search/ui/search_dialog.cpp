@@ -2,6 +2,7 @@
 
 #include "bibhandler/handler/bib_handler.h"
 #include "bibhandler/handler/passage_helpers.h"
+#include "bibhandler/handler/query_expressions.h"
 #include "bibhandler/notes/notes_life_cycle.h"
 #include "bibhandler/notes/topics.h"
 #include "bibhandler/ui/topic_dialogs.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QKeySequence>
@@ -118,6 +120,15 @@ QPushButton *knopf(const QString &text, const QString &name, const QString &hint
     b->setAutoDefault(false);
     return b;
 }
+// A labelled history field with a "..." button beside it.
+QWidget *feldMitKnopf(QWidget *parent, const QString &Label, THistoryCombo *&Feld,
+                      const QString &FeldName, const QString &Abschnitt, QPushButton *&Knopf,
+                      const QString &KnopfName, const QString &Hint)
+{
+    Feld = historyFeld(nullptr, FeldName, Abschnitt);
+    Knopf = knopf(QStringLiteral("..."), KnopfName, Hint);
+    return beschriftet(parent, Label, Feld, Knopf);
+}
 } // namespace
 
 void TAngabe2Dlg::editMenue(QComboBox *Feld, TAngabe2Dlg *Bereich)
@@ -126,29 +137,31 @@ void TAngabe2Dlg::editMenue(QComboBox *Feld, TAngabe2Dlg *Bereich)
     if (!e)
         return;
     e->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e, &QLineEdit::customContextMenuRequested, this, [this, e, Feld, Bereich](const QPoint &p) {
-        QMenu m;
-        QAction *aus = m.addAction(QStringLiteral("&Ausschneiden"), e, &QLineEdit::cut);
-        aus->setShortcut(QKeySequence::Cut);
-        QAction *kopieren = m.addAction(QStringLiteral("&Kopieren"), e, &QLineEdit::copy);
-        kopieren->setShortcut(QKeySequence::Copy);
-        aus->setEnabled(e->hasSelectedText());
-        kopieren->setEnabled(e->hasSelectedText());
-        m.addAction(QStringLiteral("Einfü&gen"), this, [] {
-            if (auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-                f->paste();
-        })->setShortcut(QKeySequence::Paste);
-        m.addAction(QStringLiteral("&Löschen"), e, &QLineEdit::del);
-        m.addAction(QStringLiteral("Alles L&öschen"), e, &QLineEdit::clear);
-        if (Bereich) {
-            m.addSeparator();
-            for (const QString &s : {QStringLiteral("AT"), QStringLiteral("NT"), QStringLiteral("Apo")})
-                m.addAction(s, this, [Feld, s] { HistoryComboAdd(Feld, s); });
-            m.addAction(QStringLiteral("&Buchauswahl..."), this,
-                        [this, Feld] { BitBtnBuchAuswahlClick(Feld); });
-        }
-        m.exec(e->mapToGlobal(p));
-    });
+    connect(e, &QLineEdit::customContextMenuRequested, this,
+            [this, e, Feld, Bereich](const QPoint &p) {
+                QMenu m;
+                QAction *aus = m.addAction(QStringLiteral("&Ausschneiden"), e, &QLineEdit::cut);
+                aus->setShortcut(QKeySequence::Cut);
+                QAction *kopieren = m.addAction(QStringLiteral("&Kopieren"), e, &QLineEdit::copy);
+                kopieren->setShortcut(QKeySequence::Copy);
+                aus->setEnabled(e->hasSelectedText());
+                kopieren->setEnabled(e->hasSelectedText());
+                m.addAction(QStringLiteral("Einfü&gen"), this, [] {
+                     if (auto *f = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                         f->paste();
+                 })->setShortcut(QKeySequence::Paste);
+                m.addAction(QStringLiteral("&Löschen"), e, &QLineEdit::del);
+                m.addAction(QStringLiteral("Alles L&öschen"), e, &QLineEdit::clear);
+                if (Bereich) {
+                    m.addSeparator();
+                    for (const QString &s :
+                         {QStringLiteral("AT"), QStringLiteral("NT"), QStringLiteral("Apo")})
+                        m.addAction(s, this, [Feld, s] { HistoryComboAdd(Feld, s); });
+                    m.addAction(QStringLiteral("&Buchauswahl..."), this,
+                                [this, Feld] { BitBtnBuchAuswahlClick(Feld); });
+                }
+                m.exec(e->mapToGlobal(p));
+            });
 }
 
 QString TAngabeDlgForm::InhaltsDialogAnzeigen(uint8_t U)
@@ -231,20 +244,15 @@ void TAngabe2Dlg::FormCreate()
     {
         auto *p = new QVBoxLayout(PanelBegriff);
         p->setContentsMargins(0, 0, 0, 0);
-        HistoryComboBegriffsangabe = historyFeld(nullptr,
-                                                 QStringLiteral("HistoryComboBegriffsangabe"),
-                                                 QStringLiteral("HistoryBegriffsangabe"));
-        BitBtnOperator = knopf(QStringLiteral("..."), QStringLiteral("BitBtnOperator"),
-                               QStringLiteral("Operator einfügen"));
-        p->addWidget(beschriftet(PanelBegriff, QStringLiteral("Begriffs&angabe"),
-                                 HistoryComboBegriffsangabe, BitBtnOperator));
-        HistoryComboBereichsangabe = historyFeld(nullptr,
-                                                 QStringLiteral("HistoryComboBereichsangabe"),
-                                                 QStringLiteral("HistoryBereich"));
-        BitBtnBuchAuswahl = knopf(QStringLiteral("..."), QStringLiteral("BitBtnBuchAuswahl"),
-                                  QStringLiteral("Bücher interaktiv auswählen"));
-        p->addWidget(beschriftet(PanelBegriff, QStringLiteral("Berei&chsangabe"),
-                                 HistoryComboBereichsangabe, BitBtnBuchAuswahl));
+        p->addWidget(feldMitKnopf(
+            PanelBegriff, QStringLiteral("Begriffs&angabe"), HistoryComboBegriffsangabe,
+            QStringLiteral("HistoryComboBegriffsangabe"), QStringLiteral("HistoryBegriffsangabe"),
+            BitBtnOperator, QStringLiteral("BitBtnOperator"), QStringLiteral("Operator einfügen")));
+        p->addWidget(feldMitKnopf(
+            PanelBegriff, QStringLiteral("Berei&chsangabe"), HistoryComboBereichsangabe,
+            QStringLiteral("HistoryComboBereichsangabe"), QStringLiteral("HistoryBereich"),
+            BitBtnBuchAuswahl, QStringLiteral("BitBtnBuchAuswahl"),
+            QStringLiteral("Bücher interaktiv auswählen")));
         PanelTextartenUa = new QWidget(PanelBegriff);
         auto *t = new QGridLayout(PanelTextartenUa);
         t->setContentsMargins(0, 0, 0, 0);
@@ -299,13 +307,11 @@ void TAngabe2Dlg::FormCreate()
         CheckBoxNotiz = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"),
                                       PanelNotizen);
         p->addWidget(CheckBoxNotiz);
-        HistoryComboNotizBereich = historyFeld(nullptr, QStringLiteral("HistoryComboNotizBereich"),
-                                               QStringLiteral("HistoryBereich"));
-        BitBtnNotizBereichBuch = knopf(QStringLiteral("..."),
-                                       QStringLiteral("BitBtnNotizBereichBuch"),
-                                       QStringLiteral("Bücher interaktiv auswählen"));
-        p->addWidget(beschriftet(PanelNotizen, QStringLiteral("Berei&chsangabe"),
-                                 HistoryComboNotizBereich, BitBtnNotizBereichBuch));
+        p->addWidget(feldMitKnopf(
+            PanelNotizen, QStringLiteral("Berei&chsangabe"), HistoryComboNotizBereich,
+            QStringLiteral("HistoryComboNotizBereich"), QStringLiteral("HistoryBereich"),
+            BitBtnNotizBereichBuch, QStringLiteral("BitBtnNotizBereichBuch"),
+            QStringLiteral("Bücher interaktiv auswählen")));
         PanelThemen = new QWidget(PanelNotizen);
         auto *th = new QHBoxLayout(PanelThemen);
         th->setContentsMargins(0, 0, 0, 0);
@@ -479,9 +485,9 @@ void TAngabe2Dlg::FormCreate()
     // Each highlight kind on its own background (a Windows colour: red in the low byte).
     for (int i = 1; kfg() && i <= 5; ++i) {
         const uint32_t c = kfg()->KfgData.Hervorhebungen[size_t(i - 1)].Farbe;
-        ComboBoxNotizHervorhebung->setItemData(i, QColor(int(c & 0xFF), int((c >> 8) & 0xFF),
-                                                         int((c >> 16) & 0xFF)),
-                                               Qt::BackgroundRole);
+        ComboBoxNotizHervorhebung->setItemData(
+            i, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)),
+            Qt::BackgroundRole);
     }
     ComboBoxNotizHervorhebung->setCurrentIndex(0);
     editMenue(HistoryComboBegriffsangabe, nullptr);
@@ -497,6 +503,12 @@ void TAngabe2Dlg::FormCreate()
             h->setEditText(QString());
         }
     }
+    for (QComboBox *f : {static_cast<QComboBox *>(HistoryComboBegriffsangabe),
+                         static_cast<QComboBox *>(HistoryComboBereichsangabe),
+                         static_cast<QComboBox *>(HistoryComboNotizBereich),
+                         static_cast<QComboBox *>(FrameWortliste->HistoryComboEingabe)})
+        if (f->lineEdit())
+            f->lineEdit()->installEventFilter(this);
     SetzeZielLabel();
     platzieren();
     running = true;
@@ -525,6 +537,30 @@ void TAngabe2Dlg::platzieren()
     const int top = std::max(arbeit.top(), int(g.height() * 0.9) / 2 - height() / 2);
     const int left = std::max(arbeit.left(), g.width() / 2 - width());
     move(left, top);
+}
+
+bool TAngabe2Dlg::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusIn) {
+        if (Watched == FrameWortliste->HistoryComboEingabe->lineEdit())
+            FrameWortliste->BitBtnLos->setDefault(true);
+        else
+            BitBtnAnzeigen->setDefault(true);
+    } else if (Event->type() == QEvent::FocusOut
+               && Watched == HistoryComboBegriffsangabe->lineEdit()) {
+        TextartenanhandEingabe();
+    } else if (Event->type() == QEvent::KeyPress && EingabehilfeFont == efHebraeisch
+               && Watched == HistoryComboBegriffsangabe->lineEdit()) {
+        auto *k = static_cast<QKeyEvent *>(Event);
+        int key = k->key();
+        if (k->modifiers() & Qt::ControlModifier)
+            HistoryComboBegriffsangabe->ZwischenablageRechtsLinks(key, k->modifiers());
+        else
+            HistoryComboBegriffsangabe->ZeichenRechtsLinksEinfuegen(key, k->text());
+        if (key == 0)
+            return true;
+    }
+    return TAngabeDlgForm::eventFilter(Watched, Event);
 }
 
 void TAngabe2Dlg::showEvent(QShowEvent *event)
@@ -1009,6 +1045,10 @@ void TAngabe2Dlg::StellenErmitteln(bool Stellen)
     Auswertung = true;
     SchaltflaechenEnablen(false);
     LabelAnzahl->clear();
+    // What the user typed may name any passage-list file; a link's preset
+    // evaluated without showing the dialog may name none.
+    const TDateiOperandFreigabe freigabe(FStill ? TDateiOperand::Verboten
+                                                : TDateiOperand::AuchAbsolut);
     switch (DataP->Art) {
     case 1:
         StellenErmittelnStelle();
@@ -1110,6 +1150,7 @@ void TAngabe2Dlg::StellenErmittelnBegriffErweitert(bool Stellen)
 void TAngabe2Dlg::DoBibButton(int id, bool Still)
 {
     LoescheFehler();
+    FStill = Still;
     if (MehrfachAuswahl()) {
         DoMehrfach();
     } else {

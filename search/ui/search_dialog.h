@@ -169,6 +169,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Focus into the fields chooses the default button; Hebrew is typed
+    // right to left into the term field.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void FormCreate();
@@ -196,6 +199,7 @@ private:
     void vorgabeAnwenden();
     QString kategorieDatei() const;
     QString FKategorieText;
+    bool FStill = false;
     bool FLemmaGemerkt = false;
     bool FLemmaMerken = false;
 };

@@ -143,7 +143,7 @@ void TFrameWortliste::FrameZeigeWortliste(uint8_t AU, std::shared_ptr<IErgebnis>
         auto *item = new QListWidgetItem(text, ListBoxWoerter);
         item->setToolTip(WortZeilenHinweis(*w->At(i)));
         // Row height by script; a word group's separator row takes a quarter.
-        const int hoehe = AFont == efHebraeisch                              ? 22
+        const int hoehe = AFont == efHebraeisch                       ? 22
                           : AFont == efGalatia || AFont == efSblGreek ? 20
                                                                       : 16;
         item->setSizeHint(QSize(0, z.NurTrenner ? hoehe / 4 : hoehe));

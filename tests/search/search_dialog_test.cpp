@@ -9,6 +9,7 @@
 #include "search/ui/search_dialog.h"
 #include "search/ui/word_list_frame.h"
 
+#include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/history_combo.h"
 #include "tests/shell/text_window_fixture.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -171,10 +173,77 @@ TEST_F(SampleSearch, PhraseFindsTheWordsInDirectSequence)
     EXPECT_EQ(suchen(QStringLiteral("\"love one another\"")), erwartet);
 }
 
+TEST_F(SampleSearch, TypedPassageListFileIsRead)
+{
+    const Verse zweiWoerter = suchen(QStringLiteral("love God"));
+    QTemporaryDir dir;
+    const QString datei = dir.path() + QStringLiteral("/liste.stl");
+    beispiel->handler->StellenlisteSpeichern(*erg, datei);
+    ASSERT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(suchen(QStringLiteral("#Datei(\"") + datei + QStringLiteral("\")")), zweiWoerter);
+}
+
+TEST_F(SampleSearch, DefaultTargetsAndTheSettingsOfTheBoxes)
+{
+    QTemporaryDir dir;
+    GlobalKfgObjekt = std::make_unique<TKnfData>(dir.path());
+    GlobalKfgObjekt->SetInt(kiSsZielBegriff, 6);
+    GlobalKfgObjekt->SetBool(kbStErTextartNormal, true);
+    GlobalKfgObjekt->SetBool(kbStErTextartUeber, true);
+    {
+        // Evaluating without showing takes target 6 as 2.
+        TAngabe2Dlg d(nullptr, false, data, erg, QString());
+        EXPECT_TRUE(d.CheckBoxUeberschr->isChecked());
+        d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
+        d.BitBtnAnzeigenStill();
+        EXPECT_EQ(d.result(), 1);
+        EXPECT_EQ(d.ZielResult, 2);
+        EXPECT_EQ(d.LabelDefault->text(), QStringLiteral("Ermitteln/Wortliste"));
+        // The sample has no text kinds: its boxes are disabled.
+        EXPECT_FALSE(d.CheckBoxUeberschr->isEnabled());
+        d.CheckBoxUeberschr->setChecked(false);
+    }
+    // The boxes are written back when the dialog goes.
+    EXPECT_FALSE(GlobalKfgObjekt->GetBool(kbStErTextartUeber));
+    {
+        // From a word-processor field the target is 3 until a default is chosen.
+        TAngabe2Dlg d(nullptr, true, data, erg, QString());
+        EXPECT_EQ(d.HoleDefaultZiel(), 3);
+        d.DoDefault(7);
+        EXPECT_EQ(d.HoleDefaultZiel(), 7);
+        EXPECT_EQ(GlobalKfgObjekt->GetInt(kiSsZielBegriff), 7);
+        EXPECT_EQ(d.LabelDefault->text(), QStringLiteral("In Nebenfenster"));
+    }
+    // Passage mode keeps its own default.
+    data.Art = 1;
+    GlobalKfgObjekt->SetInt(kiSsZielStelle, 1);
+    {
+        TAngabe2Dlg d(nullptr, false, data, erg, QString());
+        EXPECT_EQ(d.HoleDefaultZiel(), 1);
+        EXPECT_EQ(d.LabelDefault->text(), QStringLiteral("Aktuelle Textanzeige"));
+    }
+    GlobalKfgObjekt.reset();
+}
+
+TEST_F(SampleSearch, CancelDuringAnEvaluationOnlySetsError16)
+{
+    TAngabe2Dlg d(nullptr, false, data, erg, QString());
+    d.Auswertung = true;
+    d.reject();
+    EXPECT_EQ(HoleFehler(), 16);
+    EXPECT_EQ(d.result(), 0);
+    d.Auswertung = false;
+    LoescheFehler();
+    d.reject();
+    EXPECT_EQ(d.result(), 2);
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
 TEST_F(SampleSearch, NothingFoundKeepsTheDialogOpenWithError75)
 {
     // Two words of the index that share no verse.
-    ASSERT_TRUE(text.scan([](const auto &w) { return hat(w, "GOLIATH") && hat(w, "LOVE"); }).empty());
+    ASSERT_TRUE(
+        text.scan([](const auto &w) { return hat(w, "GOLIATH") && hat(w, "LOVE"); }).empty());
     TAngabe2Dlg d(nullptr, false, data, erg, QString());
     d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("Goliath love"));
     d.BitBtnAnzeigenClick();
@@ -317,8 +386,11 @@ TEST_F(SampleSearch, PaulineGroupIncludesItsBooksInTheRange)
     b.ButtonOKClick();
     TBibHandler &h = *beispiel->handler;
     const uint8_t u = beispiel->slot;
-    auto name = [&](int s) { return h.HoleBuchbezeichnung(TStelle::Create(u, h.BuchnrSpez(u, uint8_t(s)), 1, 1)); };
-    EXPECT_EQ(b.Bereichsangabe, name(55) + u'-' + name(58) + u';' + name(60) + u';' + name(62) + u';' + name(67));
+    auto name = [&](int s) {
+        return h.HoleBuchbezeichnung(TStelle::Create(u, h.BuchnrSpez(u, uint8_t(s)), 1, 1));
+    };
+    EXPECT_EQ(b.Bereichsangabe,
+              name(55) + u'-' + name(58) + u';' + name(60) + u';' + name(62) + u';' + name(67));
     // Every book chosen singly, 1 to 5, gives one run.
     b.SbLoeschenClick();
     for (QCheckBox *cb : b.CFeld) {
