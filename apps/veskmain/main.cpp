@@ -1,6 +1,7 @@
 // The main program: hands its command line to a running instance, or runs.
 #include "bibhandler/notes/extra_info_lists.h"
 #include "core/single_instance.h"
+#include "search/ui/search_dialog.h"
 #include "shell/availability.h"
 #include "shell/ui/program_start.h"
 #include "textmodules/adapter_registry.h"
@@ -26,6 +27,8 @@ void connectAdapterHooks()
             return std::make_unique<TFotoZusatzInfosListe>(&Werk, Werk.WerkMgr);
         return std::make_unique<TZeichnungZusatzInfosListe>(&Werk, Werk.WerkMgr);
     };
+    // The search input dialog of the main window's search commands.
+    SuchdialogAnmelden();
 }
 
 } // namespace

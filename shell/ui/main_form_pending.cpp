@@ -17,6 +17,7 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/parallel_display_dialog.h"
+#include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/text_display_widget.h"
 
 #include <algorithm>
@@ -25,6 +26,21 @@
 using main_form::appendName;
 using main_form::folder;
 using main_form::settings;
+
+namespace {
+// The term or keyword dialog for the text of a reference.
+void begriffDlgFuerVerweis(TMainForm &MF, const TVerweisInfo &Info, uint32_t Art)
+{
+    TAngabeDlgData &data = GlobalAngabeDlgData();
+    QString angabe = Info.FText;
+    ZeilenumbruecheErsetzen(angabe);
+    data.Begriff.Angabe = angabe;
+    data.Begriff.Auswahl = AngabeDlgAuswahlAnhandUebers(Info.AufSt.U);
+    data.Begriff.Default = Info.St;
+    data.Art = Art;
+    AngabeDlgAusfuehren(MF, false, data);
+}
+} // namespace
 
 std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
 std::function<QString(const QStringList &Dateien)> GlobalUpdatePaketeEinspielen;
@@ -195,10 +211,14 @@ void TMainForm::FkZeigeHtml(const QString &HtmlDaten, const QString &ABeschreibu
         h->ZeigeHtml(HtmlDaten, ABeschreibung, AZusatz1);
 }
 
-void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgAktion)
+void TMainForm::FkKategorieDlg(const QString &S, const QString &SI, TKategorieDlgAktion Aktion)
 {
     if (S.size() <= 1)
         return;
+    if (GlobalAngabeDlgHook) {
+        KategorieDlgAusfuehren(*this, S, SI, Aktion);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Kategoriesuche"));
 }
 
@@ -234,6 +254,10 @@ bool TMainForm::VerweisInfoAnzeigen(TVerweisInfo &Info)
 
 void TMainForm::User_BegriffDlg(TVerweisInfo &Info)
 {
+    if (GlobalAngabeDlgHook) {
+        begriffDlgFuerVerweis(*this, Info, 3);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Begriffssuche"), Info.FText);
 }
 
@@ -251,6 +275,15 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
                                    != std::end(kStellenArten));
     QString angabe = stelle ? info.FText : QString();
     ZeilenumbruecheErsetzen(angabe);
+    if (GlobalAngabeDlgHook) {
+        TAngabeDlgData &data = GlobalAngabeDlgData();
+        data.Stelle.Angabe = angabe;
+        data.Stelle.Auswahl = AngabeDlgAuswahlAnhandUebers(info.St.U);
+        data.Stelle.Default = info.St;
+        data.Art = 1;
+        AngabeDlgAusfuehren(*this, false, data);
+        return;
+    }
     if (angabe.trimmed().isEmpty()) {
         NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
         return;
@@ -262,6 +295,10 @@ void TMainForm::User_StelleDlg(TVerweisInfo &Info)
 
 void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
 {
+    if (GlobalAngabeDlgHook) {
+        begriffDlgFuerVerweis(*this, Info, 2);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"), Info.FText);
 }
 
@@ -275,6 +312,11 @@ void TMainForm::AcTBegriffausTextExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 3, weiter) || !weiter)
         return;
+    if (GlobalAngabeDlgHook) {
+        GlobalAngabeDlgData().Art = 3;
+        AngabeDlgAusfuehren(*this, false, GlobalAngabeDlgData());
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Begriffssuche"));
 }
 
@@ -283,6 +325,11 @@ void TMainForm::AcTStellenangabeExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 1, weiter) || !weiter)
         return;
+    if (GlobalAngabeDlgHook) {
+        GlobalAngabeDlgData().Art = 1;
+        AngabeDlgAusfuehren(*this, false, GlobalAngabeDlgData());
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Stellen"));
 }
 
@@ -291,6 +338,11 @@ void TMainForm::AcTStichwortExecute()
     bool weiter = false;
     if (AnfrageAnAktiveAnzeige(*this, 2, weiter) || !weiter)
         return;
+    if (GlobalAngabeDlgHook) {
+        GlobalAngabeDlgData().Art = 2;
+        AngabeDlgAusfuehren(*this, false, GlobalAngabeDlgData());
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"));
 }
 

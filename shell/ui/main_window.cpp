@@ -21,6 +21,7 @@
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/splash_window.h"
+#include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/widget_framework.h"
 
@@ -491,13 +492,19 @@ void TVollMainForm::befehleVerbinden()
         MF->LayoutLaden();
     });
     // Searches that need loaded works.
-    for (const char *n : {"AcTLemmasuche", "AcTThemStichwortsuche", "AcTNotizAuswerten"})
-        befehl(n, [this] {
+    for (const auto &suche : {std::pair{"AcTLemmasuche", 10}, std::pair{"AcTThemStichwortsuche", 11},
+                              std::pair{"AcTNotizAuswerten", 4}})
+        befehl(suche.first, [this, art = suche.second] {
             if (!GlobalBibHandler || GlobalBibHandler->AnzBib() == 0) {
                 ZeigeFehlerNrMitFehlertext(this, 1);
                 return;
             }
-            NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Suchen"));
+            if (!GlobalAngabeDlgHook) {
+                NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Suchen"));
+                return;
+            }
+            GlobalAngabeDlgData().Art = uint32_t(art);
+            AngabeDlgAusfuehren(*MF->HoleObjekt(), false, GlobalAngabeDlgData());
         });
     // The liturgy books by their Bible numbers.
     auto agende = [this](int32_t BibNr) {

@@ -1,0 +1,111 @@
+// From the search dialog's "An&zeigen" to the result list placed in a text
+// window, on the sample King James work (VESK_SAMPLE_DIR): one word, two
+// words with AND, a prefix mask and a phrase. Without the sample a
+// synthetic Bible stands in, its terms built from its own index words.
+#include "bench/sample_handler.h"
+#include "bibhandler/display/passage_text_fetcher.h"
+#include "core/ui/history_combo.h"
+#include "core/vocabulary/last_error.h"
+#include "search/ui/search_dialog.h"
+#include "shell/ui/text_display_widget.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/works/bible_work.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct Umgebung {
+    QTemporaryDir dir;
+    TBibHandler *h = nullptr;
+    bool sample = false;
+    std::vector<QString> begriffe;
+    std::unique_ptr<TWidgetTextanzeige> anzeige;
+
+    Umgebung()
+    {
+        const bool smoke = std::getenv("VESK_BENCH_SMOKE") != nullptr;
+        h = benchHandlerLaden(dir.path(), smoke ? 1500 : 31102, sample);
+        if (!h || h->AnzBib() == 0)
+            return;
+        if (sample) {
+            begriffe = {QStringLiteral("love"), QStringLiteral("love God"), QStringLiteral("lov*"),
+                        QStringLiteral("\"love one another\"")};
+        } else {
+            QStringList w;
+            if (TKonkordanz *k = h->GetBibel(1)->GetKon(1))
+                k->AlleWoerter(&w);
+            if (w.size() < 3)
+                return;
+            const QString a = w[w.size() / 3], b = w[w.size() / 2];
+            begriffe = {a, a + u' ' + b, a.left(2) + u'*', u'"' + a + u' ' + b + u'"'};
+        }
+        anzeige = std::make_unique<TWidgetTextanzeige>(nullptr);
+        anzeige->AfterConstruction();
+        anzeige->CreateMdi();
+        anzeige->resize(800, 600);
+        anzeige->show();
+        LoescheFehler();
+    }
+};
+
+Umgebung &umgebung()
+{
+    static Umgebung *u = new Umgebung;
+    return *u;
+}
+
+void BM_AnzeigenBisTextfenster(benchmark::State &state)
+{
+    Umgebung &u = umgebung();
+    if (u.begriffe.size() < 4) {
+        state.SkipWithError("work not loaded");
+        return;
+    }
+    const QString begriff = u.begriffe[size_t(state.range(0))];
+    TAngabeDlgData data;
+    data.Art = 3;
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    TAngabe2Dlg d(nullptr, false, data, erg, QString());
+    d.HistoryComboBegriffsangabe->setEditText(begriff);
+    // A template of the settings' defaults: every text kind, the passage in
+    // front of each verse of the list.
+    TStil stil;
+    stil.Arten = 0xFFFFA7FFu;
+    stil.Vers = kVersStelle | kVersListOnly | kVersLinie;
+    int stellen = 0;
+    for (auto _ : state) {
+        d.Changed = true;
+        d.setResult(0);
+        d.BitBtnAnzeigenClick();
+        if (d.result() != 1) {
+            state.SkipWithError("search failed");
+            return;
+        }
+        u.anzeige->TakeList(erg, &stil);
+        QApplication::processEvents();
+        stellen = erg->GetListe()->Count();
+        benchmark::DoNotOptimize(stellen);
+    }
+    state.SetLabel(begriff.toStdString());
+    state.counters["passages"] = stellen;
+}
+BENCHMARK(BM_AnzeigenBisTextfenster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
