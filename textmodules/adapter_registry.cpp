@@ -4,6 +4,7 @@
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
 #include "textmodules/original_language_catalogue.h"
+#include "textmodules/plain_text_editions.h"
 #include "textmodules/standard_editions.h"
 
 #include <mutex>
@@ -74,11 +75,8 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
 {
     // One entry per adapter unit; a new unit is added here, in its place.
     static const std::vector<TAdapterEinheit> einheiten = {
-        &StandardAusgabenKlassen,
-        &DeutscheAusgabenKlassen,
-        &LiedAusgabenKlassen,
-        &LiturgieKlassen,
-        &OriginalsprachKlassen,
+        &StandardAusgabenKlassen, &DeutscheAusgabenKlassen, &LiedAusgabenKlassen,
+        &LiturgieKlassen,         &OriginalsprachKlassen,   &KlartextKlassen,
     };
     return einheiten;
 }
@@ -97,6 +95,9 @@ void RegistriereAdapterKlassen(TWerkFabrik &Fabrik)
     for (TAdapterEinheit einheit : AdapterEinheiten())
         for (const TAdapterKlasse &k : einheit())
             Fabrik.RegisterAct(k.Klasse);
+    // The readers the Bible handler asks for by fixed Bible numbers.
+    for (const TRegistrierbaresWerkKlasse &k : KlartextHandlerKlassen())
+        Fabrik.RegisterAct(k);
 }
 
 void RegistriereTextmodule()
