@@ -1,6 +1,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include "textmodules/german_editions_catalogue.h"
+#include "textmodules/imported_texts.h"
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
 #include "textmodules/original_language_catalogue.h"
@@ -97,6 +98,8 @@ void RegistriereAdapterKlassen(TWerkFabrik &Fabrik)
             Fabrik.RegisterAct(k.Klasse);
     // The readers the Bible handler asks for by fixed Bible numbers.
     for (const TRegistrierbaresWerkKlasse &k : KlartextHandlerKlassen())
+        Fabrik.RegisterAct(k);
+    for (const TRegistrierbaresWerkKlasse &k : ImportHandlerKlassen())
         Fabrik.RegisterAct(k);
 }
 
