@@ -1,5 +1,6 @@
 #include "textmodules/adapter_registry.h"
 
+#include "textmodules/ascii_editions.h"
 #include "textmodules/german_editions_catalogue.h"
 #include "textmodules/imported_texts.h"
 #include "textmodules/liturgy_books.h"
@@ -76,8 +77,14 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
 {
     // One entry per adapter unit; a new unit is added here, in its place.
     static const std::vector<TAdapterEinheit> einheiten = {
-        &StandardAusgabenKlassen, &DeutscheAusgabenKlassen, &LiedAusgabenKlassen,
-        &LiturgieKlassen,         &OriginalsprachKlassen,   &KlartextKlassen,
+        &StandardAusgabenKlassen,
+        &DeutscheAusgabenKlassen,
+        &LiedAusgabenKlassen,
+        &LiturgieKlassen,
+        &OriginalsprachKlassen,
+        &KlartextKlassen,
+        &ImportKlassen,
+        &AsciiKlassen,
     };
     return einheiten;
 }

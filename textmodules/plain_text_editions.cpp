@@ -1,4 +1,5 @@
 #include "textmodules/plain_text_editions.h"
+#include "textmodules/marked_text_frame.h"
 
 #include "core/code_pages.h"
 #include "core/vocabulary/last_error.h"
@@ -154,41 +155,19 @@ uint8_t TMarkedPlainText::BuchnrSpez(uint8_t StdB) const
 
 void TMarkedPlainText::HoleTestament(TTestament Testament, TStellenBereich &Bereich)
 {
-    uint8_t von = 0, bis = 0;
-    switch (Testament) {
-    case tmtNT:
-        von = 51;
-        bis = 77;
-        break;
-    case tmtAT:
-        von = 1;
-        bis = 39;
-        break;
-    case tmtAp:
-        von = 40;
-        bis = 50;
-        break;
-    case tmtWo:
-        von = bis = 78;
-        break;
-    default:
-        SetzeFehler(feUngueltigerIndex);
+    // The standard ranges fall on own books 1-39, 51-77 and 78; the
+    // Apocrypha are own books 40 to 50 in an order of their own.
+    TBibel::HoleTestament(Testament, Bereich);
+    if (Testament != tmtAp || HoleFehler() != 0)
         return;
-    }
-    TStelle a = Bereich.Von, e = Bereich.Bis;
-    a.B = von;
-    e.B = bis;
+    TStelle a = TStelle::Create(Bereich.Von.U, 40, 1, 1),
+            e = TStelle::Create(Bereich.Bis.U, 50, 1, 1);
     FirstKapitel(a);
+    FirstVers(a);
+    LastKapitel(e);
+    LastVers(e);
     if (HoleFehler() == 0)
-        FirstVers(a);
-    if (HoleFehler() == 0)
-        LastKapitel(e);
-    if (HoleFehler() == 0)
-        LastVers(e);
-    if (HoleFehler() != 0)
-        return;
-    Bereich.Von = a;
-    Bereich.Bis = e;
+        Bereich = TStellenBereich::Create(a, e);
 }
 
 QString TMarkedPlainText::GetFileName(int Nr)
@@ -202,7 +181,6 @@ QString TMarkedPlainText::GetFileName(int Nr)
 void TMarkedPlainText::Get_vers_buf(TTextAnsi &Daten)
 {
     Daten.Leeren();
-    const int grenze = Daten.Kapazitaet - 4;
     uint8_t attr = 1;        // the attribute being written
     uint8_t letzterCode = 1; // the last attribute code written
     bool marke = false;      // a "|" was read: a marker letter is due
@@ -219,48 +197,37 @@ void TMarkedPlainText::Get_vers_buf(TTextAnsi &Daten)
         letzterCode = a;
         attr = a;
     };
-    bool dateiende = false;
-    while (Daten.Laenge < grenze) {
-        const uint8_t c = Bf.LiesByte();
-        if (c == kEof) {
-            dateiende = true;
-            break;
-        }
-        if (marke) {
-            marke = false;
-            bool text = false;
-            switch (c) {
-            case 'U':
-            case 'S':
-                schreibe(' ');
-                code(c == 'U' ? 2 : 14);
-                blankWeg = true;
-                break;
-            case 'A':
-            case 'P':
-                code(4);
-                break;
-            case 'Z':
-                code(6);
-                break;
-            case 'B':
-            case 'K':
-            case 'V':
-                if (versGesehen)
-                    goto fertig; // the marker begins the next verse
-                versGesehen = versGesehen || c == 'V';
+    // The marker letter after a "|"; false when it is text.
+    auto markeLesen = [&](uint8_t c, bool &Ende) {
+        switch (c) {
+        case 'U':
+        case 'S':
+            schreibe(' ');
+            code(c == 'U' ? 2 : 14);
+            blankWeg = true;
+            return true;
+        case 'A':
+        case 'P':
+            code(4);
+            return true;
+        case 'Z':
+            code(6);
+            return true;
+        case 'B':
+        case 'K':
+        case 'V':
+            Ende = versGesehen; // the marker begins the next verse
+            if (!Ende) {
+                versGesehen = c == 'V';
                 code(c == 'B' ? 7 : c == 'K' ? 8 : 9);
-                break;
-            default:
-                attr = 1;
-                text = true;
-                break;
             }
-            if (!text) {
-                vorher = c;
-                continue;
-            }
+            return true;
+        default:
+            attr = 1;
+            return false;
         }
+    };
+    auto textLesen = [&](uint8_t c) {
         switch (c) {
         case ' ':
             if (attr == 8 || attr == 9) {
@@ -319,14 +286,16 @@ void TMarkedPlainText::Get_vers_buf(TTextAnsi &Daten)
             schreibe(c);
             break;
         }
+    };
+    MarkiertenVersLesen(Bf, Daten, [&](uint8_t c) {
+        bool ende = false;
+        const bool warMarke = marke;
+        marke = false;
+        if (!(warMarke && markeLesen(c, ende)))
+            textLesen(c);
         vorher = c;
-    }
-fertig:
-    Daten.Abschliessen();
-    // The marker that ended the verse is read again for the next one; the
-    // end of the file has none.
-    if (!dateiende)
-        Bf.PositioniereRelativ(-2);
+        return ende;
+    });
 }
 
 // --- the plain texts' base ---------------------------------------------------------------------

@@ -3,9 +3,8 @@
 // buffer, and every read moves on, so that building an index always ends.
 #include "textmodules/plain_text_editions.h"
 
-#include "core/vocabulary/last_error.h"
+#include "fuzz/textmodules/file_reader_fuzz.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -35,28 +34,7 @@ template<class T> void durchlesen(const QByteArray &Inhalt)
         return w;
     }();
     T &werk = *neu;
-    werk.close_text();
-    const QString name = werk.GetFileName(1);
-    {
-        QFile f(ordner().filePath(name));
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        f.write(Inhalt);
-    }
-    LoescheFehler();
-    if (!werk.OeffneTextDatei(1))
-        return;
-    werk.Bf.Positioniere(0);
-    auto vers = std::make_unique<TTextAnsi>();
-    for (int n = 0; n < 100000 && HoleFehler() == 0 && !werk.Bf.AmEnde(); ++n) {
-        const int64_t vorher = werk.Bf.Position();
-        werk.Get_vers_buf(*vers);
-        if (vers->Laenge > vers->Kapazitaet)
-            __builtin_trap();
-        if (werk.Bf.Position() <= vorher)
-            break; // a byte 26 inside the file ends it
-    }
-    LoescheFehler();
+    DateiDurchlesen(werk, 1, ordner().path(), Inhalt);
 }
 
 } // namespace

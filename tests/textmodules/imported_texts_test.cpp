@@ -249,6 +249,12 @@ TEST(ImportedTexts, ShortTextsAreNamedByRomanVolumes)
     EXPECT_EQ(t.werk.Symbole(st), 4);
     EXPECT_EQ(t.werk.GetFileNr(3, 4, 5), 1);
 
+    // The collection is registered under its component name.
+    RegistriereTextmodule();
+    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QStringLiteral("TKurztexte"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_NE(dynamic_cast<TShortTextCollection *>(k->Neu().get()), nullptr);
+
     // A list of references.
     TStelle def = TStelle::Create(7, 1, 1, 1);
     TOperatorenStellenListe sl;

@@ -3,59 +3,23 @@
 // of the file buffer), where the next verse begins, the file names and the
 // book numbers.
 
-#include "tests/textmodules/adapter_fixture.h"
+#include "tests/textmodules/file_reader_fixture.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/plain_text_editions.h"
 
 #include "core/vocabulary/last_error.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A work of the reader class T over files written into a folder.
-template<class T> struct KlartextWerk {
-    explicit KlartextWerk(const char *Kompname)
-    {
-        desc = katalogDesc(QString::fromLatin1(Kompname));
-        // Opened for writing: no verse index is needed.
-        werk.Create(nullptr, dir.path(), true, &desc);
-        LoescheFehler();
-    }
-    void datei(const QString &Name, const QByteArray &Inhalt)
-    {
-        werk.close_text();
-        QFile f(dir.filePath(Name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Inhalt);
-    }
-    // The verse the reader makes from file Nr at Pos; Danach is where the
-    // next read starts.
-    QByteArray lies(int Nr, int64_t Pos, int64_t *Danach = nullptr)
-    {
-        LoescheFehler();
-        EXPECT_TRUE(werk.OeffneTextDatei(Nr)) << Nr;
-        werk.Bf.Positioniere(Pos);
-        auto t = std::make_unique<TTextAnsi>();
-        werk.Get_vers_buf(*t);
-        EXPECT_EQ(HoleFehler(), 0);
-        if (Danach)
-            *Danach = werk.Bf.Position();
-        return t->Text().toByteArray();
-    }
-    QTemporaryDir dir;
-    TBibDesc desc;
-    T werk;
-};
-
 QByteArray b(const char *S) { return QByteArray(S); }
 
 TEST(PlainTextEditions, MarkedTextVerses)
 {
-    KlartextWerk<TMarkedPlainText> w("Klartext16");
+    DateiLeseWerk<TMarkedPlainText> w("Klartext16");
     const QByteArray text = "|U Die Sch\xf6pfung ||V1 Im Anfang (Randnotiz) schuf Gott.\r\n"
                             "|V2 Und die Erde|V3 Da sprach Gott:\r\nEs werde Licht. . .\r\nUnd";
     w.datei(QStringLiteral("GEN.txt"), text);
@@ -76,7 +40,7 @@ TEST(PlainTextEditions, MarkedTextVerses)
 
 TEST(PlainTextEditions, MarkedTextSpans)
 {
-    KlartextWerk<TMarkedPlainText> w("Klartext16");
+    DateiLeseWerk<TMarkedPlainText> w("Klartext16");
     struct Fall {
         QByteArray datei;
         QByteArray vers;
@@ -107,7 +71,7 @@ TEST(PlainTextEditions, MarkedTextSpans)
 
 TEST(PlainTextEditions, MarkedTextVerseAcrossTheBlockBoundary)
 {
-    KlartextWerk<TMarkedPlainText> w("Klartext16");
+    DateiLeseWerk<TMarkedPlainText> w("Klartext16");
     QByteArray datei = "|V1 " + QByteArray(2030, 'a');
     const int64_t zwei = datei.size();
     const QByteArray vers2 = "Und es geschah also, da\xdf die Worte \xfc"
@@ -155,7 +119,7 @@ TEST(PlainTextEditions, MarkedTextBooksAndFiles)
 
 TEST(PlainTextEditions, VerseLineText)
 {
-    KlartextWerk<TVerseLinePlainText> w("Klartext7");
+    DateiLeseWerk<TVerseLinePlainText> w("Klartext7");
     const QByteArray datei = "GEN 1:1 In the beginning God created the heaven and the earth.\r\n"
                              "GEN 1:2 And  the earth was without form\r\n"
                              "GEN 1:3 And God said";
@@ -182,7 +146,7 @@ TEST(PlainTextEditions, VerseLineText)
 
 TEST(PlainTextEditions, VerseLineTextAcrossTheBlockBoundary)
 {
-    KlartextWerk<TVerseLinePlainText> w("Klartext7");
+    DateiLeseWerk<TVerseLinePlainText> w("Klartext7");
     QByteArray datei;
     std::vector<int64_t> anfang;
     for (int v = 1; datei.size() < 2100; ++v) {
@@ -211,7 +175,7 @@ TEST(PlainTextEditions, VerseLineTextAcrossTheBlockBoundary)
 
 TEST(PlainTextEditions, TenChapterFiles)
 {
-    KlartextWerk<TChapterFilePlainText> w("Klartext6");
+    DateiLeseWerk<TChapterFilePlainText> w("Klartext6");
     // Chapter 23 of the first book lies in its third file.
     EXPECT_EQ(w.werk.GetFileNr(1, 23, 1), 3);
     EXPECT_EQ(w.werk.GetFileNr(1, 1, 1), 1);
@@ -267,7 +231,7 @@ TEST(PlainTextEditions, TenChapterFiles)
 // chapter.
 TEST(PlainTextEditions, VersesThroughTheIndexLoseTheHeadersBookAndChapter)
 {
-    KlartextWerk<TVerseLinePlainText> w("Klartext7");
+    DateiLeseWerk<TVerseLinePlainText> w("Klartext7");
     w.desc.BMin = w.desc.BMax = 1;
     const QByteArray datei = "GEN 1:1 In the beginning\r\nGEN 1:2 And the earth\r\n";
     w.datei(QStringLiteral("GEN.txt"), datei);
