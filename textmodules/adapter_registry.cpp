@@ -5,10 +5,13 @@
 #include "textmodules/reference_works.h"
 #include "textmodules/section_works.h"
 #include "textmodules/synopsis_harmony_works.h"
+#include "textmodules/ascii_editions.h"
 #include "textmodules/german_editions_catalogue.h"
+#include "textmodules/imported_texts.h"
 #include "textmodules/liturgy_books.h"
 #include "textmodules/song_books_catalogue.h"
 #include "textmodules/original_language_catalogue.h"
+#include "textmodules/plain_text_editions.h"
 #include "textmodules/standard_editions.h"
 
 #include <mutex>
@@ -89,6 +92,9 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &NachschlageWerkKlassen,
         &LehrreihenKlassen,
         &SynopsenKlassen,
+        &KlartextKlassen,
+        &ImportKlassen,
+        &AsciiKlassen,
     };
     return einheiten;
 }
@@ -107,6 +113,11 @@ void RegistriereAdapterKlassen(TWerkFabrik &Fabrik)
     for (TAdapterEinheit einheit : AdapterEinheiten())
         for (const TAdapterKlasse &k : einheit())
             Fabrik.RegisterAct(k.Klasse);
+    // The readers the Bible handler asks for by fixed Bible numbers.
+    for (const TRegistrierbaresWerkKlasse &k : KlartextHandlerKlassen())
+        Fabrik.RegisterAct(k);
+    for (const TRegistrierbaresWerkKlasse &k : ImportHandlerKlassen())
+        Fabrik.RegisterAct(k);
 }
 
 void RegistriereTextmodule()

@@ -8,11 +8,15 @@
 #include "core/vocabulary/work_catalogue.h"
 #include "textengine/format/text_extraction.h"
 #include "textengine/lists/search_result.h"
+#include "textengine/references/verse_text_rules.h"
 #include "textengine/wordindex/concordance_query.h"
 #include "textengine/wordindex/word_index_generation_data.h"
 #include "textengine/works/work_services.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -153,7 +157,8 @@ TStelle TLiedWerk::HoleStelleAnhandNr(const QByteArray &Nr)
         return kStelleUndefiniert;
     }
     std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
-    kon->AltAngabe2Liste(Nr.left(255), 1, erg, true);
+    // The index holds the numbers lower-cased, whatever case a family's key has.
+    kon->AltAngabe2Liste(kleinAnsi(Nr.left(255)), 1, erg, true);
     TStelle von = kStelleUndefiniert, bis = kStelleUndefiniert;
     const bool treffer = HoleFehler() == 0 && erg && erg->GetListe()
                          && erg->GetListe()->Count() > 0;
@@ -170,8 +175,8 @@ TStelle TLiedWerk::HoleStelleAnhandNr(const QByteArray &Nr)
     return von;
 }
 
-bool TLiedWerk::liednummerSuchen(QByteArray &S, const TStelle &Default, TStelle &St,
-                                 const QByteArray &Nachsatz)
+std::shared_ptr<IErgebnis> TLiedWerk::liednummernIndex(const QByteArray &Maske, uint8_t U,
+                                                       const QByteArray &Angabe)
 {
     uint8_t konNr = 0;
     if (FDesc)
@@ -180,28 +185,34 @@ bool TLiedWerk::liednummerSuchen(QByteArray &S, const TStelle &Default, TStelle 
                 konNr = k;
                 break;
             }
+    if (konNr == 0) {
+        SetzeFehler(feKonNrUngueltig);
+        return nullptr;
+    }
+    TKonkordanz *kon = GetKon(konNr);
+    if (!kon)
+        return nullptr;
+    std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
+    kon->AltAngabe2Liste(kleinAnsi(Maske), U, erg, true);
+    if (HoleFehler() == feUngueltigeMaske) {
+        GlobalFehlerText = ansiToUnicode(Angabe);
+        SetzeFehler(64);
+    }
+    Done1Kon(konNr);
+    return erg;
+}
+
+bool TLiedWerk::liednummerSuchen(QByteArray &S, const TStelle &Default, TStelle &St,
+                                 const QByteArray &Nachsatz)
+{
     for (int versuch = 0; versuch < 2; ++versuch) {
-        const QByteArray maske = AngabeAnpassen(S);
-        if (konNr == 0) {
-            SetzeFehler(feKonNrUngueltig);
-            return true;
-        }
-        TKonkordanz *kon = GetKon(konNr);
-        if (!kon)
-            return true;
-        std::shared_ptr<IErgebnis> erg = std::make_shared<TErgebnisClass>();
-        kon->AltAngabe2Liste(maske, Default.U, erg, true);
-        if (HoleFehler() == feUngueltigeMaske) {
-            GlobalFehlerText = ansiToUnicode(S);
-            SetzeFehler(64);
-        }
+        std::shared_ptr<IErgebnis> erg = liednummernIndex(AngabeAnpassen(S), Default.U, S);
+        if (!erg)
+            return true; // no song-number index: St stays as it was
         TStelle von = kStelleUndefiniert, bis = kStelleUndefiniert;
-        const bool treffer = HoleFehler() == 0 && erg && erg->GetListe()
-                             && erg->GetListe()->Count() > 0;
+        const bool treffer = HoleFehler() == 0 && erg->GetListe() && erg->GetListe()->Count() > 0;
         if (treffer)
             erg->GetListe()->GetVonBis(von, bis, 0);
-        erg.reset();
-        Done1Kon(konNr);
         if (treffer) {
             St = von;
             return true;
@@ -676,6 +687,261 @@ void TAlternativeTextHymnal::StrophenTextAnpassenInNoten(const QByteArray &Syste
         Text = neu;
         Text.replace(" \xa7< ", " \xa7<");
         Text.replace(" >\xa7", ">\xa7");
+    }
+}
+
+// --- references inside the songs ---------------------------------------------------------
+
+namespace {
+
+const QChar kTypCode134(134);
+const QString kToggleEins = QString(QChar(31)) + QLatin1Char('1');
+
+bool istZiffer(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// "//" + the short name of the work a reference opens in + "/".
+QString werkPraefix(const char16_t *Kurzname)
+{
+    return QStringLiteral("//") + QString::fromUtf16(Kurzname) + QLatin1Char('/');
+}
+
+// The sister hymnal whose code S starts with (in any case).
+std::optional<TLiedSchwester> schwesterAmAnfang(const std::vector<TLiedSchwester> &Schwestern,
+                                                const QString &S)
+{
+    for (const TLiedSchwester &s : Schwestern)
+        if (S.startsWith(QLatin1String(s.Praefix), Qt::CaseInsensitive))
+            return s;
+    return std::nullopt;
+}
+
+QString ersteWeg(QString S, const QString &Teil)
+{
+    const qsizetype p = S.indexOf(Teil);
+    if (p >= 0)
+        S.remove(p, Teil.size());
+    return S;
+}
+
+} // namespace
+
+void TRegionalHymnalV2::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                      int A, char TA)
+{
+    TRegionalHymnal::HoleVerweisAc(Daten, Info, P, R, A, TA);
+    if (TA != 9 && !Info.Zusatzinfo) // kind 9 was not read
+        verweisBearbeiten(Info);
+}
+
+void TRegionalHymnalV2::verweisBearbeiten(TVerweisInfo &Info)
+{
+    VerweisToggleNormieren(Info);
+    if (Info.AnzTyp != 5)
+        return;
+    Info.Vn = 1;
+    QString &t = Info.FText;
+    if (t.size() >= 2 && t.at(0) >= QLatin1Char('a') && t.at(0) <= QLatin1Char('z')
+        && t.at(1) == QLatin1Char(')'))
+        t.remove(0, 2);
+    if (Info.VTyp != QLatin1Char('S') || t.size() <= 1
+        || HoleKompname().compare(QString::fromUtf16(kRegionalGesamtausgabe), Qt::CaseInsensitive)
+               == 0)
+        return;
+    qsizetype n = 0;
+    while (
+        n < t.size()
+        && ((t.at(n) >= QLatin1Char('A') && t.at(n) <= QLatin1Char('Z')) || t.at(n) == QChar(0xD6)))
+        ++n;
+    if (t.left(n) != regionalcode())
+        t.prepend(werkPraefix(kRegionalGesamtausgabe));
+}
+
+void TServiceBook::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                                 char TA)
+{
+    HoleVerweisText2(Daten, Info, P, R, A, TA);
+    if (Info.Zusatzinfo)
+        return;
+    QString s = Info.FText;
+    s.remove(kToggleEins);
+    s.remove(QStringLiteral("nach "));
+    s.remove(QStringLiteral("zu "));
+    if (s.endsWith(QLatin1Char(':')))
+        s.chop(1);
+    s.remove(QLatin1Char(' '));
+    // From the end: a bracket between a number (or its letter a to c) and a
+    // number separates a verse, every other bracket goes.
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        const QChar c = s.at(i);
+        if (c != QLatin1Char('(') && c != QLatin1Char(')') && c != QLatin1Char('[')
+            && c != QLatin1Char(']'))
+            continue;
+        const QChar vor = i > 0 ? s.at(i - 1) : QChar();
+        const QChar nach = i + 1 < s.size() ? s.at(i + 1) : QChar();
+        if ((istZiffer(vor) || (vor >= QLatin1Char('a') && vor <= QLatin1Char('c')))
+            && istZiffer(nach))
+            s[i] = QLatin1Char('.');
+        else
+            s.remove(i, 1);
+    }
+    Info.FText = s;
+}
+
+void TRegionalServiceBook::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                         int A, char TA)
+{
+    TServiceBook::HoleVerweisAc(Daten, Info, P, R, A, TA);
+    if (!Info.Zusatzinfo)
+        VerweisToggleNormieren(Info);
+}
+
+void TSongTextCompanion::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                                            TOperatorenStellenListe &SL)
+{
+    TLiedWerk::AnsiStAngabe2Liste(S, Default, Kv, SL);
+    if (SL.Count() > 0)
+        return;
+    LoescheFehler();
+    std::shared_ptr<IErgebnis> erg = liednummernIndex(AngabeAnpassen(S), Default.U, S);
+    if (erg && HoleFehler() == 0 && erg->GetListe())
+        SL.Copy(*erg->GetListe());
+}
+
+QString TArchiveAudioHymnal::VerweiseSaeubern(const QString &S)
+{
+    QString s = S;
+    for (const char *buch : {"(Genesis)", "(Exodus)", "(Numeri)"})
+        s = ersteWeg(s, QLatin1String(buch));
+    for (QChar k : {QLatin1Char('('), QLatin1Char(')'), QLatin1Char('['), QLatin1Char(']')})
+        s.remove(k);
+    if (s.startsWith(QLatin1String("Bio_")))
+        return {};
+    s = ersteWeg(s, QStringLiteral("Bibelstelle: "));
+    s = ansiToUnicode(VerweistextSaeubern(unicodeToAnsi(s)));
+    for (const char *t : {"und", ";;", ";.;"})
+        s.replace(QLatin1String(t), QStringLiteral(";"));
+    s.replace(QChar(0x2013), QLatin1Char('-'));
+    s.replace(QStringLiteral("bc."), QStringLiteral("."));
+    for (const TLiedSchwester &sw : ArchivSchwestern(praefixVon(*this).constData()))
+        if (s.startsWith(QLatin1String(sw.Praefix) + QLatin1Char(':')))
+            return {};
+    const QByteArray eigener = praefixVon(*this);
+    if (!eigener.isEmpty() && s.startsWith(QLatin1String(eigener)))
+        return {};
+    bool ziffer = false, nurZahl = true;
+    for (QChar c : s) {
+        ziffer = ziffer || istZiffer(c);
+        nurZahl = nurZahl && (istZiffer(c) || c == QLatin1Char('.'));
+    }
+    if (!ziffer || nurZahl)
+        return {};
+    for (const char *wort : {"brief", "Melodie", "Abweichungsverzeichnis", "Doxologie", "Aus",
+                             "nach", "a.b", "b.c", "b.d"})
+        s = ersteWeg(s, QLatin1String(wort));
+    return s.trimmed();
+}
+
+void TArchiveAudioHymnal::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                        int A, char TA)
+{
+    HoleVerweisText2(Daten, Info, P, R, A, TA);
+    if (!Info.Zusatzinfo)
+        verweisBearbeiten(Info, TA);
+}
+
+void TArchiveAudioHymnal::verweisBearbeiten(TVerweisInfo &Info, char TA)
+{
+    if (TA == 9)
+        Info.FText.clear();
+    Info.FText = ersteWeg(Info.FText, QStringLiteral("Bibelstelle: "));
+    if (TA != 4 || Info.VTyp == kTypCode134 || Info.FText.startsWith(QLatin1String("Bio_")))
+        return;
+    QString &t = Info.FText;
+    if (const auto sw = schwesterAmAnfang(ArchivSchwestern(praefixVon(*this).constData()), t)) {
+        // A song of a sister hymnal opens there.
+        t.prepend(werkPraefix(sw->Kurzname));
+        return;
+    }
+    if (!t.startsWith(kToggleEins)) {
+        for (;;) {
+            const qsizetype auf = t.indexOf(QLatin1Char('('));
+            const qsizetype zu = auf < 0 ? -1 : t.indexOf(QLatin1Char(')'), auf);
+            if (zu < 0)
+                break;
+            t.remove(auf, zu - auf + 1);
+        }
+        t = VerweiseSaeubern(t);
+        return;
+    }
+    t.remove(0, 2);
+    bool nummer = !t.isEmpty();
+    for (qsizetype i = 0; i + 1 < t.size(); ++i)
+        nummer = nummer && (istZiffer(t.at(i)) || t.at(i) == QLatin1Char('.'));
+    if (nummer)
+        Info.BibNr = BibNr; // a song of this book
+    else
+        t.replace(QLatin1String("und"), QStringLiteral(";"));
+}
+
+void TAlternativeTextHymnal::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                           int A, char TA)
+{
+    if (TA == 9) {
+        Info.FText.clear();
+        return;
+    }
+    if (TA == 14)
+        TA = 2;
+    HoleVerweisText2(Daten, Info, P, R, A, TA);
+    if (!Info.Zusatzinfo)
+        verweisBearbeiten(Info);
+}
+
+void TAlternativeTextHymnal::verweisBearbeiten(TVerweisInfo &Info)
+{
+    VerweisToggleNormieren(Info);
+    Info.FText = Info.FText.trimmed();
+    if (Info.VTyp == kTypCode134 || Info.FText.isEmpty())
+        return;
+    QString &t = Info.FText;
+    const uint8_t buch = Info.AufSt.B;
+    if (buch >= 1 && buch <= 5) {
+        t.replace(QStringLiteral(" und "), QStringLiteral("; "));
+        const QString code = QLatin1String(praefixVon(*this));
+        if (!code.isEmpty() && t.startsWith(code)) {
+            t.replace(code + QLatin1Char(' '), code);
+            Info.VTyp = QLatin1Char('S');
+        } else if (const auto sw = schwesterAmAnfang(ArchivSchwestern(""), t)) {
+            t.prepend(werkPraefix(sw->Kurzname));
+        } else {
+            qsizetype n = 0;
+            while (n < t.size() && !istZiffer(t.at(n)))
+                ++n;
+            const QString kopf = t.left(n).trimmed();
+            const std::vector<QString> codes = RegionalLiederbuchCodes();
+            if (!kopf.isEmpty()
+                && (kopf == QLatin1String(kRegionalLiederbuchKuerzel)
+                    || std::find(codes.begin(), codes.end(), kopf) != codes.end()))
+                t.prepend(werkPraefix(kRegionalGesamtausgabe));
+        }
+    } else if (buch == 9 || buch == 11) {
+        if (Info.VTyp == QLatin1Char('B') && istZiffer(t.at(0))
+            && !(t.size() > 1 && t.at(1) == QLatin1Char('.')))
+            Info.VTyp = QLatin1Char('S');
+    } else if (buch == 10) {
+        if (!istZiffer(t.at(0))) {
+            for (QChar ende : {QLatin1Char('/'), QLatin1Char(',')}) {
+                const qsizetype p = t.indexOf(ende);
+                if (p >= 0)
+                    t.truncate(p);
+            }
+            t = t.trimmed();
+            t.replace(QLatin1Char(' '), QLatin1Char('_'));
+            t = ersteWeg(ersteWeg(t, QStringLiteral("(")), QStringLiteral(")"));
+            Info.VTyp = QLatin1Char('S');
+        }
+    } else if (buch == 12) {
+        Info.VTyp = QLatin1Char('S');
     }
 }
 

@@ -69,6 +69,11 @@ protected:
     // then, when nothing is found, once more with Nachsatz appended.
     bool liednummerSuchen(QByteArray &S, const TStelle &Default, TStelle &St,
                           const QByteArray &Nachsatz);
+    // Searches Maske in the song-number index with work slot U; the hits or
+    // nullptr. Error 2 without that index, error 64 (with Angabe as its
+    // text) for an invalid mask.
+    std::shared_ptr<IErgebnis> liednummernIndex(const QByteArray &Maske, uint8_t U,
+                                                const QByteArray &Angabe);
     // The edition data of this work's component; empty fields when it has no
     // catalogue row.
     QString regionalcode() const;
@@ -83,7 +88,16 @@ public:
     void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
                               QString &Stelle) override;
 };
-class TRegionalHymnalV2 : public TRegionalHymnal {};
+class TRegionalHymnalV2 : public TRegionalHymnal {
+public:
+    // A song of another region opens in the complete edition.
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+
+protected:
+    // What follows the reader for a reference that is no additional information.
+    void verweisBearbeiten(TVerweisInfo &Info);
+};
 class TRegionalHymnalV2Notes : public TRegionalHymnal {};
 
 // --- the chorale book ------------------------------------------------------------------
@@ -105,6 +119,15 @@ public:
     void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
                               QString &Stelle) override;
     void KorrigiereVerweiseFuerHoleVerweis(QString &S) override;
+    void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                            TOperatorenStellenListe &SL) override
+    {
+        TLiedWerk::AnsiStAngabe2Liste(S, Default, Kv, SL);
+    }
+    // References lose their words and blanks; brackets between numbers
+    // become ".".
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
     // The occasion file is tab-separated: lines from the first "\u00a7" line
     // on become item lines.
     void EingabeListeUeberarbeiten() override;
@@ -116,6 +139,8 @@ public:
 class TRegionalServiceBook : public TServiceBook {
 public:
     QByteArray StellenangabeSaeubernTermin(const QString &Angabe) override;
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
     // Its occasion list is read as stored.
     void EingabeListeUeberarbeiten() override {}
 };
@@ -132,6 +157,9 @@ public:
                               QString &Stelle) override;
     void KorrigiereVerweiseFuerHoleVerweis(QString &) override {}
     bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
+    // A text that names no letter passage is looked up as a song number.
+    void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                            TOperatorenStellenListe &SL) override;
 
 protected:
     virtual char letzterBuchstabe() const { return 'c'; }
@@ -164,6 +192,15 @@ public:
     QByteArray BigTvzInfo(TBigTvzInfo bmi) override;
     void KtgBibTrennen(QByteArray &S) override { S.replace(';', '\\'); }
     QString BibelstelleUmkodieren(const QString &W) override { return BibelstelleUmkodieren2(W); }
+    // References to Bible passages, to songs of this book and of its sisters.
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+    // A reference text as the reference parser reads it; empty when it
+    // names no Bible passage.
+    QString VerweiseSaeubern(const QString &S);
+
+protected:
+    void verweisBearbeiten(TVerweisInfo &Info, char TA);
 };
 
 // --- the hymnal with alternative verse texts --------------------------------------------------
@@ -179,6 +216,13 @@ public:
     void WiederholungsschemaAnpassen(QByteArray &Text) override;
     void StrophenTextAnpassenInNoten(const QByteArray &SystemSchema, QByteArray &Text) override;
     void StrophenTextAnpassenNachNoten(QByteArray &Text) override;
+    // References by the part of the book that holds them: songs of this
+    // book, of its sisters and of the regional hymnal, and Bible passages.
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+
+protected:
+    void verweisBearbeiten(TVerweisInfo &Info);
 };
 
 // Alternative k (from 1) of a text whose groups in braces hold parts

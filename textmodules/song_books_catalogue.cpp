@@ -4,6 +4,8 @@
 
 #include "textengine/works/work_factory.h"
 
+#include <algorithm>
+
 namespace {
 
 // Edition data of our own sample song books.
@@ -31,6 +33,9 @@ const std::vector<TLiedAusgabe> &LiedAusgaben()
          kRechteLiederbuch},
         {u"LBlNO02", &werkKlasse<TRegionalHymnalV2Notes>, 406,
          u"Liederbuch Nord, 2. Ausgabe (Noten)", "LB", kRechteLiederbuch},
+        // The complete edition of the second revision holds the songs of every region.
+        {u"LB_GE02", &werkKlasse<TRegionalHymnalV2>, 419, u"Liederbuch, 2. Ausgabe (gesamt)", "LB",
+         kRechteLiederbuch},
         // The chorale book.
         {u"CB_Choral", &werkKlasse<TChoraleBook>, 407, u"Choralbuch", "CB", kRechteChoral},
         {u"CBlChoral", &werkKlasse<TChoraleBook>, 408, u"Choralbuch (Noten)", "CB", kRechteChoral},
@@ -48,6 +53,14 @@ const std::vector<TLiedAusgabe> &LiedAusgaben()
          kRechteArchiv, u"", kArchivArchiv},
         {u"TonAAl01", &werkKlasse<TArchiveAudioHymnal>, 414, u"Tonliederbuch A (Noten)", "AA",
          kRechteArchiv, u"", kArchivArchiv, true},
+        {u"TonBB_01", &werkKlasse<TArchiveAudioHymnal>, 420, u"Tonliederbuch B", "BB",
+         kRechteArchiv, u"", kArchivArchiv},
+        {u"TonBBl01", &werkKlasse<TArchiveAudioHymnal>, 421, u"Tonliederbuch B (Noten)", "BB",
+         kRechteArchiv, u"", kArchivArchiv, true},
+        {u"TonCC_01", &werkKlasse<TArchiveAudioHymnal>, 422, u"Tonliederbuch C", "CC",
+         kRechteArchiv, u"", kArchivArchiv},
+        {u"TonCCl01", &werkKlasse<TArchiveAudioHymnal>, 423, u"Tonliederbuch C (Noten)", "CC",
+         kRechteArchiv, u"", kArchivArchiv},
         // The hymnal with alternative verse texts.
         {u"WT_Lieder", &werkKlasse<TAlternativeTextHymnal>, 415, u"Wechseltext-Liederbuch", "WT",
          kRechteAlternativ, u"WTlNoten"},
@@ -63,6 +76,42 @@ const TLiedAusgabe *LiedAusgabeZuKompname(const QString &Kompname)
         if (Kompname.compare(QString::fromUtf16(a.Kompname), Qt::CaseInsensitive) == 0)
             return &a;
     return nullptr;
+}
+
+namespace {
+
+const TLiedSchwester kArchivHymnale[] = {
+    {"AA", u"TonAA_01"},
+    {"BB", u"TonBB_01"},
+    {"CC", u"TonCC_01"},
+};
+
+} // namespace
+
+std::vector<TLiedSchwester> ArchivSchwestern(const char *EigenerPraefix)
+{
+    std::vector<TLiedSchwester> r;
+    for (const TLiedSchwester &s : kArchivHymnale)
+        if (qstrcmp(s.Praefix, EigenerPraefix) != 0)
+            r.push_back(s);
+    return r;
+}
+
+std::vector<QString> RegionalLiederbuchCodes()
+{
+    std::vector<QString> codes;
+    for (const TLiedAusgabe &a : LiedAusgaben()) {
+        const QString k = QString::fromUtf16(a.Kompname);
+        if (qstrcmp(a.Praefix, kRegionalLiederbuchKuerzel) != 0 || k.size() <= 5
+            || k.at(2) != QLatin1Char('_'))
+            continue;
+        QString code = k.mid(3, k.size() - 5);
+        if (code == QLatin1String("OE"))
+            code = QStringLiteral("\u00d6");
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    }
+    return codes;
 }
 
 std::vector<TAdapterKlasse> LiedAusgabenKlassen()

@@ -24,9 +24,27 @@ struct TLiedAusgabe {
     bool TaktstrichEins = false;        // an empty bar-line type means "1"
 };
 
+// A hymnal that references of another family name by its two-letter code;
+// they open in it under its short name.
+struct TLiedSchwester {
+    const char *Praefix;
+    const char16_t *Kurzname;
+};
+
 const std::vector<TLiedAusgabe> &LiedAusgaben();
 // The row of a component name (in any case); nullptr when none.
 const TLiedAusgabe *LiedAusgabeZuKompname(const QString &Kompname);
+
+// The hymnals of the archive family but the one with EigenerPraefix: the
+// sisters that the references of the archive and alternative-text families
+// name.
+std::vector<TLiedSchwester> ArchivSchwestern(const char *EigenerPraefix);
+// The regional hymnal the other families refer to: its abbreviation, the
+// region codes of its parts and the complete edition of its second revision,
+// in which a song of every region opens.
+inline constexpr char kRegionalLiederbuchKuerzel[] = "LB";
+inline constexpr char16_t kRegionalGesamtausgabe[] = u"LB_GE02";
+std::vector<QString> RegionalLiederbuchCodes();
 
 // The component name of the sample song book built beside the King James work.
 inline constexpr char16_t kBeispielLiederbuch[] = u"WT_Lieder";

@@ -148,6 +148,8 @@ QString defaultErrorMessage(int32_t nr)
         {61, "Fehler in Stellenangabe:<nl>'%s'<nl>Versangabe fehlt"},
         {62, "Fehler in Stellenangabe:<nl>'%s'<nl>Stellenangabe falsch"},
         {63, "Falsche Zeichen nach Versangabe<nl>'%s'<nl>werden ignoriert!"},
+        {64, "'%s' ist keine gültige Stellenangabe bzw. Stellenangabe in der Ausgabe nicht "
+             "gefunden"},
         {234,
          "Beim Laden der Notizen trat ein Fehler auf. Deshalb können sie nicht bearbeitet werden."},
         {236, "Fehlerhafte Zeile in den Notizen:<nl><%s>"},

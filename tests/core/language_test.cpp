@@ -123,7 +123,8 @@ TEST_F(LanguageTest, GermanTableFromTheProgramDataArchive)
     EXPECT_EQ(holeText(90201), QStringLiteral("$FFFFBFFF|$0030|Volltextanzeige|„|“ |(|)"));
     EXPECT_EQ(holeText(90301), QStringLiteral("$00FF00FF|Hervorhebung 1"));
     // Every error number the engine knows has its text in the table.
-    for (int n : {1, 2, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 22, 71, 73, 74, 82, 232, 234})
+    for (int n :
+         {1, 2, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 22, 52, 62, 64, 71, 73, 74, 82, 232, 234})
         EXPECT_FALSE(TLang::HoleStringW(errorMessageTextNumber(n)).isEmpty()) << n;
     // Destroying the language object puts the default text hook back.
     lang.reset();

@@ -92,6 +92,9 @@ TEST(LastError, MessageNumbersAndTexts)
     EXPECT_EQ(errorMessageTextNumber(234), 12000234);
     EXPECT_EQ(defaultErrorMessage(18), QStringLiteral("Kann Datei <nl>'%s'<nl> nicht öffnen"));
     EXPECT_EQ(defaultErrorMessage(16), QStringLiteral("Vorgang wurde abgebrochen"));
+    EXPECT_EQ(defaultErrorMessage(64),
+              QStringLiteral("'%s' ist keine gültige Stellenangabe bzw. "
+                             "Stellenangabe in der Ausgabe nicht gefunden"));
     EXPECT_TRUE(defaultErrorMessage(0).isEmpty());
 }
 

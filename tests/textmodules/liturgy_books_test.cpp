@@ -138,4 +138,70 @@ TEST(LiturgyBooks, ReferencesInsideTheTexts)
     EXPECT_EQ(gd.werk.BibelstelleUmkodieren(QStringLiteral("Ps 23.1")), QLatin1String("Ps231"));
 }
 
+// A reference of kind TA at position A of Text, read by the book.
+TVerweisInfo liturgieVerweis(TLiturgyBook &W, const QByteArray &Text, char TA, int A = 0)
+{
+    TTextAnsi daten;
+    daten.AnsiStringAnhaengen(Text);
+    TVerweisInfo info;
+    info.tc = azStelle;
+    LoescheFehler();
+    W.HoleVerweisAc(daten, info, 0, A + 1, A, TA);
+    LoescheFehler();
+    return info;
+}
+
+TEST(LiturgyBooks, ReferencesToEntriesPassagesAndSongs)
+{
+    TabellenWerk<TLiturgyBook> buch(243, 20);
+    TabellenWerk<TServiceLiturgy> gd(417, 20);
+    TabellenWerk<TFuneralLiturgy> bestattung(418, 20);
+    const QChar lied(135);
+    const QChar bibel(QLatin1Char('B'));
+    struct Fall {
+        TLiturgyBook *werk;
+        const char *name;
+        QByteArray text;
+        char ta;
+        int a;
+        QString erwartet;
+        QChar typ;
+    };
+    const Fall faelle[] = {
+        // Another entry of the book.
+        {&buch.werk, "entry", "siehe #1234 dort", 1, 6, QStringLiteral("#1234"), QChar()},
+        // A reading after code 21: the book abbreviation is the run of capitals.
+        {&buch.werk, "reading", "\x01Lesung\x15 Ps 23(1-3)\x1dweiter", 1, 0,
+         QStringLiteral("Ps 23.1-3."), bibel},
+        {&buch.werk, "reading with a verse group",
+         "\x01L\x15\x1f"
+         "a1 Kor 13,(4)\x1d",
+         1, 0, QStringLiteral("1 Kor 13, 4."), bibel},
+        {&buch.werk, "passage record",
+         "\x0f"
+         "B:Joh 3,(16)\x1d",
+         15, 1, QStringLiteral("Joh 3, 16;"), bibel},
+        // Songs of the regional hymnal; its regional part gets its code.
+        {&buch.werk, "common song", "\x04LB 12", 4, 0, QStringLiteral("LB 12"), lied},
+        {&buch.werk, "regional song", "\x04LB 612", 4, 0, QStringLiteral("NO 612"), lied},
+        {&buch.werk, "passage", "\x04Ps 23", 4, 0, QStringLiteral("Ps 23"), bibel},
+        {&gd.werk, "regional song", "\x04LB 600.2", 4, 0, QStringLiteral("NO 600.2"), lied},
+        {&gd.werk, "common song", "\x04LB 535", 4, 0, QStringLiteral("LB 535"), lied},
+        {&gd.werk, "passage in brackets", "\x04Ps 23(1-3)", 4, 0, QStringLiteral("Ps 23.1-3."),
+         bibel},
+        {&bestattung.werk, "regional song", "\x04nach (LB 612)", 4, 0, QStringLiteral("NO612"),
+         lied},
+        {&bestattung.werk, "bare number", "\x04 12", 4, 0, QStringLiteral("LB12"), lied},
+        {&bestattung.werk, "passage", "\x04nach Ps 90(12);", 4, 0, QStringLiteral("Ps 90.12."),
+         bibel},
+        {&bestattung.werk, "passage in parentheses", "\x04nach (Ps 90,12)", 4, 0,
+         QStringLiteral("Ps 90,12"), bibel},
+    };
+    for (const Fall &f : faelle) {
+        const TVerweisInfo info = liturgieVerweis(*f.werk, f.text, f.ta, f.a);
+        EXPECT_EQ(info.FText, f.erwartet) << f.name;
+        EXPECT_EQ(info.VTyp, f.typ) << f.name;
+    }
+}
+
 } // namespace

@@ -72,6 +72,38 @@ TEST(SampleSongBook, EverySongAnswersByItsNumber)
         EXPECT_EQ(HoleFehler(), feZahlUngueltig);
         LoescheFehler();
 
+        // The work's own answers to the rest of the song code's requests.
+        ILiedWerk &lw = *leser.Liedwerk;
+        EXPECT_EQ(lw.AngabeAnpassen("WT 12"), QByteArray("wt012*"));
+        const TStelle st = lw.HoleStelleAnhandNr(lw.AngabeAnpassen("2"));
+        ASSERT_EQ(HoleFehler(), 0);
+        auto *werk = dynamic_cast<TLiedWerk *>(leser.Liedwerk);
+        ASSERT_NE(werk, nullptr);
+        const QByteArray lied = werk->HoleStelleInhaltEinzelA(st);
+        EXPECT_EQ(lw.HoleLiednrFuerStelle(lied), QByteArray("WT002"));
+        EXPECT_EQ(lw.HoleLiednrFuerIni(lied), QByteArray("WT002"));
+        EXPECT_FALSE(lw.HoleLiednrFuerDruck(lied).isEmpty());
+        EXPECT_TRUE(lw.HoleLiedTitel(lied).startsWith("Lobe den Herren"));
+        EXPECT_EQ(lw.HoleCopyright(lied, st),
+                  QByteArray("Texte und Weisen: Tavro-Wechseltextausgabe"));
+        EXPECT_EQ(lw.GetScoreFileExtension(), QLatin1String("xml"));
+        EXPECT_EQ(lw.GetAudioFileExtension(), QLatin1String("mid"));
+        EXPECT_TRUE(lw.HoleAkkModeFuerB());
+        EXPECT_FALSE(lw.HoleMehrSilbenProBalken());
+        EXPECT_EQ(lw.TonartAnpassen("G"), QByteArray("G"));
+        QByteArray schema, takt;
+        lw.WiederholungsschemaAnpassen(schema);
+        EXPECT_EQ(schema, QByteArray("2"));
+        lw.TaktstrichtypAnpassen(takt);
+        EXPECT_EQ(takt, QByteArray());
+        QByteArray nach("Lob {sei\\dir}");
+        lw.StrophenTextAnpassenNachNoten(nach);
+        EXPECT_EQ(nach, QByteArray("Lob sei"));
+        QByteArray unter("<r>Lob</r> |: {x\\sei} :| Gott");
+        lw.StrophenTextAnpassenInNoten("1", unter);
+        EXPECT_EQ(unter, QByteArray("Lob sei Gott"));
+        LoescheFehler();
+
         // The notes edition lies beside it and holds the same songs.
         QString noten, notenOrdner;
         leser.Liedwerk->HoleNotenAusgabe(noten, notenOrdner);

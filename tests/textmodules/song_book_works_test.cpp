@@ -349,6 +349,13 @@ TEST(SongBookWork, TypedSongReferences)
     EXPECT_TRUE(st.IstUndefiniert());
     EXPECT_EQ(HoleFehler(), 0);
     LoescheFehler();
+    // An invalid word mask is error 64 with the typed text; no passage.
+    s = "(";
+    EXPECT_FALSE(w->EinzelStAngabe2Liste(s, TStelle::Create(1, 1, 1, 1), st));
+    EXPECT_TRUE(st.IstUndefiniert());
+    EXPECT_EQ(HoleFehler(), 64);
+    EXPECT_EQ(GlobalFehlerText.get(), QLatin1String("("));
+    LoescheFehler();
 }
 
 TEST(SongBookWork, WithoutASongNumberIndexErrorTwo)

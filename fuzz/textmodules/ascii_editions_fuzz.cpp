@@ -1,0 +1,57 @@
+// The readers of the ASCII book files over arbitrary file contents, with
+// each unit character the readers take their flags from: every reader is run
+// verse after verse through the whole file. A verse never outgrows its
+// buffer.
+#include "textmodules/ascii_editions.h"
+
+#include "fuzz/textmodules/file_reader_fuzz.h"
+
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+QTemporaryDir &ordner()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+template<class T> void durchlesen(const QByteArray &Inhalt, uint8_t Einheit)
+{
+    static TBibDesc desc = [] {
+        TBibDesc d;
+        d.Kompname = QStringLiteral("Ascii");
+        d.BMin = 1;
+        d.BMax = 30;
+        return d;
+    }();
+    static std::unique_ptr<T> neu = [] {
+        auto w = std::make_unique<T>();
+        w->Create(nullptr, ordner().path(), true, &desc);
+        w->FBax = std::make_unique<TBax>();
+        return w;
+    }();
+    T &werk = *neu;
+    werk.FBax->SetAkt_U(Einheit);
+    DateiDurchlesen(werk, 2, ordner().path(), Inhalt);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses the unit character.
+    const uint8_t einheit = "MDE-"[data[0] % 4];
+    const QByteArray inhalt(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    durchlesen<TAsciiEditionA2>(inhalt, einheit);
+    durchlesen<TAsciiEditionB2>(inhalt, einheit);
+    durchlesen<TAsciiEditionC2>(inhalt, einheit);
+    durchlesen<TAsciiEditionD>(inhalt, einheit);
+    return 0;
+}
