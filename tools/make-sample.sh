@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the sample King James work (component "KJV") into a folder, from the
 # public-domain text of the Debian package sword-text-kjv, through the
-# project's own import and index generation; beside it the sample song book
+# project's own import and index generation, with the pericope file
+# "EvSyn.syn" of tools/sample_synopsis; beside it the sample song book
 # (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
 # per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
@@ -45,6 +46,10 @@ else
   cmake --build "$build" --target vesk_make_sample >/dev/null
   build_songbook
 fi
+
+# The pericope file of the Gospel synopsis (three gospels and John side by
+# side), beside the works, so the synopsis can be tried on the sample.
+cp "$root/tools/sample_synopsis/EvSyn.syn" "$sample/EvSyn.syn"
 
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."

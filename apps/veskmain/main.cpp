@@ -1,6 +1,7 @@
 // The main program: hands its command line to a running instance, or runs.
 #include "bibhandler/notes/extra_info_lists.h"
 #include "core/single_instance.h"
+#include "search/ui/analysis_connections.h"
 #include "shell/availability.h"
 #include "shell/ui/program_start.h"
 #include "textmodules/adapter_registry.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     // Every adapter class is in the work factory before any work is loaded.
     RegistriereTextmodule();
     connectAdapterHooks();
+    TextanalyseAnbinden();
     QApplication app(argc, argv);
     return MainBlock(app, QApplication::arguments());
 }

@@ -12,6 +12,7 @@
 #include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/analysis_hooks.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
@@ -131,9 +132,12 @@ void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString 
     NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente);
 }
 
-QString TMainForm::FkSynopseToHtml(const TVerweisInfo &) { return QString(); }
+QString TMainForm::FkSynopseToHtml(const TVerweisInfo &Info)
+{
+    return GlobalSynopseZuHtml ? GlobalSynopseZuHtml(Info) : QString();
+}
 
-std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
+std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &AListe)
 {
     std::vector<uint8_t> werke;
     TKnfData *k = settings();
@@ -171,7 +175,14 @@ std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
                   n >= 1 && n <= angebot.BibList.size() ? angebot.BibList.at(n - 1) : 0);
     }
     if (erg.Typ == vergleichsfenster) {
-        NochNichtVerfuegbar(QStringLiteral("Der Vergleich von Bibelübersetzungen in einem Fenster"));
+        std::array<int32_t, 4> bibNr{};
+        for (size_t i = 0; i < 4; ++i)
+            bibNr[i] = k->GetInt(TKfgIntegers(kiVergleichBibel1 + int(i)));
+        if (GlobalVergleichsfensterZeigen)
+            GlobalVergleichsfensterZeigen(AListe, bibNr);
+        else
+            NochNichtVerfuegbar(
+                QStringLiteral("Der Vergleich von Bibelübersetzungen in einem Fenster"));
         return werke;
     }
     for (int32_t bibNr : erg.Einzel)
@@ -195,6 +206,13 @@ void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgA
 
 void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
 {
+    if (TVerweisFileInfo::IstFuerSynopse(Info.FText) && GlobalSynopseZuHtml
+        && GlobalAnalyseSeiteZeigen) {
+        const QString html = FkSynopseToHtml(Info);
+        if (!html.isEmpty() && Info.tc != azInfo)
+            GlobalAnalyseSeiteZeigen(html, Info.Beschreibung, Info.Zusatz1);
+        return;
+    }
     NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien"), Info.FText);
 }
 
