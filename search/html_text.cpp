@@ -22,6 +22,14 @@ constexpr std::array<const char *, 96> kLatin1Namen = {
     "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
     "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
 
+// A character as a named entity (160 to 255) or a numeric reference.
+QString entitaet(char16_t c)
+{
+    if (c >= 160 && c <= 255)
+        return QLatin1Char('&') + QLatin1String(kLatin1Namen[size_t(c - 160)]) + QLatin1Char(';');
+    return QStringLiteral("&#") + QString::number(c) + QLatin1Char(';');
+}
+
 QString maskiere(const QString &S, bool mitTags)
 {
     QString r;
@@ -44,10 +52,8 @@ QString maskiere(const QString &S, bool mitTags)
         default:
             break;
         }
-        if (c >= 160 && c <= 255)
-            r += QLatin1Char('&') + QLatin1String(kLatin1Namen[size_t(c - 160)]) + QLatin1Char(';');
-        else if (c < 32 || c >= 128)
-            r += QStringLiteral("&#") + QString::number(c) + QLatin1Char(';');
+        if (c < 32 || c >= 128)
+            r += entitaet(c);
         else
             r += ch;
     }
@@ -96,11 +102,14 @@ QString MaskiereInfotext(const QString &S)
         case u'$':
             r += QStringLiteral("&#36;");
             break;
-        case 0x00A1:
-            r += QStringLiteral("&iexcl;");
+        case 0x00FF: // the line's blank marker
+            r += ch;
             break;
         default:
-            r += ch;
+            if (ch.unicode() >= 128)
+                r += entitaet(ch.unicode());
+            else
+                r += ch;
         }
     }
     return r;

@@ -34,19 +34,29 @@ Handler &handler()
 
 const TTextinfoParameter kAnfrage{TStelle::Create(1, 53, 3, 16), QStringLiteral("love")};
 
+// The computation of one front end; false (the benchmark skipped) without a work.
+struct Rechnung {
+    TTextinfoKfg kfg;
+    TTextinfoWork work{&kfg};
+    explicit Rechnung(benchmark::State &state)
+    {
+        kfg.Init();
+        ok = handler().h && handler().h->AnzBib() > 0;
+        if (!ok)
+            state.SkipWithError("work not loaded");
+    }
+    bool ok = false;
+};
+
 void BM_ErsteSeite(benchmark::State &state)
 {
-    if (!handler().h || handler().h->AnzBib() == 0) {
-        state.SkipWithError("work not loaded");
+    Rechnung r(state);
+    if (!r.ok)
         return;
-    }
-    TTextinfoKfg kfg;
-    kfg.Init();
-    TTextinfoWork work(&kfg);
     using Uhr = std::chrono::steady_clock;
     Uhr::time_point start, erste;
     bool gesehen = false;
-    work.FNeueTextinfoEvent = [&] {
+    r.work.FNeueTextinfoEvent = [&] {
         if (!gesehen)
             erste = Uhr::now();
         gesehen = true;
@@ -54,24 +64,20 @@ void BM_ErsteSeite(benchmark::State &state)
     for (auto _ : state) {
         gesehen = false;
         start = Uhr::now();
-        work.DoInfo(kAnfrage);
+        r.work.DoInfo(kAnfrage);
         state.SetIterationTime(std::chrono::duration<double>(erste - start).count());
     }
 }
 
 void BM_GanzeSeite(benchmark::State &state)
 {
-    if (!handler().h || handler().h->AnzBib() == 0) {
-        state.SkipWithError("work not loaded");
+    Rechnung r(state);
+    if (!r.ok)
         return;
-    }
-    TTextinfoKfg kfg;
-    kfg.Init();
-    TTextinfoWork work(&kfg);
-    work.FNeueTextinfoEvent = [&] { benchmark::DoNotOptimize(work.ErgebnisHtml.size()); };
+    r.work.FNeueTextinfoEvent = [&] { benchmark::DoNotOptimize(r.work.ErgebnisHtml.size()); };
     for (auto _ : state)
-        work.DoInfo(kAnfrage);
-    state.counters["results"] = double(work.ErgebnisAnzahl());
+        r.work.DoInfo(kAnfrage);
+    state.counters["results"] = double(r.work.ErgebnisAnzahl());
 }
 
 BENCHMARK(BM_ErsteSeite)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "search/synopsis.h"
 
 #include "search/html_text.h"
+#include "search/translation_comparison.h"
 #include "tests/search/sample_analysis.h"
 
 #include <QFile>
@@ -136,6 +137,23 @@ TEST_F(Synopsis, RunsBelowTheMinimumStayUncolouredAndJohnIsUnderlined)
     EXPECT_TRUE(html.contains(QStringLiteral("<u>one")));
     EXPECT_TRUE(
         html.contains(QStringLiteral("<body>\r\n<font color=#000000><table CELLSPACING=0")));
+}
+
+TEST_F(Synopsis, ALinkWithoutPericopeFileOrSynopsisBibleGivesNoPage)
+{
+    TVerweisInfo info;
+    info.Clear();
+    info.tc = azInfo;
+    info.FText = QStringLiteral("EvSyn.syn");
+    info.PosX = 1;
+    // No such work: no file, no page.
+    info.AufSt = TStelle::Create(200, 50, 3, 13);
+    EXPECT_TRUE(SynopseZuHtml(info).isEmpty());
+    // The sample holds the file but no Bible of translation order 1 is set up;
+    // for text information that stays quiet.
+    info.AufSt = sample.stelle(50, 3, 13);
+    EXPECT_TRUE(SynopseZuHtml(info).isEmpty());
+    EXPECT_EQ(HoleFehler(), 0);
 }
 
 TEST(SynopsisHtml, EscapingAndColours)

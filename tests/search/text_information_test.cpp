@@ -46,10 +46,10 @@ TEST_F(TextInformation, JohnThreeSixteenAndLoveGrowsToTheCompletePage)
     EXPECT_TRUE(fertig.endsWith(kFuss));
     EXPECT_TRUE(fertig.contains(QStringLiteral(
         "<font size=+1 style=\"color:#FF0000\"><b>Zu Joh 3,16 (KJV)</b></font><p>\r\n")));
-    EXPECT_TRUE(fertig.contains(
-        QStringLiteral("<p><font size=+1 style=\"color:#FF0000\"><b>Zu &quot;love&quot;</b></font><p>")));
     EXPECT_TRUE(fertig.contains(QStringLiteral(
-        "<font><b>Stellen mit &quot;love&quot;, auch in anderer Wortform</b><br><a href=\"vesk:@0\">")));
+        "<p><font size=+1 style=\"color:#FF0000\"><b>Zu &quot;love&quot;</b></font><p>")));
+    EXPECT_TRUE(fertig.contains(QStringLiteral("<font><b>Stellen mit &quot;love&quot;, auch in "
+                                               "anderer Wortform</b><br><a href=\"vesk:@0\">")));
     EXPECT_FALSE(fertig.contains(kNichts));
     // The first page came before the word was searched.
     EXPECT_FALSE(r.seiten.first().contains(QStringLiteral("Stellen mit")));
@@ -94,12 +94,12 @@ TEST_F(TextInformation, EmptyAndUnsuccessfulRequests)
         wort.seiten.clear();
         wort.work.DoInfo({kStelleUndefiniert, QStringLiteral("zzqqxy")});
         ASSERT_FALSE(wort.seiten.isEmpty());
-        EXPECT_EQ(
-            wort.seiten.last(),
-            kKopfLeer
-                + QStringLiteral("<p><font size=+1 style=\"color:#FF0000\"><b>Zu &quot;zzqqxy&quot;</b>"
-                                 "</font><p>\r\n\r\n")
-                + kNichts + kFuss);
+        EXPECT_EQ(wort.seiten.last(),
+                  kKopfLeer
+                      + QStringLiteral(
+                          "<p><font size=+1 style=\"color:#FF0000\"><b>Zu &quot;zzqqxy&quot;</b>"
+                          "</font><p>\r\n\r\n")
+                      + kNichts + kFuss);
     }
 }
 

@@ -85,6 +85,16 @@ TEST_F(TextInformationWorker, AnIdleWorkerTakesTheRequestAndEndsItWithOneMessage
     EXPECT_GT(erg->GetListe()->Count(), 0);
 }
 
+TEST_F(TextInformationWorker, APassageTextThatDoesNotParseIsDropped)
+{
+    info->DoInfo(QStringLiteral("Qqq 1,1"), QString());
+    EXPECT_NE(HoleFehler(), 0);
+    processPendingEvents();
+    EXPECT_FALSE(info->Beschaeftigt());
+    EXPECT_TRUE(nachrichten.empty());
+    LoescheFehler();
+}
+
 TEST_F(TextInformationWorker, ANewRequestCancelsTheBusyOneFirst)
 {
     festhaltenBisAbbruch();
@@ -103,7 +113,8 @@ TEST_F(TextInformationWorker, ANewRequestCancelsTheBusyOneFirst)
         EXPECT_FALSE(nachrichten[i].seite.contains(QStringLiteral("Zu &quot;God&quot;")));
     }
     ASSERT_TRUE(waitUntil([&] { return enden() == 3; }));
-    EXPECT_TRUE(nachrichten[nachrichten.size() - 2].seite.contains(QStringLiteral("Zu &quot;God&quot;")));
+    EXPECT_TRUE(
+        nachrichten[nachrichten.size() - 2].seite.contains(QStringLiteral("Zu &quot;God&quot;")));
 }
 
 TEST_F(TextInformationWorker, ClosingWaitsForTheComputationUnderWay)
