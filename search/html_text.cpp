@@ -30,29 +30,30 @@ QString entitaet(char16_t c)
     return QStringLiteral("&#") + QString::number(c) + QLatin1Char(';');
 }
 
-QString maskiere(const QString &S, bool mitTags)
+// The three ways of escaping.
+enum class Art { Text, MitTags, Infozeile };
+
+QString maskiere(const QString &S, Art art)
 {
     QString r;
     r.reserve(S.size() + S.size() / 8);
     for (const QChar ch : S) {
         const char16_t c = ch.unicode();
-        switch (c) {
-        case u'<':
-            r += mitTags ? QStringLiteral("<") : QStringLiteral("&lt;");
-            continue;
-        case u'>':
-            r += mitTags ? QStringLiteral(">") : QStringLiteral("&gt;");
-            continue;
-        case u'"':
+        const bool infozeile = art == Art::Infozeile;
+        if ((c == u'<' || c == u'>') && art == Art::MitTags)
+            r += ch;
+        else if (c == u'<')
+            r += QStringLiteral("&lt;");
+        else if (c == u'>')
+            r += QStringLiteral("&gt;");
+        else if (c == u'"')
             r += QStringLiteral("&quot;");
-            continue;
-        case u'&':
+        else if (c == u'&')
             r += QStringLiteral("&amp;");
-            continue;
-        default:
-            break;
-        }
-        if (c < 32 || c >= 128)
+        else if (infozeile && (c == u'[' || c == u']' || c == u'|' || c == u'$'))
+            r += entitaet(c);
+        // A line keeps its control codes and its blank marker for its conversion.
+        else if (infozeile ? (c >= 128 && c != 0x00FF) : (c < 32 || c >= 128))
             r += entitaet(c);
         else
             r += ch;
@@ -62,9 +63,9 @@ QString maskiere(const QString &S, bool mitTags)
 
 } // namespace
 
-QString HtmlMaskiereText(const QString &S) { return maskiere(S, false); }
+QString HtmlMaskiereText(const QString &S) { return maskiere(S, Art::Text); }
 
-QString HtmlMaskiereTextMitTags(const QString &S) { return maskiere(S, true); }
+QString HtmlMaskiereTextMitTags(const QString &S) { return maskiere(S, Art::MitTags); }
 
 QString HtmlFarbe(uint32_t Farbe)
 {
@@ -72,48 +73,7 @@ QString HtmlFarbe(uint32_t Farbe)
     return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
-QString MaskiereInfotext(const QString &S)
-{
-    QString r;
-    r.reserve(S.size());
-    for (const QChar ch : S) {
-        switch (ch.unicode()) {
-        case u'<':
-            r += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            r += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            r += QStringLiteral("&quot;");
-            break;
-        case u'&':
-            r += QStringLiteral("&amp;");
-            break;
-        case u'[':
-            r += QStringLiteral("&#91;");
-            break;
-        case u']':
-            r += QStringLiteral("&#93;");
-            break;
-        case u'|':
-            r += QStringLiteral("&#124;");
-            break;
-        case u'$':
-            r += QStringLiteral("&#36;");
-            break;
-        case 0x00FF: // the line's blank marker
-            r += ch;
-            break;
-        default:
-            if (ch.unicode() >= 128)
-                r += entitaet(ch.unicode());
-            else
-                r += ch;
-        }
-    }
-    return r;
-}
+QString MaskiereInfotext(const QString &S) { return maskiere(S, Art::Infozeile); }
 
 QString HrefWert(const QString &S) { return QString::fromLatin1(QUrl::toPercentEncoding(S)); }
 

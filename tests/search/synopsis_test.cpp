@@ -161,6 +161,10 @@ TEST(SynopsisHtml, EscapingAndColours)
     EXPECT_EQ(HtmlMaskiereText(QString::fromUtf8("<a href=\"x\">&ü\x01\u0100")),
               QStringLiteral("&lt;a href=&quot;x&quot;&gt;&amp;&uuml;&#1;&#256;"));
     EXPECT_EQ(HtmlMaskiereTextMitTags(QStringLiteral("<b>&</b>")), QStringLiteral("<b>&amp;</b>"));
+    // A text for an information line: its structure characters escaped, its
+    // control codes and the blank marker kept for the line's conversion.
+    EXPECT_EQ(MaskiereInfotext(QString::fromUtf8("a[b]|$\u00A1\u00FF\x1fi<\u00E4")),
+              QString::fromUtf8("a&#91;b&#93;&#124;&#36;&iexcl;\u00FF\x1fi&lt;&auml;"));
     EXPECT_EQ(HtmlFarbe(0xC0C0FF), QStringLiteral("#ffc0c0"));
     EXPECT_EQ(HtmlFarbe(0x102030), QStringLiteral("#302010"));
     EXPECT_EQ(HrefWert(QStringLiteral("Mt 3\"><x>")), QStringLiteral("Mt%203%22%3E%3Cx%3E"));
