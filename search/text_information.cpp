@@ -359,6 +359,8 @@ void TTextinfoWork::rechnen()
                         return;
                     LoescheFehler();
                     parse(SStelle, Default);
+                    // A third way, a search of the references (index kind 11)
+                    // after both found nothing, is left out as it always was.
                     if (HoleFehler() != 0 || !hatStellen()) {
                         LoescheFehler();
                         Erg->Clear();

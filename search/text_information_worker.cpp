@@ -213,6 +213,7 @@ void TTextinfo::DoInfo(const TTextinfoParameter &Parameter)
         ZiKfg.AnzeigeLang = k->GetBool(kbTextinfoLang);
         const int komp = k->GetInt(kiRechercheAnzeigeKomp);
         ZiKfg.KompAnzeige = TTiKompAnzeige(std::clamp(komp, 0, 2));
+        // Kept with the settings; the page's font element has no size.
         ZiKfg.Schriftgroesse = k->GetInt(kiRechercheGroesse);
         TextinfoWork->Konvention = k->GetInt(kiKonvention);
     }

@@ -6,8 +6,10 @@
 #include "shell/ui/print_preview_dialog.h"
 #include "tests/search/sample_analysis.h"
 #include "tests/support/test_application.h"
+#include "textengine/format/bib_stream.h"
 #include "textengine/lists/search_result.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -126,6 +128,48 @@ TEST_F(HitDiagram, ZoomKeysAndTheSavedState)
     EXPECT_EQ(w.BereichVon, von + 1);
     EXPECT_EQ(w.BereichBis, bis - 1);
     EXPECT_DOUBLE_EQ(w.Balkenbreite, 0.95);
+}
+
+TEST_F(HitDiagram, TheSavedStateBringsBackTheCountsButNotTheRelativeValues)
+{
+    TWidgetDiagramm w(nullptr);
+    w.AfterConstruction();
+    w.WgSetzeErgebnis(erg.get());
+    w.SetZoomMode(1);
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    {
+        TBibStream s(&puffer, GlobalBibHandler->WerkRepository(), rwdWrite);
+        w.WgStore(s);
+    }
+    puffer.close();
+    // After the stream's own head: the passage (Bible number and three
+    // bytes), 92 counts of 4 bytes, two more integers, two bytes, the
+    // container placement.
+    QBuffer leer;
+    leer.open(QIODevice::WriteOnly);
+    {
+        TBibStream s(&leer, GlobalBibHandler->WerkRepository(), rwdWrite);
+    }
+    EXPECT_EQ(puffer.size() - leer.size(), 7 + 368 + 8 + 2 + 20);
+
+    TWidgetDiagramm neu(nullptr);
+    neu.AfterConstruction();
+    puffer.open(QIODevice::ReadOnly);
+    {
+        TBibStream s(&puffer, GlobalBibHandler->WerkRepository(), rwdRead);
+        neu.WgLoad(s);
+    }
+    EXPECT_EQ(neu.ZoomMode, 1);
+    EXPECT_EQ(neu.DiagrammData->AnzVorkommenProBuch, w.DiagrammData->AnzVorkommenProBuch);
+    EXPECT_EQ(neu.DiagrammData->GesammtAnzStellen, w.DiagrammData->GesammtAnzStellen);
+    EXPECT_EQ(neu.Balken.size(), w.Balken.size());
+    // In relative mode the bars stand at zero until a new result comes.
+    GlobalKfgObjekt->SetBool(kbDiagrammRelativ, true);
+    neu.WgAnzeigeAktualisieren();
+    ASSERT_FALSE(neu.Balken.empty());
+    for (const TDiagrammBalken &b : neu.Balken)
+        EXPECT_EQ(b.Wert, 0.0);
 }
 
 } // namespace
