@@ -5,7 +5,8 @@
 # links into the Greek and Hebrew word lists (components "GrWorte" and
 # "HebWorte"), which are built beside it from Debian's public-domain Strong's
 # dictionaries (sword-dict-strongs-greek, sword-dict-strongs-hebrew, exported
-# with SWORD's mod2imp); beside them the sample song book
+# with SWORD's mod2imp), and the pericope file "EvSyn.syn" of
+# tools/sample_synopsis; beside them the sample song book
 # (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
 # per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
@@ -72,6 +73,9 @@ build_word_list() {
 }
 build_word_list StrongsGreek GrWorte
 build_word_list StrongsHebrew HebWorte
+# The pericope file of the Gospel synopsis (three gospels and John side by
+# side), beside the works, so the synopsis can be tried on the sample.
+cp "$root/tools/sample_synopsis/EvSyn.syn" "$sample/EvSyn.syn"
 
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."

@@ -2,6 +2,7 @@
 #include "bibhandler/notes/extra_info_lists.h"
 #include "core/single_instance.h"
 #include "search/ui/search_dialog.h"
+#include "search/ui/analysis_connections.h"
 #include "shell/availability.h"
 #include "shell/ui/program_start.h"
 #include "textmodules/adapter_registry.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     // Every adapter class is in the work factory before any work is loaded.
     RegistriereTextmodule();
     connectAdapterHooks();
+    TextanalyseAnbinden();
     QApplication app(argc, argv);
     return MainBlock(app, QApplication::arguments());
 }

@@ -317,10 +317,15 @@ TBibHandler *InitBibHandler(bool GenBax, bool BawRW, TReihenfolgen *AReihenfolge
     return GlobalBibHandler;
 }
 
+std::function<void()> GlobalVorWerkeFreigeben;
+std::function<void()> GlobalNachWerkeGeladen;
+
 void DoneBibHandler()
 {
     if (!GlobalBibHandler)
         return;
+    if (GlobalVorWerkeFreigeben)
+        GlobalVorWerkeFreigeben();
     GlobalBibHandler = nullptr;
     try {
         FreeNNil(bibHandlerOwner.handler);

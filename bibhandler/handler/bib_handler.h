@@ -480,6 +480,12 @@ extern TBibHandler *GlobalBibHandler;
 
 TBibHandler *InitBibHandler(bool GenBax, bool BawRW, TReihenfolgen *AReihenfolgen);
 void DoneBibHandler();
+// Background readers of the works (text-information workers) are stopped
+// through the first hook before DoneBibHandler frees a handler, and may run
+// again after the second, at the end of WerkeLaden. Both do nothing by
+// default; the program sets them.
+extern std::function<void()> GlobalVorWerkeFreigeben;
+extern std::function<void()> GlobalNachWerkeGeladen;
 // The open-failure hook: closes the text files of every loaded work.
 void DateienSchliessen();
 

@@ -716,5 +716,7 @@ TBibHandler *WerkeLaden(const QStringList &Komponentenzeilen, const TBibPfade &P
         GlobalFehlerNr = 0;
     if (HoleFehler() == 0 && referenzFehler != 0)
         SetzeFehlerMitText(referenzFehler, referenzText);
+    if (GlobalNachWerkeGeladen)
+        GlobalNachWerkeGeladen();
     return h;
 }

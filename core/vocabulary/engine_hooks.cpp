@@ -1,5 +1,8 @@
 #include "core/vocabulary/engine_hooks.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <mutex>
 
 namespace {
@@ -45,6 +48,21 @@ void resetEngineHooks()
     GlobalHoleText = defaultHoleText;
     GlobalDateienSchliessen = [] {};
     GlobalAbbruch = false;
+}
+
+bool ImBedienThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+bool WarteSchrittMitAbbruch()
+{
+    if (!ImBedienThread())
+        return false;
+    if (GlobalWarteSchritt)
+        GlobalWarteSchritt();
+    return GlobalAbbruch.exchange(false);
 }
 
 QString holeText(int32_t Nr)

@@ -55,6 +55,14 @@ extern TDateienSchliessenProcedure GlobalDateienSchliessen;
 // The program-wide cancel request of long engine runs.
 extern std::atomic<bool> GlobalAbbruch;
 
+// One step of a long engine walk: runs the message-pump hook and takes a
+// pending cancel request (clearing it). True when the walk is to stop. On a
+// worker thread neither happens: the pump belongs to the user-interface
+// thread, and a worker is stopped through its own last error only.
+bool WarteSchrittMitAbbruch();
+// True on the user-interface thread (or when no application object exists).
+bool ImBedienThread();
+
 // Puts every hook back to its default (tests, shut-down).
 void resetEngineHooks();
 

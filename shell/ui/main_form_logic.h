@@ -299,12 +299,13 @@ public:
     // A notice in the status bar and the step log, for requests whose window
     // or subsystem is not part of this program yet.
     void Hinweis(const QString &Text);
+    // A new child window with a widget of the kind; nullptr without its class.
+    IWidget *mdiCreate(TWidgetType Typ);
 
 private:
     QDockWidget *seitenPanel(int Index) const;
     bool lageUndEinstellungenSichern();
     void fensterlageSetzen();
-    IWidget *mdiCreate(TWidgetType Typ);
     void transferHandlerErzeugen();
     void tippsAnbinden(bool Zeigen);
     bool FSchliessenOk = true;

@@ -13,6 +13,7 @@
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/html_widget.h"
+#include "shell/ui/analysis_hooks.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
@@ -155,9 +156,12 @@ void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString 
     NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente);
 }
 
-QString TMainForm::FkSynopseToHtml(const TVerweisInfo &) { return QString(); }
+QString TMainForm::FkSynopseToHtml(const TVerweisInfo &Info)
+{
+    return GlobalSynopseZuHtml ? GlobalSynopseZuHtml(Info) : QString();
+}
 
-std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
+std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &AListe)
 {
     std::vector<uint8_t> werke;
     TKnfData *k = settings();
@@ -195,7 +199,14 @@ std::vector<uint8_t> TMainForm::FkParallelanzeige(TOperatorenStellenListe &)
                   n >= 1 && n <= angebot.BibList.size() ? angebot.BibList.at(n - 1) : 0);
     }
     if (erg.Typ == vergleichsfenster) {
-        NochNichtVerfuegbar(QStringLiteral("Der Vergleich von Bibelübersetzungen in einem Fenster"));
+        std::array<int32_t, 4> bibNr{};
+        for (size_t i = 0; i < 4; ++i)
+            bibNr[i] = k->GetInt(TKfgIntegers(kiVergleichBibel1 + int(i)));
+        if (GlobalVergleichsfensterZeigen)
+            GlobalVergleichsfensterZeigen(AListe, bibNr);
+        else
+            NochNichtVerfuegbar(
+                QStringLiteral("Der Vergleich von Bibelübersetzungen in einem Fenster"));
         return werke;
     }
     for (int32_t bibNr : erg.Einzel)

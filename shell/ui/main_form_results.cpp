@@ -6,6 +6,7 @@
 #include "bibhandler/handler/passage_helpers.h"
 #include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
+#include "shell/ui/analysis_hooks.h"
 #include "shell/ui/main_form_internal.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/lists/word_list.h"
@@ -351,12 +352,8 @@ void TMainForm::FkVerweisSynopse(QObject *Container, const TStelle &AktSt,
 
 bool TMainForm::FkTextinfo(TTextinfoParameter &Info)
 {
-    if (MFD->AktWidgetTextInfo) {
-        TVerweisInfo v;
-        v.St = Info.Stelle;
-        v.FText = Info.Wort;
-        MFD->AktWidgetTextInfo->WgZeigeVerweisInfo(v);
-    }
+    if (auto *t = dynamic_cast<IWidgetTextinfo *>(MFD->AktWidgetTextInfo))
+        t->ZeigeAnTextinfoVerzoegert(Info);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/skins.h"
 #include "shell/startup.h"
+#include "shell/ui/analysis_hooks.h"
 #include "shell/ui/bar_presentation.h"
 #include "shell/ui/edition_choice.h"
 #include "shell/input_line_work.h"
@@ -756,8 +757,12 @@ void TVollMainForm::WMUser_RepaintAnzeigen()
 
 void TVollMainForm::WMUser_Diagramm(IErgebnisPtr &Erg)
 {
-    NochNichtVerfuegbar(QStringLiteral("Das Diagramm der Trefferverteilung"));
-    (void)Erg;
+    IWidget *w = MF->HoleObjekt()->mdiCreate(wtDiagramm);
+    if (!w) {
+        NochNichtVerfuegbar(QStringLiteral("Das Diagramm der Trefferverteilung"));
+        return;
+    }
+    w->WgSetzeErgebnis(Erg.get());
 }
 
 void TVollMainForm::WMUser_FileOpen(const QString &Dateiname)
@@ -779,7 +784,9 @@ void TVollMainForm::WMUser_ComboBoxEingabezeile()
 
 void TVollMainForm::WMUser_Textinfo(int WParam, const QString &Text)
 {
-    if (MFD->AktWidgetTextInfo && !Text.isNull())
+    if (auto *t = dynamic_cast<IWidgetTextinfo *>(MFD->AktWidgetTextInfo); t && !Text.isNull())
+        t->NeueTextinfoEvent(Text);
+    else if (MFD->AktWidgetTextInfo && !Text.isNull())
         MFD->AktWidgetTextInfo->WgZeigeVerweisInfo([&Text] {
             TVerweisInfo i;
             i.FText = Text;

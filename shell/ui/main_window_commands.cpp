@@ -18,6 +18,7 @@
 #include "core/ui/program_helpers_ui.h"
 #include "core/vocabulary/last_error.h"
 #include "platform/ui/ribbon.h"
+#include "shell/ui/analysis_hooks.h"
 #include "shell/input_line_work.h"
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
@@ -150,7 +151,18 @@ void TVollMainForm::AutoRecherche()
         MeldungFehler(QStringLiteral("Es ist eine Angabe erforderlich."));
         return;
     }
-    NochNichtVerfuegbar(QStringLiteral("Die Auto-Recherche"), text);
+    IWidget *w = MF->HoleObjekt()->mdiCreate(wtTextInfo);
+    auto *info = dynamic_cast<IWidgetTextinfo *>(w);
+    if (!info) {
+        NochNichtVerfuegbar(QStringLiteral("Die Auto-Recherche"), text);
+        return;
+    }
+    w->SetWgTitel(QStringLiteral("Auto-Recherche ") + text, false);
+    if (text.contains(QLatin1Char(',')))
+        info->ZeigeAnStelle(text);
+    else
+        info->ZeigeAnWort(text);
+    MFD->AktWidgetTextInfo = w;
 }
 
 void TVollMainForm::weitereBefehleVerbinden()

@@ -24,6 +24,7 @@
 #include "platform/ui/ribbon.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/analysis_hooks.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
@@ -338,6 +339,36 @@ TEST_F(MainWindow, TextInformationCrossesThreadsQueued)
     EXPECT_TRUE(akt.texte.isEmpty()); // nothing runs on the worker's thread
     processPendingEvents();           // both were queued before the worker ended
     EXPECT_EQ(akt.texte, QStringList({"<p>Zwischenstand</p>"}));
+    EXPECT_EQ(mf.MFD->AktWidgetTextInfo, &seite);
+    mf.MFD->NebenfensterClear();
+}
+
+TEST_F(MainWindow, TextInformationReachesTheCurrentTextInformationWidget)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    struct Info : TFrameWidgetBase, IWidgetTextinfo {
+        Info() : TFrameWidgetBase(nullptr) {}
+        void SetFocus() override {}
+        void AcNeuesFensterClick() override {}
+        void NeueTextinfoEvent(const QString &Html) override { seiten << Html; }
+        void ZeigeAnStelle(const QString &) override {}
+        void ZeigeAnTextinfo(const TTextinfoParameter &) override {}
+        void ZeigeAnTextinfoVerzoegert(const TTextinfoParameter &I) override { anfragen << I.Wort; }
+        void ZeigeAnWort(const QString &) override {}
+        QStringList seiten, anfragen;
+    };
+    Info akt, seite;
+    mf.MFD->AktWidgetTextInfo = &akt;
+    mf.MFD->NebenfensterInfoI = &seite;
+    TTextinfoParameter p{kStelleUndefiniert, QStringLiteral("love")};
+    EXPECT_TRUE(GlobalFensterKomm->FkTextinfo(p));
+    EXPECT_EQ(akt.anfragen, QStringList{QStringLiteral("love")});
+    // A page goes to the current widget; the end of the request makes the
+    // side window's widget current again.
+    mf.WMUser_Textinfo(0, QStringLiteral("<p>Seite</p>"));
+    mf.WMUser_Textinfo(1, QString());
+    EXPECT_EQ(akt.seiten, QStringList{QStringLiteral("<p>Seite</p>")});
     EXPECT_EQ(mf.MFD->AktWidgetTextInfo, &seite);
     mf.MFD->NebenfensterClear();
 }

@@ -195,9 +195,7 @@ private:
 // cleared and error 16 set.
 bool checkCancel()
 {
-    if (GlobalWarteSchritt)
-        GlobalWarteSchritt();
-    if (GlobalAbbruch.exchange(false)) {
+    if (WarteSchrittMitAbbruch()) {
         SetzeFehler(feAbgebrochen);
         return true;
     }

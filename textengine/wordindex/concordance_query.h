@@ -4,8 +4,9 @@
 // query of the text-module adapters, run under the works lock.
 //
 // Long walks over the index call GlobalWarteSchritt for each word and stop
-// with error 16 when GlobalAbbruch is set (the flag is cleared then); any
-// error leaves the result empty.
+// with error 16 when GlobalAbbruch is set (the flag is cleared then), both on
+// the user-interface thread only (WarteSchrittMitAbbruch); any error leaves
+// the result empty.
 
 #include "textengine/wordindex/word_index.h"
 

@@ -1,0 +1,6 @@
+#include "shell/ui/analysis_hooks.h"
+
+std::function<void(TOperatorenStellenListe &, const std::array<int32_t, 4> &)>
+    GlobalVergleichsfensterZeigen;
+std::function<QString(const TVerweisInfo &)> GlobalSynopseZuHtml;
+std::function<void(const QString &, const QString &, const QString &)> GlobalAnalyseSeiteZeigen;
