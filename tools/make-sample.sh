@@ -2,8 +2,8 @@
 # Builds the sample King James work (component "KJV") into a folder, from the
 # public-domain text of the Debian package sword-text-kjv, through the
 # project's own import and index generation; beside it the sample song book
-# (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
-# per song) from tools/sample_songbook/lieder.txt.
+# (component "WT_Lieder", with its notes edition "WTlNoten", a MusicXML score
+# and a MIDI file per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
 set -euo pipefail
@@ -32,7 +32,7 @@ build_songbook() {
     "$work/lieder_import.txt" "$work/scores"
   "$gen" "$work/lieder_import.txt" WT_Lieder "$sample"
   "$gen" "$work/lieder_import.txt" WTlNoten "$sample"
-  cp "$work"/scores/*.xml "$sample/"
+  cp "$work"/scores/*.xml "$work"/scores/*.mid "$sample/"
   rm -rf "$work"
 }
 

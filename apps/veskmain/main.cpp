@@ -3,10 +3,12 @@
 #include "core/single_instance.h"
 #include "shell/availability.h"
 #include "shell/ui/program_start.h"
+#include "songs/ui/song_widget.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
 #include "textmodules/original_text_editions.h"
 #include "textmodules/picture_bibles.h"
+#include "textmodules/song_book_works.h"
 
 #include <QApplication>
 
@@ -24,6 +26,10 @@ void connectAdapterHooks()
             return std::make_unique<TFotoZusatzInfosListe>(&Werk, Werk.WerkMgr);
         return std::make_unique<TZeichnungZusatzInfosListe>(&Werk, Werk.WerkMgr);
     };
+    // The song window reads its song books through the song-book adapters.
+    static TLiedWerkManager liederbuecher;
+    GlobalLiedWerkMgr = &liederbuecher;
+    RegistriereLiedWidget();
 }
 
 } // namespace
