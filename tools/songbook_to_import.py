@@ -72,6 +72,19 @@ def entry(song):
     return SEP.join(records).replace("|", "||")
 
 
+def parse_pitch(pitch, token):
+    """Step letter, alteration and octave of a note such as "F#4"."""
+    step, rest = pitch[0], pitch[1:]
+    alter = 0
+    if rest.startswith("#"):
+        alter, rest = 1, rest[1:]
+    elif rest.startswith("b"):
+        alter, rest = -1, rest[1:]
+    if step not in "CDEFGAB" or not rest.isdigit():
+        fail("bad pitch in %s" % token)
+    return step, alter, rest
+
+
 def note_xml(token, syllable):
     pitch, _, dur = token.partition(":")
     dotted = dur.endswith(".")
@@ -83,14 +96,7 @@ def note_xml(token, syllable):
     if pitch == "r":
         out.append("<rest/>")
     else:
-        step, rest = pitch[0], pitch[1:]
-        alter = 0
-        if rest.startswith("#"):
-            alter, rest = 1, rest[1:]
-        elif rest.startswith("b"):
-            alter, rest = -1, rest[1:]
-        if step not in "CDEFGAB" or not rest.isdigit():
-            fail("bad pitch in %s" % token)
+        step, alter, rest = parse_pitch(pitch, token)
         out.append("<pitch><step>%s</step>%s<octave>%s</octave></pitch>"
                    % (step, "<alter>%d</alter>" % alter if alter else "", rest))
     out.append("<duration>%d</duration><voice>1</voice><type>%s</type>" % (length, TYPES[base]))
@@ -155,13 +161,8 @@ TICKS = 240  # per eighth; 480 per quarter
 
 
 def midi_number(pitch):
-    step, rest = pitch[0], pitch[1:]
-    alter = 0
-    if rest.startswith("#"):
-        alter, rest = 1, rest[1:]
-    elif rest.startswith("b"):
-        alter, rest = -1, rest[1:]
-    return 12 * (int(rest) + 1) + STEPS[step] + alter
+    step, alter, octave = parse_pitch(pitch, pitch)
+    return 12 * (int(octave) + 1) + STEPS[step] + alter
 
 
 def vlq(n):

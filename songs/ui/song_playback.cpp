@@ -30,6 +30,17 @@ int64_t midiLaenge(const QString &Datei)
         return uint32_t(u8(i)) << 24 | uint32_t(u8(i + 1)) << 16 | uint32_t(u8(i + 2)) << 8
                | u8(i + 3);
     };
+    // A variable-length number of at most four bytes.
+    auto vlq = [&u8](qsizetype &i, qsizetype ende) {
+        uint32_t n = 0;
+        for (int k = 0; k < 4 && i < ende; ++k) {
+            const uint8_t b = u8(i++);
+            n = n << 7 | (b & 0x7F);
+            if (!(b & 0x80))
+                break;
+        }
+        return n;
+    };
     if (!d.startsWith("MThd"))
         return 0;
     qsizetype p = 8 + qsizetype(u32(4));
@@ -41,14 +52,7 @@ int64_t midiLaenge(const QString &Datei)
         int64_t tick = 0;
         uint8_t status = 0;
         while (spur && i < ende) {
-            uint32_t delta = 0;
-            for (int n = 0; n < 4 && i < ende; ++n) {
-                const uint8_t b = u8(i++);
-                delta = delta << 7 | (b & 0x7F);
-                if (!(b & 0x80))
-                    break;
-            }
-            tick += delta;
+            tick += vlq(i, ende);
             uint8_t b = u8(i);
             if (b & 0x80) {
                 status = b;
@@ -56,25 +60,11 @@ int64_t midiLaenge(const QString &Datei)
             }
             if (status == 0xFF) {
                 const uint8_t typ = u8(i++);
-                uint32_t len = 0;
-                for (int n = 0; n < 4 && i < ende; ++n) {
-                    const uint8_t c = u8(i++);
-                    len = len << 7 | (c & 0x7F);
-                    if (!(c & 0x80))
-                        break;
-                }
-                i += qsizetype(len);
+                i += qsizetype(vlq(i, ende));
                 if (typ == 0x2F)
                     break;
             } else if (status == 0xF0 || status == 0xF7) {
-                uint32_t len = 0;
-                for (int n = 0; n < 4 && i < ende; ++n) {
-                    const uint8_t c = u8(i++);
-                    len = len << 7 | (c & 0x7F);
-                    if (!(c & 0x80))
-                        break;
-                }
-                i += qsizetype(len);
+                i += qsizetype(vlq(i, ende));
             } else {
                 const uint8_t art = status & 0xF0;
                 i += art == 0xC0 || art == 0xD0 ? 1 : 2;

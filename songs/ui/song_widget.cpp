@@ -97,15 +97,8 @@ TMyScrollBox::TMyScrollBox(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setBackgroundRole(QPalette::Dark);
+    // The box scrolls its content itself; only a new size re-places the view.
     setWidgetResizable(false);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (OnResize)
-            OnResize();
-    });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (OnResize)
-            OnResize();
-    });
 }
 
 void TMyScrollBox::resizeEvent(QResizeEvent *e)
@@ -255,6 +248,11 @@ void TWidgetLied::LiedOeffnen(const TVerweisInfo &Info, bool Erweitert, const QS
     LiedEditView->Hintergrundbild = &ImageHintergrund;
     TitelSetzen();
     InfoAusEinstellungen();
+    ScrollBox->OnResize = [this] {
+        AnsichtPlatzieren();
+        if (GlobalFensterKomm)
+            GlobalFensterKomm->FkMdiChildResize();
+    };
     Running = true;
     OnBlock = false;
     DataChange();
@@ -919,6 +917,7 @@ void TWidgetLied::WgAufraeumen()
     LRV->LiedIni->IniWrite();
     LRV->InfoLied.NSpeedVisible = true;
     WgAktionenAktualisieren();
+    ScrollBox->OnResize = nullptr;
     // The score is read into memory and never written to the temporary
     // folder; the window's files go when it does.
     CapDatei.clear();

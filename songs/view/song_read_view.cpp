@@ -281,6 +281,23 @@ void TLiedReadView::StropheEinfuegen(uint32_t Nr)
     setzeStream(TTextstream::CreatePChar(text));
 }
 
+TNotenStream *TLiedReadView::notenStream(TCapXmlDatenLeser &Leser, int Staff,
+                                         const TNotenStream *Vorher)
+{
+    // A staff whose stream cannot be made is left out.
+    std::unique_ptr<TNotenStream> ns;
+    try {
+        ns = Leser.NotenStream_CreateStream(uint8_t(Staff), Vorher);
+    } catch (const ELiededitException &) {
+        return nullptr;
+    }
+    if (!ns || !naechsterSlot())
+        return nullptr;
+    TNotenStream *neu = ns.get();
+    LiedImFertigFormat->Streams[std::size_t(StreamNr)] = std::move(ns);
+    return neu;
+}
+
 void TLiedReadView::streamsAlleSysteme(TCapXmlDatenLeser &Leser)
 {
     const int n = Leser.GetSysteme1nStaves();
@@ -298,17 +315,10 @@ void TLiedReadView::streamsAlleSysteme(TCapXmlDatenLeser &Leser)
             AddStreamStrophenZwischen();
             versePlatziert = true;
         }
-        std::unique_ptr<TNotenStream> ns;
-        try {
-            ns = Leser.NotenStream_CreateStream(uint8_t(staff), vorigerNoten);
-        } catch (const ELiededitException &) {
+        TNotenStream *neu = notenStream(Leser, staff, vorigerNoten);
+        if (!neu)
             continue;
-        }
-        if (!ns || !naechsterSlot())
-            continue;
-        TNotenStream *neu = ns.get();
         neu->Unsichtbar = !gezeigt;
-        LiedImFertigFormat->Streams[std::size_t(StreamNr)] = std::move(ns);
         vorigerNoten = stimme == 1 ? neu : nullptr;
         if (gezeigt) {
             ++v;
@@ -353,17 +363,10 @@ void TLiedReadView::streamsNachSystemschema(TCapXmlDatenLeser &Leser)
             const int staff = ch - '0';
             if (staff > n)
                 continue;
-            std::unique_ptr<TNotenStream> ns;
-            try {
-                ns = Leser.NotenStream_CreateStream(uint8_t(staff), vorher);
-            } catch (const ELiededitException &) {
+            TNotenStream *neu = notenStream(Leser, staff, vorher);
+            if (!neu)
                 continue;
-            }
-            if (!ns || !naechsterSlot())
-                continue;
-            TNotenStream *neu = ns.get();
             const int stimme = Leser.GetSysteme1Stimme(staff);
-            LiedImFertigFormat->Streams[std::size_t(StreamNr)] = std::move(ns);
             if (!gewaehlt) {
                 neu->Unsichtbar = true;
                 if (vorher && !(vorher->Stimme == 2 && stimme == 1))

@@ -111,6 +111,7 @@ public:
 private:
     bool naechsterSlot();
     void setzeStream(std::unique_ptr<TLiedStream> s);
+    TNotenStream *notenStream(TCapXmlDatenLeser &Leser, int Staff, const TNotenStream *Vorher);
     void streamsAlleSysteme(TCapXmlDatenLeser &Leser);
     void streamsNachSystemschema(TCapXmlDatenLeser &Leser);
     std::string melodieSatz(const char *Schluessel) const;

@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "songs/ui/song_view_control.h"
 #include "tests/songs/layout_fixture.h"
+#include "tests/songs/window_fixture.h"
 #include "tests/support/test_application.h"
 
 #include <QClipboard>
@@ -19,20 +20,7 @@
 
 namespace {
 
-struct Hinweise : ITskDlg {
-    std::vector<QString> texte;
-    int TDMessage(QObject *, const QString &Msg, int, TMsgDlgButtons, TMsgDlgType,
-                  const QString &) override
-    {
-        texte.push_back(Msg);
-        return 1;
-    }
-    bool TDProgrammUpdate(QObject *, const QString &, const QString &) override { return false; }
-    bool TDDidYouKnow(QObject *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-};
+using Hinweise = liedfenster::Meldungen;
 
 struct Ansicht : ::testing::Test {
     std::shared_ptr<ILiedEditIni> ini;

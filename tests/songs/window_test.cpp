@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPicture>
+#include <QScreen>
 #include <QStyle>
 #include <QFile>
 #include <QPrinter>
@@ -148,6 +149,22 @@ TEST_F(LiedFenster, ZoomStepsByTheRootOfTwoAndSnapsToOneHundred)
     l.AcAGanzeSeiteExecute();
     EXPECT_EQ(l.toolTip(), QStringLiteral("Zoom: Ganze Seite"));
     EXPECT_LE(l.LiedEditView->height(), l.ScrollBox->height() - 14);
+}
+
+TEST_F(LiedFenster, WholePageFitsTheBoxAtNinetySixPixelsAnInch)
+{
+    TWidgetLied &l = oeffne(QStringLiteral("1"));
+    ASSERT_TRUE(l.Running);
+    ASSERT_EQ(int(l.screen()->logicalDotsPerInchX()), 96);
+    l.LRV->LiedIni->PtrDaDimensions()->HoeheFix = true;
+    l.resize(514, 814);
+    ASSERT_EQ(l.ScrollBox->size(), QSize(514, 814));
+    l.AcAGanzeSeiteExecute();
+    ASSERT_EQ(l.LRV->LiedIni->PtrDaDimensions()->XSize, 18000);
+    ASSERT_EQ(l.LRV->LiedIni->PtrDaDimensions()->YSize, 27600);
+    // h = 800 gives w = 521 > 500: w = 500, h = 766; 37 pixels a centimetre.
+    EXPECT_EQ(l.LiedEditView->size(), QSize(500, 766));
+    EXPECT_EQ(l.LRV->ZoomFaktor, 75);
 }
 
 TEST_F(LiedFenster, CopyRendersWithoutMarginAndPutsSvgAndPngOnTheClipboard)
