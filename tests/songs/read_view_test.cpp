@@ -53,6 +53,7 @@ protected:
                         "\t1. Nur ei-ne\x1D\x10TA=am\x1D\x10"
                         "02 c f")},
             {"40", lied("40", "Ohne", "\t1. Oh-ne Ak-kor-de\x1D\x10TA=D")},
+            {"50", lied("50", "Schema", "\t1. Mit Sche-ma\x1D\x10Systemschema=1#2")},
         };
         vorher = GlobalLiedWerkMgr;
         GlobalLiedWerkMgr = &mgr;
@@ -187,6 +188,52 @@ TEST_F(LiedAnsicht, ABuildPlacesChordsNotesAndTheChosenVerses)
                                                    QStringLiteral("kaputt.xml"));
     EXPECT_FALSE(fehler.empty());
     EXPECT_EQ(lrv->LiedImFertigFormat->SteuerStream(), nullptr);
+}
+
+// A score of n one-voice parts, one bar of a whole note each.
+QByteArray stimmen(int n)
+{
+    QByteArray x = "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list>";
+    for (int p = 1; p <= n; ++p)
+        x += "<score-part id=\"P" + QByteArray::number(p)
+             + "\"><part-name>S</part-name></score-part>";
+    x += "</part-list>";
+    for (int p = 1; p <= n; ++p)
+        x += "<part id=\"P" + QByteArray::number(p)
+             + "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+               "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></"
+               "attributes>"
+               "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+               "<type>whole</type></note></measure></part>";
+    return x + "</score-partwise>";
+}
+
+// The slot kinds of a build: N notes, T verse, A chords.
+std::string slotArten(const TLiedImFertigFormat &L)
+{
+    std::string r;
+    for (int s = 1; s <= kLastSongSlot && L.Streams[std::size_t(s)]; ++s)
+        r += L.NotenStreamIn(s) ? 'N' : L.TextStreamIn(s) ? 'T' : L.AkkordStreamIn(s) ? 'A' : '?';
+    return r;
+}
+
+TEST_F(LiedAnsicht, TheVersesStandWhereTheStavesAndTheSchemeSay)
+{
+    lrv->InitNachCreate(QStringLiteral("/daten"), QStringLiteral("LBXY"), "40");
+    lrv->LiedIni->PtrDaDimensions()->StimmenAuswahl = 0xFFFFFFFF;
+    ASSERT_EQ(lrv->ErzeugeStreams(stimmen(4), QStringLiteral("vier_stimmen.xml")), "");
+    // Four one-voice staves: the verses between the second and the third.
+    EXPECT_EQ(slotArten(*lrv->LiedImFertigFormat), "NNTNN");
+
+    TLiedReadView schema;
+    schema.InitNachCreate(QStringLiteral("/daten"), QStringLiteral("LBXY"), "50");
+    schema.LiedIni->PtrDaDimensions()->StimmenAuswahl = 0xFFFFFFFF;
+    ASSERT_EQ(schema.ErzeugeStreams(stimmen(2), QStringLiteral("zwei_stimmen.xml")), "");
+    EXPECT_EQ(slotArten(*schema.LiedImFertigFormat), "NTN");
+    // With the scheme's "#" not chosen, no verses there.
+    schema.LiedIni->PtrDaDimensions()->StimmenAuswahl = 0b101;
+    ASSERT_EQ(schema.ErzeugeStreams(stimmen(2), QStringLiteral("zwei_stimmen.xml")), "");
+    EXPECT_EQ(slotArten(*schema.LiedImFertigFormat), "NN");
 }
 
 TEST(KapoZahl, RomanNumeralsUpToEleven)

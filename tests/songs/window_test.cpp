@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace liedfenster {
@@ -78,6 +79,25 @@ TEST_F(LiedFenster, ASongOpensTransposesByAToneAndPrintsToAPdf)
     EXPECT_GT(inhalt.size(), 5000);
     // Printing leaves the song built as before.
     EXPECT_EQ(akkorde(*l.LRV->LiedImFertigFormat).front(), "G");
+
+    // And it plays, transposed, into a sound file.
+    const QString wav = dir.filePath(QStringLiteral("lied.wav"));
+    TLiedMediaPlayer::Audiotreiber = QStringLiteral("file");
+    TLiedMediaPlayer::Audiodatei = wav;
+    l.LRV->InfoLied.NSpeedPosition = 180;
+    l.AcBLAbspielenExecute();
+    EXPECT_TRUE(l.Timer1->isActive());
+    EXPECT_TRUE(waitUntil([&] { return !l.Timer1->isActive(); }, std::chrono::seconds(120)));
+    TLiedMediaPlayer::Audiotreiber.clear();
+    TLiedMediaPlayer::Audiodatei.clear();
+    const QByteArray stat = [&] {
+        QByteArray fehler;
+        werkzeug(QStringLiteral("sox"), {wav, QStringLiteral("-n"), QStringLiteral("stat")},
+                 &fehler);
+        return fehler;
+    }();
+    const QRegularExpression rms(QStringLiteral("RMS\\s+amplitude:\\s+([0-9.]+)"));
+    EXPECT_GT(rms.match(QString::fromUtf8(stat)).captured(1).toDouble(), 0.005);
 }
 
 TEST_F(LiedFenster, TheSettingsOfASongComeBackWhenItOpensAgain)
