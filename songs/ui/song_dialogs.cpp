@@ -487,12 +487,21 @@ void TStrophenDlg::BitBtnHinzufuegenClick()
     ZusatzZeilenErneuern();
 }
 
+int TStrophenDlg::markierteZusatzstrophe() const
+{
+    const std::size_t i = Marke - StandardStrophen - 1;
+    if (Marke <= StandardStrophen || i >= LiedIni->GetZusatzStrophen().size())
+        return -1;
+    return int(i);
+}
+
 void TStrophenDlg::BitBtnBearbeitenClick()
 {
     TZusatzStrophen &z = LiedIni->GetZusatzStrophen();
-    const std::size_t i = Marke - StandardStrophen - 1;
-    if (Marke <= StandardStrophen || i >= z.size())
+    const int m = markierteZusatzstrophe();
+    if (m < 0)
         return;
+    const std::size_t i = std::size_t(m);
     QString text = u(z[i]);
     if (!StropheBearbeiten(text))
         return;
@@ -503,20 +512,20 @@ void TStrophenDlg::BitBtnBearbeitenClick()
 void TStrophenDlg::BitBtnLoeschenClick()
 {
     TZusatzStrophen &z = LiedIni->GetZusatzStrophen();
-    const std::size_t i = Marke - StandardStrophen - 1;
-    if (Marke <= StandardStrophen || i >= z.size())
+    const int m = markierteZusatzstrophe();
+    if (m < 0)
         return;
-    z.erase(z.begin() + std::ptrdiff_t(i));
+    z.erase(z.begin() + m);
     ZusatzZeilenErneuern();
 }
 
 void TStrophenDlg::BitBtnAufPfeilClick()
 {
     TZusatzStrophen &z = LiedIni->GetZusatzStrophen();
-    const std::size_t i = Marke - StandardStrophen - 1;
-    if (Marke <= StandardStrophen + 1 || i >= z.size())
+    const int m = markierteZusatzstrophe();
+    if (m < 1)
         return;
-    std::swap(z[i], z[i - 1]);
+    std::swap(z[std::size_t(m)], z[std::size_t(m - 1)]);
     SetzeMarke(Marke - 1);
     ZusatzZeilenErneuern();
 }
@@ -524,10 +533,10 @@ void TStrophenDlg::BitBtnAufPfeilClick()
 void TStrophenDlg::BitBtnAbPfeilClick()
 {
     TZusatzStrophen &z = LiedIni->GetZusatzStrophen();
-    const std::size_t i = Marke - StandardStrophen - 1;
-    if (Marke <= StandardStrophen || i + 1 >= z.size())
+    const int m = markierteZusatzstrophe();
+    if (m < 0 || std::size_t(m) + 1 >= z.size())
         return;
-    std::swap(z[i], z[i + 1]);
+    std::swap(z[std::size_t(m)], z[std::size_t(m + 1)]);
     SetzeMarke(Marke + 1);
     ZusatzZeilenErneuern();
 }

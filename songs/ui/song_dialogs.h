@@ -106,6 +106,10 @@ public:
     void OKBtnClick();
     QCheckBox *ZeilenBox(char Art, uint32_t n) const;
     QLabel *ZeilenText(uint32_t n) const;
+
+private:
+    // The list index of the marked extra verse; -1 when a book verse is marked.
+    int markierteZusatzstrophe() const;
 };
 
 // The verse as the verse dialog shows it: syllable marks and mark-up removed.
