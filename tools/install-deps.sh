@@ -11,6 +11,7 @@ packages=(
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   breeze-icon-theme zip unzip p7zip-full python3 python3-mido python3-dateutil timidity fluid-soundfont-gm unrtf
+  libfluidsynth-dev sox musescore3
   diatheke sword-text-kjv sword-dict-strongs-greek sword-dict-strongs-hebrew libsword-utils
   qt6-translations-l10n lilypond-fonts libreoffice-writer-nogui fonts-dejavu-core
 )

@@ -7,8 +7,8 @@
 # dictionaries (sword-dict-strongs-greek, sword-dict-strongs-hebrew, exported
 # with SWORD's mod2imp), and the pericope file "EvSyn.syn" of
 # tools/sample_synopsis; beside them the sample song book
-# (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
-# per song) from tools/sample_songbook/lieder.txt.
+# (component "WT_Lieder", with its notes edition "WTlNoten", a MusicXML score
+# and a MIDI file per song) from tools/sample_songbook/lieder.txt.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
 set -euo pipefail
@@ -37,7 +37,7 @@ build_songbook() {
     "$work/lieder_import.txt" "$work/scores"
   "$gen" "$work/lieder_import.txt" WT_Lieder "$sample"
   "$gen" "$work/lieder_import.txt" WTlNoten "$sample"
-  cp "$work"/scores/*.xml "$sample/"
+  cp "$work"/scores/*.xml "$work"/scores/*.mid "$sample/"
   rm -rf "$work"
 }
 

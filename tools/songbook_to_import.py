@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the sample song book's source (sample_songbook/lieder.txt) into the
 import text of the sample generator (one song per entry, its records
-separated by byte 29) and writes one MusicXML score per song.
+separated by byte 29) and writes one MusicXML score and one MIDI file (the
+song's audio file for playback) per song.
 
 Usage: songbook_to_import.py <lieder.txt> <import text> <score folder>
 """
@@ -64,9 +65,24 @@ def entry(song):
     if "Quelle" in song:
         records.append(APPENDIX + song["Quelle"])
     records += [VERSE + v for v in song["Strophe"]]
+    records.append(CHORDS + "TA=" + song["Tonart"].split()[0])
     if "Akkorde" in song:
-        records.append(CHORDS + "01 " + song["Akkorde"])
+        # Chord lines name their tones in lower case.
+        records.append(CHORDS + "01 " + song["Akkorde"].lower())
     return SEP.join(records).replace("|", "||")
+
+
+def parse_pitch(pitch, token):
+    """Step letter, alteration and octave of a note such as "F#4"."""
+    step, rest = pitch[0], pitch[1:]
+    alter = 0
+    if rest.startswith("#"):
+        alter, rest = 1, rest[1:]
+    elif rest.startswith("b"):
+        alter, rest = -1, rest[1:]
+    if step not in "CDEFGAB" or not rest.isdigit():
+        fail("bad pitch in %s" % token)
+    return step, alter, rest
 
 
 def note_xml(token, syllable):
@@ -80,14 +96,7 @@ def note_xml(token, syllable):
     if pitch == "r":
         out.append("<rest/>")
     else:
-        step, rest = pitch[0], pitch[1:]
-        alter = 0
-        if rest.startswith("#"):
-            alter, rest = 1, rest[1:]
-        elif rest.startswith("b"):
-            alter, rest = -1, rest[1:]
-        if step not in "CDEFGAB" or not rest.isdigit():
-            fail("bad pitch in %s" % token)
+        step, alter, rest = parse_pitch(pitch, token)
         out.append("<pitch><step>%s</step>%s<octave>%s</octave></pitch>"
                    % (step, "<alter>%d</alter>" % alter if alter else "", rest))
     out.append("<duration>%d</duration><voice>1</voice><type>%s</type>" % (length, TYPES[base]))
@@ -147,6 +156,49 @@ def score(song):
             "</score-partwise>\n" % (escape(song["Titel"]), "\n".join(measures)))
 
 
+STEPS = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+TICKS = 240  # per eighth; 480 per quarter
+
+
+def midi_number(pitch):
+    step, alter, octave = parse_pitch(pitch, pitch)
+    return 12 * (int(octave) + 1) + STEPS[step] + alter
+
+
+def vlq(n):
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.insert(0, 0x80 | (n & 0x7F))
+        n >>= 7
+    return bytes(out)
+
+
+def midi(song):
+    """A Standard MIDI File (format 0) of the melody: organ, 96 quarters a
+    minute."""
+    events = bytearray()
+    events += vlq(0) + bytes([0xFF, 0x51, 3]) + (625000).to_bytes(3, "big")
+    events += vlq(0) + bytes([0xC0, 19])
+    wait = 0
+    for token in song["Weise"].replace("|", " ").split():
+        pitch, _, dur = token.partition(":")
+        base = dur.rstrip(".")
+        length = DURATIONS[base] * 3 // 2 if dur.endswith(".") else DURATIONS[base]
+        ticks = length * TICKS
+        if pitch == "r":
+            wait += ticks
+            continue
+        n = midi_number(pitch)
+        events += vlq(wait) + bytes([0x90, n, 80])
+        events += vlq(ticks) + bytes([0x80, n, 0])
+        wait = 0
+    events += vlq(wait) + bytes([0xFF, 0x2F, 0])
+    header = b"MThd" + (6).to_bytes(4, "big") + (0).to_bytes(2, "big") + (1).to_bytes(2, "big")
+    header += (2 * TICKS).to_bytes(2, "big")
+    return header + b"MTrk" + len(events).to_bytes(4, "big") + bytes(events)
+
+
 def main():
     if len(sys.argv) != 4:
         fail("usage: songbook_to_import.py <lieder.txt> <import text> <score folder>")
@@ -161,6 +213,8 @@ def main():
     for song in songs:
         with open(os.path.join(sys.argv[3], song["Lied"] + ".xml"), "w", encoding="utf-8") as f:
             f.write(score(song))
+        with open(os.path.join(sys.argv[3], song["Lied"] + ".mid"), "wb") as f:
+            f.write(midi(song))
 
 
 if __name__ == "__main__":

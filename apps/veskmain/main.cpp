@@ -5,10 +5,12 @@
 #include "search/ui/analysis_connections.h"
 #include "shell/availability.h"
 #include "shell/ui/program_start.h"
+#include "songs/ui/song_widget.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
 #include "textmodules/original_text_editions.h"
 #include "textmodules/picture_bibles.h"
+#include "textmodules/song_book_works.h"
 
 #include <QApplication>
 
@@ -30,6 +32,10 @@ void connectAdapterHooks()
     };
     // The search input dialog of the main window's search commands.
     SuchdialogAnmelden();
+    // The song window reads its song books through the song-book adapters.
+    static TLiedWerkManager liederbuecher;
+    GlobalLiedWerkMgr = &liederbuecher;
+    RegistriereLiedWidget();
 }
 
 } // namespace

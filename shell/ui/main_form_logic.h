@@ -260,6 +260,8 @@ public:
     void UpdateSymbolleisten() override;
     void User_BegriffDlg(TVerweisInfo &Info) override;
     void User_Par2Anzeige(TVerweisInfo &Info) override;
+    // A song reference opens in a new song window.
+    void LiedVerweisOeffnen(const TVerweisInfo &Info);
     void User_StelleDlg(TVerweisInfo &Info) override;
     void User_StichwortDlg(TVerweisInfo &Info) override;
     void AcHProgramminformationenExecute() override;

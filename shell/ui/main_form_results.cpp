@@ -213,6 +213,24 @@ void TMainForm::InfoWortlisteHolen(const TVerweisInfo &Info, IErgebnis &LErg)
         LErg.GetWoerter()->Copy(*woerter);
 }
 
+void TMainForm::LiedVerweisOeffnen(const TVerweisInfo &Info)
+{
+    if (!GlobalLiedVerweisOeffnen) {
+        NochNichtVerfuegbar(QStringLiteral("Die Liedanzeige"), Info.FText);
+        return;
+    }
+    LoescheFehler();
+    IWidget *w = mdiCreate(wtLied);
+    // A song that cannot be opened takes its new window along.
+    if (w && !GlobalLiedVerweisOeffnen(*w, Info))
+        for (QObject *o = dynamic_cast<QObject *>(w); o; o = o->parent())
+            if (auto *kind = qobject_cast<QMdiSubWindow *>(o)) {
+                kind->close();
+                break;
+            }
+    ZeigeUndLoescheFehler(M);
+}
+
 void TMainForm::User_Par2Anzeige(TVerweisInfo &Info)
 {
     StartSchritt(QStringLiteral("User_Par2Anzeige: ") + Info.FText);
@@ -220,7 +238,7 @@ void TMainForm::User_Par2Anzeige(TVerweisInfo &Info)
         return;
     if (Info.VTyp == u'G' || Info.VTyp == QChar(134)) {
         if (Info.VTyp == u'G' || Info.tc == azVerweis) {
-            NochNichtVerfuegbar(QStringLiteral("Die Liedanzeige"), Info.FText);
+            LiedVerweisOeffnen(Info);
             return;
         }
         Info.FText.clear();

@@ -363,7 +363,7 @@ void TVollMainForm::weitereBefehleVerbinden()
             a->OnExecute = [this](TVeskAction *Sender) {
                 if (MF->GetActiveContainer().Act == actLied)
                     StandardAktion(Sender);
-                else
+                else if (!GlobalLiedVerweisOeffnen)
                     NochNichtVerfuegbar(QStringLiteral("Die Liedbearbeitung"));
             };
 }

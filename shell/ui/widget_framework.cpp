@@ -7,6 +7,8 @@
 TWidgetRueckrufe GlobalWidgetRueckrufe;
 std::unique_ptr<TWidgetFactory> GlobalWidgetFactory;
 
+std::function<bool(IWidget &Widget, const TVerweisInfo &Info)> GlobalLiedVerweisOeffnen;
+
 void WidgetFactorySicherstellen()
 {
     if (!GlobalWidgetFactory)

@@ -204,3 +204,9 @@ private:
 };
 extern std::unique_ptr<TWidgetFactory> GlobalWidgetFactory;
 void WidgetFactorySicherstellen();
+
+// Opens a song reference in a song widget that the factory made; installed
+// by the program together with the song window's class. False when the song
+// cannot be opened (the last error says why); unset while the program has
+// no song window.
+extern std::function<bool(IWidget &Widget, const TVerweisInfo &Info)> GlobalLiedVerweisOeffnen;
