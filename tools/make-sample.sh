@@ -3,7 +3,8 @@
 # public-domain text of the Debian package sword-text-kjv, through the
 # project's own import and index generation; beside it the sample song book
 # (component "WT_Lieder", with its notes edition "WTlNoten" and a MusicXML score
-# per song) from tools/sample_songbook/lieder.txt.
+# per song) from tools/sample_songbook/lieder.txt, and the sample learning
+# check "KJV_Bibelkunde.lzk".
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
 set -euo pipefail
@@ -45,6 +46,10 @@ else
   cmake --build "$build" --target vesk_make_sample >/dev/null
   build_songbook
 fi
+
+# The sample learning check lies beside the work whose text it asks about,
+# where a link of that work finds it.
+cp "$root/tools/sample_learning_check/KJV_Bibelkunde.lzk" "$sample/"
 
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."

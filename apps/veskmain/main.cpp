@@ -1,7 +1,9 @@
 // The main program: hands its command line to a running instance, or runs.
 #include "bibhandler/notes/extra_info_lists.h"
 #include "core/single_instance.h"
+#include "search/ui/learning_check_dialog.h"
 #include "shell/availability.h"
+#include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
@@ -24,6 +26,8 @@ void connectAdapterHooks()
             return std::make_unique<TFotoZusatzInfosListe>(&Werk, Werk.WerkMgr);
         return std::make_unique<TZeichnungZusatzInfosListe>(&Werk, Werk.WerkMgr);
     };
+    // The learning check sits above the shell that opens its links.
+    GlobalLernzielkontrolleZeigen = LernzielkontrolleZeigen;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
+#include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/parallel_display_dialog.h"
@@ -195,6 +196,8 @@ void TMainForm::FkKategorieDlg(const QString &S, const QString &, TKategorieDlgA
 
 void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
 {
+    if (LernzielkontrolleOeffnen(M, Info))
+        return;
     NochNichtVerfuegbar(QStringLiteral("Die Anzeige verknüpfter Dateien"), Info.FText);
 }
 
