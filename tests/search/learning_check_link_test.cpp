@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,53 @@ TEST_F(LearningCheckLink, SampleQuestionFileBesideTheWork)
     EXPECT_EQ(aufrufe[0].abschnitt, 2);
     // The work's own file stays.
     EXPECT_TRUE(QFileInfo::exists(aufrufe[0].daten));
+}
+
+// A work whose question file lies only in its password archive.
+bool archivWerk(const QString &Ordner)
+{
+    TBibDesc desc = fixtureDescriptor(QStringLiteral("KJV"), 400, 1, 1);
+    if (!buildFixtureWorks(Ordner, QStringLiteral("x"), {{1, 1, 1, QStringLiteral("Wort")}}, desc))
+        return false;
+    QDir().mkpath(Ordner + QStringLiteral("/pack"));
+    QFile f(Ordner + QStringLiteral("/pack/Archiv.lzk"));
+    if (!f.open(QIODevice::WriteOnly) || f.write("[Abschnitte]\r\n001=1|Aus dem Archiv\r\n") <= 0)
+        return false;
+    f.close();
+    QProcess zip;
+    zip.setWorkingDirectory(Ordner + QStringLiteral("/pack"));
+    zip.start(QStringLiteral("zip"),
+              {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("Wolkenbar"),
+               QStringLiteral("../KJV.tvz"), QStringLiteral("Archiv.lzk")});
+    return zip.waitForFinished(20000) && zip.exitCode() == 0
+           && QFile::remove(Ordner + QStringLiteral("/pack/Archiv.lzk"));
+}
+
+TEST_F(LearningCheckLink, QuestionFileFromTheArchiveIsACopyDeletedAfterwards)
+{
+    const QString ordner = dir.filePath(QStringLiteral("werk"));
+    QDir().mkpath(ordner);
+    ASSERT_TRUE(archivWerk(ordner));
+    LoescheFehler();
+    RegistriereBibelKlassen();
+    registriereFixtureBibel(QStringLiteral("KJV"));
+    SampleWork werk(ordner);
+    ASSERT_NE(werk.slot, 0);
+    TVerweisInfo info;
+    info.Clear();
+    info.FText = QStringLiteral("Archiv.lzk");
+    info.AufSt.U = werk.slot;
+    EXPECT_TRUE(LernzielkontrolleOeffnen(nullptr, info));
+    ASSERT_EQ(aufrufe.size(), 1u);
+    EXPECT_TRUE(IstTempDatei(aufrufe[0].daten)) << aufrufe[0].daten.toStdString();
+    EXPECT_TRUE(aufrufe[0].inhalt.contains("Aus dem Archiv"));
+    // The copy is gone, and nothing else was left in the temporary folder.
+    EXPECT_FALSE(QFileInfo::exists(aufrufe[0].daten));
+    EXPECT_TRUE(QDir(temp).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // A second opening makes a copy of another name.
+    EXPECT_TRUE(LernzielkontrolleOeffnen(nullptr, info));
+    ASSERT_EQ(aufrufe.size(), 2u);
+    EXPECT_NE(aufrufe[1].daten, aufrufe[0].daten);
 }
 
 TEST_F(LearningCheckLink, OtherFilesAndUnsafeNamesAreNotTakenFromAWork)
