@@ -1,6 +1,8 @@
 #include "maps/front/map_attributes.h"
 
 #include "core/code_pages.h"
+#include "core/configuration_io.h"
+#include "core/ini_engine.h"
 #include "core/parameter_tokenizer.h"
 #include "core/text_codec.h"
 #include "core/string_routines.h"
@@ -324,35 +326,16 @@ bool TMapAttributesList::TemplateValid(int32_t ChildId, int32_t ParentId) const
     return true;
 }
 
-QStringList MapBuiltInTemplateLines()
+QStringList MapBuiltInTemplateLines() { return StandardKarteVorlagen(); }
+
+void LoadMapTemplates(IIni *Ini, TMapAttributesList &Templates)
 {
-    return {
-        QStringLiteral("\"Standard\",-1,11111111111111111111,1,4,10,00000000,1,00000000,\"Tahoma\","
-                       "18,0,0,1,0,00000000,0,2,6,1,0,00EEEDD2,,"),
-        QStringLiteral("\"Unsichtbar\",-1,10000000000000000000,0,0,1,00C0C0C0,1,00000000,,0,0,0,0,"
-                       "0,00000000,0,0,0,0,0,00000000,,"),
-        QStringLiteral("\"Markiert\",-1,00011100000011000010,0,0,1,0000FFFF,1,00FF0000,,0,0,0,0,0,"
-                       "00FFFFFF,0,0,1,1,0,0000FFFF,,"),
-        QStringLiteral("\"Aufgeschlagen\",-1,00110000000000100000,0,0,12,000000FF,1,00000000,,18,0,"
-                       "0,0,0,000000FF,5,0,6,0,0,00000000,,"),
-        QStringLiteral("\"Ausgangsort für "
-                       "Entfernungsmessung\",-1,00011000000000100000,0,0,12,00FF0000,1,00000000,,"
-                       "18,0,0,0,0,00FF0000,0,0,0,0,0,00000000,,"),
-        QStringLiteral("\"Unsichtbar, "
-                       "angezeigt\",-1,10111000000000100000,1,4,10,00408080,1,00408080,,0,0,0,0,0,"
-                       "00408080,0,0,0,0,0,00000000,,"),
-        QStringLiteral("\"Linie "
-                       "normal\",0,10001101000000100000,1,0,10,00000000,4,00400080,\"Tahoma\",30,0,"
-                       "0,0,0,00400080,6,0,0,0,0,00000000,,"),
-        QStringLiteral("\"Land/Region\",0,01000011001011100000,0,0,1,00000000,1,00000000,\"Times "
-                       "New Roman\",60,0,0,0,0,00282828,0,0,0,1,0,00000000,,"),
-        QStringLiteral(
-            "\"Fluss/Insel/Berg\",0,01000011011011000000,0,0,1,00000000,1,00000000,\"Times New "
-            "Roman\",27,0,1,0,0,00303030,0,0,0,1,0,00000000,,"),
-        QStringLiteral("\"In der Bibel nicht "
-                       "erwähnt\",0,00000000001000000000,0,0,1,00000000,1,00000000,,0,0,0,0,0,"
-                       "00000000,0,0,0,0,0,00000000,,"),
-    };
+    QStringList zeilen;
+    if (Ini) {
+        Ini->SetCurSubKey(QString::fromLatin1(kKarteVorlagenSektion));
+        Ini->ReadNumberedList(zeilen, QString());
+    }
+    Templates.LoadFromStrings(zeilen.isEmpty() ? MapBuiltInTemplateLines() : zeilen);
 }
 
 void ApplyTemplateChain(const TMapAttributesList &Templates, TMapAttributesPrim &Attr,

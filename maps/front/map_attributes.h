@@ -161,6 +161,9 @@ enum TMapTemplateNr : int32_t {
 
 // The save strings of the ten built-in templates.
 QStringList MapBuiltInTemplateLines();
+// The templates of the settings file's section "Karte-Vorlagen" (a numbered
+// list), or the built-in ones when it holds none.
+void LoadMapTemplates(class IIni *Ini, TMapAttributesList &Templates);
 // Applies Other with its template chain onto Attr, root first; a chain that
 // comes back to a template already passed ends there.
 void ApplyTemplateChain(const TMapAttributesList &Templates, TMapAttributesPrim &Attr,

@@ -1,6 +1,7 @@
 // Map attribute sets: their text line, the template list and template chains.
 #include "maps/front/map_attributes.h"
 
+#include "core/ini_engine.h"
 #include "core/string_routines.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,22 @@ TEST(MapAttributes, ListOperations)
     EXPECT_EQ(neu.Count(), 1);
     TMapAttributesList leer;
     EXPECT_EQ(leer.Get(0), nullptr);
+}
+
+TEST(MapAttributes, TemplatesFromTheSettingsFile)
+{
+    TStringIni ini(QStringLiteral("[Karte-Vorlagen]\r\nCount=2\r\n1=\"Eins\",-1,1,\r\n"
+                                  "2=\"Zwei\",0,1,\r\n"));
+    TMapAttributesList l;
+    LoadMapTemplates(&ini, l);
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.Get(1)->Name, QStringLiteral("Zwei"));
+    EXPECT_EQ(l.Get(1)->ParentTemplate, 0);
+    TStringIni leer(QString{});
+    LoadMapTemplates(&leer, l);
+    EXPECT_EQ(l.Count(), 10);
+    LoadMapTemplates(nullptr, l);
+    EXPECT_EQ(l.Get(0)->Name, QStringLiteral("Standard"));
 }
 
 } // namespace
