@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   breeze-icon-theme zip unzip p7zip-full python3 python3-mido python3-dateutil timidity fluid-soundfont-gm unrtf
   diatheke sword-text-kjv qt6-translations-l10n lilypond-fonts libreoffice-writer-nogui fonts-dejavu-core
+  geographiclib-tools
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libsword-dev libsword-utils)
