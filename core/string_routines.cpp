@@ -887,7 +887,7 @@ QByteArray EscapeStrA(QByteArrayView s)
             out.append(letters[c - 7]);
         } else if (c < 32) {
             out.append("\\x");
-            out.append(HexByteS(c));
+            out.append(HexByteS(c).toLower());
         } else {
             out.append(ch);
         }

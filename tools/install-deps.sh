@@ -14,6 +14,7 @@ packages=(
   libfluidsynth-dev sox musescore3
   diatheke sword-text-kjv sword-dict-strongs-greek sword-dict-strongs-hebrew libsword-utils
   qt6-translations-l10n lilypond-fonts libreoffice-writer-nogui fonts-dejavu-core
+  geographiclib-tools
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libsword-dev)

@@ -8,7 +8,8 @@
 # with SWORD's mod2imp), and the pericope file "EvSyn.syn" of
 # tools/sample_synopsis; beside them the sample song book
 # (component "WT_Lieder", with its notes edition "WTlNoten", a MusicXML score
-# and a MIDI file per song) from tools/sample_songbook/lieder.txt.
+# and a MIDI file per song) from tools/sample_songbook/lieder.txt, and the sample
+# learning check "KJV_Bibelkunde.lzk".
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
 set -euo pipefail
@@ -76,6 +77,9 @@ build_word_list StrongsHebrew HebWorte
 # The pericope file of the Gospel synopsis (three gospels and John side by
 # side), beside the works, so the synopsis can be tried on the sample.
 cp "$root/tools/sample_synopsis/EvSyn.syn" "$sample/EvSyn.syn"
+# The sample learning check lies beside the work whose text it asks about,
+# where a link of that work finds it.
+cp "$root/tools/sample_learning_check/KJV_Bibelkunde.lzk" "$sample/"
 
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."

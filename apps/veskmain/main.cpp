@@ -3,7 +3,9 @@
 #include "core/single_instance.h"
 #include "search/ui/search_dialog.h"
 #include "search/ui/analysis_connections.h"
+#include "search/ui/learning_check_dialog.h"
 #include "shell/availability.h"
+#include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
 #include "songs/ui/song_widget.h"
 #include "textmodules/adapter_registry.h"
@@ -36,6 +38,8 @@ void connectAdapterHooks()
     static TLiedWerkManager liederbuecher;
     GlobalLiedWerkMgr = &liederbuecher;
     RegistriereLiedWidget();
+    // The learning check sits above the shell that opens its links.
+    GlobalLernzielkontrolleZeigen = LernzielkontrolleZeigen;
 }
 
 } // namespace

@@ -97,7 +97,7 @@ void TGSDBKeyIndex::Clear()
 // ---------------------------------------------------------------- B-tree
 
 namespace {
-constexpr int kMaxDepth = 64;
+constexpr int kMaxKeyDepth = 64;
 }
 
 TGBTreeIndex::TGBTreeIndex(TGSDBSysRoot *sysRoot, const std::string &name)
@@ -185,7 +185,7 @@ bool TGBTreeIndex::FindKey(uint32_t key, TBTreeItem &item)
 {
     uint32_t id = FRootNodeID;
     for (int depth = 0; id != 0; ++depth) {
-        if (depth > kMaxDepth)
+        if (depth > kMaxKeyDepth)
             sdbCorrupt("B-tree " + FName + " is too deep");
         const PageView v = ReadPage(id);
         const size_t p = positionOf(v.Items, key);
@@ -207,7 +207,7 @@ uint32_t TGBTreeIndex::Find(uint32_t key)
 std::optional<TBTreeItem> TGBTreeIndex::InsertInto(uint32_t pageID, const TBTreeItem &newItem,
                                                    int depth, bool &present)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxKeyDepth)
         sdbCorrupt("B-tree " + FName + " is too deep");
     PageView v = ReadPage(pageID);
     const size_t p = positionOf(v.Items, newItem.KeyID);
@@ -263,7 +263,7 @@ void TGBTreeIndex::Add(uint32_t key, uint32_t dataRow)
 
 TBTreeItem TGBTreeIndex::RemoveGreatest(uint32_t pageID, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxKeyDepth)
         sdbCorrupt("B-tree " + FName + " is too deep");
     PageView v = ReadPage(pageID);
     if (v.Items.empty())
@@ -282,7 +282,7 @@ TBTreeItem TGBTreeIndex::RemoveGreatest(uint32_t pageID, int depth)
 
 bool TGBTreeIndex::DeleteFrom(uint32_t pageID, uint32_t key, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxKeyDepth)
         sdbCorrupt("B-tree " + FName + " is too deep");
     PageView v = ReadPage(pageID);
     const size_t p = positionOf(v.Items, key);
@@ -386,7 +386,7 @@ void TGBTreeIndex::FreeSubtree(uint32_t pageID, int depth)
 {
     if (pageID == 0)
         return;
-    if (depth > kMaxDepth)
+    if (depth > kMaxKeyDepth)
         sdbCorrupt("B-tree " + FName + " is too deep");
     const PageView v = ReadPage(pageID);
     FreeSubtree(v.LeftID, depth + 1);

@@ -2,6 +2,7 @@
 // synopses, office documents, learning checks and text documents that
 // references point to, in a new window or in the side window; and the
 // import of dropped update packages.
+#include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_logic.h"
 
 #include "bibhandler/handler/bib_handler.h"
@@ -120,10 +121,7 @@ void TMainForm::DateiVerweisImNebenfenster(TVerweisInfo &Info)
 
 bool TMainForm::LernzielkontrolleOeffnen(TVerweisInfo &Info)
 {
-    if (!TVerweisFileInfo::IstFuerLernzielkontrolle(Info.FText))
-        return false;
-    NochNichtVerfuegbar(QStringLiteral("Die Lernzielkontrolle"), Info.FText);
-    return true;
+    return ::LernzielkontrolleOeffnen(M, Info);
 }
 
 bool TMainForm::DokumentExternOeffnen(TVerweisInfo &Info)

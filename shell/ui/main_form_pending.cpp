@@ -15,6 +15,7 @@
 #include "shell/ui/html_widget.h"
 #include "shell/ui/analysis_hooks.h"
 #include "shell/ui/input_line_ui.h"
+#include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/parallel_display_dialog.h"
