@@ -2,7 +2,6 @@
 // synopses, office documents, learning checks and text documents that
 // references point to, in a new window or in the side window; and the
 // import of dropped update packages.
-#include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_logic.h"
 
 #include "bibhandler/handler/bib_handler.h"
@@ -13,6 +12,7 @@
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "shell/availability.h"
+#include "shell/ui/learning_check_link.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
