@@ -23,7 +23,7 @@
 #include "search/ui/word_list_frame.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
-#include "shell/ui/edition_check_list.h"
+#include "shell/ui/edition_choice.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
 #include "textengine/lists/search_result.h"
@@ -196,7 +196,7 @@ void TAngabe2Dlg::FormCreate()
 
     // The edition box: the works of the first order.
     Werke = AngabeDlgTextausgaben();
-    TextausgabenAuswahl = new TEditionCheckList(QStringLiteral("Te&xtausgabe"), links);
+    TextausgabenAuswahl = new TTextausgabenMultiBox(QStringLiteral("Te&xtausgabe"), links);
     TextausgabenAuswahl->setObjectName(QStringLiteral("TextausgabenAuswahl"));
     {
         std::vector<TEditionField> f;

@@ -27,7 +27,7 @@ class QRadioButton;
 class QScrollArea;
 class QWidget;
 class TAngabeFeld;
-class TEditionCheckList;
+class TTextausgabenMultiBox;
 class TFrameOperatoren;
 class TFrameWortliste;
 class THistoryCombo;
@@ -112,7 +112,7 @@ public:
     bool Auswertung = false;
 
     // --- controls
-    TEditionCheckList *TextausgabenAuswahl;
+    TTextausgabenMultiBox *TextausgabenAuswahl;
     QWidget *PanelArt;
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton3;
