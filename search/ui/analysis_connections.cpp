@@ -15,10 +15,6 @@ void TextanalyseAnbinden()
     GlobalVorWerkeFreigeben = [] { TextinfoVorWerkeFreigeben(); };
     GlobalNachWerkeGeladen = [] { TextinfoNachWerkeGeladen(); };
     GlobalSynopseZuHtml = [](const TVerweisInfo &Info) { return SynopseZuHtml(Info); };
-    GlobalAnalyseSeiteZeigen = [](const QString &Html, const QString &Beschreibung,
-                                  const QString &Zusatz) {
-        AnalyseSeiteZeigen(Html, Beschreibung, Zusatz);
-    };
     GlobalVergleichsfensterZeigen = [](TOperatorenStellenListe &Liste,
                                        const std::array<int32_t, 4> &BibNr) {
         TVergleichsseite seite;

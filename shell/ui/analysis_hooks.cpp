@@ -3,4 +3,3 @@
 std::function<void(TOperatorenStellenListe &, const std::array<int32_t, 4> &)>
     GlobalVergleichsfensterZeigen;
 std::function<QString(const TVerweisInfo &)> GlobalSynopseZuHtml;
-std::function<void(const QString &, const QString &, const QString &)> GlobalAnalyseSeiteZeigen;

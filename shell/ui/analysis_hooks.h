@@ -33,6 +33,3 @@ extern std::function<void(TOperatorenStellenListe &Liste, const std::array<int32
     GlobalVergleichsfensterZeigen;
 // The Gospel synopsis page of a synopsis link; empty when it cannot be built.
 extern std::function<QString(const TVerweisInfo &Info)> GlobalSynopseZuHtml;
-// Shows a page of the text analysis in a window of its own.
-extern std::function<void(const QString &Html, const QString &Beschreibung, const QString &Zusatz)>
-    GlobalAnalyseSeiteZeigen;
