@@ -5,22 +5,16 @@
 #include "search/ui/analysis_page_window.h"
 #include "shell/startup.h"
 #include "shell/ui/main_form_logic.h"
+#include "shell/ui/contents_widget.h"
+#include "shell/ui/html_widget.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/vesk_action.h"
 #include "shell/ui/window_communication.h"
 #include "textengine/lists/search_result.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QSaveFile>
-#include <QTextBrowser>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,7 +39,7 @@ void TWidgetTextInfo::AfterConstruction()
     TFrameWidgetBase::AfterConstruction();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    HTMLViewer = new QTextBrowser(this);
+    HTMLViewer = new THTMLViewer(this);
     HTMLViewer->setObjectName(QStringLiteral("HTMLViewer"));
     HTMLViewer->setFrameShape(QFrame::NoFrame);
     HTMLViewer->setOpenLinks(false);
@@ -56,6 +50,27 @@ void TWidgetTextInfo::AfterConstruction()
     layout->addWidget(HTMLViewer);
     connect(HTMLViewer, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &Url) { HTMLViewerHotSpotClick(Url.toString()); });
+    HtmlHelper = std::make_unique<THtmlHelper>(HTMLViewer, this);
+    THtmlHelper *h = HtmlHelper.get();
+    ActionListStandard = new TActionList(this, QStringLiteral("ActionListStandard"));
+    auto befehl = [this](const char *name, std::function<void()> f) {
+        return SeitenBefehl(ActionListStandard, name, std::move(f));
+    };
+    befehl("AcBKopieren", [h] { h->AcBKopierenExecute(); });
+    befehl("AcBZurInternenTextv", [h] { h->AcBZurInternenTextvExecute(); });
+    befehl("AcBZurExternenTextv", [h] { h->AcBZurExternenTextvExecute(); });
+    befehl("AcBDrucken", [h] { h->AcBDruckenExecute(); });
+    befehl("AcBKopieInNeuesFenster", [this] { AcBKopieInNeuesFensterExecute(); });
+    befehl("AcDSpeichernUnter", [h] { h->AcDSpeichernUnterExecute(); });
+    dxBarPopupMenu = new QMenu(this);
+    dxBarPopupMenu->setObjectName(QStringLiteral("dxBarPopupMenu"));
+    for (TVeskAction *a : ActionListStandard->Actions) {
+        if (a->objectName() == QLatin1String("AcDSpeichernUnter"))
+            dxBarPopupMenu->addSeparator();
+        dxBarPopupMenu->addAction(a);
+    }
+    if (TActionhandler *a = GetWgActionhandler())
+        a->Actionlists.prepend(ActionListStandard);
 
     TimerInfoVerzoegert = new QTimer(this);
     TimerInfoVerzoegert->setObjectName(QStringLiteral("TimerInfoVerzoegert"));
@@ -77,6 +92,7 @@ void TWidgetTextInfo::AcNeuesFensterClick() { AcBKopieInNeuesFensterExecute(); }
 void TWidgetTextInfo::NeueTextinfoEvent(const QString &Html)
 {
     LastHtmlCode = Html;
+    HtmlHelper->LastHtmlCode = Html;
     HTMLViewer->setHtml(Html);
 }
 
@@ -184,85 +200,16 @@ bool TWidgetTextInfo::eventFilter(QObject *Watched, QEvent *Event)
             if (QWidget *host = WgHost(); host && !host->isActiveWindow())
                 host->activateWindow();
         } else if (Event->type() == QEvent::ContextMenu) {
-            auto *e = static_cast<QContextMenuEvent *>(Event);
-            QMenu *m = KontextMenue();
-            m->exec(e->globalPos());
-            m->deleteLater();
+            dxBarPopupMenu->popup(static_cast<QContextMenuEvent *>(Event)->globalPos());
             return true;
         }
     }
     return TFrameWidgetBase::eventFilter(Watched, Event);
 }
 
-QMenu *TWidgetTextInfo::KontextMenue()
-{
-    auto *m = new QMenu(this);
-    m->addAction(QStringLiteral("&Kopieren"), this, [this] { AcBKopierenExecute(); });
-    m->addAction(QStringLiteral("In &interne Textverarb."), this,
-                 [this] { AcBZurInternenTextvExecute(); });
-    m->addAction(QStringLiteral("In &externe Textverarb."), this,
-                 [this] { AcBZurExternenTextvExecute(); });
-    m->addAction(QStringLiteral("&Drucken..."), this, [this] { AcBDruckenExecute(); });
-    m->addAction(QStringLiteral("&Kopie in neues Fenster"), this,
-                 [this] { AcBKopieInNeuesFensterExecute(); });
-    m->addSeparator();
-    m->addAction(QStringLiteral("Speichern &unter..."), this,
-                 [this] { AcDSpeichernUnterExecute(); });
-    return m;
-}
-
-void TWidgetTextInfo::AcBKopierenExecute()
-{
-    // The selection, or the whole page when nothing is selected.
-    auto *mime = new QMimeData;
-    const QTextCursor c = HTMLViewer->textCursor();
-    if (c.hasSelection()) {
-        mime->setHtml(QTextDocumentFragment(c).toHtml());
-        mime->setText(c.selectedText());
-    } else {
-        mime->setHtml(LastHtmlCode);
-        mime->setText(HTMLViewer->toPlainText());
-    }
-    QApplication::clipboard()->setMimeData(mime);
-}
-
-void TWidgetTextInfo::AcBZurInternenTextvExecute()
-{
-    if (GlobalFensterKomm)
-        GlobalFensterKomm->FkHtmlInIntTextv(LastHtmlCode);
-}
-
-void TWidgetTextInfo::AcBZurExternenTextvExecute()
-{
-    AcBKopierenExecute();
-    if (GlobalFensterKomm)
-        GlobalFensterKomm->FkZwischenablageInExtTextv();
-}
-
-void TWidgetTextInfo::AcBDruckenExecute()
-{
-    QPrinter drucker;
-    QPrintDialog dlg(&drucker, this);
-    if (dlg.exec() == QDialog::Accepted)
-        HTMLViewer->document()->print(&drucker);
-}
-
 void TWidgetTextInfo::AcBKopieInNeuesFensterExecute()
 {
     AnalyseSeiteZeigen(LastHtmlCode, QStringLiteral("Auto-Recherche"), QString());
-}
-
-void TWidgetTextInfo::AcDSpeichernUnterExecute()
-{
-    const QString datei = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Speichern unter"), QString(),
-        QStringLiteral("HTML-Dateien (*.htm *.html)"));
-    if (datei.isEmpty())
-        return;
-    // Written beside and renamed, so that a full disk leaves the old file.
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly) || f.write(LastHtmlCode.toUtf8()) < 0 || !f.commit())
-        MeldungFehler(QStringLiteral("Die Datei konnte nicht gespeichert werden: ") + datei);
 }
 
 void RegistriereTextinfoWidget()

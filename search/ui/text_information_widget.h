@@ -10,8 +10,10 @@
 #include <memory>
 
 class QMenu;
-class QTextBrowser;
 class QTimer;
+class TActionList;
+class THTMLViewer;
+class THtmlHelper;
 
 // Where the widgets' front ends send their messages; by default the main
 // window's text-information message.
@@ -47,21 +49,20 @@ public:
     void ErgebnisAnzeigen(int Ziel);
     void HoleFont();
 
-    QTextBrowser *HTMLViewer = nullptr;
+    THTMLViewer *HTMLViewer = nullptr;
+    // Copy, print, save and the word processors, as in the HTML window.
+    std::unique_ptr<THtmlHelper> HtmlHelper;
+    // The commands, linked to the main data module's actions of the same names.
+    TActionList *ActionListStandard = nullptr;
+    QMenu *dxBarPopupMenu = nullptr;
     QTimer *TimerInfoVerzoegert = nullptr;
     std::unique_ptr<TTextinfo> Textinfo;
     TTextinfoParameter InfoVerzoegert;
     QString LastHtmlCode;
     QString LastHotSpot;
 
-    // The context menu's commands.
-    void AcBKopierenExecute();
-    void AcBZurInternenTextvExecute();
-    void AcBZurExternenTextvExecute();
-    void AcBDruckenExecute();
+    // A copy of the page in a window of its own.
     void AcBKopieInNeuesFensterExecute();
-    void AcDSpeichernUnterExecute();
-    QMenu *KontextMenue();
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
