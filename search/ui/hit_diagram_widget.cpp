@@ -1,5 +1,8 @@
 #include "search/ui/hit_diagram_widget.h"
 
+#include "shell/ui/contents_widget.h"
+#include "shell/ui/vesk_action.h"
+
 #include "bibhandler/handler/bib_handler.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
@@ -93,6 +97,40 @@ void TWidgetDiagramm::AfterConstruction()
     ScrollBox->setWidget(Flaeche);
     layout->addWidget(ScrollBox);
     layoutFlaeche();
+
+    ActionListStandard = new TActionList(this, QStringLiteral("ActionListStandard"));
+    auto befehl = [this](const char *name, std::function<void()> f) {
+        return SeitenBefehl(ActionListStandard, name, std::move(f));
+    };
+    befehl("AcAOriginal", [this] { SetZoomMode(0); })->setCheckable(true);
+    befehl("AcAGross", [this] { SetZoomMode(1); })->setCheckable(true);
+    befehl("AcBKopieren", [this] { AcBKopierenExecute(); });
+    befehl("AcBZurInternenTextv", [this] {
+        AcBKopierenExecute();
+        if (GlobalFensterKomm)
+            GlobalFensterKomm->FkZwischenablageInIntTextv();
+    });
+    befehl("AcBZurExternenTextv", [this] {
+        AcBKopierenExecute();
+        if (GlobalFensterKomm)
+            GlobalFensterKomm->FkZwischenablageInExtTextv();
+    });
+    befehl("AcBDrucken", [this] { AcBDruckenExecute(); });
+    const auto relativSetzen = [this](bool r) {
+        if (TKnfData *k = GlobalKfgObjekt.get())
+            k->SetBool(kbDiagrammRelativ, r);
+        WgAnzeigeAktualisieren();
+    };
+    auto *gruppe = new QActionGroup(this);
+    for (const auto &[name, relativ] :
+         {std::pair{"AcDiagrammAbsolut", false}, std::pair{"AcDiagrammRelativ", true}}) {
+        TVeskAction *a = befehl(name, [relativSetzen, r = relativ] { relativSetzen(r); });
+        a->setCheckable(true);
+        gruppe->addAction(a);
+    }
+    if (TActionhandler *a = GetWgActionhandler())
+        a->Actionlists.prepend(ActionListStandard);
+    WgActionsAktualisieren();
 }
 
 void TWidgetDiagramm::layoutFlaeche()
@@ -132,7 +170,19 @@ void TWidgetDiagramm::WgAnzeigeAktualisieren()
         Flaeche->update();
 }
 
-void TWidgetDiagramm::WgActionsAktualisieren() {}
+void TWidgetDiagramm::WgActionsAktualisieren()
+{
+    if (!ActionListStandard)
+        return;
+    if (TVeskAction *a = ActionListStandard->Find(QStringLiteral("AcAOriginal"))) {
+        a->setChecked(ZoomMode == 0);
+        a->setEnabled(ZoomMode == 1);
+    }
+    if (TVeskAction *a = ActionListStandard->Find(QStringLiteral("AcAGross"))) {
+        a->setChecked(ZoomMode == 1);
+        a->setEnabled(ZoomMode == 0);
+    }
+}
 
 void TWidgetDiagramm::WgNeuAufbauen()
 {
@@ -304,43 +354,23 @@ void TWidgetDiagramm::AcBKopierenExecute() { QApplication::clipboard()->setImage
 QMenu *TWidgetDiagramm::KontextMenue()
 {
     auto *m = new QMenu(this);
-    m->addAction(QStringLiteral("&Kopieren"), this, [this] { AcBKopierenExecute(); });
-    m->addAction(QStringLiteral("In &interne Textverarb."), this, [this] {
-        AcBKopierenExecute();
-        if (GlobalFensterKomm)
-            GlobalFensterKomm->FkZwischenablageInIntTextv();
-    });
-    m->addAction(QStringLiteral("In &externe Textverarb."), this, [this] {
-        AcBKopierenExecute();
-        if (GlobalFensterKomm)
-            GlobalFensterKomm->FkZwischenablageInExtTextv();
-    });
-    m->addAction(QStringLiteral("&Drucken..."), this, [this] { AcBDruckenExecute(); });
-    m->addSeparator();
-    QAction *original = m->addAction(QStringLiteral("&Originalgröße"), this,
-                                     [this] { SetZoomMode(0); });
-    original->setCheckable(true);
-    original->setChecked(ZoomMode == 0);
-    original->setEnabled(ZoomMode == 1);
-    QAction *gross = m->addAction(QStringLiteral("Ver&größern"), this, [this] { SetZoomMode(1); });
-    gross->setCheckable(true);
-    gross->setChecked(ZoomMode == 1);
-    gross->setEnabled(ZoomMode == 0);
-    m->addSeparator();
-    const auto relativSetzen = [this](bool r) {
-        if (TKnfData *k = GlobalKfgObjekt.get())
-            k->SetBool(kbDiagrammRelativ, r);
-        WgAnzeigeAktualisieren();
+    const auto dazu = [&](const char *name) {
+        if (TVeskAction *a = ActionListStandard->Find(QString::fromLatin1(name)))
+            m->addAction(a);
     };
-    QAction *abs = m->addAction(QStringLiteral("&Absolut (Gesamtzahl der Treffer je Buch)"), this,
-                                [relativSetzen] { relativSetzen(false); });
-    QAction *rel = m->addAction(QStringLiteral("&Relativ (im Verhältnis zur Buchlänge)"), this,
-                                [relativSetzen] { relativSetzen(true); });
-    abs->setCheckable(true);
-    rel->setCheckable(true);
+    for (const char *name :
+         {"AcBKopieren", "AcBZurInternenTextv", "AcBZurExternenTextv", "AcBDrucken"})
+        dazu(name);
+    m->addSeparator();
+    dazu("AcAOriginal");
+    dazu("AcAGross");
+    // The radio pair is ticked from the setting before the menu opens.
     const bool relativ = GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbDiagrammRelativ);
-    abs->setChecked(!relativ);
-    rel->setChecked(relativ);
+    if (TVeskAction *a = ActionListStandard->Find(QStringLiteral("AcDiagrammAbsolut")))
+        a->setChecked(!relativ);
+    if (TVeskAction *a = ActionListStandard->Find(QStringLiteral("AcDiagrammRelativ")))
+        a->setChecked(relativ);
+    WgActionsAktualisieren();
     return m;
 }
 

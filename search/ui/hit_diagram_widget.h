@@ -14,6 +14,7 @@
 
 class QMenu;
 class QScrollArea;
+class TActionList;
 class TDlgDruckvorschau;
 class TDiagrammFlaeche;
 
@@ -55,6 +56,9 @@ public:
     // The print preview prepared with the chart, orientation and title.
     std::unique_ptr<TDlgDruckvorschau> DruckvorschauErzeugen();
     void SetZoomMode(uint8_t Mode);
+    // The commands, linked to the main data module's actions of the same
+    // names, and the popup menu built from them.
+    TActionList *ActionListStandard = nullptr;
     QMenu *KontextMenue();
 
     void AcBKopierenExecute();
