@@ -83,10 +83,7 @@ void TCriticalNtBase::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, 
 
 void TCriticalNtBase::VerweisAuswerten(TVerweisInfo &Info, int TA)
 {
-    Info.FText.remove(QStringLiteral("\x1e"
-                                     "9"));
-    if (!Info.Zusatzinfo)
-        GriechischenVerweisAuswerten(*this, WerkMgr, BibNr, Info, TA);
+    GriechischenVerweisAuswerten(*this, WerkMgr, BibNr, Info, TA);
 }
 
 // --- the three modules -------------------------------------------------------------------

@@ -292,6 +292,10 @@ void referenzBibelSetzen(IWerkMgr *Mgr, int32_t BibNr, TVerweisInfo &Info, int T
 void GriechischenVerweisAuswerten(TBawTextObjekt &W, IWerkMgr *Mgr, int32_t BibNr,
                                   TVerweisInfo &Info, int TA)
 {
+    Info.FText.remove(QStringLiteral("\x1e"
+                                     "9"));
+    if (Info.Zusatzinfo)
+        return;
     referenzBibelSetzen(Mgr, BibNr, Info, TA);
     if (beginntMitWortMarke(Info)) {
         Info.FText.remove(0, kWortMarke.size());
@@ -365,10 +369,6 @@ void TGreekNtEdition::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, 
 
 void TGreekNtEdition::VerweisAuswerten(TVerweisInfo &Info, char TA)
 {
-    Info.FText.remove(QStringLiteral("\x1e"
-                                     "9"));
-    if (Info.Zusatzinfo)
-        return;
     GriechischenVerweisAuswerten(*this, WerkMgr, BibNr, Info, TA);
 }
 

@@ -59,10 +59,11 @@ void BegleittextVerweisAnhaengen(TTextAnsi &Daten, const QString &Name);
 // Reads the verse of St as stored: font codes take no code-page conversion.
 void LiesVersWieGespeichert(TTextObjekt &W, TTextAnsi &Daten, const TStelle &St);
 
-// Steps 3 to 5 of the reading of a Greek reference by work W (Bible number
-// BibNr): the reference Bible of translation order 2 for TA 13 and 9 while
-// word lists are available, then a text marked with code 31 + "1" becomes a
-// word reference into the Greek word list.
+// The reading of a Greek reference by work W (Bible number BibNr) after the
+// reader: the script marks (code 30 + "9") go; unless it is additional
+// information, the reference Bible of translation order 2 for TA 13 and 9
+// while word lists are available, then a text marked with code 31 + "1"
+// becomes a word reference into the Greek word list.
 void GriechischenVerweisAuswerten(TBawTextObjekt &W, IWerkMgr *Mgr, int32_t BibNr,
                                   TVerweisInfo &Info, int TA);
 

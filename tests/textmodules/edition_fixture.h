@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -91,6 +93,23 @@ inline std::unique_ptr<TBibel> werkErzeugen(const QString &Folder, const QString
     w.release();
     b->Uebers = 1;
     return std::unique_ptr<TBibel>(b);
+}
+
+// Generates every word index of Desc for the files of a component in Folder,
+// each by the work itself, opened for index generation.
+inline void wortindizesErzeugen(const QString &Folder, const QString &Kompname, TBibDesc &Desc)
+{
+    for (uint8_t kon = 1; kon <= Desc.BawAnz; ++kon) {
+        std::unique_ptr<TBibel> b = werkErzeugen(Folder, Kompname, Desc, true);
+        if (!b) {
+            ADD_FAILURE() << "no class for " << Kompname.toStdString();
+            return;
+        }
+        LoescheFehler();
+        b->GenBaw(kon, false);
+        EXPECT_EQ(HoleFehler(), 0) << "index " << int(kon);
+    }
+    LoescheFehler();
 }
 
 // The work of a component built in Folder and opened through its class;

@@ -31,13 +31,7 @@ std::unique_ptr<TBibel> mitIndex(const QString &Folder, const QString &Kompname,
     }
     w.reset();
     EXPECT_GE(Desc.BawAnz, 1);
-    for (uint8_t kon = 1; kon <= Desc.BawAnz; ++kon) {
-        std::unique_ptr<TBibel> rw = werkErzeugen(Folder, Kompname, Desc, true);
-        LoescheFehler();
-        rw->GenBaw(kon, false);
-        EXPECT_EQ(HoleFehler(), 0) << "index " << int(kon);
-    }
-    LoescheFehler();
+    wortindizesErzeugen(Folder, Kompname, Desc);
     return werkErzeugen(Folder, Kompname, Desc);
 }
 

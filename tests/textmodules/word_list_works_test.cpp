@@ -49,24 +49,8 @@ std::unique_ptr<TBibel> wortliste(const QString &Folder, const QString &Kompname
         ADD_FAILURE() << fehler.toStdString();
         return nullptr;
     }
-    const TRegistrierbaresWerkKlasse *k = GlobalWerkFabrik->GetClass(QLatin1Char('T') + Kompname);
-    if (!k)
-        return nullptr;
-    for (uint8_t kon = 1; kon <= Desc.BawAnz; ++kon) {
-        std::unique_ptr<TRegistrierbaresWerk> rw = k->Erzeugen(nullptr, Folder, true, &Desc);
-        auto *b = dynamic_cast<TBibel *>(rw.get());
-        LoescheFehler();
-        b->GenBaw(kon, false);
-        EXPECT_EQ(HoleFehler(), 0) << "index " << int(kon);
-    }
-    LoescheFehler();
-    std::unique_ptr<TRegistrierbaresWerk> w = k->Erzeugen(nullptr, Folder, false, &Desc);
-    auto *b = dynamic_cast<TBibel *>(w.get());
-    if (!b)
-        return nullptr;
-    w.release();
-    b->Uebers = 1;
-    return std::unique_ptr<TBibel>(b);
+    wortindizesErzeugen(Folder, Kompname, Desc);
+    return werkErzeugen(Folder, Kompname, Desc);
 }
 
 // The headwords the work offers to the editions.
