@@ -12,7 +12,8 @@ become lemma links after its text, in the order of its words (each once): the
 number as a cross-reference span (text kind 4, which the word indexes leave
 out) whose description (code 15, "}") is the entry of that number in the
 word-list work ("//GrW/G3056", "//HebW/H7225"). The verse text itself stays
-as it was, and the headings lose their numbers.
+as it was, and the headings lose their numbers. Genesis 1:1 ends with a
+document link to the sample learning check "KJV_Bibelkunde.lzk".
 Usage: kjv_to_import.py <diatheke output> <import text>"""
 import re
 import sys
@@ -56,6 +57,8 @@ def clean(text):
 
 
 PSALMS = BOOKS["Psalms"]
+# A document link (code 15 + ">") to the question file beside the work.
+LEARNING_CHECK_LINK = "|PLernzielkontrolle Bibelkunde|E>KJV_Bibelkunde.lzk|N"
 
 
 def main():
@@ -80,6 +83,9 @@ def main():
             links = lemma_links(m.group(4))
             if links:
                 text += " " + links
+            if (b, k, v) == (1, 1, 1):
+                # The sample learning check, reached from the first verse.
+                text += " " + LEARNING_CHECK_LINK
             # Only the psalm titles are kept: the other headings are the
             # letters of Psalm 119 and the closing notes of the epistles,
             # which the export puts before the next book.
