@@ -1,16 +1,20 @@
 // The sample King James work keeps its Strong's numbers as lemma links into
 // the Greek and Hebrew word lists built beside it from the Strong's
-// dictionaries: a number clicked in a verse opens its entry.
+// dictionaries: a number clicked in a verse opens its entry; the first verse
+// also links the sample learning check.
 
 #include "textmodules/adapter_registry.h"
 #include "textmodules/word_list_works.h"
 
 #include "bibhandler/handler/bib_handler.h"
 #include "core/code_pages.h"
+#include "core/program_helpers.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
 #include "textengine/lists/word_list.h"
 #include "tests/support/sample_work.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,40 @@ TEST(SampleStrongs, ANumberInAVerseOpensItsEntryInTheWordList)
             << f.nummer;
         LoescheFehler();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The first verse ends with a document link to the sample learning check
+// that lies beside the work, so that the check can be opened from the text.
+TEST(SampleLearningCheckLink, TheFirstVerseLinksTheQuestionFile)
+{
+    const QString ordner = sampleWorkFolder(QStringLiteral("KJV_Bibelkunde.lzk"));
+    if (ordner.isEmpty())
+        FAIL() << kNoSampleWork;
+    LoescheFehler();
+    RegistriereTextmodule();
+    SampleWork beispiel(ordner);
+    ASSERT_NE(beispiel.slot, 0);
+    TBibel *kjv = beispiel.handler->GetBibel(beispiel.slot);
+    const TStelle st = TStelle::Create(beispiel.slot, 1, 1, 1);
+    auto daten = std::make_unique<TTextAnsi>();
+    kjv->HoleStelleInhaltEinzelA(*daten, st);
+    ASSERT_EQ(HoleFehler(), 0);
+    const QByteArray text(daten->Text().data(), daten->Text().size());
+    const qsizetype a = text.indexOf("\x04Lernzielkontrolle");
+    ASSERT_GE(a, 0) << text.toStdString();
+    TVerweisInfo info;
+    info.tc = azVerweis;
+    info.St = st;
+    info.AufSt = st;
+    kjv->HoleVerweisAc(*daten, info, int(a + 2), int(a + 2), int(a), 4);
+    EXPECT_EQ(info.VTyp, QLatin1Char('D'));
+    EXPECT_EQ(info.FText, QStringLiteral("KJV_Bibelkunde.lzk"));
+    EXPECT_TRUE(TVerweisFileInfo::IstFuerLernzielkontrolle(info.FText));
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/KJV_Bibelkunde.lzk")));
 }
 
 } // namespace
