@@ -2,6 +2,7 @@
 // worker while the event loop goes on, and the widget shows the first page,
 // then the complete one.
 #include "search/ui/text_information_widget.h"
+#include "shell/ui/html_widget.h"
 
 #include "tests/search/sample_analysis.h"
 #include "tests/support/event_waits.h"
