@@ -98,6 +98,30 @@ void BM_AnzeigenBisTextfenster(benchmark::State &state)
 }
 BENCHMARK(BM_AnzeigenBisTextfenster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The dialog's part alone: the evaluation up to the closed dialog.
+void BM_AnzeigenOhneTextfenster(benchmark::State &state)
+{
+    Umgebung &u = umgebung();
+    if (u.begriffe.size() < 4) {
+        state.SkipWithError("work not loaded");
+        return;
+    }
+    const QString begriff = u.begriffe[size_t(state.range(0))];
+    TAngabeDlgData data;
+    data.Art = 3;
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    TAngabe2Dlg d(nullptr, false, data, erg, QString());
+    d.HistoryComboBegriffsangabe->setEditText(begriff);
+    for (auto _ : state) {
+        d.Changed = true;
+        d.setResult(0);
+        d.BitBtnAnzeigenClick();
+        benchmark::DoNotOptimize(erg->GetListe()->Count());
+    }
+    state.SetLabel(begriff.toStdString());
+}
+BENCHMARK(BM_AnzeigenOhneTextfenster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
