@@ -358,6 +358,17 @@ TEST_F(SampleSearch, EveryOperatorButtonInsertsItsForm)
             << f.Code;
         EXPECT_EQ(d.result(), 0) << f.Code;
     }
+    // Hebrew input: operators in front, brackets mirrored, the caret at the start.
+    d.EingabehilfeFont = efHebraeisch;
+    for (const auto &[code, erwartet] :
+         {std::pair{100, QStringLiteral(";love")}, std::pair{104, QStringLiteral(")love(")},
+          std::pair{108, QStringLiteral("love%")}}) {
+        d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
+        d.FrameOperatoren->Button(code)->click();
+        EXPECT_EQ(d.HistoryComboBegriffsangabe->currentText(), erwartet) << code;
+        EXPECT_EQ(d.HistoryComboBegriffsangabe->lineEdit()->cursorPosition(), 0) << code;
+    }
+    d.EingabehilfeFont = efLateinisch;
     // The file dialog cancelled leaves the field as it was.
     d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
     wahl->Antwort.clear();
