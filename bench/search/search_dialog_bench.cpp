@@ -61,19 +61,48 @@ Umgebung &umgebung()
     return *u;
 }
 
-void BM_AnzeigenBisTextfenster(benchmark::State &state)
+// The dialog with the term of the benchmark's argument in its term field.
+struct Suche {
+    explicit Suche(const QString &Begriff) : d(nullptr, false, data(), erg, QString())
+    {
+        d.HistoryComboBegriffsangabe->setEditText(Begriff);
+    }
+    static TAngabeDlgData &data()
+    {
+        static TAngabeDlgData dd;
+        dd.Art = 3;
+        return dd;
+    }
+    // "An&zeigen" with the input changed; false when the dialog stayed open.
+    bool anzeigen()
+    {
+        d.Changed = true;
+        d.setResult(0);
+        d.BitBtnAnzeigenClick();
+        return d.result() == 1;
+    }
+    IErgebnisPtr erg = NeuesErgebnisStd();
+    TAngabe2Dlg d;
+};
+
+// The term of the argument, or null (the benchmark skipped) without a work.
+const QString *begriffVon(benchmark::State &state)
 {
     Umgebung &u = umgebung();
     if (u.begriffe.size() < 4) {
         state.SkipWithError("work not loaded");
-        return;
+        return nullptr;
     }
-    const QString begriff = u.begriffe[size_t(state.range(0))];
-    TAngabeDlgData data;
-    data.Art = 3;
-    IErgebnisPtr erg = NeuesErgebnisStd();
-    TAngabe2Dlg d(nullptr, false, data, erg, QString());
-    d.HistoryComboBegriffsangabe->setEditText(begriff);
+    return &u.begriffe[size_t(state.range(0))];
+}
+
+void BM_AnzeigenBisTextfenster(benchmark::State &state)
+{
+    const QString *begriff = begriffVon(state);
+    if (!begriff)
+        return;
+    Umgebung &u = umgebung();
+    Suche s(*begriff);
     // A template of the settings' defaults: every text kind, the passage in
     // front of each verse of the list.
     TStil stil;
@@ -81,22 +110,37 @@ void BM_AnzeigenBisTextfenster(benchmark::State &state)
     stil.Vers = kVersStelle | kVersListOnly | kVersLinie;
     int stellen = 0;
     for (auto _ : state) {
-        d.Changed = true;
-        d.setResult(0);
-        d.BitBtnAnzeigenClick();
-        if (d.result() != 1) {
+        if (!s.anzeigen()) {
             state.SkipWithError("search failed");
             return;
         }
-        u.anzeige->TakeList(erg, &stil);
+        u.anzeige->TakeList(s.erg, &stil);
         QApplication::processEvents();
-        stellen = erg->GetListe()->Count();
+        stellen = s.erg->GetListe()->Count();
         benchmark::DoNotOptimize(stellen);
     }
-    state.SetLabel(begriff.toStdString());
+    state.SetLabel(begriff->toStdString());
     state.counters["passages"] = stellen;
 }
 BENCHMARK(BM_AnzeigenBisTextfenster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The dialog's part alone: the evaluation up to the closed dialog.
+void BM_AnzeigenOhneTextfenster(benchmark::State &state)
+{
+    const QString *begriff = begriffVon(state);
+    if (!begriff)
+        return;
+    Suche s(*begriff);
+    for (auto _ : state) {
+        if (!s.anzeigen()) {
+            state.SkipWithError("search failed");
+            return;
+        }
+        benchmark::DoNotOptimize(s.erg->GetListe()->Count());
+    }
+    state.SetLabel(begriff->toStdString());
+}
+BENCHMARK(BM_AnzeigenOhneTextfenster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -129,6 +129,15 @@ QWidget *feldMitKnopf(QWidget *parent, const QString &Label, THistoryCombo *&Fel
     Knopf = knopf(QStringLiteral("..."), KnopfName, Hint);
     return beschriftet(parent, Label, Feld, Knopf);
 }
+
+// A range field with its book choice button; both range fields share one history.
+QWidget *bereichsFeld(QWidget *parent, THistoryCombo *&Feld, const QString &FeldName,
+                      QPushButton *&Knopf, const QString &KnopfName)
+{
+    return feldMitKnopf(parent, QStringLiteral("Berei&chsangabe"), Feld, FeldName,
+                        QStringLiteral("HistoryBereich"), Knopf, KnopfName,
+                        QStringLiteral("Bücher interaktiv auswählen"));
+}
 } // namespace
 
 void TAngabe2Dlg::editMenue(QComboBox *Feld, TAngabe2Dlg *Bereich)
@@ -248,11 +257,9 @@ void TAngabe2Dlg::FormCreate()
             PanelBegriff, QStringLiteral("Begriffs&angabe"), HistoryComboBegriffsangabe,
             QStringLiteral("HistoryComboBegriffsangabe"), QStringLiteral("HistoryBegriffsangabe"),
             BitBtnOperator, QStringLiteral("BitBtnOperator"), QStringLiteral("Operator einfügen")));
-        p->addWidget(feldMitKnopf(
-            PanelBegriff, QStringLiteral("Berei&chsangabe"), HistoryComboBereichsangabe,
-            QStringLiteral("HistoryComboBereichsangabe"), QStringLiteral("HistoryBereich"),
-            BitBtnBuchAuswahl, QStringLiteral("BitBtnBuchAuswahl"),
-            QStringLiteral("Bücher interaktiv auswählen")));
+        p->addWidget(bereichsFeld(PanelBegriff, HistoryComboBereichsangabe,
+                                  QStringLiteral("HistoryComboBereichsangabe"), BitBtnBuchAuswahl,
+                                  QStringLiteral("BitBtnBuchAuswahl")));
         PanelTextartenUa = new QWidget(PanelBegriff);
         auto *t = new QGridLayout(PanelTextartenUa);
         t->setContentsMargins(0, 0, 0, 0);
@@ -307,11 +314,9 @@ void TAngabe2Dlg::FormCreate()
         CheckBoxNotiz = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"),
                                       PanelNotizen);
         p->addWidget(CheckBoxNotiz);
-        p->addWidget(feldMitKnopf(
-            PanelNotizen, QStringLiteral("Berei&chsangabe"), HistoryComboNotizBereich,
-            QStringLiteral("HistoryComboNotizBereich"), QStringLiteral("HistoryBereich"),
-            BitBtnNotizBereichBuch, QStringLiteral("BitBtnNotizBereichBuch"),
-            QStringLiteral("Bücher interaktiv auswählen")));
+        p->addWidget(bereichsFeld(
+            PanelNotizen, HistoryComboNotizBereich, QStringLiteral("HistoryComboNotizBereich"),
+            BitBtnNotizBereichBuch, QStringLiteral("BitBtnNotizBereichBuch")));
         PanelThemen = new QWidget(PanelNotizen);
         auto *th = new QHBoxLayout(PanelThemen);
         th->setContentsMargins(0, 0, 0, 0);

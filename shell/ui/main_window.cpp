@@ -513,8 +513,18 @@ void TVollMainForm::befehleVerbinden()
             ZeigeFehlerNrMitFehlertext(this, 1);
             return;
         }
-        if (GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(BibNr) == 0) {
+        const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(BibNr);
+        if (u == 0) {
             ZeigeFehlerNrMitFehlertext(this, 225);
+            return;
+        }
+        if (GlobalAngabeDlgHook) {
+            // The liturgy book's category search in the input dialog.
+            TAngabeDlgData &data = GlobalAngabeDlgData();
+            data.Begriff.Auswahl = AngabeDlgAuswahlAnhandUebers(u);
+            data.Begriff.Default.U = data.Agende.Default.U = u;
+            data.Art = 3;
+            AngabeDlgAusfuehren(*MF->HoleObjekt(), false, data);
             return;
         }
         NochNichtVerfuegbar(QStringLiteral("Der Eingabedialog für Agenden"));

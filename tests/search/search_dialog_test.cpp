@@ -239,6 +239,37 @@ TEST_F(SampleSearch, CancelDuringAnEvaluationOnlySetsError16)
     EXPECT_EQ(HoleFehler(), 0);
 }
 
+TEST_F(SampleSearch, CategoryFieldsAreAndedAndOnlyFilledOnesCount)
+{
+    TBibHandler &h = *beispiel->handler;
+    const uint8_t u = beispiel->slot;
+    const TStelle def = TStelle::Create(u, 1, 1, 1);
+    std::vector<TKategorieWert> felder = {{1, false, QStringLiteral("love")},
+                                          {1, true, QString()},
+                                          {0, false, QStringLiteral("Joh")}};
+    StellenErmittelnKategorien(h, felder, def, u, true, 0, *erg);
+    ASSERT_EQ(HoleFehler(), 0);
+    const Verse erwartet = text.scan([](const auto &w) { return hat(w, "LOVE"); });
+    Verse inJohannes;
+    for (uint32_t k : erwartet)
+        if (((k >> 16) & 0xFF) == 53)
+            inJohannes.insert(k);
+    ASSERT_FALSE(inJohannes.empty());
+    EXPECT_EQ(verseVon(h, *erg), inJohannes);
+    // The found words stay only for fields that keep them.
+    EXPECT_EQ(erg->GetWoerter()->Count(), 0);
+    felder[0].Wortliste = true;
+    StellenErmittelnKategorien(h, felder, def, u, true, 0, *erg);
+    EXPECT_GT(erg->GetWoerter()->Count(), 0);
+    // All fields empty: nothing found.
+    for (TKategorieWert &f : felder)
+        f.Text.clear();
+    StellenErmittelnKategorien(h, felder, def, u, true, 0, *erg);
+    EXPECT_EQ(HoleFehler(), 75);
+    EXPECT_EQ(GlobalFehlerText.get(), h.HoleName(u));
+    LoescheFehler();
+}
+
 TEST_F(SampleSearch, NothingFoundKeepsTheDialogOpenWithError75)
 {
     // Two words of the index that share no verse.
@@ -327,6 +358,17 @@ TEST_F(SampleSearch, EveryOperatorButtonInsertsItsForm)
             << f.Code;
         EXPECT_EQ(d.result(), 0) << f.Code;
     }
+    // Hebrew input: operators in front, brackets mirrored, the caret at the start.
+    d.EingabehilfeFont = efHebraeisch;
+    for (const auto &[code, erwartet] :
+         {std::pair{100, QStringLiteral(";love")}, std::pair{104, QStringLiteral(")love(")},
+          std::pair{108, QStringLiteral("love%")}}) {
+        d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
+        d.FrameOperatoren->Button(code)->click();
+        EXPECT_EQ(d.HistoryComboBegriffsangabe->currentText(), erwartet) << code;
+        EXPECT_EQ(d.HistoryComboBegriffsangabe->lineEdit()->cursorPosition(), 0) << code;
+    }
+    d.EingabehilfeFont = efLateinisch;
     // The file dialog cancelled leaves the field as it was.
     d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
     wahl->Antwort.clear();
