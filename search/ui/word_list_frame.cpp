@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +25,48 @@ QString kleinImIndex(uint8_t U, const QString &S)
 {
     return GlobalBibHandler ? GlobalBibHandler->BawLoString(U, S) : S.toLower();
 }
+// The parts of a row, kept beside its plain text for drawing.
+enum WortZeilenRolle { kRolleWort = Qt::UserRole + 1, kRolleAnzahl, kRolleMarke, kRolleHebraeisch };
+
+// Draws a row as the list shows it: the sign right-aligned 5 pixels from
+// the right edge, the count 5 pixels left of it, the word at the left edge
+// (in Hebrew reversed, right-aligned 5 pixels left of the count).
+class WortZeilenZeichner : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *P, const QStyleOptionViewItem &Option,
+               const QModelIndex &Index) const override
+    {
+        const bool gewaehlt = Option.state & QStyle::State_Selected;
+        P->fillRect(Option.rect,
+                    Option.palette.brush(gewaehlt ? QPalette::Highlight : QPalette::Base));
+        const QVariant farbe = Index.data(Qt::ForegroundRole);
+        P->setPen(gewaehlt          ? Option.palette.color(QPalette::HighlightedText)
+                  : farbe.isValid() ? farbe.value<QBrush>().color()
+                                    : Option.palette.color(QPalette::Text));
+        const QFontMetrics fm(Option.font);
+        QRect r = Option.rect.adjusted(0, 0, -5, 0);
+        const QString marke = Index.data(kRolleMarke).toString();
+        if (!marke.isEmpty()) {
+            P->drawText(r, Qt::AlignRight | Qt::AlignVCenter, marke);
+            r.setRight(r.right() - fm.horizontalAdvance(marke) - 5);
+        }
+        const QString anzahl = Index.data(kRolleAnzahl).toString();
+        if (!anzahl.isEmpty()) {
+            P->drawText(r, Qt::AlignRight | Qt::AlignVCenter, anzahl);
+            r.setRight(r.right() - fm.horizontalAdvance(anzahl) - 5);
+        }
+        QString wort = Index.data(kRolleWort).toString();
+        if (Index.data(kRolleHebraeisch).toBool()) {
+            std::reverse(wort.begin(), wort.end());
+            P->drawText(r, Qt::AlignRight | Qt::AlignVCenter, wort);
+        } else {
+            P->drawText(Option.rect, Qt::AlignLeft | Qt::AlignVCenter, wort);
+        }
+    }
+};
+
 } // namespace
 
 TFrameWortliste::TFrameWortliste(QWidget *parent) : QFrame(parent)
@@ -67,6 +111,7 @@ TFrameWortliste::TFrameWortliste(QWidget *parent) : QFrame(parent)
     ListBoxWoerter = new QListWidget(this);
     ListBoxWoerter->setObjectName(QStringLiteral("ListBoxWoerter"));
     ListBoxWoerter->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBoxWoerter->setItemDelegate(new WortZeilenZeichner(ListBoxWoerter));
     l->addWidget(ListBoxWoerter, 1);
     auto *knoepfe = new QHBoxLayout;
     BitBtnErsetzen = new QPushButton(QStringLiteral("&Ersetzen"), this);
@@ -141,6 +186,12 @@ void TFrameWortliste::FrameZeigeWortliste(uint8_t AU, std::shared_ptr<IErgebnis>
             text.clear();
         }
         auto *item = new QListWidgetItem(text, ListBoxWoerter);
+        if (!z.NurTrenner) {
+            item->setData(kRolleWort, z.Wort);
+            item->setData(kRolleAnzahl, z.Anzahl);
+            item->setData(kRolleMarke, z.Marke);
+            item->setData(kRolleHebraeisch, AFont == efHebraeisch);
+        }
         item->setToolTip(WortZeilenHinweis(*w->At(i)));
         // Row height by script; a word group's separator row takes a quarter.
         const int hoehe = AFont == efHebraeisch                       ? 22
