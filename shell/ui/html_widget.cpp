@@ -700,7 +700,7 @@ void TWidgetHtml::WgLoad(IBibStream &S)
 void TWidgetHtml::resizeEvent(QResizeEvent *E)
 {
     TFrameWidgetBase::resizeEvent(E);
-    if (GlobalFensterKomm && !GetWgIsNebenfenster())
+    if (GlobalFensterKomm)
         GlobalFensterKomm->FkMdiChildResize();
 }
 

@@ -194,9 +194,9 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     ini(mitWerk());
     starten();
     TFrameMulti frame(nullptr);
-    // Only the text display has a class among the three.
+    // The picture widget has no class yet; the HTML widget and the text display have.
     EXPECT_EQ(frame.WidgetGrafik, nullptr);
-    EXPECT_EQ(frame.WidgetHtml, nullptr);
+    ASSERT_NE(frame.WidgetHtml, nullptr);
     ASSERT_NE(frame.WidgetTextanzeige, nullptr);
     frame.BeiCreate();
     EXPECT_EQ(frame.Typ(), fmNone);
@@ -205,7 +205,12 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     frame.ZeigeAn(fmText, TVerweisInfo());
     EXPECT_EQ(frame.Typ(), fmText);
     EXPECT_TRUE(frame.WidgetTextanzeige->GetWgVisible());
+    EXPECT_FALSE(frame.WidgetHtml->GetWgVisible());
     EXPECT_TRUE(frame.HoleTitel().isEmpty());
+    frame.SetTyp(fmHTML);
+    EXPECT_TRUE(frame.WidgetHtml->GetWgVisible());
+    EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
     frame.SetTyp(fmGrafik);
     EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
+    EXPECT_FALSE(frame.WidgetHtml->GetWgVisible());
 }
