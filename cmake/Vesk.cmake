@@ -72,9 +72,12 @@ function(vesk_add_library name)
   vesk_layer_library(${name} ${ARG_DIR} "${ARG_UI}" DEPS ${ARG_DEPS})
 endfunction()
 
+# intercept_tls_get_addr=0: the leak check's tracer otherwise reads stale
+# dynamic-TLS records of unloaded plugins (the print plugins) and crashes
+# at exit, depending on how the program is laid out.
 set(VESK_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"

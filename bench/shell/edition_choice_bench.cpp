@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +47,7 @@ struct Werke {
     QTemporaryDir dir;
     TBibHandler *h = nullptr;
     std::vector<int32_t> nummern;
+    int kandidaten = 0;
 
     Werke()
     {
@@ -53,7 +55,7 @@ struct Werke {
         pfade[size_t(5)] = dir.path();
         const std::vector<FixtureVerse> verse = syntheticBible(40);
         std::vector<int32_t> kandidaten;
-        for (int i = 1; i <= GlobalDescHandler->DescAnzahl() && int(kandidaten.size()) < kWerke;
+        for (int i = 1; i <= GlobalDescHandler->DescAnzahl() && int(kandidaten.size()) < kWerke + 20;
              ++i) {
             TBibDesc *d = GlobalDescHandler->HoleBibDesc(i);
             if (!d || d->BibNr <= 0 || d->Kompname.isEmpty()
@@ -66,9 +68,13 @@ struct Werke {
             if (buildFixtureWorks(dir.path(), d->Kompname, verse, *d))
                 kandidaten.push_back(d->BibNr);
         }
+        this->kandidaten = int(kandidaten.size());
         h = InitBibHandler(false, false, nullptr);
-        for (int32_t nr : kandidaten)
-            h->CreateOne(nr, TBibPfadeIndex(5), pfade);
+        // Some kinds of the catalogue need files of their own: the others stand in.
+        for (size_t i = 0; i < kandidaten.size() && int(h->AnzBib()) < kWerke; ++i) {
+            h->CreateOne(kandidaten[i], TBibPfadeIndex(5), pfade);
+            LoescheFehler();
+        }
         h->CreateAbschluss(false);
         LoescheFehler();
         for (int u = 1; u <= int(h->AnzBib()); ++u)
@@ -80,7 +86,9 @@ void BM_Textauswahl(benchmark::State &state)
 {
     static Werke *w = new Werke;
     if (int(w->h->AnzBib()) < kWerke) {
-        state.SkipWithError("fewer than 50 works loaded");
+        const std::string grund = "fewer than 50 works loaded: " + std::to_string(w->h->AnzBib())
+                                  + " of " + std::to_string(w->kandidaten);
+        state.SkipWithError(grund.c_str());
         return;
     }
     QStringList zeilen{QStringLiteral("0,K,1,\"Urtexte\"")};

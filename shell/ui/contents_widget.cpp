@@ -43,10 +43,10 @@ QString gruppenZeile(const QString &Name, bool Offen)
     return QStringLiteral("0,K,%1,\"%2\"").arg(Offen ? 1 : 0).arg(n);
 }
 
-// Enter on the tree goes to the widget's own step.
+// Enter and Return go to the widget's own step.
 class EnterFilter : public QObject {
 public:
-    explicit EnterFilter(TWidgetInhalt *W) : QObject(W), w(W) {}
+    EnterFilter(QObject *Parent, std::function<void()> A) : QObject(Parent), aktion(std::move(A)) {}
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress)
@@ -54,11 +54,10 @@ public:
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter)
             return false;
-        if (TVeskAction *a = w->Befehl(QStringLiteral("AcZInhaltEnter")); a && a->OnExecute)
-            a->OnExecute(a);
+        aktion();
         return true;
     }
-    TWidgetInhalt *w;
+    std::function<void()> aktion;
 };
 
 // The tree takes drops of its own nodes only, by the widget's rules.
@@ -170,6 +169,37 @@ TVeskAction *SeitenBefehl(TActionList *Liste, const char *Name, std::function<vo
     return a;
 }
 
+void SeitenZielBefehle(TActionList *Liste, const std::function<void(int Ziel)> &Oeffnen,
+                       TKfgIntegers Vorgabe, const std::function<void()> &Aktualisieren)
+{
+    for (const TZielBefehl &z : kZielBefehle) {
+        const int ziel = z.ziel;
+        SeitenBefehl(Liste, z.einmal, [Oeffnen, ziel] { Oeffnen(ziel); });
+        if (z.vorgabe)
+            SeitenBefehl(Liste, z.vorgabe, [Vorgabe, Aktualisieren, ziel] {
+                if (GlobalKfgObjekt)
+                    GlobalKfgObjekt->SetInt(Vorgabe, ziel);
+                Aktualisieren();
+            });
+    }
+}
+
+void SeitenVerknuepfungsBefehle(TActionList *Liste,
+                                const std::function<void(int Code)> &Verknuepfen)
+{
+    static const std::pair<const char *, int> verknuepfungen[] = {
+        {"AcVereinigungsmengeOder", 12},
+        {"AcSchnittmengeUnd", 13},
+        {"AcKomplementrmengeUndNicht", 14}};
+    for (const auto &[name, code] : verknuepfungen)
+        SeitenBefehl(Liste, name, [Verknuepfen, code = code] { Verknuepfen(code); });
+}
+
+void EnterTasteBinden(QWidget *Control, std::function<void()> Aktion)
+{
+    Control->installEventFilter(new EnterFilter(Control, std::move(Aktion)));
+}
+
 void ZielBefehleAktualisieren(TActionList *Liste, bool Enabled, int Vorgabe, bool IntTextv,
                               bool ExtTextv, bool AktNfTxt)
 {
@@ -203,7 +233,10 @@ TWidgetInhalt::TWidgetInhalt(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     QFont f = VST2->font();
     f.setPointSize(10);
     VST2->setFont(f);
-    VST2->installEventFilter(new EnterFilter(this));
+    EnterTasteBinden(VST2, [this] {
+        if (TVeskAction *a = Befehl(QStringLiteral("AcZInhaltEnter")); a && a->OnExecute)
+            a->OnExecute(a);
+    });
     l->addWidget(VST2, 1);
     // Children are built when a node first opens.
     connect(VST2, &QTreeWidget::itemExpanded, this,

@@ -2,6 +2,7 @@
 // The contents side widget: every loaded edition in a tree, in groups the
 // user makes, each expanding into its help and its table of contents or
 // books; a node opens in a target the user picks.
+#include "core/configuration_record.h"
 #include "shell/ui/widget_framework.h"
 
 #include <QStringList>
@@ -40,6 +41,16 @@ bool ZielBefehlSichtbar(int Ziel, bool IntTextv, bool ExtTextv, bool AktNfTxt);
 // A command of a side widget's own list, with its data from the command of
 // the same name in the data module.
 TVeskAction *SeitenBefehl(TActionList *Liste, const char *Name, std::function<void()> Handler);
+// The target commands of a list side widget: the once-commands open in
+// their target, the default commands store theirs in Vorgabe; and the three
+// combinations with the shown passage list (12 union, 13 intersection, 14
+// difference).
+void SeitenZielBefehle(TActionList *Liste, const std::function<void(int Ziel)> &Oeffnen,
+                       TKfgIntegers Vorgabe, const std::function<void()> &Aktualisieren);
+void SeitenVerknuepfungsBefehle(TActionList *Liste,
+                                const std::function<void(int Code)> &Verknuepfen);
+// Enter and Return on a control run Aktion.
+void EnterTasteBinden(QWidget *Control, std::function<void()> Aktion);
 // Enabled, checked by the default target and shown where the target exists.
 void ZielBefehleAktualisieren(TActionList *Liste, bool Enabled, int Vorgabe, bool IntTextv,
                               bool ExtTextv, bool AktNfTxt);

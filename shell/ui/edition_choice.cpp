@@ -10,10 +10,10 @@
 #include "shell/input_line_work.h"
 #include "shell/startup.h"
 #include "shell/ui/contents_widget.h"
+#include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_window.h"
-#include "platform/ui/ribbon.h"
 #include "textengine/works/bible_work.h"
 
 #include <QAbstractItemView>
@@ -48,6 +48,7 @@ struct StrukturZeile {
     QChar typ = u'T';
     int32_t bibNr = 0;
     QString name;
+    bool kategorie = false; // the kind field starts with "K"
 };
 
 StrukturZeile zeileLesen(const QString &Zeile)
@@ -58,8 +59,9 @@ StrukturZeile zeileLesen(const QString &Zeile)
     const QString art = p.ExtractNextParameterStringKA();
     if (art.size() == 1)
         z.typ = art.at(0);
+    z.kategorie = art.startsWith(u'K');
     z.bibNr = parseDelphiIntDef(QStringView(p.ExtractNextParameterStringKA()), 0);
-    if (z.typ == u'K')
+    if (z.kategorie)
         z.name = p.ExtractNextParameterStringKA();
     return z;
 }
@@ -136,9 +138,10 @@ void TTextausgabenStringList::Abgleichen()
     GlobalBibHandler->ResetAllBearbeitet();
     for (int i = int(size()) - 1; i >= 0; --i) {
         LoescheFehler();
-        if (IstKategorie(i))
+        const StrukturZeile z = zeileLesen(at(i));
+        if (z.kategorie)
             continue;
-        const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNr(zeileLesen(at(i)).bibNr);
+        const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNr(z.bibNr);
         auto *werk = u != 0 && HoleFehler() == 0
                          ? dynamic_cast<TBibel *>(GlobalBibHandler->Get_Werk(u))
                          : nullptr;
@@ -210,15 +213,12 @@ void TTaAuswahlMgrDx::DatenUebernehmen(QComboBox *Combo, IReihenfolge *Reihenfol
     QStringList eintraege;
     for (int i = 0; i < int(TextausgabenStringList.size()); ++i) {
         LoescheFehler();
-        int ebene = 0;
-        QString name;
-        int32_t nr = 0;
-        QChar typ;
-        TextausgabenStringList.HoleItem(i, ebene, name, nr, typ);
-        if (TextausgabenStringList.IstKategorie(i)) {
-            eintraege << QStringLiteral("»»»") + name + QStringLiteral("«««");
+        const StrukturZeile z = zeileLesen(TextausgabenStringList.at(i));
+        if (z.kategorie) {
+            eintraege << QStringLiteral("»»»") + z.name + QStringLiteral("«««");
             continue;
         }
+        const int32_t nr = z.bibNr;
         const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNr(nr);
         if (u == 0 || HoleFehler() != 0) {
             // Reconciled lines are all loaded; an entry keeps the lines and items in step.
@@ -551,7 +551,8 @@ void TTextausgabenMultiBox::hoeheSetzen()
 
 QSize TTextausgabenMultiBox::sizeHint() const
 {
-    int breite = 300;
+    // Wide enough that captions keep their trailing numbers.
+    int breite = 360;
     for (const TWahlfeld *f : Wahlfeld)
         breite = std::max(breite, f->Feld->sizeHint().width() * Spalten + 40);
     const int zeilen = (FAnzahlSichtbar + Spalten - 1) / Spalten;
@@ -840,14 +841,7 @@ void TextauswahlEinrichten(TMainForm &MF)
     if (!ribbonCombo) {
         auto *c = new TTextauswahlCombo(M);
         ribbonCombo = c;
-        if (platform::Ribbon *r = M->dxRibbon) {
-            const int tab = r->tabIndex(QStringLiteral("Start"));
-            const int gruppe = tab >= 0 ? int(
-                                   r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche")))
-                                        : -1;
-            if (gruppe >= 0)
-                r->addWidget(tab, gruppe, c);
-        }
+        InsSchnellsuche(M, c);
     }
     TTextauswahlCombo *c = ribbonCombo;
     TTaAuswahlMgrDx *m = GlobalTaAuswahlMgr;

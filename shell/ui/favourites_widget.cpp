@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -43,25 +42,6 @@ const QStringList &dokumentArten()
         QStringLiteral("mp4"),  QStringLiteral("csv"),  QStringLiteral("xml")};
     return a;
 }
-
-// Enter in the list opens the item, as a double click does.
-class EnterTaste : public QObject {
-public:
-    explicit EnterTaste(TWidgetFavoriten *W) : QObject(W), w(W) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if (k != Qt::Key_Return && k != Qt::Key_Enter)
-            return false;
-        const QString p = w->AusgewaehlterPfad();
-        if (!p.isEmpty())
-            w->OeffneDatei(p);
-        return true;
-    }
-    TWidgetFavoriten *w;
-};
 
 // The view-style commands.
 const std::pair<const char *, TWidgetFavoriten::Ansicht> kAnsichten[] = {
@@ -112,7 +92,8 @@ TWidgetFavoriten::TWidgetFavoriten(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     cxShellListView = new QListWidget(this);
     cxShellListView->setObjectName(QStringLiteral("cxShellListView"));
     cxShellListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cxShellListView->installEventFilter(new EnterTaste(this));
+    // Enter opens the item, as a double click does.
+    EnterTasteBinden(cxShellListView, [this] { OeffneDatei(AusgewaehlterPfad()); });
     l->addWidget(cxShellListView, 1);
     FWaechter = new QFileSystemWatcher(this);
     connect(FWaechter, &QFileSystemWatcher::directoryChanged, this, [this] { fuellen(); });
@@ -132,28 +113,15 @@ TWidgetFavoriten::TWidgetFavoriten(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     auto befehl = [this](const char *name, std::function<void()> f) {
         SeitenBefehl(ActionListFavoriten, name, std::move(f));
     };
-    for (const TZielBefehl &z : kZielBefehle) {
-        const int ziel = z.ziel;
-        befehl(z.einmal, [this, ziel] { zielOeffnen(ziel); });
-        if (z.vorgabe)
-            befehl(z.vorgabe, [this, ziel] {
-                if (GlobalKfgObjekt)
-                    GlobalKfgObjekt->SetInt(kiSsZielFavoriten, ziel);
-                WgActionsAktualisieren();
-            });
-    }
-    static const std::pair<const char *, int> verknuepfungen[] = {
-        {"AcVereinigungsmengeOder", 12},
-        {"AcSchnittmengeUnd", 13},
-        {"AcKomplementrmengeUndNicht", 14}};
-    for (const auto &[name, code] : verknuepfungen)
-        befehl(name, [this, code = code] {
-            const QString p = AusgewaehlterPfad();
-            if (p.isEmpty() || !GlobalFensterKomm)
-                return;
-            GlobalFensterKomm->FkStellenlisteAnzeigeOperationDatei(p, code, false);
-            ZeigeUndLoescheFehler(this);
-        });
+    SeitenZielBefehle(ActionListFavoriten, [this](int Ziel) { zielOeffnen(Ziel); },
+                      kiSsZielFavoriten, [this] { WgActionsAktualisieren(); });
+    SeitenVerknuepfungsBefehle(ActionListFavoriten, [this](int Code) {
+        const QString p = AusgewaehlterPfad();
+        if (p.isEmpty() || !GlobalFensterKomm)
+            return;
+        GlobalFensterKomm->FkStellenlisteAnzeigeOperationDatei(p, Code, false);
+        ZeigeUndLoescheFehler(this);
+    });
     befehl("AcZFOeffnenMitTextverarbeitungAlsText", [this] {
         const QString p = AusgewaehlterPfad();
         if (!p.isEmpty() && GlobalFensterKomm)

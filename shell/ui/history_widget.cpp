@@ -51,28 +51,15 @@ TWidgetVerlauf::TWidgetVerlauf(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     auto befehl = [this](const char *name, std::function<void()> f) {
         SeitenBefehl(ActionListVerlauf, name, std::move(f));
     };
-    for (const TZielBefehl &z : kZielBefehle) {
-        const int ziel = z.ziel;
-        befehl(z.einmal, [this, ziel] { anzeigen(ziel); });
-        if (z.vorgabe)
-            befehl(z.vorgabe, [this, ziel] {
-                if (GlobalKfgObjekt)
-                    GlobalKfgObjekt->SetInt(kiSsZielVerlauf, ziel);
-                WgActionsAktualisieren();
-            });
-    }
-    static const std::pair<const char *, int> verknuepfungen[] = {
-        {"AcVereinigungsmengeOder", 12},
-        {"AcSchnittmengeUnd", 13},
-        {"AcKomplementrmengeUndNicht", 14}};
-    for (const auto &[name, code] : verknuepfungen)
-        befehl(name, [this, code = code] {
-            IErgebnisPtr e = auswahl();
-            if (!e || !GlobalFensterKomm)
-                return;
-            GlobalFensterKomm->FkStellenlisteAnzeigeOperationErg(e, code, false);
-            ZeigeUndLoescheFehler(this);
-        });
+    SeitenZielBefehle(ActionListVerlauf, [this](int Ziel) { anzeigen(Ziel); }, kiSsZielVerlauf,
+                      [this] { WgActionsAktualisieren(); });
+    SeitenVerknuepfungsBefehle(ActionListVerlauf, [this](int Code) {
+        IErgebnisPtr e = auswahl();
+        if (!e || !GlobalFensterKomm)
+            return;
+        GlobalFensterKomm->FkStellenlisteAnzeigeOperationErg(e, Code, false);
+        ZeigeUndLoescheFehler(this);
+    });
     befehl("AcSUrsprungslisteSpeichern", [this] {
         IErgebnisPtr e = auswahl();
         if (!e || !GlobalBibHandler)

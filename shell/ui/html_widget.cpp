@@ -297,8 +297,9 @@ THTMLViewer::THTMLViewer(QWidget *Parent) : QTextBrowser(Parent)
     // Links are the program's to follow.
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    QFont f(QStringLiteral("Times New Roman"));
-    document()->setDefaultFont(f);
+    seitenSchrift();
+    document()->setDefaultStyleSheet(
+        QStringLiteral("pre, code, tt, kbd, samp { font-family: \"Courier New\"; }"));
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &Url) {
         FHotSpotAction = true;
         const QString ziel = RohesZiel(Url);
@@ -306,6 +307,21 @@ THTMLViewer::THTMLViewer(QWidget *Parent) : QTextBrowser(Parent)
         if (OnHotSpotClick)
             OnHotSpotClick(ziel, handled);
     });
+}
+
+void THTMLViewer::seitenSchrift()
+{
+    // Pages keep their own font when the program's fonts change.
+    QFont f = font();
+    f.setFamily(QStringLiteral("Times New Roman"));
+    document()->setDefaultFont(f);
+}
+
+void THTMLViewer::changeEvent(QEvent *E)
+{
+    QTextBrowser::changeEvent(E);
+    if (E->type() == QEvent::FontChange)
+        seitenSchrift();
 }
 
 QString THTMLViewer::RohesZiel(const QUrl &Url) const
@@ -700,7 +716,7 @@ void TWidgetHtml::WgLoad(IBibStream &S)
 void TWidgetHtml::resizeEvent(QResizeEvent *E)
 {
     TFrameWidgetBase::resizeEvent(E);
-    if (GlobalFensterKomm && !GetWgIsNebenfenster())
+    if (GlobalFensterKomm)
         GlobalFensterKomm->FkMdiChildResize();
 }
 

@@ -67,8 +67,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *E) override;
     void mouseDoubleClickEvent(QMouseEvent *E) override;
+    void changeEvent(QEvent *E) override;
 
 private:
+    void seitenSchrift();
     bool FHotSpotAction = false;
 };
 

@@ -200,6 +200,18 @@ QComboBox *Eingabezeile() { return inputLine.data(); }
 
 QLineEdit *EingabeEditHolen() { return inputLine ? inputLine->lineEdit() : nullptr; }
 
+void InsSchnellsuche(TVollMainForm *M, QWidget *W)
+{
+    platform::Ribbon *r = M ? M->dxRibbon : nullptr;
+    if (!r)
+        return;
+    const int tab = r->tabIndex(QStringLiteral("Start"));
+    const int gruppe =
+        tab >= 0 ? int(r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche"))) : -1;
+    if (gruppe >= 0)
+        r->addWidget(tab, gruppe, W);
+}
+
 void EingabezeileTrennen(TMainForm &MF)
 {
     TextfensterTrennen(MF);
@@ -233,14 +245,7 @@ void EingabezeileEinrichten(TMainForm &MF)
         // The line as the owner of its edit, for the commands' guard.
         c->setProperty("vclKlasse", QByteArrayLiteral("TcxMRUEdit"));
         inputLine = c;
-        if (platform::Ribbon *r = M->dxRibbon) {
-            const int tab = r->tabIndex(QStringLiteral("Start"));
-            const int gruppe = tab >= 0 ? int(
-                                   r->groupCaptions(tab).indexOf(QStringLiteral("Schnellsuche")))
-                                        : -1;
-            if (gruppe >= 0)
-                r->addWidget(tab, gruppe, c);
-        }
+        InsSchnellsuche(M, c);
     }
     auto befehl = [M](const char *name, std::function<void()> f) {
         if (TVeskAction *a = M->aclMain ? M->aclMain->Find(QString::fromLatin1(name)) : nullptr)

@@ -12,6 +12,8 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class TMainForm;
+class TVollMainForm;
+class QWidget;
 
 // Result targets of the input line and the input dialog.
 enum TErgebnisZiel : int {
@@ -31,6 +33,8 @@ inline constexpr int kFrageAbStellen = 100;
 // group, binds Enter, the OK command and the target commands, creates the
 // input widget and loads the input history.
 void EingabezeileEinrichten(TMainForm &MF);
+// Puts a control into the ribbon's quick-search group.
+void InsSchnellsuche(TVollMainForm *M, QWidget *W);
 // Before the main-window logic goes away.
 void EingabezeileTrennen(TMainForm &MF);
 // The input line; nullptr before EingabezeileEinrichten.

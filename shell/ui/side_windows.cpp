@@ -328,13 +328,6 @@ QStringList inhaltStrukturLesen()
     return zeilen;
 }
 
-void inhaltStrukturSchreiben(const QStringList &Zeilen)
-{
-    if (IVeskIni *i = settingsFile()) {
-        TKnfData::SetzeIniAbschnitt(*i, iaInhaltStruktur);
-        i->WriteNumberedList(Zeilen);
-    }
-}
 } // namespace
 
 void TMainForm::NebenfensterInhaltUndTaAuswahlSetzen()
@@ -353,13 +346,7 @@ void TMainForm::NebenfensterInhaltUndTaAuswahlSetzen()
     // The stored lines, so that groupings of works not loaded now are kept.
     inhalt->SetLines(zeilen);
     // A change by the user goes to the edition choice and is stored at once.
-    inhalt->SetOnChanged([inhalt] {
-        const QStringList neu = inhalt->GetLines();
-        GlobalTaAuswahlMgr->DatenUebernehmen(
-            TextauswahlCombo(), settings() ? settings()->KfgData.Reihenfolgen[1].get() : nullptr,
-            neu);
-        inhaltStrukturSchreiben(neu);
-    });
+    inhalt->SetOnChanged([this] { ComboTextauswahlOnChanged(*this); });
     inhalt->Aktualisieren();
 }
 

@@ -282,3 +282,44 @@ TEST_F(Inhalt, ThePopupHoldsTheWidgetsCommands)
     EXPECT_EQ(w->VST2->currentItem(), w->VST2->topLevelItem(0));
     EXPECT_FALSE(w->dxBarPopupMenuWgInhalt->isVisible());
 }
+
+TEST_F(Inhalt, ABookOpensIntoEveryTarget)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    QStringList hinweise;
+    GlobalNochNichtVerfuegbarHook = [&](const QString &was) { hinweise << was; };
+    GlobalKfgObjekt->SetBool(kbWlNebenfText, true);
+    mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+    mf.MF->ToolWindowNebenfensterVisibleChanged();
+    auto *neben = dynamic_cast<TWidgetTextanzeige *>(mf.MFD->NebenfensterAnzeige);
+    ASSERT_NE(neben, nullptr);
+    w->SetLines({});
+    QTreeWidgetItem *werk = w->VST2->topLevelItem(0);
+    werk->setExpanded(true);
+    processPendingEvents();
+    QTreeWidgetItem *buch = werk->child(werk->childCount() - 1);
+    ASSERT_EQ(TWidgetInhalt::Daten(buch)->Typ, ihBuch);
+    w->VST2->setCurrentItem(buch);
+    struct Fall {
+        const char *befehl;
+        int anzeigen;  // text displays open afterwards
+        int hinweise;  // notices of subsystems still to come
+    };
+    const Fall faelle[] = {
+        {"AcZZielAktAnz", 1, 0}, // no display yet: a new one
+        {"AcZZielAktAnz", 1, 0}, {"AcZZielNeuAnz", 2, 0}, {"AcZZielListe", 3, 0},
+        {"AcZZielNeben", 3, 0},  {"AcZZielAktTxt", 3, 1}, {"AcZZielNeuTxt", 3, 2},
+    };
+    for (const Fall &f : faelle) {
+        ausfuehren(*w, f.befehl);
+        EXPECT_EQ(anzeigen(mf).size(), f.anzeigen) << f.befehl;
+        EXPECT_EQ(hinweise.size(), f.hinweise) << f.befehl;
+        ASSERT_FALSE(anzeigen(mf).isEmpty());
+        EXPECT_EQ(gezeigteStellen(*anzeigen(mf).last()).first().B, 53) << f.befehl;
+    }
+    EXPECT_EQ(gezeigteStellen(*neben).first().B, 53);
+    GlobalNochNichtVerfuegbarHook = nullptr;
+}

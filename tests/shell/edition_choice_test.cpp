@@ -34,23 +34,7 @@ std::vector<FixtureVerse> zweiKapitel()
 class Textauswahl : public TextFenster {
 protected:
     // Two fixture works, "Bibel57" and "Einheit".
-    QString zweiWerke()
-    {
-        const QString daten = dir.path() + QStringLiteral("/KompData");
-        for (const char *k : {"Bibel57", "Einheit"}) {
-            const QString name = QString::fromLatin1(k);
-            QDir().mkpath(daten + QLatin1Char('/') + name);
-            FixtureWork w;
-            QString fehler;
-            EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
-                                         QStringLiteral("Testausgabe"), zweiKapitel(), w, &fehler))
-                << fehler.toStdString();
-            RegistriereBibelKlasseFuer(name);
-        }
-        RegistriereBibelKlassen();
-        return QStringLiteral("[Pfade]\nDataVerz=") + daten
-               + QStringLiteral("\n[Komponenten32]\nBibel57=%\nEinheit=%\n");
-    }
+    QString zweiWerke() { return programmordner::zweiFixtureWerke(dir.path(), zweiKapitel()); }
     static int32_t nr(uint8_t U) { return GlobalBibHandler->BibNrAnhandUebers(U); }
     static QStringList eintraege(QComboBox &c)
     {

@@ -191,6 +191,9 @@ TEST_F(HtmlAnzeige, ASynopsisPagesProgramLinkShowsThePassage)
     TWidgetHtml *h = htmlFenster(mf);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->WgFormname(), QStringLiteral("THtmlForm"));
+    EXPECT_EQ(h->HTMLViewer->document()->defaultFont().family(), QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(h->HTMLViewer->document()->defaultStyleSheet().contains(
+        QStringLiteral("Courier New")));
     EXPECT_EQ(h->HtmlHelper->LastHtmlCode, seite);
     EXPECT_EQ(h->WgHoleTitel(), QStringLiteral("Tabelle - Synopse"));
     // The link is reached with the keyboard and activated.

@@ -69,20 +69,7 @@ protected:
     // Two fixture works in the data folder and the component list naming them.
     QString mitWerken(const QString &weitere = QString())
     {
-        const QString daten = dir.path() + QStringLiteral("/KompData");
-        for (const char *k : {"Bibel57", "Einheit"}) {
-            const QString name = QString::fromLatin1(k);
-            QDir().mkpath(daten + QLatin1Char('/') + name);
-            FixtureWork w;
-            QString fehler;
-            EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
-                                         QStringLiteral("Testausgabe"), verse(), w, &fehler))
-                << fehler.toStdString();
-            RegistriereBibelKlasseFuer(name);
-        }
-        RegistriereBibelKlassen();
-        return QStringLiteral("[Pfade]\nDataVerz=") + daten
-               + QStringLiteral("\n[Komponenten32]\nBibel57=%\nEinheit=%\n") + weitere;
+        return programmordner::zweiFixtureWerke(dir.path(), verse(), weitere);
     }
     TVollMainForm &starten()
     {

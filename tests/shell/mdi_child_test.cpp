@@ -194,9 +194,9 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     ini(mitWerk());
     starten();
     TFrameMulti frame(nullptr);
-    // The picture widget and the text display have classes, the HTML widget not yet.
+    // The picture widget, the HTML widget and the text display all have classes now.
     ASSERT_NE(frame.WidgetGrafik, nullptr);
-    EXPECT_EQ(frame.WidgetHtml, nullptr);
+    ASSERT_NE(frame.WidgetHtml, nullptr);
     ASSERT_NE(frame.WidgetTextanzeige, nullptr);
     frame.BeiCreate();
     EXPECT_TRUE(frame.WidgetGrafik->GetWgIsNebenfenster());
@@ -206,8 +206,13 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     frame.ZeigeAn(fmText, TVerweisInfo());
     EXPECT_EQ(frame.Typ(), fmText);
     EXPECT_TRUE(frame.WidgetTextanzeige->GetWgVisible());
+    EXPECT_FALSE(frame.WidgetHtml->GetWgVisible());
     EXPECT_TRUE(frame.HoleTitel().isEmpty());
+    frame.SetTyp(fmHTML);
+    EXPECT_TRUE(frame.WidgetHtml->GetWgVisible());
+    EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
     frame.SetTyp(fmGrafik);
     EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
     EXPECT_TRUE(frame.WidgetGrafik->GetWgVisible());
+    EXPECT_FALSE(frame.WidgetHtml->GetWgVisible());
 }

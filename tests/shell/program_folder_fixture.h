@@ -13,6 +13,8 @@
 #include "core/vocabulary/last_error.h"
 #include "tests/shell/tips_clock.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/fixture_work.h"
+#include "textengine/works/bible_work.h"
 #include "tests/support/test_application.h"
 
 #include <QApplication>
@@ -28,6 +30,27 @@ namespace programmordner {
 
 // The application object, named after the main program.
 inline QCoreApplication &app() { return testApplication("veskmain"); }
+
+// Two fixture works, "Bibel57" and "Einheit", of these verses in <Dir>/KompData,
+// and the settings lines naming them.
+inline QString zweiFixtureWerke(const QString &Dir, const std::vector<FixtureVerse> &Verse,
+                                const QString &Weitere = QString())
+{
+    const QString daten = Dir + QStringLiteral("/KompData");
+    for (const char *k : {"Bibel57", "Einheit"}) {
+        const QString name = QString::fromLatin1(k);
+        QDir().mkpath(daten + QLatin1Char('/') + name);
+        FixtureWork w;
+        QString fehler;
+        EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
+                                     QStringLiteral("Testausgabe"), Verse, w, &fehler))
+            << fehler.toStdString();
+        RegistriereBibelKlasseFuer(name);
+    }
+    RegistriereBibelKlassen();
+    return QStringLiteral("[Pfade]\nDataVerz=") + daten
+           + QStringLiteral("\n[Komponenten32]\nBibel57=%\nEinheit=%\n") + Weitere;
+}
 
 class ProgrammOrdner : public ::testing::Test {
 protected:
