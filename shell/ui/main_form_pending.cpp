@@ -311,5 +311,6 @@ void TMainForm::AcHProgramminformationenExecute()
 {
     NochNichtVerfuegbar(QStringLiteral("Die Programminformation"));
     FkSetFunktionenVoll();
+    SetDskName(settings() ? settings()->GetString(ksDskName) : QString());
     FkUnbedingtUpdateSymbole(false);
 }
