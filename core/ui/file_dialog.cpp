@@ -35,6 +35,13 @@ bool qtDialogZeigen(QWidget *parent, const TDateiDialogAnfrage &a, QString &date
 
 } // namespace
 
+bool DateiDialogAnfrageZeigen(const TDateiDialogAnfrage &anfrage, QString &datei, int &filterIndex,
+                              QWidget *parent)
+{
+    return GlobalDateiDialogAnzeige ? GlobalDateiDialogAnzeige->Zeigen(anfrage, datei, filterIndex)
+                                    : qtDialogZeigen(parent, anfrage, datei, filterIndex);
+}
+
 void DateiDialog(int kind, const QString &folder, const QString &fileName, QString &result,
                  int *documentKind, QWidget *parent)
 {
@@ -54,8 +61,7 @@ void DateiDialog(int kind, const QString &folder, const QString &fileName, QStri
 
     QString datei;
     int index = 0;
-    const bool ok = GlobalDateiDialogAnzeige ? GlobalDateiDialogAnzeige->Zeigen(a, datei, index)
-                                             : qtDialogZeigen(parent, a, datei, index);
+    const bool ok = DateiDialogAnfrageZeigen(a, datei, index, parent);
     if (!ok || datei.isEmpty())
         return;
     result = DateiDialogErgebnis(kind, index, datei, documentKind);

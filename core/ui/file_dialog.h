@@ -29,6 +29,11 @@ public:
 // The display in use; empty means a new QFileDialog for each call.
 extern std::shared_ptr<IDateiDialogAnzeige> GlobalDateiDialogAnzeige;
 
+// Shows the dialog of a request that no kind describes (its own title and
+// filters), through the display in use; false when the user cancelled.
+bool DateiDialogAnfrageZeigen(const TDateiDialogAnfrage &anfrage, QString &datei, int &filterIndex,
+                              QWidget *parent = nullptr);
+
 // Shows the dialog of `kind` (1..23); `result` is the chosen full file name,
 // empty when the user cancelled (documentKind then stays as it was).
 // `documentKind` may be null. An empty folder means the personal folder.

@@ -214,6 +214,10 @@ void TMainForm::ArbeitsflaecheLaden(const QString &Name)
         if (auto *w = dynamic_cast<TFrameWidgetBase *>(kind->Widget()))
             w->Tag = i;
         kind->setProperty("Tag", i);
+        // Its commands act through the main window's twins.
+        if (TActionhandler *h = kind->Widget()->GetWgActionhandler())
+            for (TActionList *l : h->Actionlists)
+                UebernehmeMainFmActionVonParent(l);
         geladen << kind;
     }
     if (HoleFehler() != 0) {

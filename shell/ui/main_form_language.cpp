@@ -11,6 +11,7 @@
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
+#include "core/vocabulary/last_error.h"
 #include "core/ui/program_helpers_ui.h"
 #include "core/ui/program_icon.h"
 #include "shell/availability.h"
@@ -132,7 +133,12 @@ void TMainForm::SetzeSprache()
     HervorhebungsAktionenBeschriften(alle);
     for (TVeskAction *a : M->aclMain->Actions)
         a->HoleDatenVonParentAction();
+    // A language component that cannot be copied leaves its folders as they
+    // are; no error of that step stays pending for the next request.
+    const bool fehlerVorher = HoleFehler() != 0;
     SetzeSprachverzeichnisse();
+    if (!fehlerVorher)
+        LoescheFehler();
 }
 
 void TMainForm::SpracheGewechselt()

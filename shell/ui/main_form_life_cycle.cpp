@@ -696,11 +696,9 @@ void TMainForm::FormClose()
     if (!temp.isEmpty())
         for (const QFileInfo &f : QDir(temp).entryInfoList({QStringLiteral("$$$*")}, QDir::Files))
             QFile::remove(f.absoluteFilePath());
-    if (M->MdiArea) {
-        const QList<QMdiSubWindow *> l = M->MdiArea->subWindowList();
-        for (int i = l.size() - 1; i >= 0; --i)
-            delete l.at(i);
-    }
+    // Every widget tidies up before any child goes.
+    M->TearDownMdiChilds();
+    M->MdiChildsFree();
     StartSchritt(QStringLiteral("NotizenFreigeben"));
     NotizenFreigeben(M);
     FontDeinstall();

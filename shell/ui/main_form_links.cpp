@@ -11,6 +11,8 @@
 #include "core/program_helpers.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
+#include "core/ui/file_dialog.h"
+#include "core/write_errors.h"
 #include "shell/availability.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/learning_check_link.h"
@@ -21,7 +23,10 @@
 #include "textengine/format/file_access.h"
 #include "textengine/works/bible_work.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 
@@ -152,6 +157,43 @@ bool TMainForm::SynopseOeffnen(TVerweisInfo &Info)
         M->NebenfensterMulti->ZeigeAn(fmHTML, Info);
     }
     return true;
+}
+
+void TMainForm::WKCbBitmapActionEvent(QObject *Sender, const QImage &Bitmap, int Action,
+                                      const QString &Titel)
+{
+    (void)Sender;
+    if (Bitmap.isNull())
+        return;
+    switch (Action) {
+    case 0:
+    case 1:
+    case 2:
+        QApplication::clipboard()->setImage(Bitmap);
+        if (Action == 1)
+            FkZwischenablageInIntTextv();
+        else if (Action == 2)
+            FkZwischenablageInExtTextv();
+        break;
+    case 3:
+        BildDruckvorschau(M, Bitmap, Titel);
+        break;
+    case 4: {
+        QString datei;
+        DateiDialog(19, folder(vt5Personal), Titel + QStringLiteral(".bmp"), datei, nullptr, M);
+        if (datei.isEmpty())
+            break;
+        const QFileInfo fi(datei);
+        datei = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".bmp");
+        if (!Bitmap.save(datei, "BMP")) {
+            setWriteError(feSchreibfehler, datei);
+            ZeigeUndLoescheFehler(M);
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void TMainForm::UpdatePaketeAusDateien(const QStringList &Dateien)

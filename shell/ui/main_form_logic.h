@@ -17,6 +17,7 @@
 #include <memory>
 
 class QDockWidget;
+class QImage;
 class TMainFormHelperMisc;
 class TTransferZwischenablage;
 class TVollMainForm;
@@ -295,6 +296,10 @@ public:
     bool LernzielkontrolleOeffnen(TVerweisInfo &Info);
     bool DokumentExternOeffnen(TVerweisInfo &Info);
     bool SynopseOeffnen(TVerweisInfo &Info);
+    // The picture commands of a map: 0 copy, 1 and 2 copy to the internal or
+    // external word processor, 3 print preview, 4 save as bitmap.
+    void WKCbBitmapActionEvent(QObject *Sender, const QImage &Bitmap, int Action,
+                               const QString &Titel);
 
     // The result of the last close: the settings and the notes were saved.
     bool LetztesSchliessenOk() const { return FSchliessenOk; }

@@ -377,5 +377,6 @@ void TMainForm::AcHProgramminformationenExecute()
 {
     NochNichtVerfuegbar(QStringLiteral("Die Programminformation"));
     FkSetFunktionenVoll();
+    SetDskName(settings() ? settings()->GetString(ksDskName) : QString());
     FkUnbedingtUpdateSymbole(false);
 }

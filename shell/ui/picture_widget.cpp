@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "core/ui/file_dialog.h"
 #include "core/vocabulary/last_error.h"
+#include "core/write_errors.h"
 #include "shell/startup.h"
 #include "shell/ui/document_windows.h"
 #include "shell/ui/contents_widget.h"
@@ -260,17 +261,23 @@ TVeskAction *TWidgetGrafik::Befehl(const QString &Name) const
     return ActionListGrafik->Find(Name);
 }
 
-void TWidgetGrafik::ZeigeVerweis(const TVerweisInfo &Info)
+void TWidgetGrafik::uebernehmen(const TVerweisInfo &Info)
 {
-    if (GetWgIsNebenfenster() && TVerweisFileInfo::IstVideo(Info.FText))
-        return;
-    InResizing = false;
     OrgInfo = Info;
+    // The caption never carries control characters.
     QString b;
     for (QChar c : Info.Beschreibung)
         if (c.unicode() < 1 || c.unicode() > 31)
             b += c;
     OrgInfo.Beschreibung = b;
+}
+
+void TWidgetGrafik::ZeigeVerweis(const TVerweisInfo &Info)
+{
+    if (GetWgIsNebenfenster() && TVerweisFileInfo::IstVideo(Info.FText))
+        return;
+    InResizing = false;
+    uebernehmen(Info);
     vorbereiten(false);
 }
 
@@ -279,12 +286,7 @@ void TWidgetGrafik::ZeigeVerweisNeu(const TVerweisInfo &Info)
     if (GetWgIsNebenfenster() && TVerweisFileInfo::IstVideo(Info.FText))
         return;
     InResizing = false;
-    OrgInfo = Info;
-    QString b;
-    for (QChar c : Info.Beschreibung)
-        if (c.unicode() < 1 || c.unicode() > 31)
-            b += c;
-    OrgInfo.Beschreibung = b;
+    uebernehmen(Info);
     vorbereiten(true);
     // The hosting window takes the picture's proportions.
     IWidgetContainer *host = GetWgContainer();
@@ -567,19 +569,21 @@ void TWidgetGrafik::kopieren()
         QApplication::clipboard()->setImage(FBild);
 }
 
-void TWidgetGrafik::drucken()
+void BildDruckvorschau(QWidget *Owner, const QImage &Bild, const QString &Titel)
 {
-    if (FBild.isNull())
+    if (Bild.isNull())
         return;
     DruckvorschauTexteSetzen();
-    TDlgDruckvorschau d(this);
+    TDlgDruckvorschau d(Owner);
     d.Typ = dvBild;
-    d.PrintBitmap = FBild;
-    d.Titel = OrgInfo.Beschreibung;
-    d.PrintJob->setPageOrientation(FBild.width() > FBild.height() ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait);
+    d.PrintBitmap = Bild;
+    d.Titel = Titel;
+    d.PrintJob->setPageOrientation(Bild.width() > Bild.height() ? QPageLayout::Landscape
+                                                                : QPageLayout::Portrait);
     GlobalDialogAusfuehren(d);
 }
+
+void TWidgetGrafik::drucken() { BildDruckvorschau(this, FBild, OrgInfo.Beschreibung); }
 
 void TWidgetGrafik::speichernUnter()
 {
@@ -620,15 +624,16 @@ void TWidgetGrafik::speichernUnter()
     }
     QString gewaehlt;
     int filter = 0;
-    const bool ok = GlobalDateiDialogAnzeige ? GlobalDateiDialogAnzeige->Zeigen(a, gewaehlt, filter)
-                                             : false;
+    const bool ok = DateiDialogAnfrageZeigen(a, gewaehlt, filter, this);
     if (ok && !gewaehlt.isEmpty()) {
         if (!endung.isEmpty() && !gewaehlt.endsWith(endung, Qt::CaseInsensitive))
             gewaehlt += endung;
         if (QFileInfo(gewaehlt).absoluteFilePath() != QFileInfo(quelle).absoluteFilePath()) {
             QFile::remove(gewaehlt);
-            if (!QFile::copy(quelle, gewaehlt))
-                ZeigeFehlerNr(this, kFehlerLesen, gewaehlt);
+            if (!QFile::copy(quelle, gewaehlt)) {
+                setWriteError(feSchreibfehler, gewaehlt);
+                ZeigeUndLoescheFehler(this);
+            }
         }
     }
     if (extrahiert)

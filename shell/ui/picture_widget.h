@@ -33,6 +33,8 @@ enum TZoomMode : uint8_t { zmGanzeSeite, zmSeitenbreite, zmSeitenhoehe, zmFrei }
 // for the others. An empty size when a side is 0.
 QSize GrafikAnzeigeGroesse(uint8_t ZoomMode, double &ZoomFaktor, int BW, int BH, int SX, int SY,
                            int OW, int OH);
+// A picture in the print preview, landscape when it is wider than high.
+void BildDruckvorschau(QWidget *Owner, const QImage &Bild, const QString &Titel);
 // The zoom after one "larger" or "smaller" step.
 double ZoomGroesser(double Zoom);
 double ZoomKleiner(double Zoom);
@@ -120,6 +122,7 @@ protected:
     bool eventFilter(QObject *O, QEvent *E) override;
 
 private:
+    void uebernehmen(const TVerweisInfo &Info);
     void vorbereiten(bool Neu);
     void laden();
     void layout(bool ErstesZeigen);

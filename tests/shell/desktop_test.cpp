@@ -48,13 +48,7 @@ protected:
     }
     void neuStarten()
     {
-        dialoge->Antworten = {mrYes, mrYes, mrYes};
-        lauf->MainForm->close();
-        lauf->Ende();
-        lauf.reset();
-        DoneBibHandler();
-        VerfuegbarZuruecksetzen();
-        LoescheFehler();
+        programmBeenden();
         dialoge->Aufrufe.clear();
         lauf = std::make_unique<TProgrammLauf>();
         lauf->Start({programm}, programm);

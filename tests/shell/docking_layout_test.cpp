@@ -32,15 +32,6 @@ protected:
         lauf->MainForm->show();
         return *lauf->MainForm;
     }
-    void programmBeenden()
-    {
-        dialoge->Antworten = {mrYes, mrYes, mrYes};
-        lauf->MainForm->close();
-        lauf->Ende();
-        lauf.reset();
-        DoneBibHandler();
-        VerfuegbarZuruecksetzen();
-    }
 };
 
 QByteArray sha256Hex(const QByteArray &b)

@@ -10,6 +10,8 @@
 #include "shell/ui/picture_widget.h"
 #include "shell/ui/print_preview_dialog.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
@@ -273,4 +275,45 @@ TEST_F(Bildfenster, SaveAsCopiesThePictureUnderTheChosenNameWithItsExtension)
     g->Befehl(QStringLiteral("AcDSpeichernUnter"))->Execute();
     EXPECT_TRUE(anzeige->anfrage.Titel.isEmpty());
     GlobalKfgObjekt->SetBool(kbSaveDisabled, false);
+}
+
+TEST_F(Bildfenster, AMapPictureIsCopiedPreviewedAndSavedAsBitmap)
+{
+    struct Anzeige : IDateiDialogAnzeige {
+        QString ziel;
+        QString vorschlag;
+        bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &filterIndex) override
+        {
+            vorschlag = a.Dateiname;
+            datei = ziel;
+            filterIndex = 0;
+            return true;
+        }
+    };
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    QImage hoch(20, 60, QImage::Format_RGB32);
+    hoch.fill(Qt::yellow);
+    TMainForm &logik = *mf.MF->HoleObjekt();
+    logik.WKCbBitmapActionEvent(nullptr, hoch, 0, QStringLiteral("Galiläa"));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(20, 60));
+    bool quer = true;
+    QString titel;
+    GlobalDialogAusfuehren = [&](QDialog &d) {
+        if (auto *v = qobject_cast<TDlgDruckvorschau *>(&d)) {
+            quer = v->PrintJob->pageLayout().orientation() == QPageLayout::Landscape;
+            titel = v->Titel;
+        }
+        return int(QDialog::Rejected);
+    };
+    logik.WKCbBitmapActionEvent(nullptr, hoch, 3, QStringLiteral("Galiläa"));
+    EXPECT_FALSE(quer);
+    EXPECT_EQ(titel, QStringLiteral("Galiläa"));
+    auto anzeige = std::make_shared<Anzeige>();
+    anzeige->ziel = dir.filePath(QStringLiteral("karte.png"));
+    GlobalDateiDialogAnzeige = anzeige;
+    logik.WKCbBitmapActionEvent(nullptr, hoch, 4, QStringLiteral("Galiläa"));
+    EXPECT_EQ(anzeige->vorschlag, QStringLiteral("Galiläa.bmp"));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("karte.bmp"))).size(), QSize(20, 60));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("karte.png"))));
 }

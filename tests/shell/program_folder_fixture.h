@@ -108,6 +108,18 @@ protected:
             return;
         LoescheFehler();
     }
+    // Ends the program as the user does (questions answered with yes) and
+    // frees the handler and the availability state.
+    void programmBeenden()
+    {
+        dialoge->Antworten = {mrYes, mrYes, mrYes};
+        lauf->MainForm->close();
+        lauf->Ende();
+        lauf.reset();
+        DoneBibHandler();
+        VerfuegbarZuruecksetzen();
+        LoescheFehler();
+    }
     void TearDown() override
     {
         if (lauf) {
