@@ -1,5 +1,6 @@
 #include "textmodules/adapter_registry.h"
 
+#include "textmodules/commentary_works.h"
 #include "textmodules/english_baltic_editions.h"
 #include "textmodules/lettered_series_works.h"
 #include "textmodules/reference_works.h"
@@ -89,6 +90,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &NachschlageWerkKlassen,
         &LehrreihenKlassen,
         &SynopsenKlassen,
+        &KommentarreihenKlassen,
     };
     return einheiten;
 }
