@@ -12,6 +12,8 @@
 #include "textengine/works/work_manager.h"
 #include "textengine/works/work_services.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kKommentarAbsaetze = 25;
@@ -38,6 +40,29 @@ const std::vector<QString> &reihenNamenB()
          u"2Joh", u"3Joh", u"Offb", u"Mk_ALT", u"Röm_ALT", u"Gal_ALT", u"Eph_ALT", u"Jak_ALT"});
     return namen;
 }
+
+const std::vector<QString> &kursNamen()
+{
+    static const std::vector<QString> namen = namensListe({u"Einf_Ev",     u"Mk",
+                                                           u"Mt",          u"Lk",
+                                                           u"Jh",          u"Apg",
+                                                           u"Einf_Briefe", u"Chronologie_Paulus",
+                                                           u"Röm",         u"1.Kor",
+                                                           u"2.Kor",       u"Gal",
+                                                           u"Eph",         u"Phil",
+                                                           u"Kol",         u"1.Thes",
+                                                           u"2.Thes",      u"Pastoralbriefe",
+                                                           u"Phlm",        u"Hebr",
+                                                           u"Jak",         u"1.Petr",
+                                                           u"2.Petr",      u"1.Joh",
+                                                           u"2.Joh",       u"3.Joh",
+                                                           u"Jud",         u"Offb",
+                                                           u"Kanon"});
+    return namen;
+}
+
+constexpr int kKursAbsaetze = 100;
+constexpr int kLeitfadenEintraege = 100;
 
 QString kommentarKompakt(const QString &Label)
 {
@@ -238,11 +263,120 @@ void TCommentarySeriesB::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Inf
         Info.FText.chop(1);
 }
 
+// --- the Bible-study course ---------------------------------------------------------
+
+QString TBibleStudyCourse::HoleBuchbezeichnung(uint8_t B) { return NamensEintrag(kursNamen(), B); }
+
+QString TBibleStudyCourse::HoleStelleBezeichnung(const TStelle &St)
+{
+    return HoleStellebezeichnung_BuchNr(St, AbsatzNummer(St, kKursAbsaetze));
+}
+
+void TBibleStudyCourse::HoleTestament(TTestament, TStellenBereich &Bereich)
+{
+    OhneTestamente(Bereich);
+}
+
+void TBibleStudyCourse::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                      int A, char TA)
+{
+    HoleVerweisText2(Daten, Info, P, R, A, TA);
+    VerweisToggleNormieren(Info);
+}
+
+void TBibleStudyCourse::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
+                                           TOperatorenStellenListe &SL)
+{
+    const QByteArray s = kleinAnsi(S);
+    const qsizetype blank = s.indexOf(' ');
+    const QByteArray wort = (blank < 0 ? s : s.left(blank)).trimmed();
+    const QByteArray rest = blank < 0 ? QByteArray() : s.mid(blank).trimmed();
+    for (int b = 1; b <= int(kursNamen().size()); ++b) {
+        if (kleinAnsi(unicodeToAnsi(HoleBuchbezeichnung(uint8_t(b)))) != wort)
+            continue;
+        if (rest.isEmpty()) {
+            TStellenBereich einheit{TStelle::Create(Default.U, 1, 1, 1),
+                                    TStelle::Create(Default.U, 1, 1, 1)};
+            BuecherBereich(*this, uint8_t(b), uint8_t(b), einheit);
+            if (HoleFehler() == 0)
+                SL.StelleBereichDazu(einheit);
+            return;
+        }
+        if (!rest.startsWith("abs"))
+            return;
+        QByteArray zahl = rest.mid(3);
+        if (zahl.startsWith('.'))
+            zahl.remove(0, 1);
+        bool ok = false;
+        const qlonglong n = zahl.trimmed().toLongLong(&ok);
+        const int absatz = ok ? int(std::clamp<qlonglong>(n, -1, 1 << 20)) : 0;
+        // A paragraph beyond a byte-sized chapter names none.
+        if (absatz < 0 || absatz / kKursAbsaetze + 1 > 254)
+            return;
+        SL.StelleDazu(TStelle::Create(Default.U, uint8_t(b), uint8_t(absatz / kKursAbsaetze + 1),
+                                      uint8_t(absatz % kKursAbsaetze)));
+        return;
+    }
+}
+
+// --- the topical guide ----------------------------------------------------------------
+
+QString TTopicalGuide::HoleBuchbezeichnung(uint8_t B)
+{
+    if (B == 1)
+        return QStringLiteral("V");
+    if (B >= 2 && B <= 10)
+        return QString(QChar(char16_t(u'A' + B - 2)));
+    return QStringLiteral("X");
+}
+
+QString TTopicalGuide::HoleStelleBezeichnung(const TStelle &St)
+{
+    return HoleStellebezeichnung_W(St, kLeitfadenEintraege);
+}
+
+void TTopicalGuide::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St,
+                                         int Len, QString &Stelle)
+{
+    Stelle = HoleStelleBezeichnung(St).left(std::max(0, Len));
+    Titel = ((Lang ? HoleLangname() : HoleKompname()) + QStringLiteral(" - "))
+                .left(std::max(0, MaxLen));
+}
+
+void TTopicalGuide::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
+                                       TOperatorenStellenListe &SL)
+{
+    const QByteArray s = kleinAnsi(S);
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) {
+            SetzeFehler(feAngabeUngueltigesZeichen);
+            return;
+        }
+    uint8_t b = 0;
+    if (!s.isEmpty() && s.at(0) >= 'a' && s.at(0) <= 'i')
+        b = uint8_t(s.at(0) - 'a' + 2);
+    else if (s.startsWith('v'))
+        b = 1;
+    // The entry number; a number beyond a byte-sized chapter names none.
+    const QByteArray zahl = s.mid(1);
+    bool ok = false;
+    const int n = zahl.size() <= 6 ? zahl.toInt(&ok) : 0;
+    if (b == 0 || !ok || n <= 0 || n / kLeitfadenEintraege + 1 > 254) {
+        SetzeFehler(feAngabeBuchUnbekannt);
+        return;
+    }
+    Default = TStelle::Create(Default.U, b, uint8_t(n / kLeitfadenEintraege + 1),
+                              uint8_t(n % kLeitfadenEintraege + 1));
+    SL.StelleDazu(Default);
+}
+
 std::vector<TAdapterKlasse> KommentarreihenKlassen()
 {
     using F = TAdapterFamilie;
     return {
         {werkKlasse<TCommentarySeries>(QStringLiteral("TKomReihe")), F::ExtBibel},
         {werkKlasse<TCommentarySeriesB>(QStringLiteral("TKomReihB")), F::ExtBibel},
+        {werkKlasse<TBibleStudyCourse>(QStringLiteral("TBibelKurs")), F::EvtBibel},
+        {werkKlasse<TTopicalGuide>(QStringLiteral("TLeitfaden")), F::ExtBibel},
     };
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Commentary series counted in paragraphs: 25 paragraphs make a chapter of a
-// volume, typed references name a volume and "abs" with a paragraph number,
-// a volume and a page, or Bible passages, which lead to the paragraphs that
-// discuss them through a word index of passages.
+// Study works counted in paragraphs: commentary series (25 paragraphs make a
+// chapter of a volume), a Bible-study course (100 to a chapter) and a topical
+// guide lettered by topic. Typed references name a volume and "abs" with a
+// paragraph number, a volume and a page, or Bible passages, which lead to the
+// paragraphs that discuss them through a word index of passages.
 
 #include "textmodules/adapter_registry.h"
 
@@ -52,6 +53,36 @@ public:
     void Get_vers_buf(TTextAnsi &Daten) override { LiesVersMitMarkierung(Daten); }
     void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
                        char TA) override;
+};
+
+class TBibleStudyCourse : public TEvtBibel {
+public:
+    QString HoleBuchLangname(uint8_t B) override { return HoleBuchbezeichnung(B); }
+    QString HoleBuchbezeichnung(uint8_t B) override;
+    QString HoleStelleBezeichnung(const TStelle &St) override;
+    void HoleTestament(TTestament Testament, TStellenBereich &Bereich) override;
+    uint8_t Symbole(const TStelle &) override { return 4; }
+    void Get_vers_buf(TTextAnsi &Daten) override { LiesVersMitMarkierung2(Daten); }
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+    // A unit's short name, alone (the whole unit) or followed by "abs" and a
+    // paragraph number.
+    void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                            TOperatorenStellenListe &SL) override;
+};
+
+class TTopicalGuide : public TExtBibel {
+public:
+    QString HoleBuchLangname(uint8_t B) override { return HoleBuchbezeichnung(B); }
+    QString HoleBuchbezeichnung(uint8_t B) override;
+    QString HoleStelleBezeichnung(const TStelle &St) override;
+    void HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang, const TStelle &St, int Len,
+                              QString &Stelle) override;
+    uint8_t Symbole(const TStelle &) override { return 4; }
+    int GetFileNr(uint8_t, uint8_t, uint8_t) override { return 1; }
+    // A topic letter and a number: "b12" is topic B, entry 12.
+    void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                            TOperatorenStellenListe &SL) override;
 };
 
 // The paragraph number of St with P paragraphs to a chapter.

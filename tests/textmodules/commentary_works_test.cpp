@@ -62,6 +62,70 @@ TEST(CommentarySeries, NamesLabelsAndTypedParagraphs)
     EXPECT_EQ(gelesen(tb.werk, "1kor abs 26"), QStringList{"7 2,1-7 2,1"});
 }
 
+TEST(BibleStudyCourse, UnitsAndParagraphs)
+{
+    QTemporaryDir dir;
+    TBibDesc desc;
+    QString fehler;
+    std::unique_ptr<TBibel> w = oeffneAusgabe(
+        dir.path(), QStringLiteral("BibelKurs"),
+        ausgabenVerse(1, 29, {{2, 1, 4}, {2, 2, 2}, {2, 3, 6}}), desc, fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    const std::pair<uint8_t, const char *> namen[] = {
+        {1, "Einf_Ev"}, {2, "Mk"}, {8, "Chronologie_Paulus"}, {29, "Kanon"}, {30, ""}};
+    for (const auto &[b, name] : namen)
+        EXPECT_EQ(w->HoleBuchbezeichnung(b), QString::fromUtf8(name)) << int(b);
+    EXPECT_EQ(w->HoleStelleBezeichnung(kw(2, 3, 5)), QStringLiteral("Mk Abs.205"));
+    EXPECT_EQ(w->Symbole(kw(2, 1, 1)), 4);
+
+    const std::pair<const char *, QStringList> faelle[] = {
+        {"mk", {"2 1,1-2 3,6"}},
+        {"mk abs 205", {"2 3,5-2 3,5"}},
+        {"Mk Abs. 205", {"2 3,5-2 3,5"}},
+        {"mk abs", {"2 1,0-2 1,0"}},
+        {"r\xf6m abs 12", {"9 1,12-9 1,12"}},
+        {"mk 3", {}},
+        {"xy abs 3", {}},
+        {"mk abs 9999999999", {}},
+    };
+    for (const auto &[text, erwartet] : faelle)
+        EXPECT_EQ(gelesen(*w, text), erwartet) << text;
+
+    TStellenBereich b{};
+    LoescheFehler();
+    w->HoleTestament(tmtAT, b);
+    EXPECT_EQ(HoleFehler(), feNichtDefiniert);
+    LoescheFehler();
+}
+
+TEST(TopicalGuide, LettersAndEntries)
+{
+    TabellenWerk<TTopicalGuide> t(754, 11);
+    const std::pair<uint8_t, const char *> namen[] = {{1, "V"},  {2, "A"},  {3, "B"},
+                                                      {10, "I"}, {11, "X"}, {0, "X"}};
+    for (const auto &[b, name] : namen)
+        EXPECT_EQ(t.werk.HoleBuchbezeichnung(b), QString::fromLatin1(name)) << int(b);
+    EXPECT_EQ(t.werk.HoleStelleBezeichnung(kw(3, 1, 13)), QStringLiteral("B12"));
+    EXPECT_EQ(t.werk.HoleStelleBezeichnung(kw(3, 2, 1)), QStringLiteral("B100"));
+    EXPECT_EQ(t.werk.HoleStelleBezeichnung(kw(3, 1, 1)), QStringLiteral("B"));
+    EXPECT_EQ(t.werk.GetFileNr(5, 2, 3), 1);
+    EXPECT_EQ(t.werk.Symbole(kw(1, 1, 1)), 4);
+
+    const std::pair<const char *, QStringList> faelle[] = {
+        {"b12", {"3 1,13-3 1,13"}},     {"B12", {"3 1,13-3 1,13"}}, {"v100", {"1 2,1-1 2,1"}},
+        {"x1", {"error 53"}},           {"b", {"error 53"}},        {"b0", {"error 53"}},
+        {"b99999999999", {"error 53"}}, {"b-1", {"error 52"}},      {"b 1", {"error 52"}},
+    };
+    for (const auto &[text, erwartet] : faelle)
+        EXPECT_EQ(gelesen(t.werk, text), erwartet) << text;
+    // The entry read becomes the default passage.
+    TOperatorenStellenListe sl;
+    QByteArray text("c5");
+    TStelle def = kw(1, 1, 1);
+    t.werk.AnsiStAngabe2Liste(text, def, 0, sl);
+    EXPECT_EQ(def, kw(4, 1, 6));
+}
+
 TEST(NtCommentaryVolumes, NamesLabelsAndVolumes)
 {
     TabellenWerk<TNtCommentaryVolumes> t(752, 30);
