@@ -1,5 +1,6 @@
 #include "textmodules/adapter_registry.h"
 
+#include "textmodules/commentary_works.h"
 #include "textmodules/english_baltic_editions.h"
 #include "textmodules/lettered_series_works.h"
 #include "textmodules/reference_works.h"
@@ -95,6 +96,7 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &KlartextKlassen,
         &ImportKlassen,
         &AsciiKlassen,
+        &KommentarreihenKlassen,
     };
     return einheiten;
 }

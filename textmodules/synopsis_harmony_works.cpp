@@ -1,5 +1,6 @@
 #include "textmodules/synopsis_harmony_works.h"
 
+#include "textmodules/edition_tables.h"
 #include "textmodules/passage_ranges.h"
 
 #include "core/code_pages.h"
@@ -33,6 +34,60 @@ constexpr uint32_t kArtVerweise = 8;         // code 4
 constexpr uint32_t kArtAuszeichnung = 16384; // code 15
 constexpr uint32_t kArtZusatz = 32776;       // codes 4 and 16
 constexpr uint32_t kArtTitel = 131072;       // code 18
+
+// The commentary volumes: 30 books, 25 paragraphs to a chapter.
+constexpr int kBandAbsaetze = 25;
+
+const std::vector<QString> &kommentarBandNamen()
+{
+    static const std::vector<QString> namen = namensListe(
+        {u"Mt",   u"Mk",   u"Lk",      u"Joh",     u"Apg",   u"Röm",   u"1.Kor", u"2.Kor",
+         u"Gal",  u"Eph",  u"Kol",     u"Phil",    u"Phlm",  u"1.Thess", u"2.Thess", u"1.Tim",
+         u"2.Tim", u"Tit", u"Hebr",    u"Jak",     u"1.Petr", u"2.Petr", u"Jud",   u"1.Joh",
+         u"2.Joh", u"3.Joh", u"Offb",  u"Reg",     u"Einf",  u"Log"});
+    return namen;
+}
+
+const BuchTabelle &kommentarBandTabelle()
+{
+    // Standard → own only; the own volumes are not read back.
+    static const BuchTabelle t({}, {{50, 59, 1},
+                                    {60, 60, 12},
+                                    {61, 61, 11},
+                                    {62, 66, 14},
+                                    {67, 67, 13},
+                                    {68, 71, 19},
+                                    {72, 74, 24},
+                                    {75, 75, 23},
+                                    {76, 76, 27}});
+    return t;
+}
+
+// The first run of digits of S from From on, and where it ends; -1 without
+// one or when it is too long for a volume or page.
+int bandZahl(const QByteArray &S, qsizetype From, qsizetype &Ende)
+{
+    qsizetype i = From;
+    while (i < S.size() && !(S.at(i) >= '0' && S.at(i) <= '9'))
+        ++i;
+    qsizetype e = i;
+    while (e < S.size() && S.at(e) >= '0' && S.at(e) <= '9')
+        ++e;
+    Ende = e;
+    if (e == i || e - i > 6)
+        return -1;
+    return S.mid(i, e - i).toInt();
+}
+
+QByteArray ohneBandWorte(QByteArray S)
+{
+    S.replace("band", "");
+    S.replace("bd", "");
+    S.replace(".", "");
+    return S;
+}
+
+bool hatBandWort(const QByteArray &S) { return S.contains("bd") || S.contains("band"); }
 
 } // namespace
 
@@ -148,6 +203,139 @@ void TGospelSynopsisWork::HoleInfoVerweisGrafik(TVerweisInfo &Info)
     Info.tc = azInfo;
     Info.AnzTyp = 5;
     synopsenVerweis(Info, std::max(0, StrToIntTrim(ansiToUnicode(s))));
+}
+
+// --- the commentary volumes -----------------------------------------------------------------
+
+uint8_t TNtCommentaryVolumes::BandZuBuch(uint8_t StdB) { return kommentarBandTabelle().Spez(StdB); }
+
+QString TNtCommentaryVolumes::HoleBuchbezeichnung(uint8_t B)
+{
+    return NamensEintrag(kommentarBandNamen(), B);
+}
+
+QString TNtCommentaryVolumes::HoleStelleBezeichnung(const TStelle &St)
+{
+    return HoleStellebezeichnung_BuchNr(St, AbsatzNummer(St, kBandAbsaetze));
+}
+
+void TNtCommentaryVolumes::HoleTestament(TTestament, TStellenBereich &Bereich)
+{
+    OhneTestamente(Bereich);
+}
+
+void KommentarbandVerweisSaeubern(QString &Text, bool Stichwort)
+{
+    Text.replace(QStringLiteral("f.;"), QStringLiteral("f;"));
+    for (const char16_t *weg : {u"vgl.", u"u.a"})
+        Text.remove(QString::fromUtf16(weg));
+    Text.replace(QStringLiteral("bzw."), QStringLiteral(";"));
+    for (const char16_t *weg : {u"LXX.", u"LXX"})
+        Text.remove(QString::fromUtf16(weg));
+    if (Stichwort)
+        for (const char16_t *weg : {u"(", u")", u"-", u", "})
+            Text.replace(QString::fromUtf16(weg), QStringLiteral(" "));
+}
+
+void TNtCommentaryVolumes::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                         int A, char TA)
+{
+    HoleVerweisText2(Daten, Info, P, R, A, TA);
+    if (!Info.Zusatzinfo)
+        KommentarbandVerweisSaeubern(Info.FText, Info.VTyp == QLatin1Char('W'));
+}
+
+bool TNtCommentaryVolumes::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)
+{
+    const QByteArray s = kleinAnsi(S).trimmed();
+    if (s.contains("abs")) {
+        const Absatz a = absatzLesen(s, Default.U);
+        if (!a.stelle)
+            return false;
+        St = *a.stelle;
+        return true;
+    }
+    if (!hatBandWort(s))
+        return false;
+    // Volume and page: "bd 3 s 120" is the paragraph the index names "Bd3S120".
+    const QByteArray rest = ohneBandWorte(s);
+    qsizetype ende = 0;
+    const int band = bandZahl(rest, 0, ende);
+    const int seite = band < 0 ? -1 : bandZahl(rest, ende, ende);
+    St = TStelle::Create(Default.U, 255, 255, 255);
+    TKonkordanz *stellen = GetKon(3);
+    if (band < 0 || seite < 0 || !stellen)
+        return true;
+    std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
+    stellen->AltAngabe2Liste("Bd" + QByteArray::number(band) + 'S' + QByteArray::number(seite),
+                             Default.U, treffer, true);
+    if (TOperatorenStellenListe *l = treffer->GetListe(); l && l->Count() > 0)
+        St = l->GetAlsBereich(0).Von;
+    return true;
+}
+
+bool TNtCommentaryVolumes::ganzesBuch(TOperatorenStellenListe &Bibel, uint8_t U,
+                                      TOperatorenStellenListe &SL)
+{
+    IWerk *referenz = WerkMgr ? WerkMgr->GetReferenz() : nullptr;
+    if (!referenz || Bibel.Count() != 1)
+        return false;
+    const TStellenBereich b = Bibel.GetAlsBereich(0);
+    const uint8_t eigen = BandZuBuch(b.Von.B);
+    if (b.Von.B != b.Bis.B || eigen == 0)
+        return false;
+    TStelle a = b.Von, e = b.Bis;
+    referenz->FirstKapitel(a);
+    referenz->FirstVers(a);
+    referenz->LastKapitel(e);
+    referenz->LastVers(e);
+    if (HoleFehler() != 0) {
+        LoescheFehler();
+        return false;
+    }
+    if (a.K != b.Von.K || a.V != b.Von.V || e.K != b.Bis.K || e.V != b.Bis.V)
+        return false;
+    TStellenBereich band{TStelle::Create(U, 1, 1, 1), TStelle::Create(U, 1, 1, 1)};
+    BuecherBereich(*this, eigen, eigen, band);
+    if (HoleFehler() != 0)
+        return false;
+    SL.StelleBereichDazu(band);
+    return true;
+}
+
+void TNtCommentaryVolumes::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                                              TOperatorenStellenListe &SL)
+{
+    LoescheFehler();
+    QByteArray s = kleinAnsi(S).trimmed();
+    if (s.contains("abs")) {
+        AngabenListe2Liste(s, Default.U, SL);
+        return;
+    }
+    if (hatBandWort(s)) {
+        // The end of a page range lies in the volume of its start.
+        if (const qsizetype strich = s.indexOf('-'); strich >= 0) {
+            qsizetype ende = 0;
+            const int band = bandZahl(ohneBandWorte(s.left(strich)), 0, ende);
+            if (band >= 0)
+                s.insert(strich + 1, "Bd" + QByteArray::number(band) + ',');
+        }
+        if (!s.contains('s') && !s.contains(','))
+            s = s + " S0-" + s + " S999";
+        AngabenListe2Liste(s, Default.U, SL);
+        return;
+    }
+    if (!GetKon(3)) {
+        SetzeFehler(feKonNrUngueltig);
+        return;
+    }
+    TOperatorenStellenListe bibel;
+    if (!BibelstellenLesen(*this, S, Kv, bibel))
+        return;
+    if (ganzesBuch(bibel, Default.U, SL))
+        return;
+    bibelstellenSuchen(bibel, 6, Default.U, true,
+                       u"TNtCommentaryVolumes.AnsiStAngabe2Liste", true, SL);
 }
 
 // --- the harmony ---------------------------------------------------------------------------
@@ -290,6 +478,7 @@ std::vector<TAdapterKlasse> SynopsenKlassen()
 {
     return {
         {werkKlasse<TGospelSynopsisWork>(QStringLiteral("TEvSynopse")), F::BibManBibel},
+        {werkKlasse<TNtCommentaryVolumes>(QStringLiteral("TNtKomBd")), F::ExtBibel},
         {werkKlasse<THarmonyWorkA>(QStringLiteral("THarmonieA")), F::EvtBibel},
         {werkKlasse<THarmonyWorkB>(QStringLiteral("THarmonieB")), F::EvtBibel},
     };

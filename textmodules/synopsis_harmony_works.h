@@ -6,6 +6,7 @@
 // passages.
 
 #include "textmodules/adapter_registry.h"
+#include "textmodules/commentary_works.h"
 
 #include "textengine/works/extended_works.h"
 
@@ -37,6 +38,33 @@ private:
     QString perikopenZusatz(const TStelle &St);
     void synopsenVerweis(TVerweisInfo &Info, int Perikope);
 };
+
+// A commentary series on the New Testament in volumes of 25 paragraphs to a
+// chapter, read by volume and paragraph, volume and page, or Bible passage.
+class TNtCommentaryVolumes : public TCommentarySeries {
+public:
+    QString HoleBuchLangname(uint8_t B) override { return HoleBuchbezeichnung(B); }
+    QString HoleBuchbezeichnung(uint8_t B) override;
+    QString HoleStelleBezeichnung(const TStelle &St) override;
+    void HoleTestament(TTestament Testament, TStellenBereich &Bereich) override;
+    uint8_t Symbole(const TStelle &) override { return 4; }
+    void HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R, int A,
+                       char TA) override;
+    bool EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St) override;
+    void AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                            TOperatorenStellenListe &SL) override;
+
+    // The own volume of standard New Testament book StdB; 0 outside.
+    static uint8_t BandZuBuch(uint8_t StdB);
+
+private:
+    // The whole volume of a reference that spans one whole New Testament book.
+    bool ganzesBuch(TOperatorenStellenListe &Bibel, uint8_t U, TOperatorenStellenListe &SL);
+};
+
+// The commentary volumes' reference text cleaned; Stichwort for a keyword
+// reference.
+void KommentarbandVerweisSaeubern(QString &Text, bool Stichwort);
 
 class THarmonyWork : public TEvtBibel {
 public:
