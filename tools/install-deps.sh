@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build ccache pkg-config g++ clang lld libclang-rt-14-dev
-  qt6-base-dev qt6-svg-dev qt6-multimedia-dev
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   breeze-icon-theme zip unzip p7zip-full python3 python3-mido python3-dateutil timidity fluid-soundfont-gm unrtf
