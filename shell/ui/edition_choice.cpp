@@ -14,6 +14,7 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/splash_window.h"
 #include "textengine/works/bible_work.h"
 
 #include <QAbstractItemView>
@@ -177,6 +178,13 @@ void TTextauswahlCombo::showPopup()
     if (OnDropDown)
         OnDropDown();
     QComboBox::showPopup();
+}
+
+void TTextauswahlCombo::focusInEvent(QFocusEvent *E)
+{
+    QComboBox::focusInEvent(E);
+    if (OnEnter)
+        OnEnter();
 }
 
 void TTextauswahlCombo::hidePopup()
@@ -850,7 +858,14 @@ void TextauswahlEinrichten(TMainForm &MF)
         QMetaObject::invokeMethod(
             M, [M] { M->WMUser_ComboBoxEingabezeile(); }, Qt::QueuedConnection);
     };
-    c->OnDropDown = [c, m] {
+    // Entering the combo and dropping it down reset the character input help.
+    const auto hilfeZuruecksetzen = [M] {
+        if (M->MFD && M->MFD->Eingabehilfe)
+            M->MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
+    };
+    c->OnEnter = hilfeZuruecksetzen;
+    c->OnDropDown = [c, m, hilfeZuruecksetzen] {
+        hilfeZuruecksetzen();
         m->dxBarComboTextauswahlDropDown();
         m->Setzen(c);
     };

@@ -41,8 +41,12 @@ public:
     explicit TTextauswahlCombo(QWidget *Parent = nullptr);
     void showPopup() override;
     void hidePopup() override;
+    std::function<void()> OnEnter;
     std::function<void()> OnDropDown;
     std::function<void()> OnCloseUp;
+
+protected:
+    void focusInEvent(QFocusEvent *E) override;
 };
 
 class TTaAuswahlMgrDx {
