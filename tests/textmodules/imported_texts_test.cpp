@@ -3,6 +3,7 @@
 // verses, and the short-text collection with its Roman volumes.
 
 #include "tests/textmodules/adapter_fixture.h"
+#include "tests/textmodules/edition_fixture.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/imported_texts.h"
 
