@@ -196,15 +196,22 @@ void TGPolyPresenter::prepareRenderer(IGMapPoint *mapObj, bool closed)
         r.Brush = selected ? r.SelectionBrush : PolyBrush;
 }
 
-void TGPolyPresenter::RenderObject(IGMapPoint *mapObj, TGRenderState State)
+TGChainStore *TGPolyPresenter::preparePoly(IGMapPoint *mapObj, TGRenderState &State, bool &closed)
 {
     auto *poly = dynamic_cast<IGMapPoly *>(mapObj);
     if (!poly || !FParentGlobe)
-        return;
-    const bool closed = closedFor(mapObj);
+        return nullptr;
+    closed = closedFor(mapObj);
     State = closed ? (State | rsFill) : (State & ~rsFill);
     prepareRenderer(mapObj, closed);
-    FParentGlobe->RenderChainStore(poly->GetChains(), State);
+    return poly->GetChains();
+}
+
+void TGPolyPresenter::RenderObject(IGMapPoint *mapObj, TGRenderState State)
+{
+    bool closed = false;
+    if (TGChainStore *chains = preparePoly(mapObj, State, closed))
+        FParentGlobe->RenderChainStore(chains, State);
 }
 
 void TGPolyPresenter::RenderLegend(TGCanvas &Canvas, const QRect &rect)

@@ -156,6 +156,9 @@ protected:
     bool closedFor(IGMapPoint *mapObj) const;
     // Pen and brush (and opacity) of the renderer for this object.
     void prepareRenderer(IGMapPoint *mapObj, bool closed);
+    // The chains of a map poly with the renderer and State set for drawing
+    // them; none for any other object.
+    TGChainStore *preparePoly(IGMapPoint *mapObj, TGRenderState &State, bool &closed);
 };
 
 // The presenters of a layer, by presenter id.

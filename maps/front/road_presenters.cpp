@@ -149,13 +149,10 @@ bool TGSmoothPolyPresenter::Equals(const TGPresenter *aPresenter) const
 
 void TGSmoothPolyPresenter::RenderObject(IGMapPoint *mapObj, TGRenderState State)
 {
-    auto *poly = dynamic_cast<IGMapPoly *>(mapObj);
-    if (!poly || !FParentGlobe)
+    bool closed = false;
+    TGChainStore *source = preparePoly(mapObj, State, closed);
+    if (!source)
         return;
-    const bool closed = closedFor(mapObj);
-    State = closed ? (State | rsFill) : (State & ~rsFill);
-    prepareRenderer(mapObj, closed);
-    TGChainStore *source = poly->GetChains();
     TGChainStore smooth;
     for (int i = 0; i < source->Count(); ++i)
         smooth.Add(SmoothChain(*source->Chain(i), FSmoothingSteps, closed).release());

@@ -40,6 +40,16 @@ protected:
         return p;
     }
     static QColor at(const QImage &img, int x, int y) { return img.pixelColor(x, y); }
+    // A "Polygon Layer" whose line presenter of id 5 fills in `fill`.
+    TGGlobeLayer *layerWithFill(TGColor fill)
+    {
+        TGGlobeLayer *layer = globe.Layers().AddSubLayer("Polygon Layer");
+        auto p = std::make_unique<TGPolyPresenter>(&globe);
+        p->PresenterID = 5;
+        p->PolyBrush = TGBrush{fill, gbsSolid};
+        layer->Presenters.Add(std::move(p));
+        return layer;
+    }
 
     TGlobe5 globe;
 };
@@ -63,12 +73,7 @@ TEST_F(GlobeTest, PlateCarreeProjectionBothWays)
 
 TEST_F(GlobeTest, LinePresenterFillsClosedObjects)
 {
-    TGGlobeLayer *layer = globe.Layers().AddSubLayer("Polygon Layer");
-    auto p = std::make_unique<TGPolyPresenter>(&globe);
-    p->PresenterID = 5;
-    p->PolyPen = TGPen{clBlack, gpsSolid, 1, guPixel};
-    p->PolyBrush = TGBrush{clRed, gbsSolid};
-    layer->Presenters.Add(std::move(p));
+    TGGlobeLayer *layer = layerWithFill(clRed);
     layer->AddObject(square(5));
 
     const QImage img = globe.RenderToImage(QSize(200, 200));
@@ -117,11 +122,7 @@ TEST_F(GlobeTest, RoadIsDrawnOverItsWiderEdge)
 
 TEST_F(GlobeTest, PickingAndTheSelectionLook)
 {
-    TGGlobeLayer *layer = globe.Layers().AddSubLayer("Polygon Layer");
-    auto p = std::make_unique<TGPolyPresenter>(&globe);
-    p->PresenterID = 5;
-    p->PolyBrush = TGBrush{clRed, gbsSolid};
-    layer->Presenters.Add(std::move(p));
+    TGGlobeLayer *layer = layerWithFill(clRed);
     TGRef<TGMapPoly> sq = square(5);
     layer->AddObject(sq);
 
@@ -142,11 +143,7 @@ TEST_F(GlobeTest, PickingAndTheSelectionLook)
 
 TEST_F(GlobeTest, TinyObjectsAreLeftOutOrGrayed)
 {
-    TGGlobeLayer *layer = globe.Layers().AddSubLayer("Polygon Layer");
-    auto p = std::make_unique<TGPolyPresenter>(&globe);
-    p->PresenterID = 5;
-    p->PolyBrush = TGBrush{clRed, gbsSolid};
-    layer->Presenters.Add(std::move(p));
+    TGGlobeLayer *layer = layerWithFill(clRed);
     layer->AddObject(square(5));
     // The square is 100 px wide: below 500 px it is grayed, below 150 px left out.
     globe.GrayPixels = 500;

@@ -56,6 +56,14 @@ TGRef<TGMapPoly> presenterPoly(const std::vector<TGPointLL> &points, bool closed
 const std::vector<TGPointLL> kPresenterFour{PointLL(0, 0), PointLL(60000, 60000),
                                             PointLL(120000, 0), PointLL(180000, 60000)};
 
+std::unique_ptr<TGPointStore> fourPointChain()
+{
+    auto chain = std::make_unique<TGPointStore>();
+    for (const TGPointLL &p : kPresenterFour)
+        chain->Add(p);
+    return chain;
+}
+
 TEST(SmoothPresenter, CreatedWithItsNameAndSixSteps)
 {
     TGSmoothPolyPresenter p;
@@ -82,10 +90,7 @@ TEST(SmoothPresenter, ChainPointCounts)
 
 TEST(SmoothPresenter, StepsFromADescriptionStayWithinOnePointStore)
 {
-    TGPointStore chain;
-    for (const TGPointLL &p : kPresenterFour)
-        chain.Add(p);
-    auto s = SmoothChain(chain, 2147483647, true);
+    auto s = SmoothChain(*fourPointChain(), 2147483647, true);
     EXPECT_GT(s->Count(), 0);
     EXPECT_LE(s->Count(), 0xFFFE * 16);
     EXPECT_EQ(s->GetLL(0), kPresenterFour[0]);
@@ -93,10 +98,7 @@ TEST(SmoothPresenter, StepsFromADescriptionStayWithinOnePointStore)
 
 TEST(SmoothPresenter, OpenCurveMeetsEveryPointAndEndsExactly)
 {
-    TGPointStore chain;
-    for (const TGPointLL &p : kPresenterFour)
-        chain.Add(p);
-    auto s = SmoothChain(chain, 6, false);
+    auto s = SmoothChain(*fourPointChain(), 6, false);
     ASSERT_EQ(s->Count(), 19);
     EXPECT_EQ(s->GetLL(0), kPresenterFour[0]);
     EXPECT_EQ(s->GetLL(6), kPresenterFour[1]);
@@ -109,10 +111,7 @@ TEST(SmoothPresenter, OpenCurveMeetsEveryPointAndEndsExactly)
 
 TEST(SmoothPresenter, ClosedCurveJoinsBackSmoothly)
 {
-    TGPointStore chain;
-    for (const TGPointLL &p : kPresenterFour)
-        chain.Add(p);
-    auto s = SmoothChain(chain, 6, true);
+    auto s = SmoothChain(*fourPointChain(), 6, true);
     ASSERT_EQ(s->Count(), 24);
     EXPECT_EQ(s->GetLL(18), kPresenterFour[3]);
     // The last segment runs from P3 to P0 shaped by P2 and P1:
