@@ -1,0 +1,149 @@
+#pragma once
+// The map display: a plate-carrée projection of globe units onto device
+// pixels, a tree of layers holding objects and their presenters, drawing
+// with QPainter (render passes, selection look, graticule with degree
+// labels) and picking objects under a device point.
+
+#include "maps/front/presenter_kit.h"
+#include "maps/geo/map_kit.h"
+#include "maps/geo/map_objects.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSet>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+class TGGlobeLayer;
+
+// Hands the layer's objects their layer (for the selection).
+class TGGlobeLayerSource : public TGObjectSource {
+    G_CLASS_NAME(TGGlobeLayerSource)
+};
+
+class TGGlobeLayer : public TGLayer {
+public:
+    explicit TGGlobeLayer(const QString &name, TGGlobeLayer *parent = nullptr);
+    ~TGGlobeLayer() override;
+
+    QString Name;
+    bool Visible = true;
+    bool Selectable = true;
+    bool Enabled = true;
+    bool ShowTitles = true;
+    uint8_t Alpha = 255;
+    TGPresenterStore Presenters;
+
+    TGGlobeLayer *Parent() const { return FParent; }
+    // Objects in drawing order; the layer gives each its own key.
+    void AddObject(const TGRef<IGMapPoint> &obj);
+    int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+    IGMapPoint *Object(int i) const { return FObjects.at(static_cast<size_t>(i)).get(); }
+    void ClearObjects();
+
+    TGGlobeLayer *AddSubLayer(const QString &name);
+    int SubLayerCount() const { return static_cast<int>(FSubLayers.size()); }
+    TGGlobeLayer *SubLayer(int i) const { return FSubLayers.at(static_cast<size_t>(i)).get(); }
+    TGGlobeLayer *SubLayerByName(const QString &name) const;
+    void ClearSubLayers();
+
+    // The presenter of that id here, else in the parent layers.
+    TGPresenter *FindPresenter(int32_t id) const;
+
+    bool IsSelected(TGPrimaryKey key) override { return FSelected.contains(key); }
+    void SetSelected(TGPrimaryKey key, bool selected) override;
+    uint8_t AdjustedAlpha() override { return Alpha; }
+    void ClearSelection() { FSelected.clear(); }
+
+private:
+    TGGlobeLayer *FParent;
+    TGGlobeLayerSource FSource;
+    TGPrimaryKey FNextKey = 1;
+    std::vector<TGRef<IGMapPoint>> FObjects;
+    std::vector<std::unique_ptr<TGGlobeLayer>> FSubLayers;
+    QSet<TGPrimaryKey> FSelected;
+};
+
+enum TGGraticulePosition : uint8_t { gpNone, gpBehind, gpFront };
+
+// A colour of the map (0x00BBGGRR) for QPainter.
+QColor ToQColor(TGColor color);
+
+class TGlobe5 : public TGPresenterGlobe, public TGGlobe {
+public:
+    TGlobe5();
+    ~TGlobe5() override;
+
+    // --- projection (plate carrée) ---
+    QSize ViewportSize() const { return FViewport; }
+    void SetViewportSize(const QSize &size) { FViewport = size; }
+    // Device pixels per globe unit.
+    double Scale() const { return FScale; }
+    void SetScale(double scale);
+    TGPointLL Centre() const { return FCentre; }
+    void SetCentre(const TGPointLL &centre) { FCentre = centre; }
+    QPointF LLToDeviceF(const TGPointLL &pt) const;
+    TGPointLL DeviceToLL(const QPointF &device) const;
+    // The globe area the viewport shows.
+    TGMER VisibleMER() const;
+
+    // --- layers ---
+    TGGlobeLayer &Layers() { return FLayers; }
+
+    // --- look ---
+    TGColor SurfaceColor = clWhite;
+    // Objects smaller than this many pixels are left out, below the second
+    // limit they are drawn in gray.
+    double CullPixels = 0.75;
+    double GrayPixels = 1.5;
+    TGGraticulePosition GraticulePosition = gpNone;
+    TGPen GraticulePen{clBlack, gpsDot, 1, guPixel};
+    // Degrees between graticule lines.
+    double GraticuleStep = 1.0;
+    bool DegreeLabels = false;
+    QString LabelFont = QStringLiteral("Segoe UI");
+
+    // --- drawing ---
+    void Render(QPainter &painter);
+    QImage RenderToImage(const QSize &size);
+
+    // --- selection ---
+    // The topmost selectable object within `tolerancePixels` of the point.
+    IGMapPoint *ObjectAtDevice(const QPoint &device, int tolerancePixels = 3);
+    void SelectObject(IGMapPoint *obj, bool exclusive = true);
+    void ClearSelection();
+    IGMapPoint *LastSelectedObject() const { return FLastSelected.get(); }
+
+    // --- TGPresenterGlobe ---
+    TGRenderer &Renderer() override { return FRenderer; }
+    int32_t PenWidthToPixels(const TGPen &pen) override;
+    void RenderChainStore(TGChainStore *chains, TGRenderState state) override;
+
+    // --- TGGlobe (objects without presenters draw themselves) ---
+    bool Project(const TGPointLL &pt, QPoint &device) override;
+    double ScaleFactor() override { return FScale; }
+    void DrawEllipse(const QRect &deviceRect) override;
+    void DrawChainStore(TGChainStore *chains, bool closed) override;
+    void DrawTextureTriangle(const QPoint texture[3], const TGPointLL world[3], TGBitmap *bitmap,
+                             bool selected) override;
+    bool TriangleVisible(const TGPointLL &a, const TGPointLL &b, const TGPointLL &c) override;
+
+private:
+    void renderLayer(TGGlobeLayer &layer, const TGMER &visible);
+    void renderObjects(TGGlobeLayer &layer, const TGMER &visible, TGLayerRenderInfo &info);
+    void renderGraticule();
+    QPen qPen(const TGPen &pen);
+
+    QSize FViewport{640, 480};
+    double FScale = 1e-5;
+    TGPointLL FCentre;
+    TGRenderer FRenderer;
+    TGGlobeLayer FLayers{QStringLiteral("Globe")};
+    TGRef<IGMapPoint> FLastSelected;
+    QPainter *FPainter = nullptr;
+    // Set while an object too small to show clearly is drawn.
+    bool FGrayed = false;
+};
