@@ -11,8 +11,9 @@
 // a link name of their own.
 inline namespace search_html {
 
-// "&lt;", "&gt;", "&quot;", "&amp;", named entities for 160 to 255, numeric
-// references for control characters, 128 to 159 and codes from 256.
+// The shell's HTML escaping under the names the page builders use:
+// "&lt;", "&gt;", "&quot;", "&amp;", named entities for 128 to 255 where
+// they exist, numeric references for control characters and codes from 256.
 QString HtmlMaskiereText(const QString &S);
 // The same, but "<" and ">" stay.
 QString HtmlMaskiereTextMitTags(const QString &S);

@@ -3,6 +3,7 @@
 // builds (synopses, comparisons), with program links "vesk:" that show a
 // passage, keyword, word or document; copied to the clipboard as HTML.
 #include "core/vocabulary/link_info.h"
+#include "shell/html_text.h"
 #include "shell/ui/widget_framework.h"
 
 #include <QByteArray>
@@ -19,11 +20,6 @@ class TVeskAction;
 
 // --- text helpers, also used by the synopsis and text-information builders
 
-QString HtmlZeichenKodieren(QChar C);
-// Leaves "<" and ">" as they are, for text that carries markup of its own.
-QString HtmlZeichenKodierenMitTags(QChar C);
-QString HtmlTextKodieren(const QString &S);
-QString HtmlTextKodierenMitTags(const QString &S);
 // "#rrggbb", lower-case.
 QString HtmlFarbe(const QColor &Color);
 
