@@ -163,40 +163,11 @@ void TCommentarySeries::bibelstellenSuchen(TOperatorenStellenListe &bibel, int K
                                            bool Umkodiert, const char16_t *Routine,
                                            bool NichtsIstFehler, TOperatorenStellenListe &SL)
 {
-    TKonkordanz *stellen = GetKon(Kon);
-    std::shared_ptr<IErgebnis> alle = NeuesErgebnisStd();
-    // A range is walked verse by verse; the bound keeps a broken walk finite.
-    constexpr int kHoechstensVerse = 40000;
-    for (int i = 0; i < bibel.Count(); ++i) {
-        const TStellenBereich b = bibel.GetAlsBereich(i);
-        TStelle st = b.Von;
-        for (int n = 0; n < kHoechstensVerse; ++n) {
-            const QString label = WerkMgr->HoleStelleBezeichnung(st);
-            if (label.isEmpty()) {
-                SetzeFehlerMitText(feUngueltigerIndex, QString::fromUtf16(Routine));
-                return;
-            }
-            if (stellen) {
-                std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
-                stellen->AltAngabe2Liste(unicodeToAnsi(Umkodiert ? BibelstelleUmkodieren2(label)
-                                                                 : kommentarKompakt(label)),
-                                         U, treffer, true);
-                alle->Oder(*treffer);
-            }
-            if (st == b.Bis)
-                break;
-            const TStelle vorher = st;
-            WerkMgr->NextVers(st);
-            if (HoleFehler() != 0 || st == vorher) {
-                LoescheFehler();
-                break;
-            }
-        }
-    }
-    SL.FreeAll();
-    if (TOperatorenStellenListe *l = alle->GetListe())
-        SL = *l;
-    if (NichtsIstFehler && SL.Count() == 0)
+    const auto suchtext = [this, Umkodiert](const QString &label) {
+        return unicodeToAnsi(Umkodiert ? BibelstelleUmkodieren2(label) : kommentarKompakt(label));
+    };
+    if (BibelstellenImIndex(*this, bibel, Kon, U, suchtext, QString::fromUtf16(Routine), SL)
+        && NichtsIstFehler && SL.Count() == 0)
         SetzeFehler(kKommentarKeineStellen);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/code_pages.h"
 #include "core/vocabulary/last_error.h"
+#include "textengine/lists/search_result.h"
+#include "textengine/wordindex/concordance_query.h"
 #include "textengine/works/work_manager.h"
 
 void UndefinierterBereich(TStellenBereich &Bereich)
@@ -49,5 +51,46 @@ bool BibelstellenLesen(TTextObjekt &Werk, const QByteArray &S, int Kv,
         SetzeFehler(feUngueltigerIndex);
         return false;
     }
+    return true;
+}
+
+bool BibelstellenImIndex(TBawTextObjekt &Werk, const TOperatorenStellenListe &Bibel, int Kon,
+                         uint8_t U, const std::function<QByteArray(const QString &)> &Suchtext,
+                         const QString &Routine, TOperatorenStellenListe &SL)
+{
+    if (!Werk.WerkMgr)
+        return false;
+    TKonkordanz *stellen = Werk.GetKon(uint8_t(Kon));
+    std::shared_ptr<IErgebnis> alle = NeuesErgebnisStd();
+    // A range is walked verse by verse; the bound keeps a broken walk finite.
+    constexpr int kHoechstensVerse = 40000;
+    TOperatorenStellenListe bibel = Bibel;
+    for (int i = 0; i < bibel.Count(); ++i) {
+        const TStellenBereich b = bibel.GetAlsBereich(i);
+        TStelle st = b.Von;
+        for (int n = 0; n < kHoechstensVerse; ++n) {
+            const QString label = Werk.WerkMgr->HoleStelleBezeichnung(st);
+            if (label.isEmpty()) {
+                SetzeFehlerMitText(feUngueltigerIndex, Routine);
+                return false;
+            }
+            if (stellen) {
+                std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
+                stellen->AltAngabe2Liste(Suchtext(label), U, treffer, true);
+                alle->Oder(*treffer);
+            }
+            if (st == b.Bis)
+                break;
+            const TStelle vorher = st;
+            Werk.WerkMgr->NextVers(st);
+            if (HoleFehler() != 0 || st == vorher) {
+                LoescheFehler();
+                break;
+            }
+        }
+    }
+    SL.FreeAll();
+    if (TOperatorenStellenListe *l = alle->GetListe())
+        SL = *l;
     return true;
 }

@@ -4,7 +4,10 @@
 // manager.
 
 #include "textengine/lists/verse_list.h"
+#include "textengine/wordindex/word_index_work.h"
 #include "textengine/works/text_work.h"
+
+#include <functional>
 
 // The undefined range (all bytes 255).
 void UndefinierterBereich(TStellenBereich &Bereich);
@@ -18,3 +21,10 @@ void BuecherBereich(TTextObjekt &Werk, uint8_t Von, uint8_t Bis, TStellenBereich
 // was found.
 bool BibelstellenLesen(TTextObjekt &Werk, const QByteArray &S, int Kv,
                        TOperatorenStellenListe &Bibel);
+// Each verse of every range of Bibel, labelled by the work manager and made
+// a search text by Suchtext, looked up in word index Kon of the work (hits
+// in slot U); the hits replace SL. An empty label stops with error 12 and
+// Routine as its text; false then.
+bool BibelstellenImIndex(TBawTextObjekt &Werk, const TOperatorenStellenListe &Bibel, int Kon,
+                         uint8_t U, const std::function<QByteArray(const QString &)> &Suchtext,
+                         const QString &Routine, TOperatorenStellenListe &SL);

@@ -242,39 +242,12 @@ void TDatedStudyWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv
     TOperatorenStellenListe bibel;
     if (!BibelstellenLesen(*this, S, Kv, bibel))
         return;
-    TKonkordanz *stellen = GetKon(6);
-    std::shared_ptr<IErgebnis> alle = NeuesErgebnisStd();
-    // A range is walked verse by verse; the bound keeps a broken walk finite.
-    constexpr int kHoechstensVerse = 40000;
-    for (int i = 0; i < bibel.Count(); ++i) {
-        const TStellenBereich b = bibel.GetAlsBereich(i);
-        TStelle st = b.Von;
-        for (int n = 0; n < kHoechstensVerse; ++n) {
-            const QString label = WerkMgr->HoleStelleBezeichnung(st);
-            if (label.isEmpty()) {
-                SetzeFehlerMitText(feUngueltigerIndex,
-                                   QStringLiteral("TDatedStudyWork.AnsiStAngabe2Liste"));
-                return;
-            }
-            if (stellen) {
-                std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
-                stellen->AltAngabe2Liste(unicodeToAnsi(BibelstelleUmkodieren2(label)), Default.U,
-                                         treffer, true);
-                alle->Oder(*treffer);
-            }
-            if (st == b.Bis)
-                break;
-            const TStelle vorher = st;
-            WerkMgr->NextVers(st);
-            if (HoleFehler() != 0 || st == vorher) {
-                LoescheFehler();
-                break;
-            }
-        }
-    }
-    SL.FreeAll();
-    if (TOperatorenStellenListe *l = alle->GetListe())
-        SL = *l;
+    const auto suchtext = [this](const QString &label) {
+        return unicodeToAnsi(BibelstelleUmkodieren2(label));
+    };
+    if (!BibelstellenImIndex(*this, bibel, 6, Default.U, suchtext,
+                             QStringLiteral("TDatedStudyWork.AnsiStAngabe2Liste"), SL))
+        return;
     if (SL.Count() == 0)
         SetzeFehler(kKeineStellen);
 }
