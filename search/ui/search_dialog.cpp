@@ -24,6 +24,7 @@
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/edition_choice.h"
+#include "shell/ui/splash_window.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
 #include "textengine/lists/search_result.h"
@@ -45,6 +46,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 std::function<int(TAngabe2Dlg &)> GlobalAngabeDlgZeigen = [](TAngabe2Dlg &D) { return D.exec(); };
@@ -551,8 +553,13 @@ bool TAngabe2Dlg::eventFilter(QObject *Watched, QEvent *Event)
             FrameWortliste->BitBtnLos->setDefault(true);
         else
             BitBtnAnzeigen->setDefault(true);
+        if (Watched == HistoryComboBegriffsangabe->lineEdit() && EingabehilfeFont != efLateinisch)
+            EingabehilfeZeigen();
     } else if (Event->type() == QEvent::FocusOut
                && Watched == HistoryComboBegriffsangabe->lineEdit()) {
+        // The bar's buttons take no focus, so a click on a letter keeps it.
+        if (Eingabehilfe)
+            Eingabehilfe->EingabehilfeZuruecksetzen();
         TextartenanhandEingabe();
     } else if (Event->type() == QEvent::KeyPress && EingabehilfeFont == efHebraeisch
                && Watched == HistoryComboBegriffsangabe->lineEdit()) {
@@ -566,6 +573,27 @@ bool TAngabe2Dlg::eventFilter(QObject *Watched, QEvent *Event)
             return true;
     }
     return TAngabeDlgForm::eventFilter(Watched, Event);
+}
+
+void TAngabe2Dlg::EingabehilfeZeigen()
+{
+    if (!Eingabehilfe)
+        Eingabehilfe = std::make_shared<TEingabehilfe>();
+    // A letter clicked gives the field the focus back: the bar stands already.
+    if (Eingabehilfe->Visible && Eingabehilfe->AktHistoryCombo == HistoryComboBegriffsangabe
+        && Eingabehilfe->AktFontIst == EingabehilfeFont)
+        return;
+    if (!EingabehilfeLeiste) {
+        EingabehilfeLeiste = new QToolBar(this);
+        EingabehilfeLeiste->setObjectName(QStringLiteral("Eingabehilfe"));
+    }
+    Eingabehilfe->SetzeEingabehilfeHc(EingabehilfeFont, HistoryComboBegriffsangabe,
+                                      EingabehilfeLeiste);
+    // Four pixels below the term field.
+    EingabehilfeLeiste->adjustSize();
+    EingabehilfeLeiste->move(HistoryComboBegriffsangabe->mapTo(
+        this, QPoint(0, HistoryComboBegriffsangabe->height() + 4)));
+    EingabehilfeLeiste->raise();
 }
 
 void TAngabe2Dlg::showEvent(QShowEvent *event)

@@ -27,6 +27,8 @@ class QRadioButton;
 class QScrollArea;
 class QWidget;
 class TAngabeFeld;
+class TEingabehilfe;
+class QToolBar;
 class TTextausgabenMultiBox;
 class TFrameOperatoren;
 class TFrameWortliste;
@@ -122,6 +124,9 @@ public:
     QPushButton *BitBtnInhalt;
     QWidget *PanelBegriff;
     THistoryCombo *HistoryComboBegriffsangabe;
+    // The Greek or Hebrew character bar under the term field.
+    std::shared_ptr<TEingabehilfe> Eingabehilfe;
+    QToolBar *EingabehilfeLeiste = nullptr;
     QPushButton *BitBtnOperator;
     THistoryCombo *HistoryComboBereichsangabe;
     QPushButton *BitBtnBuchAuswahl;
@@ -172,6 +177,7 @@ protected:
     // Focus into the fields chooses the default button; Hebrew is typed
     // right to left into the term field.
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void EingabehilfeZeigen();
 
 private:
     void FormCreate();

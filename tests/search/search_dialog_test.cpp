@@ -20,6 +20,7 @@
 #include "textengine/works/verse_text_services.h"
 #include "textengine/works/work_factory.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
@@ -28,6 +29,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -303,6 +306,35 @@ TEST_F(SampleSearch, PassageModeWithAnEmptyFieldYieldsTheWholeEdition)
     d.StellenErmitteln(true);
     ASSERT_EQ(HoleFehler(), 0);
     EXPECT_EQ(verseVon(*beispiel->handler, *erg).size(), text.verse.size());
+}
+
+TEST_F(SampleSearch, TheTermFieldOfAGreekEditionGetsTheCharacterBar)
+{
+    TBibDesc *desc = beispiel->handler->GetBibel(beispiel->slot)->GetDesc();
+    desc->Ist.Einschliessen(tisEingabeGriechisch);
+    {
+        TAngabe2Dlg d(nullptr, false, data, erg, QString());
+        QLineEdit *feld = d.HistoryComboBegriffsangabe->lineEdit();
+        feld->clear();
+        QFocusEvent hinein(QEvent::FocusIn);
+        QApplication::sendEvent(feld, &hinein);
+        ASSERT_NE(d.EingabehilfeLeiste, nullptr);
+        EXPECT_TRUE(d.EingabehilfeLeiste->isVisibleTo(&d));
+        QList<QToolButton *> knoepfe;
+        for (QToolButton *b : d.EingabehilfeLeiste->findChildren<QToolButton *>())
+            if (b->property("Kategorie").toString() == QLatin1String("Eingabehilfe"))
+                knoepfe << b;
+        ASSERT_EQ(knoepfe.size(), 24);
+        // A letter clicked goes into the term field, and its bar stays.
+        knoepfe.first()->click();
+        EXPECT_FALSE(d.HistoryComboBegriffsangabe->currentText().isEmpty());
+        QApplication::sendEvent(feld, &hinein);
+        EXPECT_TRUE(d.EingabehilfeLeiste->isVisibleTo(&d));
+        QFocusEvent hinaus(QEvent::FocusOut);
+        QApplication::sendEvent(feld, &hinaus);
+        EXPECT_FALSE(d.EingabehilfeLeiste->isVisibleTo(&d));
+    }
+    desc->Ist.Ausschliessen(tisEingabeGriechisch);
 }
 
 TEST_F(SampleSearch, NotesSearchTextIsLimitedTo250Characters)
