@@ -6,11 +6,7 @@
 #include "textengine/wordindex/concordance_query.h"
 #include "textengine/works/work_manager.h"
 
-void UndefinierterBereich(TStellenBereich &Bereich)
-{
-    Bereich.Von = TStelle::Create(255, 255, 255, 255);
-    Bereich.Bis = Bereich.Von;
-}
+void UndefinierterBereich(TStellenBereich &Bereich) { Bereich = kStellenBereichUndefiniert; }
 
 void OhneTestamente(TStellenBereich &Bereich)
 {

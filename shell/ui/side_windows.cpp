@@ -388,8 +388,8 @@ bool TMainForm::VerweisStelleImNebenfenster(TVerweisInfo &Info)
     if (auto *t = dynamic_cast<TWidgetTextanzeige *>(MFD->NebenfensterAnzeige)) {
         const int art = Info.AnzTyp == 6 ? 6 : 5;
         TStil stil = VorlageFuer(art, Info.St.U);
-        if (Info.Vn != 0 && settings() && int(Info.Vn) >= kVorlageMin
-            && int(Info.Vn) <= kVorlageMax)
+        // Vn is unsigned: only its upper bound needs checking.
+        if (Info.Vn != 0 && settings() && int(Info.Vn) <= kVorlageMax)
             stil = settings()->Vorlage(Info.Vn);
         t->SetzeInfoVerweiseGrafikAussetzen(Info.AutomatischeInfoVerweiseGrafikAussetzen);
         t->ParInitZV(&stil, erg, nullptr, 0);
