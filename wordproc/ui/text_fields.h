@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTextCharFormat>
+#include <QTextFormat>
+
+class QTextDocument;
+
+// A field of the text control is a run of characters whose character format
+// carries these properties; the run's characters are the field's text. Two
+// neighbouring runs with different ids are two fields. Every reader and writer
+// of documents (own format, RTF, DOCX, HTML) keeps fields in this form.
+enum TextFieldProperty : int {
+    FeldIdProperty = QTextFormat::UserProperty + 0x100, // int, 1..65535
+    FeldTypProperty,                                    // int, component field type
+    FeldDataProperty,                                   // QString, FieldData
+    FeldTypeDataProperty,                               // QString, FieldTypeData
+    FeldEditAttrProperty,                               // int, FieldEditAttr
+};
+
+// The page layout of a document, in twips, kept as properties of its
+// QTextDocument so that every writer sees the same values.
+inline constexpr char kSeitenBreite[] = "veskPageWidth";
+inline constexpr char kSeitenHoehe[] = "veskPageHeight";
+inline constexpr char kRandLinks[] = "veskPageMarginL";
+inline constexpr char kRandOben[] = "veskPageMarginT";
+inline constexpr char kRandRechts[] = "veskPageMarginR";
+inline constexpr char kRandUnten[] = "veskPageMarginB";
+
+// The field id of a character format; 0 when it is not part of a field.
+int FeldIdVon(const QTextCharFormat &Format);
+
+// A4 with one-inch margins, the layout of a new document.
+void StandardSeiteSetzen(QTextDocument &Dokument);
