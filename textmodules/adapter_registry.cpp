@@ -13,7 +13,9 @@
 #include "textmodules/song_books_catalogue.h"
 #include "textmodules/original_language_catalogue.h"
 #include "textmodules/plain_text_editions.h"
+#include "textmodules/own_book_map_editions.h"
 #include "textmodules/standard_editions.h"
+#include "textmodules/study_service_editions.h"
 
 #include <mutex>
 
@@ -97,6 +99,8 @@ const std::vector<TAdapterEinheit> &AdapterEinheiten()
         &ImportKlassen,
         &AsciiKlassen,
         &KommentarreihenKlassen,
+        &StudienAusgabenKlassen,
+        &EigeneBuchfolgenKlassen,
     };
     return einheiten;
 }

@@ -2,6 +2,7 @@
 
 #include "textmodules/edition_tables.h"
 #include "textmodules/passage_ranges.h"
+#include "textmodules/picture_bibles.h"
 
 #include "core/code_pages.h"
 #include "core/vocabulary/last_error.h"
@@ -61,6 +62,20 @@ const std::vector<QString> &kursNamen()
     return namen;
 }
 
+const std::vector<QString> &kommentarAusgabeNamen()
+{
+    static const std::vector<QString> namen = namensListe(
+        {u"Mt",      u"Mk",      u"Lk",      u"JohA",   u"JohB",  u"Apg",    u"Röm",
+         u"1.Kor",   u"2.Kor",   u"Gal",     u"Eph",    u"Phil",  u"Kol",    u"Thess",
+         u"1.Thess", u"2.Thess", u"1.Tim",   u"2.Tim",  u"Tit",   u"Phlm",   u"Hebr",
+         u"Jak",     u"1.Petr",  u"2Pt&Jud", u"2.Petr", u"Jud",   u"JohBrf", u"1.Joh",
+         u"2.Joh",   u"3.Joh",   u"Offb",    u"E_Mk",   u"E_Gal", u"E_Eph"});
+    return namen;
+}
+
+// Error 72: only one passage may be given.
+constexpr int32_t kKommentarNurEineStelle = 72;
+
 constexpr int kKursAbsaetze = 100;
 constexpr int kLeitfadenEintraege = 100;
 
@@ -79,6 +94,47 @@ void ersteEntfernen(QByteArray &S, const char *Text)
 }
 
 } // namespace
+
+TAbsatzAngabe AbsatzAngabeLesen(LabelledTextWork &W, const QByteArray &Teil, uint8_t U, int P,
+                                int Erster, bool OhneZahlNull)
+{
+    TAbsatzAngabe a;
+    const QByteArray s = kleinAnsi(Teil).trimmed();
+    const qsizetype abs = s.indexOf("abs");
+    if (abs < 0)
+        return a;
+    a.mitAbs = true;
+    const QByteArray buch = s.left(abs).trimmed();
+    // Without a book part the paragraph names no volume.
+    if (buch.isEmpty())
+        return a;
+    for (int b = 1; b <= kKommentarNamenBis; ++b) {
+        const QByteArray name = kleinAnsi(unicodeToAnsi(W.HoleBuchbezeichnung(uint8_t(b))));
+        LoescheFehler();
+        if (name != buch)
+            continue;
+        a.buchGefunden = true;
+        const bool ohneZahl = s.isEmpty() || s.back() < '0' || s.back() > '9';
+        const int n = KommentarEndzahl(s);
+        if ((ohneZahl && !OhneZahlNull) || n < Erster || (n - Erster) / P + 1 > 254)
+            return a;
+        a.stelle = TStelle::Create(U, uint8_t(b), uint8_t((n - Erster) / P + 1),
+                                   uint8_t((n - Erster) % P + Erster));
+        return a;
+    }
+    return a;
+}
+
+bool AbsatzAngabenLesen(TEvt2aBibel &W, const QByteArray &S, QByteArray &Klein, uint8_t U,
+                        TOperatorenStellenListe &SL)
+{
+    LoescheFehler();
+    Klein = kleinAnsi(S).trimmed();
+    if (!Klein.contains("abs"))
+        return false;
+    W.AngabenListe2Liste(Klein, U, SL);
+    return true;
+}
 
 int KommentarEndzahl(const QByteArray &S)
 {
@@ -118,30 +174,7 @@ void TCommentarySeries::HoleTestament(TTestament, TStellenBereich &Bereich)
 
 TCommentarySeries::Absatz TCommentarySeries::absatzLesen(const QByteArray &Teil, uint8_t U)
 {
-    Absatz a;
-    const QByteArray s = kleinAnsi(Teil).trimmed();
-    const qsizetype abs = s.indexOf("abs");
-    if (abs < 0)
-        return a;
-    a.mitAbs = true;
-    const QByteArray buch = s.left(abs).trimmed();
-    // Without a book part the paragraph names no volume.
-    if (buch.isEmpty())
-        return a;
-    for (int b = 1; b <= kKommentarNamenBis; ++b) {
-        const QByteArray name = kleinAnsi(unicodeToAnsi(HoleBuchbezeichnung(uint8_t(b))));
-        LoescheFehler();
-        if (name != buch)
-            continue;
-        a.buchGefunden = true;
-        const int n = KommentarEndzahl(s);
-        if (n < 0 || n / kKommentarAbsaetze + 1 > 254)
-            return a;
-        a.stelle = TStelle::Create(U, uint8_t(b), uint8_t(n / kKommentarAbsaetze + 1),
-                                   uint8_t(n % kKommentarAbsaetze));
-        return a;
-    }
-    return a;
+    return AbsatzAngabeLesen(*this, Teil, U, kKommentarAbsaetze, 0, true);
 }
 
 bool TCommentarySeries::EinzelStAngabe2Liste(QByteArray &S, const TStelle &Default, TStelle &St)
@@ -174,12 +207,9 @@ void TCommentarySeries::bibelstellenSuchen(TOperatorenStellenListe &bibel, int K
 void TCommentarySeries::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
                                            TOperatorenStellenListe &SL)
 {
-    LoescheFehler();
-    QByteArray s = kleinAnsi(S).trimmed();
-    if (s.contains("abs")) {
-        AngabenListe2Liste(s, Default.U, SL);
+    QByteArray s;
+    if (AbsatzAngabenLesen(*this, S, s, Default.U, SL))
         return;
-    }
     TKonkordanz *stellen = GetKon(3);
     if (!stellen) {
         SetzeFehler(feKonNrUngueltig);
@@ -232,6 +262,85 @@ void TCommentarySeriesB::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Inf
     VerweisToggleNormieren(Info);
     while (Info.FText.endsWith(QLatin1Char(',')))
         Info.FText.chop(1);
+}
+
+// --- the New Testament commentary volumes -------------------------------------------
+
+QString TCommentaryEdition::HoleBuchbezeichnung(uint8_t B)
+{
+    return NamensEintrag(kommentarAusgabeNamen(), B);
+}
+
+QString TCommentaryEdition::HoleStelleBezeichnung(const TStelle &St)
+{
+    return HoleStellebezeichnung_StelleInhalt(St, AbsatzNummer(St, kKommentarAbsaetze));
+}
+
+void TCommentaryEdition::HoleTestament(TTestament, TStellenBereich &Bereich)
+{
+    OhneTestamente(Bereich);
+}
+
+void TCommentaryEdition::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
+                                            TOperatorenStellenListe &SL)
+{
+    LoescheFehler();
+    const QByteArray s = kleinAnsi(S).trimmed();
+    if (s.contains("abs")) {
+        // One paragraph, which becomes the default passage.
+        const TAbsatzAngabe a = AbsatzAngabeLesen(*this, s, Default.U, kKommentarAbsaetze, 0,
+                                                  false);
+        if (a.stelle) {
+            Default = *a.stelle;
+            SL.StelleDazu(Default);
+        }
+        return;
+    }
+    TKonkordanz *stellen = GetKon(2);
+    if (!stellen) {
+        SetzeFehler(feKonNrUngueltig);
+        return;
+    }
+    TOperatorenStellenListe bibel;
+    if (!BibelstellenLesen(*this, S, Kv, bibel))
+        return;
+    if (bibel.Count() != 1) {
+        SetzeFehler(kKommentarNurEineStelle);
+        return;
+    }
+    const QString label = WerkMgr->HoleStelleBezeichnung(bibel.GetAlsBereich(0).Von);
+    if (label.isEmpty()) {
+        SetzeFehlerMitText(feUngueltigerIndex,
+                           QStringLiteral("TCommentaryEdition.AnsiStAngabe2Liste"));
+        return;
+    }
+    std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
+    stellen->AltAngabe2Liste(unicodeToAnsi(kommentarKompakt(label)), Default.U, treffer, true);
+    if (TOperatorenStellenListe *l = treffer->GetListe())
+        SL = *l;
+}
+
+QString KommentarBildDatei(QString Text)
+{
+    for (const char16_t *weg : {u"Bild", u"Seite", u" "})
+        if (const qsizetype p = Text.indexOf(QString::fromUtf16(weg)); p >= 0)
+            Text.remove(p, qsizetype(std::char_traits<char16_t>::length(weg)));
+    if (Text.startsWith(QStringLiteral("Erg.")))
+        Text.replace(0, 4, QStringLiteral("E_"));
+    // The name comes from the module's text: only a plain file name may leave.
+    return ModulDateiname(Text + QStringLiteral(".wmf"));
+}
+
+void TCommentaryEdition::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo &Info, int P, int R,
+                                       int A, char TA)
+{
+    TEvtBibel::HoleVerweisAc(Daten, Info, P, R, A, TA);
+    if (Info.FText.contains(QStringLiteral("Bild"))) {
+        Info.FText = KommentarBildDatei(Info.FText);
+        Info.VTyp = Info.FText.isEmpty() ? QChar() : QLatin1Char('D');
+    } else if (TA != 12) {
+        Info.VTyp = QLatin1Char('B');
+    }
 }
 
 // --- the Bible-study course ---------------------------------------------------------
@@ -349,5 +458,6 @@ std::vector<TAdapterKlasse> KommentarreihenKlassen()
         {werkKlasse<TCommentarySeriesB>(QStringLiteral("TKomReihB")), F::ExtBibel},
         {werkKlasse<TBibleStudyCourse>(QStringLiteral("TBibelKurs")), F::EvtBibel},
         {werkKlasse<TTopicalGuide>(QStringLiteral("TLeitfaden")), F::ExtBibel},
+        {werkKlasse<TCommentaryEditionB>(QStringLiteral("TKomAusgB")), F::EvtBibel},
     };
 }

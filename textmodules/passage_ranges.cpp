@@ -52,11 +52,12 @@ bool BibelstellenLesen(TTextObjekt &Werk, const QByteArray &S, int Kv,
 
 bool BibelstellenImIndex(TBawTextObjekt &Werk, const TOperatorenStellenListe &Bibel, int Kon,
                          uint8_t U, const std::function<QByteArray(const QString &)> &Suchtext,
-                         const QString &Routine, TOperatorenStellenListe &SL)
+                         const QString &Routine, TOperatorenStellenListe &SL, int ErsatzKon)
 {
     if (!Werk.WerkMgr)
         return false;
     TKonkordanz *stellen = Werk.GetKon(uint8_t(Kon));
+    TKonkordanz *ersatz = ErsatzKon > 0 ? Werk.GetKon(uint8_t(ErsatzKon)) : nullptr;
     std::shared_ptr<IErgebnis> alle = NeuesErgebnisStd();
     // A range is walked verse by verse; the bound keeps a broken walk finite.
     constexpr int kHoechstensVerse = 40000;
@@ -70,11 +71,15 @@ bool BibelstellenImIndex(TBawTextObjekt &Werk, const TOperatorenStellenListe &Bi
                 SetzeFehlerMitText(feUngueltigerIndex, Routine);
                 return false;
             }
-            if (stellen) {
-                std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
+            std::shared_ptr<IErgebnis> treffer = NeuesErgebnisStd();
+            if (stellen)
                 stellen->AltAngabe2Liste(Suchtext(label), U, treffer, true);
-                alle->Oder(*treffer);
+            const TOperatorenStellenListe *gefunden = treffer->GetListe();
+            if (ersatz && (!gefunden || gefunden->Count() == 0)) {
+                treffer = NeuesErgebnisStd();
+                ersatz->AltAngabe2Liste(Suchtext(label), U, treffer, true);
             }
+            alle->Oder(*treffer);
             if (st == b.Bis)
                 break;
             const TStelle vorher = st;

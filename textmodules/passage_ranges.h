@@ -24,7 +24,8 @@ bool BibelstellenLesen(TTextObjekt &Werk, const QByteArray &S, int Kv,
 // Each verse of every range of Bibel, labelled by the work manager and made
 // a search text by Suchtext, looked up in word index Kon of the work (hits
 // in slot U); the hits replace SL. An empty label stops with error 12 and
-// Routine as its text; false then.
+// Routine as its text; false then. With ErsatzKon, a verse that index Kon
+// does not know is looked up there.
 bool BibelstellenImIndex(TBawTextObjekt &Werk, const TOperatorenStellenListe &Bibel, int Kon,
                          uint8_t U, const std::function<QByteArray(const QString &)> &Suchtext,
-                         const QString &Routine, TOperatorenStellenListe &SL);
+                         const QString &Routine, TOperatorenStellenListe &SL, int ErsatzKon = 0);

@@ -306,12 +306,9 @@ bool TNtCommentaryVolumes::ganzesBuch(TOperatorenStellenListe &Bibel, uint8_t U,
 void TNtCommentaryVolumes::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int Kv,
                                               TOperatorenStellenListe &SL)
 {
-    LoescheFehler();
-    QByteArray s = kleinAnsi(S).trimmed();
-    if (s.contains("abs")) {
-        AngabenListe2Liste(s, Default.U, SL);
+    QByteArray s;
+    if (AbsatzAngabenLesen(*this, S, s, Default.U, SL))
         return;
-    }
     if (hatBandWort(s)) {
         // The end of a page range lies in the volume of its start.
         if (const qsizetype strich = s.indexOf('-'); strich >= 0) {

@@ -189,6 +189,10 @@ public:
             SL.StelleDazu(TStelle::Create(0, 60, 1, 3));
         else if (S == QStringLiteral("Phil 9,9"))
             SL.StelleDazu(TStelle::Create(0, 60, 9, 9));
+        else if (S == QStringLiteral("Phil 1,2.3")) {
+            SL.StelleDazu(v2);
+            SL.StelleDazu(TStelle::Create(0, 60, 1, 3));
+        }
     }
     // Labels of capitals only, written as the index stores its words.
     QString HoleStelleBezeichnung(const TStelle &St) override
@@ -244,6 +248,101 @@ TEST(NtCommentaryVolumes, BiblePassagesThroughThePassageIndex)
     EXPECT_EQ(gelesen(*w, "Phil 9,9"), QStringList{"error 12"});
     EXPECT_EQ(gelesen(*w, "Phil 1,3"), QStringList{"error 64"});
     EXPECT_EQ(gelesen(*w, "Mt 1,1"), QStringList{"error 12"});
+    w->WerkMgr = nullptr;
+}
+
+TEST(CommentaryEdition, VolumesParagraphsAndPictures)
+{
+    TabellenWerk<TCommentaryEditionB> t(760, 34);
+    const std::pair<uint8_t, const char *> namen[] = {
+        {1, "Mt"},      {4, "JohA"},   {5, "JohB"}, {14, "Thess"}, {24, "2Pt&Jud"},
+        {27, "JohBrf"}, {34, "E_Eph"}, {35, ""},    {0, ""}};
+    for (const auto &[b, name] : namen) {
+        EXPECT_EQ(t.werk.HoleBuchbezeichnung(b), QString::fromUtf8(name)) << int(b);
+        EXPECT_EQ(t.werk.HoleBuchLangname(b), QString::fromUtf8(name)) << int(b);
+    }
+    EXPECT_EQ(t.werk.Symbole(kw(1, 1, 1)), 4);
+    TStellenBereich b{};
+    LoescheFehler();
+    t.werk.HoleTestament(tmtNT, b);
+    EXPECT_EQ(HoleFehler(), feNichtDefiniert);
+    EXPECT_EQ(b.Von, TStelle::Create(255, 255, 255, 255));
+    LoescheFehler();
+
+    // One paragraph a text, 25 to a chapter; a number is needed.
+    const std::pair<const char *, QStringList> faelle[] = {
+        {"mk abs 30", {"2 2,5-2 2,5"}},
+        {" JohA Abs 24 ", {"4 1,24-4 1,24"}},
+        {"2pt&jud abs 25", {"24 2,0-24 2,0"}},
+        {"mk abs", {}},
+        {"xy abs 3", {}},
+        {"abs 30", {}},
+        {"mk abs 7000", {}},
+        {"mk abs 99999999999", {}},
+        // Bible passages need the passage index.
+        {"Phil 1,2", {"error 2"}},
+    };
+    for (const auto &[text, erwartet] : faelle)
+        EXPECT_EQ(gelesen(t.werk, text), erwartet) << text;
+    // The paragraph read becomes the default passage.
+    TOperatorenStellenListe sl;
+    QByteArray text("r\xf6m abs 51");
+    TStelle def = kw(1, 1, 1);
+    t.werk.AnsiStAngabe2Liste(text, def, 0, sl);
+    EXPECT_EQ(def, kw(7, 3, 1));
+
+    const std::pair<const char *, const char *> bilder[] = {
+        {"Bild Seite12", "12.wmf"},
+        {"Bild Erg.5", "E_5.wmf"},
+        {"Bild 7a", "7a.wmf"},
+        // Only a plain file name leaves the module's text.
+        {"Bild ..\\..\\geheim", "geheim.wmf"},
+    };
+    for (const auto &[roh, datei] : bilder)
+        EXPECT_EQ(KommentarBildDatei(QString::fromLatin1(roh)), QString::fromLatin1(datei)) << roh;
+}
+
+TEST(CommentaryEdition, OpensAndFindsPassagesThroughIndexTwo)
+{
+    QTemporaryDir dir;
+    TBibDesc desc;
+    QString fehler;
+    std::vector<FixtureVerse> verse = ausgabenVerse(1, 34, {{12, 1, 3}, {12, 2, 2}});
+    for (FixtureVerse &v : verse)
+        if (v.B == 12 && v.K == 2 && v.V == 1)
+            v.text = QStringLiteral("\x0f!Phil 2,1-4\x01Gesinnung");
+    std::unique_ptr<TBibel> w = oeffneAusgabe(dir.path() + QStringLiteral("/kom"),
+                                              QStringLiteral("KomAusgB"), verse, desc, fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    EXPECT_EQ(w->GetFileName(3), QStringLiteral("KomAusgB.evt"));
+    // The label the paragraph text carries, else book and paragraph number.
+    EXPECT_EQ(w->HoleStelleBezeichnung(kw(12, 2, 1)), QStringLiteral("Phil 2,1-4"));
+    EXPECT_EQ(w->HoleStelleBezeichnung(kw(12, 1, 3)), QStringLiteral("Phil Abs.3"));
+    LoescheFehler();
+
+    KommentarTestWerkMgr mgr;
+    w->WerkMgr = &mgr;
+    const QStringList bax =
+        QDir(dir.path() + QStringLiteral("/kom")).entryList({QStringLiteral("*.bax")}, QDir::Files);
+    ASSERT_EQ(bax.size(), 1);
+    const QString basis = dir.path() + QStringLiteral("/kom/") + bax.first().chopped(3);
+    BawTestOptionen opt;
+    ASSERT_TRUE(schreibeBawTestDatei(
+        basis + QStringLiteral("bw1"),
+        // "?" stands for the one character that follows the label.
+        {{"PHILA1", {kw(12, 1, 2)}, -1, BawTestWort::Liste::Plain},
+         {"PHILB2", {kw(12, 1, 3), kw(12, 2, 1)}, -1, BawTestWort::Liste::Plain}},
+        opt, w->MBax(), &fehler))
+        << fehler.toStdString();
+
+    const std::pair<const char *, QStringList> faelle[] = {
+        // A range is one entry: its first verse is looked up.
+        {"Phil 1,1-2", {"12 1,2-12 1,2"}}, {"Phil 1,2", {"12 1,3-12 1,3", "12 2,1-12 2,1"}},
+        {"Phil 1,2.3", {"error 72"}},      {"Phil 9,9", {"error 12"}},
+        {"Mt 1,1", {"error 12"}},          {"Phil 1,3", {}},
+    };
+    for (const auto &[text, erwartet] : faelle)
+        EXPECT_EQ(gelesen(*w, text), erwartet) << text;
     w->WerkMgr = nullptr;
 }
 

@@ -3,6 +3,7 @@
 // the clean-up of the apparatus' references and where they lead.
 
 #include "tests/textmodules/edition_fixture.h"
+#include "tests/textmodules/sixteen_bit_fixture.h"
 #include "tests/textmodules/original_works_manager.h"
 #include "textmodules/critical_greek_nt.h"
 
@@ -19,38 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Writes <folder>/<kompname>.evt as scrambled UTF-16 records (after the
-// byte-order mark and a header record) and its .bax.
-bool baueSechzehnBitWerk(const QString &Folder, const QString &Kompname,
-                         const std::vector<std::pair<TStelle, QString>> &Verse)
-{
-    QByteArray klar("\xFF\xFE", 2);
-    auto anhaengen = [&](const QString &T) {
-        for (QChar c : T) {
-            klar.append(char(c.unicode() & 0xFF));
-            klar.append(char(c.unicode() >> 8));
-        }
-        klar.append(2, '\0');
-    };
-    anhaengen(QStringLiteral("Version=1 Kritischer Text"));
-    QByteArray pass;
-    for (const auto &[st, text] : Verse) {
-        pass += QByteArray::number(st.B) + ' ' + QByteArray::number(st.K) + ' '
-                + QByteArray::number(st.V) + ' ' + QByteArray::number(klar.size()) + "\r\n";
-        anhaengen(text);
-    }
-    const QString base = Folder + QLatin1Char('/') + Kompname;
-    if (!writeFileAtomic(base + QStringLiteral(".ps2"), pass)
-        || !writeFileAtomic(base + QStringLiteral(".evt"), verwuerfeln(klar, true)))
-        return false;
-    LoescheFehler();
-    TBax bax;
-    bax.Generate(base + QStringLiteral(".ps2"), 0);
-    if (HoleFehler() == 0)
-        bax.WriteFile(base + QStringLiteral(".bax"));
-    return HoleFehler() == 0;
-}
 
 std::unique_ptr<TBibel> kritischOeffnen(const QString &Folder, const QString &Kompname,
                                         const std::vector<std::pair<TStelle, QString>> &Verse,
