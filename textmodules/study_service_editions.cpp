@@ -295,7 +295,7 @@ void TStudyNtEdition::HoleVerweisAcU(const TTextUni &Daten, TVerweisInfo &Info, 
 
 void TStudyNtEdition::HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString &Wort)
 {
-    if (!BawData || BawData->Kon.TTyp != 3) {
+    if (!BawData || BawData->Kon.ATyp != 3) {
         TExplanationBible::HoleNaechstesWortU(Daten, Pos, Wort);
         return;
     }

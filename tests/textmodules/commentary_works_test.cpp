@@ -8,6 +8,7 @@
 #include "textmodules/commentary_works.h"
 #include "textmodules/synopsis_harmony_works.h"
 
+#include "core/code_pages.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/verse_list.h"
 
@@ -319,6 +320,26 @@ TEST(CommentaryEdition, OpensAndFindsPassagesThroughIndexTwo)
     EXPECT_EQ(w->HoleStelleBezeichnung(kw(12, 2, 1)), QStringLiteral("Phil 2,1-4"));
     EXPECT_EQ(w->HoleStelleBezeichnung(kw(12, 1, 3)), QStringLiteral("Phil Abs.3"));
     LoescheFehler();
+
+    // References of the text: pictures become files, the others passages.
+    const std::tuple<const char *, int, const char *, char16_t> verweise[] = {
+        {"Bild Seite12", 4, "12.wmf", u'D'},
+        {"Bild Erg.3", 4, "E_3.wmf", u'D'},
+        {"R\xf6m 3,4", 4, "R\xf6m 3,4", u'B'},
+    };
+    for (const auto &[roh, ta, text, typ] : verweise) {
+        auto vers = std::make_unique<TTextAnsi>();
+        vers->AnsiStringAnhaengen("\x01Text" + QByteArray(1, char(ta)) + QByteArray(roh) + "\x01");
+        vers->Abschliessen();
+        TVerweisInfo info;
+        info.tc = azVerweis;
+        info.AufSt = kw(12, 1, 3);
+        info.St = info.AufSt;
+        w->HoleVerweisAc(*vers, info, 0, 7, 6, char(ta));
+        EXPECT_EQ(info.FText.trimmed(), ansiToUnicode(QByteArray(text))) << roh;
+        EXPECT_EQ(info.VTyp, QChar(typ)) << roh;
+        LoescheFehler();
+    }
 
     KommentarTestWerkMgr mgr;
     w->WerkMgr = &mgr;

@@ -263,6 +263,18 @@ TEST(SlovenianEdition, LongNamesFromTheContentsFile)
     EXPECT_EQ(w->HoleBuchLangname(3), QStringLiteral("Žalostinke"));
     EXPECT_EQ(w->HoleBuchLangname(4), QString());
     EXPECT_EQ(w->HoleBuchLangname(0), QString());
+    // A cross-reference under attribute 4 is rebuilt from the verse.
+    auto vers = std::make_unique<TTextAnsi>();
+    vers->AnsiStringAnhaengen(QByteArray("\x01Text\x04-sl. Mt\x1b (op.)\x1b 5,3\x01mehr"));
+    vers->Abschliessen();
+    TVerweisInfo info;
+    info.tc = azVerweis;
+    info.AufSt = eb(1, 1, 1);
+    info.St = eb(1, 1, 1);
+    w->HoleVerweisAc(*vers, info, 0, 11, 6, 4);
+    EXPECT_EQ(info.FText, QStringLiteral(" Mt 5,3"));
+    LoescheFehler();
+
     TStellenBereich b{};
     w->HoleTestament(tmtWo, b);
     EXPECT_EQ(HoleFehler(), 0);
@@ -382,6 +394,44 @@ TEST(FrenchEdition, OpensAndReadsTypedReferences)
     EXPECT_EQ(w->HoleStelleBezeichnung(eb(46, 43, 18)), QStringLiteral("Sir 43.17b"));
     EXPECT_EQ(w->HoleStelleBezeichnung(eb(50, 5, 3)), QStringLiteral("Matt 5.3"));
     LoescheFehler();
+}
+
+// A cross-reference under attribute 4 of an 8-bit verse, as an edition reads it.
+QString querverweis(TBibel &W, const QByteArray &Verweis)
+{
+    auto vers = std::make_unique<TTextAnsi>();
+    vers->AnsiStringAnhaengen("\x01Text\x04" + Verweis + "\x01");
+    vers->Abschliessen();
+    TVerweisInfo info;
+    info.tc = azVerweis;
+    info.AufSt = TStelle::Create(1, 1, 1, 1);
+    info.St = info.AufSt;
+    W.HoleVerweisAc(*vers, info, 0, 7, 6, 4);
+    LoescheFehler();
+    return info.FText;
+}
+
+TEST(OwnBookMapEditions, CrossReferencesAsEachEditionReadsThem)
+{
+    const std::tuple<const char *, const char *, const char *> faelle[] = {
+        // The Gospels with the Psalms keep only their own books.
+        {"EvPsalmen", "Mt 5,3; R\xf6m 3,4; 12; Ps 1,1", "Mt 5,3; Ps 1,1"},
+        {"EvPsalmen", "V. 3: Lk 2,1!", "Lk 2,1"},
+        {"VollAusg", "P:Mt 5,3!", "Mt 5,3"},
+        {"StdFolgeS", "a) Mt 5,3 V.4: x; Joh 1,1", "Mt 5,3  x; Joh 1,1"},
+        {"StdFolgeV", "Mt 5,3; Joh 1,1", "Mt 5,3; Joh 1,1"}};
+    for (const auto &[kompname, roh, erwartet] : faelle) {
+        QTemporaryDir dir;
+        TBibDesc desc;
+        QString fehler;
+        const QString name = QString::fromLatin1(kompname);
+        const TBibDesc katalog = katalogDesc(name);
+        std::unique_ptr<TBibel> w = oeffneAusgabe(
+            dir.path(), name, ausgabenVerse(katalog.BMin, katalog.BMax, {}), desc, fehler);
+        ASSERT_TRUE(w) << fehler.toStdString();
+        EXPECT_EQ(querverweis(*w, QByteArray(roh)).trimmed(), ansiToUnicode(QByteArray(erwartet)))
+            << kompname << " " << roh;
+    }
 }
 
 // Every edition of the unit opens through its class, and the label of the

@@ -331,6 +331,28 @@ TEST(ServiceBookEdition, OpensAndReadsItsScrambledText)
         {{sn(4, 1, 2), QStringLiteral("Eingang (\x1fiVotum\x1fi).")}}, desc);
     ASSERT_TRUE(w);
     EXPECT_EQ(desc.BibNr, 762);
+    // A cross-reference naming the companion Bible edition leads there.
+    struct BegleitbibelMgr : StubWerkMgr {
+        uint8_t SucheUebersAnhandBibNrMitAlternative(int32_t Nr) override
+        {
+            return Nr == kBibNrAgendenBibel ? 3 : 0;
+        }
+        int32_t BibNrAnhandUebers(uint8_t U) override { return U == 3 ? kBibNrAgendenBibel : 0; }
+    } mgr;
+    w->WerkMgr = &mgr;
+    auto verweis = std::make_unique<TTextUni>();
+    verweis->SetzeString(QStringLiteral("Text\x04StudBibel Mt 5,3"));
+    TVerweisInfo info;
+    info.tc = azVerweis;
+    info.AufSt = sn(4, 1, 2);
+    info.St = sn(4, 1, 2);
+    w->HoleVerweisAcU(*verweis, info, 0, 6, 5, 4);
+    EXPECT_EQ(info.FText.trimmed(), QStringLiteral("Mt 5,3"));
+    EXPECT_EQ(info.BibNr, kBibNrAgendenBibel);
+    EXPECT_EQ(info.St.U, 3);
+    w->WerkMgr = nullptr;
+    LoescheFehler();
+
     // The service book keeps its spans as stored.
     EXPECT_EQ(studienVersU(*w, sn(4, 1, 2)), QStringLiteral("Eingang (\x1fiVotum\x1fi)."));
     auto a = std::make_unique<TTextAnsi>();
