@@ -187,7 +187,7 @@ QString TSixteenBitStudyWork<Basis>::HoleStelleBezeichnungFuerLog(const TStelle 
 }
 
 template<class Basis>
-bool TSixteenBitStudyWork<Basis>::sucheBibelstellen(const QByteArray &Text, uint8_t U,
+bool TSixteenBitStudyWork<Basis>::SucheBibelstellen(const QByteArray &Text, uint8_t U,
                                                     TOperatorenStellenListe &SL)
 {
     if (!this->GetKon(kStudienStellenIndex) || !this->GetKon(kStudienStellenIndex2)) {
@@ -216,7 +216,7 @@ template<class Basis> bool TSixteenBitStudyWork<Basis>::stellenzeigerAufloesen(T
     if (Info.VTyp != QChar(kStudienZeiger) && Info.VTyp != QChar(kStudienZeiger2))
         return false;
     TOperatorenStellenListe gefunden;
-    if (!sucheBibelstellen(unicodeToAnsi(Info.FText), Info.AufSt.U, gefunden)) {
+    if (!SucheBibelstellen(unicodeToAnsi(Info.FText), Info.AufSt.U, gefunden)) {
         LoescheFehler();
         return false;
     }
@@ -271,7 +271,7 @@ void TStudyNtEdition::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
     QByteArray s;
     if (AbsatzAngabenLesen(*this, S, s, Default.U, SL))
         return;
-    sucheBibelstellen(S, Default.U, SL);
+    SucheBibelstellen(S, Default.U, SL);
 }
 
 void TStudyNtEdition::HoleVersPufferU(TTextUni &Daten)

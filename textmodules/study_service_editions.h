@@ -32,7 +32,7 @@ protected:
     // The paragraphs of this work that passage indexes 7 (else 8) name for
     // the Bible passages of Text, in slot U; error 2 without the indexes, 64
     // when nothing was found.
-    bool sucheBibelstellen(const QByteArray &Text, uint8_t U, TOperatorenStellenListe &SL);
+    bool SucheBibelstellen(const QByteArray &Text, uint8_t U, TOperatorenStellenListe &SL);
     // A passage pointer (VTyp 134 or 9312) becomes the labels of the
     // paragraphs it leads to; true when it did.
     bool stellenzeigerAufloesen(TVerweisInfo &Info);
