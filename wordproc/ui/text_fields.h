@@ -31,3 +31,11 @@ int FeldIdVon(const QTextCharFormat &Format);
 
 // A4 with one-inch margins, the layout of a new document.
 void StandardSeiteSetzen(QTextDocument &Dokument);
+
+// The header and footer areas of a document are child documents of it, one
+// for each HeaderFooter bit (1 header, 2 first-page header, 4 footer, 8
+// first-page footer); the bits switched on are the int property
+// kKopfFussBits. KopfFussteil gives nullptr when the area was never made.
+inline constexpr char kKopfFussBits[] = "veskHeaderFooter";
+QTextDocument *KopfFussteil(const QTextDocument &Dokument, int Bit);
+QTextDocument *KopfFussteilAnlegen(QTextDocument &Dokument, int Bit);
