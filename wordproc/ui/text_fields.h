@@ -44,3 +44,11 @@ enum TextBlockProperty : int {
 // Twips per length unit of the QTextDocument (its layout counts 96 units
 // to the inch); font sizes stay in points.
 inline constexpr int kTwipsJeEinheit = 15;
+
+// The header and footer areas of a document are child documents of it, one
+// for each HeaderFooter bit (1 header, 2 first-page header, 4 footer, 8
+// first-page footer); the bits switched on are the int property
+// kKopfFussBits. KopfFussteil gives nullptr when the area was never made.
+inline constexpr char kKopfFussBits[] = "veskHeaderFooter";
+QTextDocument *KopfFussteil(const QTextDocument &Dokument, int Bit);
+QTextDocument *KopfFussteilAnlegen(QTextDocument &Dokument, int Bit);
