@@ -9,10 +9,7 @@
 
 #include <algorithm>
 
-int twipsVon(double einheiten)
-{
-    return qRound(einheiten * kTwipsJeEinheit);
-}
+int twipsVon(double einheiten) { return qRound(einheiten * kTwipsJeEinheit); }
 
 QString schriftVon(const QTextCharFormat &Format, const QTextDocument &Dokument)
 {

@@ -20,16 +20,16 @@
 namespace {
 
 const QString kW = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-const QString kR =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString kWp =
-    QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+const QString kR = QStringLiteral(
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kWp = QStringLiteral(
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
 const QString kA = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
 const QString kPic = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
-const QString kRelsNs =
-    QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-const QString kRelTyp =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QString kRelsNs = QStringLiteral(
+    "http://schemas.openxmlformats.org/package/2006/relationships");
+const QString kRelTyp = QStringLiteral(
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 
 constexpr int kEmuJeTwip = 635;
 
@@ -207,11 +207,10 @@ private:
         if (!tabs.isEmpty()) {
             x.writeStartElement(kW, QStringLiteral("tabs"));
             for (const QTextOption::Tab &t : tabs) {
-                leer(QStringLiteral("tab"), t.type == QTextOption::RightTab    ? "right"
-                                            : t.type == QTextOption::CenterTab ? "center"
-                                            : t.type == QTextOption::DelimiterTab
-                                                ? "decimal"
-                                                : "left");
+                leer(QStringLiteral("tab"), t.type == QTextOption::RightTab       ? "right"
+                                            : t.type == QTextOption::CenterTab    ? "center"
+                                            : t.type == QTextOption::DelimiterTab ? "decimal"
+                                                                                  : "left");
                 wAttr(QStringLiteral("pos"), twipsVon(t.position));
             }
             x.writeEndElement();
@@ -486,8 +485,8 @@ private:
                 if (z.columnSpan() > 1)
                     leer(QStringLiteral("gridSpan"), QString::number(z.columnSpan()));
                 if (z.rowSpan() > 1)
-                    leer(QStringLiteral("vMerge"), z.row() == r ? QStringLiteral("restart")
-                                                                : QStringLiteral("continue"));
+                    leer(QStringLiteral("vMerge"),
+                         z.row() == r ? QStringLiteral("restart") : QStringLiteral("continue"));
                 x.writeEndElement(); // tcPr
                 if (z.row() == r) {
                     for (QTextBlock b = doc.findBlock(z.firstPosition());
@@ -521,7 +520,8 @@ QByteArray inhaltsTypen()
         "ContentType=\"application/"
         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
         "<Override PartName=\"/word/styles.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/"
+        ">"
         "</Types>");
 }
 
