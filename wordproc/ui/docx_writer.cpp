@@ -1,6 +1,7 @@
 #include "wordproc/ui/docx_writer.h"
 
 #include "wordproc/ui/document_parts.h"
+#include "wordproc/ui/tav_text_control.h"
 #include "wordproc/ui/text_fields.h"
 
 #include <QBuffer>
@@ -392,7 +393,7 @@ private:
     {
         const int typ = f.intProperty(FeldTypProperty);
         const QString typDaten = f.stringProperty(FeldTypeDataProperty);
-        const QString ziel = typDaten.mid(typDaten.indexOf(u'\u00FE') + 1);
+        const QString ziel = typDaten.mid(typDaten.indexOf(kFeldTrenner) + 1);
         QString befehl;
         if (typ == 1 && ziel.contains(u':'))
             befehl = QStringLiteral(" HYPERLINK ") + feldArgument(ziel) + u' ';

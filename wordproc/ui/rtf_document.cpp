@@ -2,6 +2,7 @@
 
 #include "core/code_pages.h"
 #include "wordproc/ui/document_parts.h"
+#include "wordproc/ui/tav_text_control.h"
 #include "wordproc/ui/text_fields.h"
 
 #include <QBuffer>
@@ -28,7 +29,6 @@ constexpr qsizetype kRtfHoechstGroesse = 256 * 1024 * 1024;
 constexpr int kRtfHoechstTiefe = 512;
 constexpr int kRtfHoechstSpalten = 63; // the cells RTF allows in a row
 
-const QString kFeldTrenner = QStringLiteral("\u00FE");
 
 // --- Writing --------------------------------------------------------------------------------
 
@@ -831,7 +831,7 @@ private:
         Zustand &z = akt();
         QTextCharFormat &f = z.zeichen;
         const bool an = !hatZahl || zahl != 0;
-        const auto laenge = [zahl] { return qreal(zahl) / kTwipsJeEinheit; };
+        const auto laenge = [zahl] { return einheitenVon(zahl); };
         if (w == "par") {
             absatzEnde(true);
         } else if (w == "pard") {
@@ -1064,10 +1064,8 @@ private:
         static_cast<QTextCharFormat &>(f) = laufFormat(stapel[stapel.size() - 2]);
         f.setObjectType(QTextFormat::ImageObject);
         f.setName(name);
-        f.setWidth(qreal(z.picwgoal > 0 ? z.picwgoal : img.width() * kTwipsJeEinheit)
-                   / kTwipsJeEinheit);
-        f.setHeight(qreal(z.pichgoal > 0 ? z.pichgoal : img.height() * kTwipsJeEinheit)
-                    / kTwipsJeEinheit);
+        f.setWidth(einheitenVon(z.picwgoal > 0 ? z.picwgoal : bildPixelTwips(img.width())));
+        f.setHeight(einheitenVon(z.pichgoal > 0 ? z.pichgoal : bildPixelTwips(img.height())));
         absatzInArbeit.laeufe.push_back({QString(QChar::ObjectReplacementCharacter), f, name});
     }
 
@@ -1252,7 +1250,7 @@ bool RtfLesen(const QByteArray &Rtf, QTextCursor &Ziel)
                 f.setProperty(FeldTypProperty, feld.eigen ? std::max(feld.typ, 0) : 1);
                 f.setProperty(FeldDataProperty, feld.eigen ? feld.daten : QString());
                 f.setProperty(FeldTypeDataProperty,
-                              feld.eigen ? feld.typDaten : kFeldTrenner + link);
+                              feld.eigen ? feld.typDaten : QString(kFeldTrenner) + link);
                 f.setProperty(FeldEditAttrProperty, feld.eigen ? feld.attr : 19);
             }
             aenderungen.push_back({fr.position(), fr.length(), f});
