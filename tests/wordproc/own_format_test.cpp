@@ -264,3 +264,28 @@ TEST_F(OwnFormat, HandMadeStructuresAreChecked)
             EXPECT_FALSE(grund.isEmpty()) << f.Name;
     }
 }
+
+TEST_F(OwnFormat, APictureKeptAsAFileNameIsReadFromThatFile)
+{
+    QImage bild(8, 6, QImage::Format_RGB32);
+    bild.fill(Qt::green);
+    const QString datei = dir.filePath(QStringLiteral("verweis.png"));
+    ASSERT_TRUE(bild.save(datei));
+    tx.SetText(QStringLiteral("x"));
+    tx.SetImageSaveMode(0);
+    ASSERT_GT(tx.ObjectInsertAsChar(1, datei, 1, 100, 100), 0);
+    const QByteArray mitName = tx.SaveToMemory(txfEigen);
+    EXPECT_FALSE(mitName.contains("PNG")) << "no picture data";
+    const QString name = QStringLiteral("verweis.png");
+    EXPECT_TRUE(mitName.contains(QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2)))
+        << "the file's name";
+    tx.SetImageSaveMode(1);
+    tx.SetSelStart(0);
+    ASSERT_GT(tx.ObjectInsertAsChar(1, datei, 0, 100, 100), 0);
+    EXPECT_TRUE(tx.SaveToMemory(txfEigen).contains("PNG"));
+
+    TTXTextControl zwei;
+    zwei.LoadFromMemory(mitName, txfEigen, false);
+    const QVariant r = zwei.Dokument()->resource(QTextDocument::ImageResource, QUrl(datei));
+    EXPECT_EQ(r.value<QImage>().pixelColor(1, 1), QColor(Qt::green));
+}

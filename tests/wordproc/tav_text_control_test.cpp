@@ -544,3 +544,20 @@ TEST(TxmKopf, ReaderChecksWhatTheVersionPromises)
     ASSERT_TRUE(TxmKopfLesen(i32(-5), k));
     EXPECT_EQ(k.Rumpf, 4);
 }
+
+TEST_F(TavControl, ObjectsAtTheCaretOrFixedBelowTheScrollPosition)
+{
+    QImage bild(10, 10, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    const QString datei = pfad(QStringLiteral("o.png"));
+    ASSERT_TRUE(bild.save(datei));
+    tx.SetText(QStringLiteral("ab\ncd\nef"));
+    tx.SetSelStart(1);
+    const int zeichen = tx.InsertObject(true, 0, 0, datei);
+    ASSERT_GT(zeichen, 0);
+    EXPECT_EQ(tx.Text().at(1), QChar::ObjectReplacementCharacter);
+    const int fest = tx.InsertObject(false, 1000, 1000, datei);
+    ASSERT_GT(fest, zeichen);
+    tx.SetObjectCurrent(fest);
+    EXPECT_EQ(tx.ObjectTextflow(), 1);
+}

@@ -50,12 +50,14 @@ constexpr char kEigenformatMime[] = "application/x-vesk-txm";
 // An empty field keeps this invisible character, so that it has a place.
 constexpr QChar kLeerFeld = QChar(0x200B);
 
-// Paragraph frame, table and picture data kept in the formats.
+// Paragraph frames (in the form of text_fields.h), table and picture data
+// kept in the formats.
+constexpr int RahmenStilProperty = AbsatzRahmenProperty;
+constexpr int RahmenBreiteProperty = AbsatzRahmenBreiteProperty;
+constexpr int RahmenAbstandProperty = AbsatzRahmenAbstandProperty;
+
 enum TextControlProperty : int {
-    RahmenStilProperty = QTextFormat::UserProperty + 0x200, // block: FrameStyle bits
-    RahmenBreiteProperty,                                   // block: line width, twips
-    RahmenAbstandProperty,                                  // block: distance, twips
-    TabellenIdProperty,                                     // table: TableInsert id
+    TabellenIdProperty = QTextFormat::UserProperty + 0x220, // table: TableInsert id
     ObjektIdProperty,                                       // picture: object id
     ObjektFlussProperty,                                    // picture: ObjectTextflow
     ObjektAbstandProperty,                                  // picture: + 0..3 distances
