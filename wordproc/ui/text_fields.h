@@ -31,3 +31,25 @@ int FeldIdVon(const QTextCharFormat &Format);
 
 // A4 with one-inch margins, the layout of a new document.
 void StandardSeiteSetzen(QTextDocument &Dokument);
+
+// The paragraph frame of a block (FrameStyle, FrameLineWidth, FrameDistance
+// of the control), kept in its QTextBlockFormat: Qt draws no paragraph
+// borders, so the readers and writers keep them for the other programs.
+enum TextBlockProperty : int {
+    AbsatzRahmenProperty = QTextFormat::UserProperty + 0x200, // int, style bits 1..128
+    AbsatzRahmenBreiteProperty,                               // int, line width in twips
+    AbsatzRahmenAbstandProperty,                              // int, text distance in twips
+};
+
+// The header and footer areas of a document are child documents of it, one
+// for each HeaderFooter bit (1 header, 2 first-page header, 4 footer, 8
+// first-page footer); the bits switched on are the int property
+// kKopfFussBits. KopfFussteil gives nullptr when the area was never made.
+inline constexpr char kKopfFussBits[] = "veskHeaderFooter";
+QTextDocument *KopfFussteil(const QTextDocument &Dokument, int Bit);
+QTextDocument *KopfFussteilAnlegen(QTextDocument &Dokument, int Bit);
+
+// A document whose pictures come only from its own resources or, for a
+// picture kept as a file name, from that regular file decoded with bounded
+// size; it never reads devices, other resource kinds or the network.
+QTextDocument *NeuesDokument(QObject *Eltern = nullptr);
