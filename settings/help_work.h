@@ -8,6 +8,7 @@
 // language, the assembly, the topic index, the compilation and the work
 // class TVeskHelp; help_html.h turns topics into pages.
 
+#include "core/vocabulary/base_object.h"
 #include "core/vocabulary/verse_address.h"
 #include "core/vocabulary/work_descriptor.h"
 #include "textengine/wordindex/index_passes.h"
@@ -34,6 +35,14 @@ inline constexpr char kGesangbuchFamilie[] = "Eg";
 inline constexpr char kHilfeStandardQuelle[] = "Tavro_HilfeStd";
 // The marker byte that starts a topic in a help source ("¤", Windows-1252).
 inline constexpr char kHilfeThemaAnfang = '\xA4';
+
+// A help source that cannot be assembled or compiled: the error number of
+// the last-error channel and the file or step it concerns.
+class EHilfeFehler : public ETavroException {
+public:
+    EHilfeFehler(int32_t ANr, const QString &AText);
+    int32_t Nr;
+};
 
 // --- Availability string -------------------------------------------------------
 
@@ -74,9 +83,8 @@ void HilfeQuelleFiltern(const QByteArray &Verfuegbarkeit, QList<QByteArray> &Zei
 
 // The assembled source, the compiled text and its indexes in the help folder.
 inline constexpr char kHilfeQuelle[] = "VeskHelp.ewf";
-inline constexpr const char *kHilfeErzeugteDateien[] = {"VeskHelp.evt", "VeskHelp.inh",
-                                                       "VeskHelp.bax", "VeskHelp.bw1",
-                                                       "VeskHelp.bw2", "VeskHelp.bw3"};
+inline constexpr const char *kHilfeErzeugteDateien[] = {
+    "VeskHelp.evt", "VeskHelp.inh", "VeskHelp.bax", "VeskHelp.bw1", "VeskHelp.bw2", "VeskHelp.bw3"};
 
 // Where the assembly and compilation reach the rest of the program; the help
 // manager and the help window install the user-interface parts.
@@ -140,10 +148,14 @@ std::unique_ptr<TVeskHelpHtml> HilfeOeffnen(const QString &Ordner, bool RW,
 // The help work class.
 class TVeskHelp : public TExtBibel {
 public:
+    // Pass 1 of the verse index numbers the topics from 0.
+    void BaxP1() override;
     // The next topic address while the verse index is built.
     void BAXp1Stelle(TPassDatei &F, TStelle &St, TGenBaxData &Daten) override;
     // Word index 3 holds the topic identifiers, upper-cased.
     void BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort) override;
+    // A topic's text with the source's line breaks as code 29.
+    void Get_vers_buf(TTextAnsi &Daten) override;
 
 protected:
     int FThemaNr = 0;
