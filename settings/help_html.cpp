@@ -493,6 +493,8 @@ QList<QByteArray> TVeskHelpHtml::TopicZeilen(const QString &Item)
     LoescheFehler();
     QByteArray wort = unicodeToAnsi(Item.trimmed());
     BawUpAnsiString(wort);
+    // The index keeps the first 64 characters of an identifier.
+    wort.truncate(64);
     TOperatorenStellenListe liste;
     if (TKonkordanz *k = wort.isEmpty() ? nullptr : GetKon(3)) {
         int32_t a = 0;

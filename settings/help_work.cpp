@@ -454,10 +454,11 @@ PBibDesc HilfeDesc()
         d.Textarten = laufend | ueberschriften | kennungen;
         d.BawAnz = 3;
         // Front-coded words; the text indexes read queries with masks and
-        // operators (stop characters), the identifiers are looked up whole.
+        // operators (stop characters), the identifiers are looked up whole
+        // and keep up to 64 characters (the long block infos).
         for (int i = 0; i < 3; ++i) {
             d.KonDesc[size_t(i)].MinWortLen = 1;
-            d.KonDesc[size_t(i)].Flags = i < 2 ? 0x0103 : 0x0001;
+            d.KonDesc[size_t(i)].Flags = i < 2 ? 0x0103 : 0x0009;
         }
         d.KonDesc[0].Textarten = laufend;
         d.KonDesc[1].Textarten = ueberschriften;
