@@ -2,6 +2,7 @@
 
 #include "core/code_pages.h"
 #include "core/language.h"
+#include "settings/ui/language_text.h"
 #include "core/message_dialogs.h"
 #include "settings/help_html.h"
 
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int kIndexZeile = Qt::UserRole;
-
-QString sprachtextOder(int32_t Nr, const QString &Vorgabe)
-{
-    const QString t = TLang::HoleStringW(Nr);
-    return t.isEmpty() ? Vorgabe : t;
-}
 
 QString titelVon(const QByteArray &Zeile)
 {
@@ -50,7 +45,7 @@ void zeilenFuellen(QListWidget *Liste, const QList<QByteArray> &Zeilen)
 QLabel *beschriftung(QWidget *Seite, QVBoxLayout *Layout, const char *Name, int32_t Nr,
                      const QString &Vorgabe)
 {
-    auto *l = new QLabel(sprachtextOder(Nr, Vorgabe), Seite);
+    auto *l = new QLabel(SprachtextOderVorgabe(Nr, Vorgabe), Seite);
     l->setObjectName(QString::fromLatin1(Name));
     l->setWordWrap(true);
     Layout->addWidget(l);
@@ -101,7 +96,8 @@ THilfeIndexDlg::THilfeIndexDlg(QWidget *parent) : TDialogForm(parent)
     index->addWidget(ListBoxIndex, 1);
     LabelIndex1->setBuddy(EditIndex);
     LabelIndex2->setBuddy(ListBoxIndex);
-    cxPageControl1->addTab(cxTabSheetIndex, sprachtextOder(120800100, QStringLiteral("&Index")));
+    cxPageControl1->addTab(cxTabSheetIndex,
+                           SprachtextOderVorgabe(120800100, QStringLiteral("&Index")));
 
     cxTabSheetSuchen = new QWidget;
     cxTabSheetSuchen->setObjectName(QStringLiteral("cxTabSheetSuchen"));
@@ -127,7 +123,8 @@ THilfeIndexDlg::THilfeIndexDlg(QWidget *parent) : TDialogForm(parent)
     LabelSuchen1->setBuddy(EditSuchen);
     LabelSuchen2->setBuddy(ListBoxSuchenWoerter);
     LabelSuchen3->setBuddy(ListBoxSuchenTitel);
-    cxPageControl1->addTab(cxTabSheetSuchen, sprachtextOder(120800200, QStringLiteral("&Suchen")));
+    cxPageControl1->addTab(cxTabSheetSuchen,
+                           SprachtextOderVorgabe(120800200, QStringLiteral("&Suchen")));
 
     auto *knoepfe = new QHBoxLayout;
     haupt->addLayout(knoepfe);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -20,6 +21,7 @@ namespace {
 // for the help of its highlighted command; dialogs handle F1 themselves.
 class THilfeTaste : public QObject {
 public:
+    explicit THilfeTaste(QObject *Parent) : QObject(Parent) {}
     bool eventFilter(QObject *Watched, QEvent *Event) override
     {
         if (Event->type() != QEvent::KeyPress)
@@ -86,7 +88,10 @@ void HilfeAnmelden()
         if (TFrameOnlineHilfe *r = hilfeRahmen())
             r->HilfeGeaendert();
     };
-    GlobalHilfeUmgebung.SplashSichtbar = [] { return GlobalSplash() != nullptr; };
+    GlobalHilfeUmgebung.SplashSichtbar = [] {
+        const TSplashForm *s = GlobalSplash();
+        return s && s->isVisible();
+    };
     GlobalHilfeUmgebung.SplashZeigen = [](const QString &Text) {
         ZeigeSplash(Text, false);
         if (TSplashForm *s = GlobalSplash())
@@ -98,8 +103,11 @@ void HilfeAnmelden()
     };
     GlobalHilfeUmgebung.SplashSchliessen = [] { SchliesseSplash(); };
 
-    if (qApp) {
-        static THilfeTaste taste;
-        qApp->installEventFilter(&taste);
+    static QPointer<THilfeTaste> taste;
+    if (qApp && !taste) {
+        taste = new THilfeTaste(qApp);
+        qApp->installEventFilter(taste);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, taste,
+                         [] { LetztesHilfethema.clear(); });
     }
 }

@@ -255,11 +255,16 @@ void TFrameOnlineHilfe::HTMLViewerHotSpotClick(const QString &Src, bool &Handled
         // Help pages never start programs or the Windows help.
         ExterneHilfeNichtVerfuegbar(Src.section(QLatin1Char('/'), -1));
         break;
-    case THilfeLinkArt::Dokument:
-        if (GlobalFensterKomm)
-            GlobalFensterKomm->FkExterneHilfeAufrufen(Src.section(QLatin1Char('/'), 0, 0),
-                                                      Src.section(QLatin1Char('/'), 1));
+    case THilfeLinkArt::Dokument: {
+        // Only the document itself is opened, never a file that merely
+        // carries ".pdf" in its name.
+        const QString datei = Src.section(QLatin1Char('/'), 1);
+        if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            ExterneHilfeNichtVerfuegbar(datei.isEmpty() ? Src : datei);
+        else if (GlobalFensterKomm)
+            GlobalFensterKomm->FkExterneHilfeAufrufen(Src.section(QLatin1Char('/'), 0, 0), datei);
         break;
+    }
     case THilfeLinkArt::Thema:
         ZeigeHilfeAnAddHistory(Src.trimmed());
         break;

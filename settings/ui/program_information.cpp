@@ -2,6 +2,7 @@
 
 #include "bibhandler/handler/bib_handler.h"
 #include "core/language.h"
+#include "settings/ui/language_text.h"
 #include "core/program_state.h"
 #include "core/text_codec.h"
 #include "core/vocabulary/last_error.h"
@@ -27,25 +28,6 @@ namespace {
 constexpr int kSchluesselLaenge = 255;
 const QString kFett = QStringLiteral("$F:");
 
-QString sprachtext(int32_t Nr, const QString &Vorgabe)
-{
-    const QString t = TLang::HoleStringW(Nr);
-    return t.isEmpty() ? Vorgabe : t;
-}
-
-// A text of an ".inf" file, bold without its prefix when it begins with "$F:".
-QString infText(const QString &Text)
-{
-    return Text.startsWith(kFett)
-               ? QStringLiteral("<b>") + Text.mid(kFett.size()) + QStringLiteral("</b>")
-               : Text;
-}
-
-QString zentriert(const QString &Text)
-{
-    return QStringLiteral("<center>") + infText(Text) + QStringLiteral("</center>");
-}
-
 QString vorhandeneDatei(const QString &Name)
 {
     if (Name.isEmpty())
@@ -54,9 +36,24 @@ QString vorhandeneDatei(const QString &Name)
     return QFileInfo(n).isFile() ? n : QString();
 }
 
-// The lines of a text file up to its end or the first read error; an
-// ".inf" file is ANSI text unless a byte-order mark says otherwise.
-QStringList infZeilen(const QString &Datei)
+QString ohneEndung(const QString &Pfad, const QString &Endung)
+{
+    const QFileInfo fi(Pfad);
+    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + Endung;
+}
+
+} // namespace
+
+QString InfTextZentriert(const QString &Text)
+{
+    const QString t = Text.startsWith(kFett)
+                          ? QStringLiteral("<b>") + Text.mid(kFett.size()) + QStringLiteral("</b>")
+                          : Text;
+    return QStringLiteral("<center>") + t + QStringLiteral("</center>");
+}
+
+// An ".inf" file is ANSI text unless a byte-order mark says otherwise.
+QStringList InfZeilen(const QString &Datei)
 {
     QFile f;
     if (!TextDateiLesenOeffnen(f, Datei))
@@ -71,13 +68,30 @@ QStringList infZeilen(const QString &Datei)
     return splitLines(decodeText(daten));
 }
 
-QString ohneEndung(const QString &Pfad, const QString &Endung)
+TInfSchluessel InfSchluesselLesen(const QStringList &Zeilen)
 {
-    const QFileInfo fi(Pfad);
-    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + Endung;
+    TInfSchluessel s;
+    for (const QString &z : Zeilen) {
+        if (z.startsWith(QLatin1String("Register=")))
+            s.Register = z.mid(9, kSchluesselLaenge);
+        else if (z.startsWith(QStringLiteral("Übersicht=")))
+            s.Uebersicht = z.mid(10, kSchluesselLaenge);
+    }
+    return s;
 }
 
-} // namespace
+QStringList InfDetailZeilen(const QStringList &Zeilen)
+{
+    QStringList r;
+    for (qsizetype i = 1; i < Zeilen.size(); ++i) {
+        const QString &z = Zeilen.at(i);
+        if (z.size() <= 3 || z.at(0) != QLatin1Char('I') || z.at(3) != QLatin1Char('='))
+            continue;
+        const QString rest = z.mid(4);
+        r << (rest.isEmpty() ? QStringLiteral("&nbsp;") : InfTextZentriert(rest));
+    }
+    return r;
+}
 
 // --- the data ----------------------------------------------------------------------------------
 
@@ -88,7 +102,7 @@ TPrgInfo::TPrgInfo()
     AnzahlBibeln = h ? int32_t(h->AnzBib()) : 0;
     Uebersicht.clear();
     auto tab = std::make_unique<TTabInfo>();
-    tab->TabBezeichnung = sprachtext(3000019, QStringLiteral("Übersicht"));
+    tab->TabBezeichnung = SprachtextOderVorgabe(3000019, QStringLiteral("Übersicht"));
     TabInfoList.push_back(std::move(tab));
     if (!h)
         return;
@@ -124,21 +138,14 @@ void TPrgInfo::infLesen(const QString &Datei, uint8_t U)
     const QString datei = vorhandeneDatei(Datei);
     if (datei.isEmpty())
         return;
-    QString register_;
-    QString uebersicht;
-    for (const QString &z : infZeilen(datei)) {
-        if (z.startsWith(QLatin1String("Register=")))
-            register_ = z.mid(9, kSchluesselLaenge);
-        else if (z.startsWith(QStringLiteral("Übersicht=")))
-            uebersicht = z.mid(10, kSchluesselLaenge);
-    }
-    if (!register_.isEmpty() && !uebersicht.isEmpty()) {
+    const TInfSchluessel k = InfSchluesselLesen(InfZeilen(datei));
+    if (!k.Register.isEmpty() && !k.Uebersicht.isEmpty()) {
         auto tab = std::make_unique<TTabInfo>();
-        tab->TabBezeichnung = register_;
+        tab->TabBezeichnung = k.Register;
         tab->Datei = datei;
         tab->U = U;
         TabInfoList.push_back(std::move(tab));
-        Uebersicht << zentriert(uebersicht);
+        Uebersicht << InfTextZentriert(k.Uebersicht);
         ++AnzahlEingebunden;
     }
     LoescheFehler();
@@ -162,19 +169,11 @@ void TPrgInfo::SetTab(int NewTab)
         }
     } else {
         const QString datei = vorhandeneDatei(tab.Datei);
-        bool etwas = false;
-        if (!datei.isEmpty()) {
-            const QStringList zeilen = infZeilen(datei);
-            for (qsizetype i = 1; i < zeilen.size(); ++i) {
-                const QString &z = zeilen.at(i);
-                if (z.size() <= 3 || z.at(0) != QLatin1Char('I') || z.at(3) != QLatin1Char('='))
-                    continue;
-                const QString rest = z.mid(4);
-                AktInhalt << (rest.isEmpty() ? QStringLiteral("&nbsp;") : zentriert(rest));
-                etwas = true;
-            }
-            LoescheFehler();
-        }
+        const QStringList details = datei.isEmpty() ? QStringList()
+                                                    : InfDetailZeilen(InfZeilen(datei));
+        LoescheFehler();
+        AktInhalt << details;
+        const bool etwas = !details.isEmpty();
         if (!etwas)
             AktInhalt << QStringLiteral("<br><center>Keine Informationen verfügbar</center>");
     }

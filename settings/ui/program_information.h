@@ -17,6 +17,21 @@ class QTabBar;
 class THTMLViewer;
 class QAction;
 
+// What the program information reads of an ".inf" file: the tab caption
+// after "Register=" and the overview text after "Übersicht=" (the last of
+// each, at most 255 characters), and the page's detail lines ("I", two
+// characters, "=" and a text, after the first line) as HTML lines.
+struct TInfSchluessel {
+    QString Register;
+    QString Uebersicht;
+};
+TInfSchluessel InfSchluesselLesen(const QStringList &Zeilen);
+QStringList InfDetailZeilen(const QStringList &Zeilen);
+// A text of an ".inf" file centred, bold without its prefix "$F:".
+QString InfTextZentriert(const QString &Text);
+// The lines of an ".inf" file up to its end or the first read error.
+QStringList InfZeilen(const QString &Datei);
+
 struct TTabInfo {
     QString TabBezeichnung;
     QString Datei; // the ".inf" file of the tab; empty for the overview

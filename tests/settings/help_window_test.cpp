@@ -5,7 +5,11 @@
 #include "tests/settings/help_window_fixture.h"
 
 #include "search/ui/search_dialog.h"
+#include "core/command_line.h"
+#include "shell/ui/data_module.h"
 #include "shell/ui/main_form_logic.h"
+
+#include <QMenu>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,7 +36,7 @@ TEST(HilfeKontexte, TableLookup)
         {12443, "dlg_Kfg_Online"},
         {16013, "cm_NHAnlegen3"},
         {16025, "cm_NHLoeschen5"},
-        {19005, "msg_Fehler4"},
+        {19005, "err_Stellenangabe"},
         {60000, "m_Main"},
         {500, ""},
         {65535, ""},
@@ -123,6 +127,31 @@ TEST_F(HilfeFenster, F1InTheMainWindowATextWindowAndTheSearchDialog)
     EXPECT_TRUE(seite().contains(QStringLiteral("Geben Sie eine Bibelstelle ein.")));
 }
 
+// F1 on a menu shows the highlighted command's topic, which the window's
+// own request that follows does not replace.
+TEST_F(HilfeFenster, F1OnAMenuCommand)
+{
+    TVollMainForm &mf = mitHilfeStarten();
+    TVeskAction *a = mf.DM()->aclMain->Find(QStringLiteral("AcHSuchen"));
+    if (!a)
+        a = mf.DM()->aclMain->Actions.front();
+    const int32_t kontext = a->property("HelpContext").toInt();
+    ASSERT_LT(kontext, 0);
+    QMenu menue;
+    menue.addAction(a);
+    menue.show();
+    menue.setActiveAction(a);
+    f1(&menue);
+    const QString thema = GlobalHilfeIdHandler.HoleName(kontext);
+    ASSERT_TRUE(thema.startsWith(QStringLiteral("cm_")));
+    EXPECT_EQ(verlauf(), QStringList({thema}));
+    menue.hide();
+    eingeben(QStringLiteral("Joh 1,1"));
+    ASSERT_FALSE(anzeigen(mf).isEmpty());
+    f1(anzeigen(mf).first()->TextAnzeige);
+    EXPECT_EQ(verlauf(), QStringList({thema}));
+}
+
 TEST_F(HilfeFenster, HistoryAndBack)
 {
     mitHilfeStarten();
@@ -169,6 +198,15 @@ TEST_F(HilfeFenster, LinksShowTopicsAndNeverStartPrograms)
               QStringLiteral("Das Programm \"Demo.exe\" ist nicht verfügbar."));
     EXPECT_EQ(dialoge->Aufrufe[2].Msg,
               QStringLiteral("Die Hilfedatei \"Alt.hlp\" ist nicht verfügbar."));
+    // A document of a component is handed to the main window; a name that
+    // only carries ".pdf" is not opened.
+    r->HTMLViewerHotSpotClick(QStringLiteral("Bibel57/Anleitung.pdf.sh"), handled);
+    EXPECT_EQ(dialoge->Aufrufe.back().Msg,
+              QStringLiteral("Die Hilfedatei \"Anleitung.pdf.sh\" ist nicht verfügbar."));
+    r->HTMLViewerHotSpotClick(QStringLiteral("Bibel57/Anleitung.pdf"), handled);
+    EXPECT_EQ(dialoge->Aufrufe.back().Msg,
+              QStringLiteral("Die Hilfedatei \"Anleitung.pdf\" ist nicht verfügbar."));
+    EXPECT_EQ(r->History, QStringList({QStringLiteral("Verweise")}));
     // The page's own link to a topic, as the viewer hands it over.
     const QString html = r->HTMLViewer->toHtml();
     EXPECT_TRUE(html.contains(QStringLiteral("OVERVIEW"))) << html.toStdString();
