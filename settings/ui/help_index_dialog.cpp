@@ -52,6 +52,16 @@ QLabel *beschriftung(QWidget *Seite, QVBoxLayout *Layout, const char *Name, int3
     return l;
 }
 
+// A control of a page, named and placed below the ones before.
+template<typename W>
+W *element(QWidget *Seite, QVBoxLayout *Layout, const char *Name, int Stretch = 0)
+{
+    auto *w = new W(Seite);
+    w->setObjectName(QString::fromLatin1(Name));
+    Layout->addWidget(w, Stretch);
+    return w;
+}
+
 // Words that end in a letter are searched as prefixes.
 bool endetMitBuchstabe(const QString &S)
 {
@@ -85,15 +95,11 @@ THilfeIndexDlg::THilfeIndexDlg(QWidget *parent) : TDialogForm(parent)
     LabelIndex1 = beschriftung(cxTabSheetIndex, index, "LabelIndex1", 120800110,
                                QStringLiteral("1. &Geben Sie den ersten Buchstaben des gesuchten "
                                               "Wortes ein."));
-    EditIndex = new QLineEdit(cxTabSheetIndex);
-    EditIndex->setObjectName(QStringLiteral("EditIndex"));
-    index->addWidget(EditIndex);
+    EditIndex = element<QLineEdit>(cxTabSheetIndex, index, "EditIndex");
     LabelIndex2 = beschriftung(cxTabSheetIndex, index, "LabelIndex2", 120800120,
                                QStringLiteral("2. &Klicken Sie auf den gewünschten Eintrag und "
                                               "dann auf \"Anzeigen\"."));
-    ListBoxIndex = new QListWidget(cxTabSheetIndex);
-    ListBoxIndex->setObjectName(QStringLiteral("ListBoxIndex"));
-    index->addWidget(ListBoxIndex, 1);
+    ListBoxIndex = element<QListWidget>(cxTabSheetIndex, index, "ListBoxIndex", 1);
     LabelIndex1->setBuddy(EditIndex);
     LabelIndex2->setBuddy(ListBoxIndex);
     cxPageControl1->addTab(cxTabSheetIndex,
@@ -104,22 +110,17 @@ THilfeIndexDlg::THilfeIndexDlg(QWidget *parent) : TDialogForm(parent)
     auto *suchen = new QVBoxLayout(cxTabSheetSuchen);
     LabelSuchen1 = beschriftung(cxTabSheetSuchen, suchen, "LabelSuchen1", 120800210,
                                 QStringLiteral("1. &Geben Sie die zu suchenden Wörter ein."));
-    EditSuchen = new QLineEdit(cxTabSheetSuchen);
-    EditSuchen->setObjectName(QStringLiteral("EditSuchen"));
-    suchen->addWidget(EditSuchen);
+    EditSuchen = element<QLineEdit>(cxTabSheetSuchen, suchen, "EditSuchen");
     LabelSuchen2 = beschriftung(cxTabSheetSuchen, suchen, "LabelSuchen2", 120800220,
                                 QStringLiteral("2. &Markieren Sie passende Wörter, um die Suche "
                                                "einzugrenzen."));
-    ListBoxSuchenWoerter = new QListWidget(cxTabSheetSuchen);
-    ListBoxSuchenWoerter->setObjectName(QStringLiteral("ListBoxSuchenWoerter"));
+    ListBoxSuchenWoerter = element<QListWidget>(cxTabSheetSuchen, suchen, "ListBoxSuchenWoerter",
+                                                1);
     ListBoxSuchenWoerter->setSelectionMode(QAbstractItemView::MultiSelection);
-    suchen->addWidget(ListBoxSuchenWoerter, 1);
     LabelSuchen3 = beschriftung(cxTabSheetSuchen, suchen, "LabelSuchen3", 120800230,
                                 QStringLiteral("3. &Klicken Sie auf ein Thema und anschließend "
                                                "auf 'Anzeigen'."));
-    ListBoxSuchenTitel = new QListWidget(cxTabSheetSuchen);
-    ListBoxSuchenTitel->setObjectName(QStringLiteral("ListBoxSuchenTitel"));
-    suchen->addWidget(ListBoxSuchenTitel, 2);
+    ListBoxSuchenTitel = element<QListWidget>(cxTabSheetSuchen, suchen, "ListBoxSuchenTitel", 2);
     LabelSuchen1->setBuddy(EditSuchen);
     LabelSuchen2->setBuddy(ListBoxSuchenWoerter);
     LabelSuchen3->setBuddy(ListBoxSuchenTitel);

@@ -8,6 +8,7 @@
 #include "settings/help_work.h"
 #include "settings/ui/help_index_dialog.h"
 #include "settings/ui/help_manager.h"
+#include "settings/ui/language_text.h"
 #include "shell/availability.h"
 #include "shell/ui/help_hooks.h"
 #include "shell/ui/html_widget.h"
@@ -216,7 +217,8 @@ void TFrameOnlineHilfe::AcHSuchenExecute()
     THilfeIndexDlg dlg(this);
     dlg.setWindowIcon(window()->windowIcon());
     dlg.Hilfedaten = FHilfedaten.get();
-    dlg.setWindowTitle(HilfeFensterTitel + QStringLiteral(" - ") + TLang::HoleStringW(120800000));
+    dlg.setWindowTitle(HilfeFensterTitel + QStringLiteral(" - ")
+                       + SprachtextOderVorgabe(120800000, dlg.windowTitle()));
     // A help request from inside the dialog opens a window of its own.
     const QPointer<QWidget> fenster = GlobalHilfeFenster;
     GlobalHilfeFenster = nullptr;

@@ -111,9 +111,14 @@ TEST_F(HilfeIndex, TheSearchFindsTopicsByWord)
     THilfeIndexDlg &d = dialog();
     d.cxPageControl1->setCurrentWidget(d.cxTabSheetSuchen);
     EXPECT_FALSE(d.BitBtnOK->isEnabled());
-    tippen(d.EditSuchen, QStringLiteral("Melod"));
+    // Each change starts the search anew, 500 ms after it.
+    d.EditSuchen->setFocus();
+    d.EditSuchen->setText(QStringLiteral("Melo"));
     EXPECT_TRUE(d.TimerSuchen->isActive());
+    EXPECT_TRUE(d.TimerSuchen->isSingleShot());
     EXPECT_EQ(d.TimerSuchen->interval(), 500);
+    EXPECT_TRUE(d.Suchtext.isEmpty());
+    d.EditSuchen->setText(QStringLiteral("Melod"));
     ASSERT_TRUE(
         waitUntil([&] { return !d.TimerSuchen->isActive() && d.ListBoxSuchenTitel->count() > 0; }));
     // A word that ends in a letter is searched as a prefix.

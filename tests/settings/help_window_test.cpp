@@ -152,6 +152,39 @@ TEST_F(HilfeFenster, F1OnAMenuCommand)
     EXPECT_EQ(verlauf(), QStringList({thema}));
 }
 
+// The program's own help texts, beside the program as it is installed.
+TEST_F(HilfeFenster, F1OpensTheProgramsOwnTopics)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_BINARY_DIR "/apps/veskmain/Tavro_HilfeStd.ewf"),
+                            prog + QStringLiteral("/Tavro_HilfeStd.ewf")));
+    ini(mitWerk(QStringLiteral("[Verschiedenes]\nPrgInfo=0\n")));
+    TVollMainForm &mf = starten();
+    HilfeAnmelden();
+    mf.activateWindow();
+    mf.setFocus();
+    f1(&mf);
+    ASSERT_EQ(verlauf(), QStringList({QStringLiteral("OVERVIEW")}));
+    EXPECT_TRUE(seite().trimmed().startsWith(QStringLiteral("Übersicht"))) << seite().toStdString();
+    EXPECT_TRUE(seite().contains(QStringLiteral("Willkommen in der Hilfe.")));
+    eingeben(QStringLiteral("Joh 1,1"));
+    ASSERT_FALSE(anzeigen(mf).isEmpty());
+    f1(anzeigen(mf).first()->TextAnzeige);
+    EXPECT_EQ(verlauf().last(), QStringLiteral("WIN_BIBELANZEIGE"));
+    EXPECT_TRUE(seite().trimmed().startsWith(QStringLiteral("Textanzeige")))
+        << seite().toStdString();
+    SuchdialogAnmelden();
+    GlobalAngabeDlgZeigen = [](TAngabe2Dlg &d) {
+        f1(&d);
+        return 2;
+    };
+    mf.MF->HoleObjekt()->AcTStellenangabeExecute();
+    GlobalAngabeDlgZeigen = [](TAngabe2Dlg &d) { return d.exec(); };
+    GlobalAngabeDlgHook = nullptr;
+    EXPECT_EQ(verlauf().last(), QStringLiteral("DLG_STELLE"));
+    EXPECT_TRUE(seite().trimmed().startsWith(QStringLiteral("Stellenangabe")))
+        << seite().toStdString();
+}
+
 TEST_F(HilfeFenster, HistoryAndBack)
 {
     mitHilfeStarten();
