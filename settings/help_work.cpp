@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 std::function<QStringList()> GlobalHilfeKomponenten;
 THilfeUmgebung GlobalHilfeUmgebung;
@@ -93,18 +94,6 @@ void ersteEntfernen(QByteArray &S, QByteArrayView Teil)
     const qsizetype p = S.indexOf(Teil);
     if (p >= 0)
         S.remove(p, Teil.size());
-}
-
-// The lines of a text, split at LF with a CR before it dropped.
-QList<QByteArray> zeilen(const QByteArray &Text)
-{
-    QList<QByteArray> r = Text.split('\n');
-    for (QByteArray &z : r)
-        if (z.endsWith('\r'))
-            z.chop(1);
-    if (!r.isEmpty() && r.last().isEmpty())
-        r.removeLast();
-    return r;
 }
 
 QByteArray zusammenfuegen(const QList<QByteArray> &Zeilen)
@@ -278,6 +267,17 @@ bool HilfeBedingungErfuellt(const QByteArray &Verfuegbarkeit, const QByteArray &
 
 // --- Assembly --------------------------------------------------------------------
 
+QList<QByteArray> HilfeQuelleZeilen(const QByteArray &Text)
+{
+    QList<QByteArray> r = Text.split('\n');
+    for (QByteArray &z : r)
+        if (z.endsWith('\r'))
+            z.chop(1);
+    if (!r.isEmpty() && r.last().isEmpty())
+        r.removeLast();
+    return r;
+}
+
 void HilfeQuelleFiltern(const QByteArray &Verfuegbarkeit, QList<QByteArray> &Zeilen)
 {
     QList<QByteArray> r;
@@ -346,7 +346,7 @@ QByteArray HilfeQuelleZusammenstellen()
 void HilfeQuelleSchreiben(const QString &Ordner, const QByteArray &Verfuegbarkeit,
                           const QByteArray &Quelle)
 {
-    QList<QByteArray> z = zeilen(Quelle);
+    QList<QByteArray> z = HilfeQuelleZeilen(Quelle);
     HilfeQuelleFiltern(Verfuegbarkeit, z);
     if (!QDir().mkpath(Ordner)) {
         SetzeFehlerMitText(feSchreibfehler, Ordner);
@@ -383,7 +383,7 @@ void HilfeErzeugen(const QByteArray &Verfuegbarkeit)
 
 QList<QByteArray> ThemenIndexZeilen(const QByteArray &Quelle)
 {
-    const QList<QByteArray> z = zeilen(Quelle);
+    const QList<QByteArray> z = HilfeQuelleZeilen(Quelle);
     QList<QByteArray> index;
     QByteArray bedingung, kennung, titel;
     for (qsizetype i = 1; i + 1 < z.size(); ++i) {
@@ -508,25 +508,31 @@ void HilfeUebersetzen(const QString &Ordner, const QByteArray &Verfuegbarkeit)
         throw EHilfeFehler(feDateiFehlt, quelle);
     }
     quellePruefen(text, quelle);
+    // The files are built in a scratch folder beside the help and moved in
+    // only when every step succeeded: a failed run leaves the help as it was.
+    QTemporaryDir arbeit(Ordner + QStringLiteral("/.hilfe-XXXXXX"));
+    if (!arbeit.isValid()) {
+        SetzeFehlerMitText(feSchreibfehler, Ordner);
+        throw EHilfeFehler(feSchreibfehler, Ordner);
+    }
+    const QString ewf = arbeit.filePath(QLatin1String(kHilfeQuelle));
+    schreiben(ewf, text);
     // The help's own source form: the escape converter, whatever the text holds.
-    schreiben(imOrdner(Ordner, QStringLiteral("VeskHelp.evt")),
+    schreiben(arbeit.filePath(QStringLiteral("VeskHelp.evt")),
               verwuerfeln(konvertiereEscapeText(text), false));
-    ThemenIndexErzeugen(quelle);
+    ThemenIndexErzeugen(ewf);
     {
-        std::unique_ptr<TVeskHelpHtml> w = HilfeOeffnen(Ordner, true, Verfuegbarkeit);
+        std::unique_ptr<TVeskHelpHtml> w = HilfeOeffnen(arbeit.path(), true, Verfuegbarkeit);
         if (!w)
             throw EHilfeFehler(feKeinWerk, quelle);
         LoescheFehler();
-        QFile::remove(w->SchreibDateiExtName(QStringLiteral("bax")));
         punkt();
         w->MakeBax(QStringLiteral("123"), false);
         fehlerPruefen(QStringLiteral("VeskHelp.bax"));
-        // The sorted notes of pass 2 are of no further use.
-        QFile::remove(w->SchreibDateiExtName(QStringLiteral("ps9")));
     }
     punkt();
     {
-        std::unique_ptr<TVeskHelpHtml> w = HilfeOeffnen(Ordner, true, Verfuegbarkeit);
+        std::unique_ptr<TVeskHelpHtml> w = HilfeOeffnen(arbeit.path(), true, Verfuegbarkeit);
         if (!w)
             throw EHilfeFehler(feKeinWerk, quelle);
         LoescheFehler();
@@ -534,6 +540,14 @@ void HilfeUebersetzen(const QString &Ordner, const QByteArray &Verfuegbarkeit)
             w->GenBaw(k, false);
             fehlerPruefen(w->SchreibDateiExtName(w->BawGetExt(k)));
             punkt();
+        }
+    }
+    for (const char *d : kHilfeErzeugteDateien) {
+        const QString ziel = imOrdner(Ordner, QLatin1String(d));
+        QFile::remove(ziel);
+        if (!QFile::rename(arbeit.filePath(QLatin1String(d)), ziel)) {
+            SetzeFehlerMitText(feSchreibfehler, ziel);
+            throw EHilfeFehler(feSchreibfehler, ziel);
         }
     }
     punkt();

@@ -76,6 +76,10 @@ bool HilfeBedingungErfuellt(const QByteArray &Verfuegbarkeit, const QByteArray &
 
 // --- Assembly --------------------------------------------------------------------
 
+// The lines of a source text, split at LF with a CR before it dropped; a
+// final line end adds no empty line.
+QList<QByteArray> HilfeQuelleZeilen(const QByteArray &Text);
+
 // The source filter: removes the lines of topics whose "giftopic" condition
 // fails and the conditional lines ("|g" condition "|N" text) whose
 // condition fails.

@@ -33,6 +33,7 @@ void BM_CompileTheHelp(benchmark::State &state)
         return;
     }
     QTemporaryDir dir;
+    // Each run assembles and compiles afresh, as after a change of the availability.
     for (auto _ : state) {
         HilfeQuelleSchreiben(dir.path(), kVerfuegbar, quelle);
         HilfeUebersetzen(dir.path(), kVerfuegbar);
@@ -43,15 +44,14 @@ BENCHMARK(BM_CompileTheHelp)->Unit(benchmark::kMillisecond);
 
 void BM_SearchAWord(benchmark::State &state)
 {
-    const QByteArray quelle = hilfequelle();
-    if (quelle.isEmpty()) {
-        state.SkipWithError("the help source is missing");
-        return;
-    }
     QTemporaryDir dir;
-    HilfeQuelleSchreiben(dir.path(), kVerfuegbar, quelle);
-    HilfeUebersetzen(dir.path(), kVerfuegbar);
-    auto w = HilfeOeffnen(dir.path(), false, kVerfuegbar);
+    const QByteArray quelle = hilfequelle();
+    std::unique_ptr<TVeskHelpHtml> w;
+    if (!quelle.isEmpty()) {
+        HilfeQuelleSchreiben(dir.path(), kVerfuegbar, quelle);
+        HilfeUebersetzen(dir.path(), kVerfuegbar);
+        w = HilfeOeffnen(dir.path(), false, kVerfuegbar);
+    }
     if (!w) {
         state.SkipWithError("the help cannot be opened");
         return;

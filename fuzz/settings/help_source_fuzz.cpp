@@ -16,15 +16,6 @@ namespace {
 
 const QByteArray kVerfuegbar = " VeskHelp Kfg Deutsch Lied ";
 
-QList<QByteArray> zeilen(const QByteArray &Text)
-{
-    QList<QByteArray> z = Text.split('\n');
-    for (QByteArray &s : z)
-        if (s.endsWith('\r'))
-            s.chop(1);
-    return z;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -33,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> index = ThemenIndexZeilen(quelle);
     for (const QByteArray &z : index)
         (void)TVeskHelpHtml::TopicZeileZuAuftrennen(z);
-    QList<QByteArray> gefiltert = zeilen(quelle);
+    QList<QByteArray> gefiltert = HilfeQuelleZeilen(quelle);
     HilfeQuelleFiltern(kVerfuegbar, gefiltert);
     (void)HilfeBedingungErfuellt(kVerfuegbar, quelle.left(200));
 

@@ -13,21 +13,6 @@
 
 using namespace help_fixture;
 
-namespace {
-
-QList<QByteArray> alsZeilen(const QByteArray &Text)
-{
-    QList<QByteArray> z = Text.split('\n');
-    for (QByteArray &s : z)
-        if (s.endsWith('\r'))
-            s.chop(1);
-    if (!z.isEmpty() && z.last().isEmpty())
-        z.removeLast();
-    return z;
-}
-
-} // namespace
-
 TEST(HelpAvailability, WordsOfFlagsComponentsAndFamily)
 {
     THilfeVerfuegbarkeit q;
@@ -102,29 +87,36 @@ TEST(HelpConditions, TableOfCases)
 
 TEST(HelpSourceFilter, ConditionalTopicAndLines)
 {
-    const QList<QByteArray> quelle = alsZeilen(beispielQuelle());
-    QList<QByteArray> ohne = quelle;
-    HilfeQuelleFiltern(" VeskHelp Kfg ", ohne);
-    const QByteArray ohneText = ohne.join('\n');
-    EXPECT_FALSE(ohneText.contains("typ_Lied"));
-    EXPECT_FALSE(ohneText.contains("Liederansicht"));
-    EXPECT_FALSE(ohneText.contains("Nur mit Kfg und Deutsch"));
-    EXPECT_TRUE(ohneText.contains("Nur ohne Ziel"));
-    EXPECT_TRUE(ohneText.contains("Immer da"));
-    // Blocks are left to the display.
-    EXPECT_TRUE(ohneText.contains("|gifdef Lied"));
-    EXPECT_TRUE(ohneText.contains("dlg_Kfg_Programmstart"));
-
-    QList<QByteArray> mit = quelle;
-    HilfeQuelleFiltern(" VeskHelp Kfg Deutsch Lied Ziel ", mit);
-    const QByteArray mitText = mit.join('\n');
-    EXPECT_TRUE(mitText.contains("\xA4|giftopic Lied"));
-    EXPECT_TRUE(mitText.contains("|&!typ_Lied"));
-    EXPECT_TRUE(mitText.contains("|NDie Liederansicht zeigt Noten."));
-    EXPECT_TRUE(mitText.contains("|NNoch eine Liedzeile."));
-    EXPECT_TRUE(mitText.contains("|gKfg Deutsch|NNur mit Kfg und Deutsch."));
-    EXPECT_FALSE(mitText.contains("Nur ohne Ziel"));
-    EXPECT_EQ(mit.size(), quelle.size() - 1);
+    const QList<QByteArray> quelle = HilfeQuelleZeilen(beispielQuelle());
+    const QByteArray ohne = " VeskHelp Kfg ", mit = " VeskHelp Kfg Deutsch Lied Ziel ";
+    const struct {
+        const QByteArray &fu;
+        const char *text;
+        bool bleibt;
+    } faelle[] = {
+        {ohne, "typ_Lied", false},
+        {ohne, "Liederansicht", false},
+        {ohne, "Nur mit Kfg und Deutsch", false},
+        {ohne, "Nur ohne Ziel", true},
+        {ohne, "Immer da", true},
+        // Blocks are left to the display.
+        {ohne, "|gifdef Lied", true},
+        {ohne, "dlg_Kfg_Programmstart", true},
+        {mit, "\xA4|giftopic Lied", true},
+        {mit, "|&!typ_Lied", true},
+        {mit, "|NDie Liederansicht zeigt Noten.", true},
+        {mit, "|NNoch eine Liedzeile.", true},
+        {mit, "|gKfg Deutsch|NNur mit Kfg und Deutsch.", true},
+        {mit, "Nur ohne Ziel", false},
+    };
+    for (const auto &f : faelle) {
+        QList<QByteArray> z = quelle;
+        HilfeQuelleFiltern(f.fu, z);
+        EXPECT_EQ(z.join('\n').contains(f.text), f.bleibt) << f.fu.constData() << f.text;
+    }
+    QList<QByteArray> z = quelle;
+    HilfeQuelleFiltern(mit, z);
+    EXPECT_EQ(z.size(), quelle.size() - 1);
 }
 
 TEST(HelpTopicIndex, OneLinePerTitle)
