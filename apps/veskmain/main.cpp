@@ -4,6 +4,7 @@
 #include "search/ui/search_dialog.h"
 #include "search/ui/analysis_connections.h"
 #include "search/ui/learning_check_dialog.h"
+#include "settings/ui/help_registration.h"
 #include "shell/availability.h"
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
@@ -52,5 +53,8 @@ int main(int argc, char **argv)
     connectAdapterHooks();
     TextanalyseAnbinden();
     QApplication app(argc, argv);
+    // The help, its window and the program information sit above the shell;
+    // F1 reaches the help through the application.
+    HilfeAnmelden();
     return MainBlock(app, QApplication::arguments());
 }

@@ -1,10 +1,13 @@
 #include "shell/ui/base_forms.h"
 
+#include "core/command_line.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/ui/form_localisation_ui.h"
 #include "shell/ui/data_module.h"
+#include "shell/ui/main_form_data.h"
 #include "shell/ui/main_form_logic.h"
+#include "shell/ui/widget_framework.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +26,8 @@ int32_t eigenerKontext(const QWidget *W)
         return f->HelpContext;
     if (auto *d = qobject_cast<const TDialogForm *>(W))
         return d->HelpContext;
+    if (auto *f = qobject_cast<const TFrameWidgetBase *>(W); f && f->HelpContext != 0)
+        return f->HelpContext;
     return W->property(kHilfeKontextEigenschaft).toInt();
 }
 
@@ -52,10 +57,26 @@ int32_t HilfeKontextVon(const QWidget *Control)
 
 void HilfeAufrufen(int Kind, int Kontext, const QString &Thema)
 {
+    // The window's request that follows a menu command's (the menu closing)
+    // is dropped; a command's negative context names its "cm_" topic.
+    auto *mf = dynamic_cast<TMainForm *>(GlobalFensterKomm.get());
+    if (mf && mf->MFD) {
+        if (mf->MFD->InMenuHelp && Kontext >= 12090 && Kontext <= 12099) {
+            mf->MFD->InMenuHelp = false;
+            return;
+        }
+        mf->MFD->InMenuHelp = Kontext >= 11000 && Kontext <= 11999;
+    }
+    QString thema = Thema;
+    if (Kontext < 0) {
+        const QString befehl = GlobalHilfeIdHandler.HoleName(Kontext);
+        if (!befehl.isEmpty())
+            thema = befehl;
+    }
     if (GlobalHelpManager)
-        GlobalHelpManager->HilfeAufrufenData(Kind, Kontext, Thema);
+        GlobalHelpManager->HilfeAufrufenData(Kind, Kontext, thema);
     else
-        NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Thema);
+        NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), thema);
 }
 
 void LoadTextFuer(QWidget *Form, int32_t HelpContext, int32_t Tag)

@@ -24,6 +24,7 @@
 #include "shell/startup.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/favourites_widget.h"
+#include "shell/ui/help_hooks.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/component_pack_texts.h"
 #include "shell/ui/template_assignment_dialog.h"
@@ -575,10 +576,13 @@ void TMainForm::TimerAfterStartTimer()
 {
     StartSchritt(QStringLiteral("TimerAfterStartTimer"));
     LogText(QStringLiteral("#Start abgeschlossen"));
-    // The program information comes with the settings dialogs; until then the
-    // start does not announce its absence.
-    if (settings() && settings()->GetBool(kbPrgInfo))
-        LogText(QStringLiteral("#Programminformation beim Start nicht verfügbar"));
+    // Without the program information the start does not announce its absence.
+    if (settings() && settings()->GetBool(kbPrgInfo)) {
+        if (GlobalPrgInfoDlgZeigen)
+            AcHProgramminformationenExecute();
+        else
+            LogText(QStringLiteral("#Programminformation beim Start nicht verfügbar"));
+    }
     tippsAnbinden(true);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "shell/ui/html_widget.h"
 #include "shell/ui/analysis_hooks.h"
+#include "shell/ui/help_hooks.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_internal.h"
@@ -151,10 +152,39 @@ void TMainForm::FkExterneHilfeAufrufen(const QString &Komponente, const QString 
         return;
     }
     if (Komponente.startsWith(QLatin1String("$H:"))) {
-        NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente.mid(3));
+        if (GlobalHilfeAufrufenTitel)
+            GlobalHilfeAufrufenTitel(Komponente.mid(3));
+        else
+            NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente.mid(3));
         return;
     }
-    NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente);
+    // A module's help: a topic of the program help, a file of the work, or
+    // the Windows help of an older work, which this program cannot show.
+    const uint8_t u = GlobalBibHandler ? GlobalBibHandler->SucheUebersAnhandKompname(Komponente) : 0;
+    LoescheFehler();
+    IWerk *w = u ? GlobalBibHandler->Get_Werk(u) : nullptr;
+    if (!w)
+        return;
+    if (!GlobalBibHandler->IstTis(u, tisHilfeStd)) {
+        ExterneHilfeNichtVerfuegbar(
+            Datei.isEmpty() ? Komponente + QStringLiteral(".hlp") : Datei);
+        return;
+    }
+    if (Datei.isEmpty()) {
+        if (GlobalHilfeAufrufenTextausgabe)
+            GlobalHilfeAufrufenTextausgabe(Komponente);
+        else
+            NochNichtVerfuegbar(QStringLiteral("Die Hilfe"), Komponente);
+        return;
+    }
+    if (!isPlainName(Datei))
+        return;
+    const QString pfad = w->Dateisuchen(Datei);
+    LoescheFehler();
+    if (pfad.isEmpty())
+        ZeigeFehlerNr(M, feDateiFehlt, Datei);
+    else
+        ShellOpen(pfad, QString());
 }
 
 QString TMainForm::FkSynopseToHtml(const TVerweisInfo &Info)
@@ -375,7 +405,10 @@ void TMainForm::AcTTermin_GvExecute()
 
 void TMainForm::AcHProgramminformationenExecute()
 {
-    NochNichtVerfuegbar(QStringLiteral("Die Programminformation"));
+    if (GlobalPrgInfoDlgZeigen)
+        GlobalPrgInfoDlgZeigen(M);
+    else
+        NochNichtVerfuegbar(QStringLiteral("Die Programminformation"));
     FkSetFunktionenVoll();
     SetDskName(settings() ? settings()->GetString(ksDskName) : QString());
     FkUnbedingtUpdateSymbole(false);
