@@ -155,9 +155,9 @@ public:
     void SetSelText(const QString &T);
     QByteArray RTFSelText() const;
     void SetRTFSelText(const QByteArray &Rtf);
-    // Options: 16 = from the start position forward, case-insensitive;
-    // 1 adds case sensitivity, 2 whole words. Returns the position, -1 when
-    // not found; a find selects the hit.
+    // Options: bit 1 case-sensitive, 2 whole words, 4 backwards; 16 (no
+    // message) is how every caller asks, and the control never shows one.
+    // Returns the position, -1 when not found; a hit is selected.
     int Find(const QString &Was, int Start = 0, int Optionen = 16);
     void Clip(int Aktion); // 1 cut, 2 copy, 3 paste, 4 delete
     void Undo();
@@ -255,7 +255,7 @@ public:
     void SetScrollPosY(int Twips);
 
     // --- Fields -------------------------------------------------------------
-    int FieldNext(int Id, int Art = 0); // 0 from the start; 0 at the end
+    int FieldNext(int Id, int Art = 0);   // 0 from the start; 0 at the end
     int FieldInsert(const QString &Text); // 0 on failure; becomes current
     bool FieldDelete(bool TextBehalten = true);
     int FieldCurrent() const;
@@ -285,7 +285,7 @@ public:
                           int SkalierungY);
     int ObjectCurrent() const; // the selected picture, 0 none
     void SetObjectCurrent(int Id);
-    int ObjectTextflow() const; // 0 as a character, 1 fixed with text around
+    int ObjectTextflow() const;          // 0 as a character, 1 fixed with text around
     int ObjectDistance(int Seite) const; // 1..4 left, top, right, bottom
     void SetObjectDistance(int Seite, int Twips);
     int ImageDisplayMode() const; // 1 fast display
@@ -298,7 +298,7 @@ public:
     bool TableInsert(int Zeilen, int Spalten, int Position, int Id);
     bool TableDeleteLines();
     bool TableDeleteColumn();
-    int TableNext(int Id); // 0 from the start; 0 at the end
+    int TableNext(int Id);              // 0 from the start; 0 at the end
     int TableColumns(int Id = 0) const; // 0: the table at the caret
     int TableRows(int Id = 0) const;
     // Cell attributes: 1 width (twips), 2 border width, 3 padding,
@@ -311,7 +311,8 @@ public:
 
     // --- Printing -------------------------------------------------------------
     // The pages follow the document's page size and margins; PrintPage draws
-    // page n (from 1) on PrintDevice at PrintZoom percent.
+    // page n (from 1) on PrintDevice at PrintZoom percent, the device's
+    // origin taken as the paper's top left corner (QPrinter::setFullPage).
     QPainter *PrintDevice() const;
     void SetPrintDevice(QPainter *P);
     void PrintPage(int Seite);
@@ -359,6 +360,16 @@ private:
     void seitenLayoutAnwenden();
     void statusErneuern();
     void feldKlick(int Position, bool Doppel);
+    void feldIdsErneuern(int Von, int Bis);
+    void dokumentVerbinden(QTextDocument *Dok);
+    void zoomAnwenden();
+    QTextCursor formatCursor() const;
+    void zeichenFormatSetzen(const QTextCharFormat &F);
+    std::vector<QTextCharFormat> auswahlFormate() const;
+    QTextCharFormat objektFormat(int Id, QTextCursor *Lage = nullptr) const;
+    void objektEigenschaft(int Eigenschaft, const QVariant &Wert);
+    int bildEinfuegen(const QString &Datei, int SkalierungX, int SkalierungY, int Fluss,
+                      QTextCursor &Ziel);
     QTextCursor feldCursor(int Id) const;
     QTextTable *tabelle(int Id) const;
     int naechsteFeldId() const;

@@ -1,6 +1,10 @@
 #include "wordproc/ui/text_fields.h"
 
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QTextDocument>
+#include <QUrl>
 
 int FeldIdVon(const QTextCharFormat &Format)
 {
@@ -16,11 +20,38 @@ void StandardSeiteSetzen(QTextDocument &Dokument)
 }
 
 namespace {
-QString kopfFussName(int Bit)
-{
-    return QStringLiteral("veskHeaderFooter%1").arg(Bit);
-}
+QString kopfFussName(int Bit) { return QStringLiteral("veskHeaderFooter%1").arg(Bit); }
+
+constexpr qint64 kMaxBildDatei = 64 * 1024 * 1024;
+constexpr int kMaxBildSeiteDatei = 16384;
+
+class TBegrenztesDokument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int Art, const QUrl &Name) override
+    {
+        if (Art != QTextDocument::ImageResource)
+            return {};
+        const QString pfad = Name.isLocalFile() ? Name.toLocalFile() : Name.toString();
+        const QFileInfo info(pfad);
+        if (pfad.isEmpty() || !info.isAbsolute() || !info.isFile() || info.size() > kMaxBildDatei)
+            return {};
+        QImageReader leser(pfad);
+        const QSize groesse = leser.size();
+        if (!groesse.isValid() || groesse.width() > kMaxBildSeiteDatei
+            || groesse.height() > kMaxBildSeiteDatei)
+            return {};
+        QImage bild;
+        if (!leser.read(&bild))
+            return {};
+        return bild;
+    }
+};
 } // namespace
+
+QTextDocument *NeuesDokument(QObject *Eltern) { return new TBegrenztesDokument(Eltern); }
 
 QTextDocument *KopfFussteil(const QTextDocument &Dokument, int Bit)
 {
@@ -31,7 +62,7 @@ QTextDocument *KopfFussteilAnlegen(QTextDocument &Dokument, int Bit)
 {
     if (QTextDocument *Da = KopfFussteil(Dokument, Bit))
         return Da;
-    auto *Neu = new QTextDocument(&Dokument);
+    QTextDocument *Neu = NeuesDokument(&Dokument);
     Neu->setObjectName(kopfFussName(Bit));
     Neu->setDefaultFont(Dokument.defaultFont());
     return Neu;

@@ -39,3 +39,8 @@ void StandardSeiteSetzen(QTextDocument &Dokument);
 inline constexpr char kKopfFussBits[] = "veskHeaderFooter";
 QTextDocument *KopfFussteil(const QTextDocument &Dokument, int Bit);
 QTextDocument *KopfFussteilAnlegen(QTextDocument &Dokument, int Bit);
+
+// A document whose pictures come only from its own resources or, for a
+// picture kept as a file name, from that regular file decoded with bounded
+// size; it never reads devices, other resource kinds or the network.
+QTextDocument *NeuesDokument(QObject *Eltern = nullptr);
