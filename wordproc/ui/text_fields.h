@@ -32,6 +32,19 @@ int FeldIdVon(const QTextCharFormat &Format);
 // A4 with one-inch margins, the layout of a new document.
 void StandardSeiteSetzen(QTextDocument &Dokument);
 
+// The paragraph frame of a block (FrameStyle, FrameLineWidth, FrameDistance
+// of the control), kept in its QTextBlockFormat: Qt draws no paragraph
+// borders, so the readers and writers keep them for the other programs.
+enum TextBlockProperty : int {
+    AbsatzRahmenProperty = QTextFormat::UserProperty + 0x180, // int, style bits 1..128
+    AbsatzRahmenBreiteProperty,                               // int, line width in twips
+    AbsatzRahmenAbstandProperty,                              // int, text distance in twips
+};
+
+// Twips per length unit of the QTextDocument (its layout counts 96 units
+// to the inch); font sizes stay in points.
+inline constexpr int kTwipsJeEinheit = 15;
+
 // The header and footer areas of a document are child documents of it, one
 // for each HeaderFooter bit (1 header, 2 first-page header, 4 footer, 8
 // first-page footer); the bits switched on are the int property

@@ -1,0 +1,66 @@
+#include "wordproc/ui/document_parts.h"
+
+#include "wordproc/ui/text_fields.h"
+
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+
+int twipsVon(double einheiten)
+{
+    return qRound(einheiten * kTwipsJeEinheit);
+}
+
+QString schriftVon(const QTextCharFormat &Format, const QTextDocument &Dokument)
+{
+    const QStringList namen = Format.fontFamilies().toStringList();
+    if (!namen.isEmpty() && !namen.first().isEmpty())
+        return namen.first();
+    return Dokument.defaultFont().family();
+}
+
+QImage bildVon(const QTextDocument &Dokument, const QTextImageFormat &Format)
+{
+    const QVariant r = Dokument.resource(QTextDocument::ImageResource, QUrl(Format.name()));
+    QImage img;
+    if (r.typeId() == QMetaType::QByteArray)
+        img.loadFromData(r.toByteArray());
+    else if (r.canConvert<QImage>())
+        img = r.value<QImage>();
+    return img;
+}
+
+int bildBreite(const QTextImageFormat &Format, const QImage &Bild)
+{
+    return Format.width() > 0 ? twipsVon(Format.width()) : Bild.width() * kTwipsJeEinheit;
+}
+
+int bildHoehe(const QTextImageFormat &Format, const QImage &Bild)
+{
+    return Format.height() > 0 ? twipsVon(Format.height()) : Bild.height() * kTwipsJeEinheit;
+}
+
+std::vector<int> spaltenBreiten(const QTextDocument &Dokument, const QTextTable &Tabelle)
+{
+    const int seite = Dokument.property(kSeitenBreite).isValid()
+                          ? Dokument.property(kSeitenBreite).toInt()
+                                - Dokument.property(kRandLinks).toInt()
+                                - Dokument.property(kRandRechts).toInt()
+                          : 9026;
+    const int text = std::max(seite, 1440);
+    const int spalten = std::max(Tabelle.columns(), 1);
+    const auto vorgaben = Tabelle.format().columnWidthConstraints();
+    std::vector<int> breiten;
+    for (int c = 0; c < spalten; ++c) {
+        int w = text / spalten;
+        if (c < vorgaben.size() && vorgaben[c].type() == QTextLength::FixedLength)
+            w = twipsVon(vorgaben[c].rawValue());
+        else if (c < vorgaben.size() && vorgaben[c].type() == QTextLength::PercentageLength)
+            w = int(text * vorgaben[c].rawValue() / 100);
+        breiten.push_back(std::clamp(w, 20, 31680));
+    }
+    return breiten;
+}
