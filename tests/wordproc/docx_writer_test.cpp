@@ -43,11 +43,11 @@ std::map<QString, QByteArray> docxTeile(const QByteArray &docx)
 }
 
 struct DocxInhalt {
-    QString text;          // every w:t, a line per paragraph
-    QString befehle;       // every w:instrText
-    std::map<QString, int> elemente; // count of each w: element
+    QString text;                         // every w:t, a line per paragraph
+    QString befehle;                      // every w:instrText
+    std::map<QString, int> elemente;      // count of each w: element
     std::map<QString, QString> attribute; // "element/attribute" -> last value
-    QStringList bilder;    // r:embed ids
+    QStringList bilder;                   // r:embed ids
 };
 
 DocxInhalt lesen(const QByteArray &xml)
@@ -101,9 +101,9 @@ protected:
 
 TEST_F(DocxWriter, ThePackageHasItsParts)
 {
-    for (const char *name : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                             "word/styles.xml", "word/_rels/document.xml.rels",
-                             "word/media/bild1.png"})
+    for (const char *name :
+         {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml",
+          "word/_rels/document.xml.rels", "word/media/bild1.png"})
         EXPECT_TRUE(teile.count(QString::fromLatin1(name))) << name;
     EXPECT_TRUE(teile[QStringLiteral("[Content_Types].xml")].contains(
         "wordprocessingml.document.main+xml"));
@@ -137,16 +137,20 @@ TEST_F(DocxWriter, TheDocumentHoldsTextFormatsTableFieldsPictureAndPage)
     EXPECT_EQ(d.attribute.at(QStringLiteral("pgMar/bottom")), QStringLiteral("1000"));
     EXPECT_EQ(d.attribute.at(QStringLiteral("extent/cx")), QString::number(480 * 635));
     EXPECT_EQ(d.elemente.at(QStringLiteral("fldChar")), 6);
-    EXPECT_TRUE(d.befehle.contains(QStringLiteral(" VESKFELD 3 0 19 \"adress:Kopf\u00fe1|2|3\" \"\" ")))
+    EXPECT_TRUE(
+        d.befehle.contains(QStringLiteral(" VESKFELD 3 0 19 \"adress:Kopf\u00fe1|2|3\" \"\" ")))
         << d.befehle.toStdString();
     EXPECT_TRUE(d.befehle.contains(QStringLiteral(" HYPERLINK \"text://Joh3,16\" ")));
     ASSERT_EQ(d.bilder.size(), 1);
     EXPECT_TRUE(teile[QStringLiteral("word/_rels/document.xml.rels")].contains(
-        "Id=\"" + d.bilder[0].toUtf8() + "\" Type=\"http://schemas.openxmlformats.org/"
-                                         "officeDocument/2006/relationships/image\" "
-                                         "Target=\"media/bild1.png\""));
+        "Id=\"" + d.bilder[0].toUtf8()
+        + "\" Type=\"http://schemas.openxmlformats.org/"
+          "officeDocument/2006/relationships/image\" "
+          "Target=\"media/bild1.png\""));
     EXPECT_EQ(d.elemente.at(QStringLiteral("pBdr")), 1);
-    EXPECT_EQ(d.attribute.at(QStringLiteral("top/val")), QStringLiteral("double"));
+    EXPECT_TRUE(teile[QStringLiteral("word/document.xml")].contains(
+        "<w:pBdr><w:top w:val=\"double\" w:sz=\"16\" w:space=\"3\" w:color=\"auto\"/>"
+        "<w:left w:val=\"double\""));
 }
 
 TEST(DocxWriterEdges, FieldDataIsQuotedAndAnEmptyDocumentIsValid)

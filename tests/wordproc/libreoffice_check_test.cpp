@@ -37,9 +37,12 @@ std::map<QString, QString> libreOfficeText(const QTemporaryDir &dir, const QStri
     const QString aus = dir.filePath(QStringLiteral("text"));
     QStringList args = {QStringLiteral("-env:UserInstallation=file://") + dir.path()
                             + QStringLiteral("/lo"),
-                        QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                        QStringLiteral("--headless"),
+                        QStringLiteral("--norestore"),
                         QStringLiteral("--convert-to"),
-                        QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), aus};
+                        QStringLiteral("txt:Text (encoded):UTF8"),
+                        QStringLiteral("--outdir"),
+                        aus};
     for (const QString &d : dateien)
         args << dir.filePath(d);
     QProcess p;
@@ -92,7 +95,8 @@ TEST(LibreOfficeCheck, ReadsTheTextAndFieldsOfWrittenRtfAndDocx)
 
     QString fehler;
     const auto texte = libreOfficeText(
-        dir, {QStringLiteral("brief.rtf"), QStringLiteral("brief.docx"), QStringLiteral("auswahl.rtf")},
+        dir,
+        {QStringLiteral("brief.rtf"), QStringLiteral("brief.docx"), QStringLiteral("auswahl.rtf")},
         fehler);
     ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
 

@@ -86,14 +86,30 @@ protected:
 
 TEST_F(RtfDocument, TheWriterUsesTheCommonControlWords)
 {
-    for (const char *teil :
-         {"{\\rtf1\\ansi\\ansicpg1252", "\\paperw12240\\paperh15840\\margl1134\\margr850"
-                                        "\\margt567\\margb1000",
-          "\\qc", "\\b", "\\fs32", "\\i", "\\ul", "\\cf1", "\\li600", "\\tqr\\tx1800",
-          "\\u955?", "caf\\'e9 \\'80.", "\\{x\\}\\\\", "\\tab", "\\trowd", "\\cell", "\\row",
-          "\\intbl", "{\\pict\\pngblip\\picw8\\pich6\\picwgoal480\\pichgoal360",
-          "HYPERLINK \"text://Joh3,16\"", "{\\fldrslt", "\\brdrl\\brdrdb\\brdrw40\\brsp60",
-          "\\veskrahmen69"})
+    for (const char *teil : {"{\\rtf1\\ansi\\ansicpg1252",
+                             "\\paperw12240\\paperh15840\\margl1134\\margr850"
+                             "\\margt567\\margb1000",
+                             "\\qc",
+                             "\\b",
+                             "\\fs32",
+                             "\\i",
+                             "\\ul",
+                             "\\cf1",
+                             "\\li600",
+                             "\\tqr\\tx1800",
+                             "\\u955?",
+                             "caf\\'e9 \\'80.",
+                             "\\{x\\}\\\\",
+                             "\\tab",
+                             "\\trowd",
+                             "\\cell",
+                             "\\row",
+                             "\\intbl",
+                             "{\\pict\\pngblip\\picw8\\pich6\\picwgoal480\\pichgoal360",
+                             "HYPERLINK \"text://Joh3,16\"",
+                             "{\\fldrslt",
+                             "\\brdrl\\brdrdb\\brdrw40\\brsp60",
+                             "\\veskrahmen69"})
         EXPECT_TRUE(rtf.contains(teil)) << teil << "\n" << rtf.toStdString();
     EXPECT_FALSE(rtf.contains("\\brdrr"));
     EXPECT_TRUE(rtf.endsWith("}\r\n"));
@@ -103,7 +119,7 @@ TEST_F(RtfDocument, WhatIsWrittenReadsBackTheSame)
 {
     QTextDocument ziel;
     ASSERT_TRUE(lies(rtf, ziel));
-    EXPECT_EQ(ziel.toPlainText(), quelle.toPlainText());
+    EXPECT_EQ(fixtureText(ziel), fixtureText(quelle));
 
     EXPECT_EQ(formatBei(ziel, QStringLiteral("Predigt")).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatBei(ziel, QStringLiteral("Predigt")).fontPointSize(), 16);
@@ -146,9 +162,9 @@ TEST_F(RtfDocument, WhatIsWrittenReadsBackTheSame)
     ASSERT_TRUE(bild.isImageFormat());
     EXPECT_EQ(bild.toImageFormat().width(), 32);
     EXPECT_EQ(bild.toImageFormat().height(), 24);
-    const QImage img =
-        ziel.resource(QTextDocument::ImageResource, QUrl(bild.toImageFormat().name()))
-            .value<QImage>();
+    const QImage img = ziel.resource(QTextDocument::ImageResource,
+                                     QUrl(bild.toImageFormat().name()))
+                           .value<QImage>();
     EXPECT_EQ(img.size(), QSize(8, 6));
     EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::blue));
 
@@ -160,7 +176,7 @@ TEST_F(RtfDocument, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(ziel.property(kRandUnten).toInt(), 1000);
 
     // Written again, the document gives the same RTF.
-    EXPECT_EQ(RtfSchreiben(ziel), rtf);
+    EXPECT_EQ(RtfSchreiben(ziel).toStdString(), rtf.toStdString());
 }
 
 TEST_F(RtfDocument, ASelectionIsWrittenAlone)
@@ -193,8 +209,7 @@ TEST_F(RtfDocument, InsertingReplacesTheSelectionAndGivesClashingFieldsNewIds)
     ASSERT_TRUE(RtfLesen(RtfSchreiben(quelle), c)); // cursor at the end
     c.setPosition(7);
     c.setPosition(10, QTextCursor::KeepAnchor);
-    ASSERT_TRUE(RtfLesen(
-        QByteArrayLiteral("{\\rtf1\\paperw100 {\\b neu}}"), c));
+    ASSERT_TRUE(RtfLesen(QByteArrayLiteral("{\\rtf1\\paperw100 {\\b neu}}"), c));
     EXPECT_TRUE(ziel.toPlainText().startsWith(QStringLiteral("Anfang neu Schluss")));
     // The page of a document with text stays as it was.
     EXPECT_EQ(ziel.property(kSeitenBreite).toInt(), 11906);
@@ -245,8 +260,8 @@ TEST(RtfReader, ReadsWhatOtherProgramsWrite)
         QByteArray rtf;
         QString text;
     } faelle[] = {
-        {"unknown destinations are skipped", "{\\rtf1 a{\\*\\unbekannt geheim}b{\\info{\\title T}}c}",
-         QStringLiteral("abc")},
+        {"unknown destinations are skipped",
+         "{\\rtf1 a{\\*\\unbekannt geheim}b{\\info{\\title T}}c}", QStringLiteral("abc")},
         {"binary data is skipped", "{\\rtf1 a{\\*\\blob\\bin4 }{\\x}b}", QStringLiteral("ab")},
         {"Unicode with its stand-in", "{\\rtf1 \\u955?\\uc2\\u8364\\'80\\'80 x\\u-3913?}",
          QStringLiteral("\u03bb\u20ac x\uf0b7")},
@@ -258,8 +273,8 @@ TEST(RtfReader, ReadsWhatOtherProgramsWrite)
         {"paragraphs", "{\\rtf1 eins\\par zwei\\line drei\\par}",
          QStringLiteral("eins\nzwei\u2028drei")},
         {"list text", "{\\rtf1 {\\listtext \\bullet\\tab}Punkt}", QStringLiteral("\u2022\tPunkt")},
-        {"field without data keeps its result", "{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 4}}}",
-         QStringLiteral("4")},
+        {"field without data keeps its result",
+         "{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 4}}}", QStringLiteral("4")},
         {"nested tables are flattened",
          "{\\rtf1 \\trowd\\cellx100 \\intbl a\\nestcell b\\cell\\row \\pard x}",
          QStringLiteral("\na\nb\nx")},
@@ -267,7 +282,7 @@ TEST(RtfReader, ReadsWhatOtherProgramsWrite)
     for (const auto &f : faelle) {
         QTextDocument d;
         ASSERT_TRUE(lies(f.rtf, d)) << f.name;
-        EXPECT_EQ(d.toPlainText(), f.text) << f.name;
+        EXPECT_EQ(fixtureText(d), f.text) << f.name;
     }
 }
 
@@ -293,8 +308,8 @@ TEST(RtfReader, AFieldOverTwoParagraphsStaysOneField)
     testApplication();
     QTextDocument q;
     QTextCursor c(&q);
-    const QTextCharFormat feld =
-        fixtureFeld(9, 0, QStringLiteral("abschnitt:_1_0\u00fe"), QString());
+    const QTextCharFormat feld = fixtureFeld(9, 0, QStringLiteral("abschnitt:_1_0\u00fe"),
+                                             QString());
     c.insertText(QStringLiteral("erste"), feld);
     c.insertBlock();
     c.insertText(QStringLiteral("zweite"), feld);
@@ -323,7 +338,7 @@ TEST(RtfReader, MergedTableCellsReadBackMerged)
     EXPECT_EQ(u->columns(), 3);
     EXPECT_EQ(u->cellAt(0, 0).columnSpan(), 2);
     EXPECT_EQ(u->cellAt(1, 2).rowSpan(), 2);
-    EXPECT_EQ(d.toPlainText(), q.toPlainText());
+    EXPECT_EQ(fixtureText(d), fixtureText(q));
 }
 
 } // namespace

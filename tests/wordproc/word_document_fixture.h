@@ -6,10 +6,26 @@
 #include "wordproc/ui/text_fields.h"
 
 #include <QImage>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
+
+#include <ostream>
+
+// Failures show the texts, not their code units.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// The text of a document block by block, each character as it is (the
+// plain text of Qt turns line breaks and fixed blanks into others).
+inline QString fixtureText(const QTextDocument &d)
+{
+    QStringList bloecke;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        bloecke << b.text();
+    return bloecke.join(u'\n');
+}
 
 inline const QString kFixtureBildName = QStringLiteral("fixture-bild.png");
 

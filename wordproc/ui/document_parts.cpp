@@ -2,16 +2,44 @@
 
 #include "wordproc/ui/text_fields.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+double einheitenJeTwip()
+{
+    double dpi = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        dpi = 96;
+    else if (const QScreen *s = QGuiApplication::primaryScreen())
+        dpi = std::round(s->logicalDotsPerInchY());
+    return dpi / 1440.0;
+}
+
+} // namespace
 
 int twipsVon(double einheiten)
 {
-    return qRound(einheiten * kTwipsJeEinheit);
+    return int(std::lround(einheiten / einheitenJeTwip()));
+}
+
+double einheitenVon(int twips)
+{
+    return twips * einheitenJeTwip();
+}
+
+int bildPixelTwips(int pixel)
+{
+    return pixel * 15; // 96 pixels to the inch
 }
 
 QString schriftVon(const QTextCharFormat &Format, const QTextDocument &Dokument)
@@ -35,12 +63,12 @@ QImage bildVon(const QTextDocument &Dokument, const QTextImageFormat &Format)
 
 int bildBreite(const QTextImageFormat &Format, const QImage &Bild)
 {
-    return Format.width() > 0 ? twipsVon(Format.width()) : Bild.width() * kTwipsJeEinheit;
+    return Format.width() > 0 ? twipsVon(Format.width()) : bildPixelTwips(Bild.width());
 }
 
 int bildHoehe(const QTextImageFormat &Format, const QImage &Bild)
 {
-    return Format.height() > 0 ? twipsVon(Format.height()) : Bild.height() * kTwipsJeEinheit;
+    return Format.height() > 0 ? twipsVon(Format.height()) : bildPixelTwips(Bild.height());
 }
 
 std::vector<int> spaltenBreiten(const QTextDocument &Dokument, const QTextTable &Tabelle)

@@ -11,8 +11,13 @@ class QTextDocument;
 class QTextImageFormat;
 class QTextTable;
 
-// A length of the document in twips.
+// Lengths of the document (margins, indents, tabs, pictures) are pixels at
+// the screen's resolution, as the text control lays them out; in twips and
+// back.
 int twipsVon(double einheiten);
+double einheitenVon(int twips);
+// A picture's pixels in twips when its format gives no size.
+int bildPixelTwips(int pixel);
 
 // The font family of a character format, else the document's default.
 QString schriftVon(const QTextCharFormat &Format, const QTextDocument &Dokument);

@@ -1,6 +1,7 @@
 #include "wordproc/ui/docx_writer.h"
 
 #include "wordproc/ui/document_parts.h"
+#include "wordproc/ui/tav_text_control.h"
 #include "wordproc/ui/text_fields.h"
 
 #include <QBuffer>
@@ -20,16 +21,16 @@
 namespace {
 
 const QString kW = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-const QString kR =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString kWp =
-    QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+const QString kR = QStringLiteral(
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kWp = QStringLiteral(
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
 const QString kA = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
 const QString kPic = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
-const QString kRelsNs =
-    QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-const QString kRelTyp =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QString kRelsNs = QStringLiteral(
+    "http://schemas.openxmlformats.org/package/2006/relationships");
+const QString kRelTyp = QStringLiteral(
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 
 constexpr int kEmuJeTwip = 635;
 
@@ -207,11 +208,10 @@ private:
         if (!tabs.isEmpty()) {
             x.writeStartElement(kW, QStringLiteral("tabs"));
             for (const QTextOption::Tab &t : tabs) {
-                leer(QStringLiteral("tab"), t.type == QTextOption::RightTab    ? "right"
-                                            : t.type == QTextOption::CenterTab ? "center"
-                                            : t.type == QTextOption::DelimiterTab
-                                                ? "decimal"
-                                                : "left");
+                leer(QStringLiteral("tab"), t.type == QTextOption::RightTab       ? "right"
+                                            : t.type == QTextOption::CenterTab    ? "center"
+                                            : t.type == QTextOption::DelimiterTab ? "decimal"
+                                                                                  : "left");
                 wAttr(QStringLiteral("pos"), twipsVon(t.position));
             }
             x.writeEndElement();
@@ -393,7 +393,7 @@ private:
     {
         const int typ = f.intProperty(FeldTypProperty);
         const QString typDaten = f.stringProperty(FeldTypeDataProperty);
-        const QString ziel = typDaten.mid(typDaten.indexOf(u'\u00FE') + 1);
+        const QString ziel = typDaten.mid(typDaten.indexOf(kFeldTrenner) + 1);
         QString befehl;
         if (typ == 1 && ziel.contains(u':'))
             befehl = QStringLiteral(" HYPERLINK ") + feldArgument(ziel) + u' ';
@@ -486,8 +486,8 @@ private:
                 if (z.columnSpan() > 1)
                     leer(QStringLiteral("gridSpan"), QString::number(z.columnSpan()));
                 if (z.rowSpan() > 1)
-                    leer(QStringLiteral("vMerge"), z.row() == r ? QStringLiteral("restart")
-                                                                : QStringLiteral("continue"));
+                    leer(QStringLiteral("vMerge"),
+                         z.row() == r ? QStringLiteral("restart") : QStringLiteral("continue"));
                 x.writeEndElement(); // tcPr
                 if (z.row() == r) {
                     for (QTextBlock b = doc.findBlock(z.firstPosition());
@@ -521,7 +521,8 @@ QByteArray inhaltsTypen()
         "ContentType=\"application/"
         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
         "<Override PartName=\"/word/styles.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/"
+        ">"
         "</Types>");
 }
 

@@ -23,20 +23,14 @@ struct Papier {
 };
 
 constexpr Papier kPapiere[kPapierBenutzerdefiniert] = {
-    {"A4", 11906, 16840},     {"A5", 8418, 11906},  {"A4 quer", 16840, 11906},
-    {"A5 quer", 11906, 8418}, {"B5", 9978, 14174},  {"Letter", 12240, 15840},
+    {"A4", 11906, 16840},     {"A5", 8418, 11906}, {"A4 quer", 16840, 11906},
+    {"A5 quer", 11906, 8418}, {"B5", 9978, 14174}, {"Letter", 12240, 15840},
     {"Legal", 12240, 20160},
 };
 
-int masseinheit()
-{
-    return GlobalState.FKfg ? GlobalState.FKfg->GetInt(kiMeasurement) : 2;
-}
+int masseinheit() { return GlobalState.FKfg ? GlobalState.FKfg->GetInt(kiMeasurement) : 2; }
 
-bool inInch()
-{
-    return masseinheit() == 1;
-}
+bool inInch() { return masseinheit() == 1; }
 
 } // namespace
 
@@ -151,8 +145,8 @@ bool TFrameLayout::PageSettingsValid() const
 void TFrameLayout::SetColorValid()
 {
     const QColor farbe = PageSettingsValid() ? palette().color(QPalette::WindowText) : Qt::red;
-    for (QLineEdit *e : {txtPaperWidth, txtPaperHeight, txtTopMargin, txtLeftMargin,
-                         txtRightMargin, txtBottomMargin}) {
+    for (QLineEdit *e : {txtPaperWidth, txtPaperHeight, txtTopMargin, txtLeftMargin, txtRightMargin,
+                         txtBottomMargin}) {
         QPalette p = e->palette();
         p.setColor(QPalette::Text, farbe);
         e->setPalette(p);

@@ -2,6 +2,7 @@
 
 #include "core/code_pages.h"
 #include "wordproc/ui/document_parts.h"
+#include "wordproc/ui/tav_text_control.h"
 #include "wordproc/ui/text_fields.h"
 
 #include <QBuffer>
@@ -28,7 +29,6 @@ constexpr qsizetype kRtfHoechstGroesse = 256 * 1024 * 1024;
 constexpr int kRtfHoechstTiefe = 512;
 constexpr int kRtfHoechstSpalten = 63; // the cells RTF allows in a row
 
-const QString kFeldTrenner = QStringLiteral("\u00FE");
 
 // --- Writing --------------------------------------------------------------------------------
 
@@ -119,10 +119,7 @@ public:
     }
 
 private:
-    bool imBereich(int anfang, int ende) const
-    {
-        return ende > von && (bis < 0 || anfang < bis);
-    }
+    bool imBereich(int anfang, int ende) const { return ende > von && (bis < 0 || anfang < bis); }
 
     int fontIndex(const QString &name)
     {
@@ -209,8 +206,7 @@ private:
             for (int i = 0; i < 4; ++i)
                 if (stil & (1 << i))
                     out += seiten[i] + QByteArray(stil & 64 ? "\\brdrdb" : "\\brdrs") + "\\brdrw"
-                           + QByteArray::number(breite) + "\\brsp"
-                           + QByteArray::number(abstand);
+                           + QByteArray::number(breite) + "\\brsp" + QByteArray::number(abstand);
         }
         out += ' ';
     }
@@ -262,8 +258,7 @@ private:
     void lauf(QByteArray &out, const QTextFragment &fr, int anfang, int ende)
     {
         const QTextCharFormat f = fr.charFormat();
-        const QString text =
-            fr.text().mid(anfang - fr.position(), ende - anfang);
+        const QString text = fr.text().mid(anfang - fr.position(), ende - anfang);
         if (f.isImageFormat()) {
             for (int i = 0; i < text.size(); ++i)
                 bild(out, f.toImageFormat());
@@ -381,13 +376,13 @@ private:
 // --- Reading --------------------------------------------------------------------------------
 
 enum class Ziel {
-    Text,        // the document's text
+    Text, // the document's text
     Ueberspringen,
-    Schriften,   // \fonttbl
-    Farben,      // \colortbl
-    Bild,        // \pict
-    FeldBefehl,  // \fldinst
-    VeskFeld,    // our field data, between the destinations below
+    Schriften,  // \fonttbl
+    Farben,     // \colortbl
+    Bild,       // \pict
+    FeldBefehl, // \fldinst
+    VeskFeld,   // our field data, between the destinations below
     VeskDaten,
     VeskTypDaten,
 };
@@ -407,10 +402,10 @@ struct Zustand {
     QTextCharFormat zeichen;
     int schrift = -1;
     int uc = 1;
-    int feld = -1;      // index in the fields; -1: none
+    int feld = -1; // index in the fields; -1: none
     bool ergebnis = false;
     // picture
-    int bildArt = 0;    // 1 PNG, 2 JPEG, 0 other
+    int bildArt = 0; // 1 PNG, 2 JPEG, 0 other
     int picwgoal = 0, pichgoal = 0;
 };
 
@@ -497,7 +492,11 @@ public:
         }
         if (!ende)
             return false;
-        absatzEnde(false);
+        for (; i < n; ++i)
+            if (!std::isspace(uint8_t(rtf[i])) && rtf[i] != '\0')
+                return false;
+        // A last paragraph without its mark, empty or not.
+        absatzEnde(absatzBegonnen);
         tabelleSchliessen();
         return true;
     }
@@ -517,8 +516,6 @@ public:
                 spalten = std::max(spalten, int(z.zellen.size()));
             if (spalten == 0)
                 continue;
-            if (!frisch)
-                c.insertBlock();
             QTextTableFormat tf;
             tf.setCellPadding(2);
             tf.setBorder(1);
@@ -707,6 +704,8 @@ private:
         // Destinations.
         if (w == "fonttbl" || w == "colortbl") {
             z.ziel = w == "fonttbl" ? Ziel::Schriften : Ziel::Farben;
+            if (w == "colortbl")
+                farben.clear();
             farbe = QColor(0, 0, 0);
             farbeGesetzt = false;
             return;
@@ -757,9 +756,9 @@ private:
         // Groups whose content is no text of the document; a picture's
         // Word 97 form stands beside the older one and is read instead.
         static const QSet<QByteArray> kUebergangen = {
-            "stylesheet", "info",      "header",  "headerl",      "headerr", "headerf",
-            "footer",     "footerl",   "footerr", "footerf",      "footnote", "nonesttables",
-            "xe",         "tc",        "pn",      "nonshppict",   "txe",     "objdata"};
+            "stylesheet", "info",    "header",  "headerl",    "headerr",  "headerf",
+            "footer",     "footerl", "footerr", "footerf",    "footnote", "nonesttables",
+            "xe",         "tc",      "pn",      "nonshppict", "txe",      "objdata"};
         if (w == "shppict" || w == "object" || w == "result")
             return;
         if (erster || kUebergangen.contains(w)) {
@@ -809,10 +808,10 @@ private:
     bool zeichenWort(const QByteArray &w, bool hatZahl, int zahl)
     {
         static const QHash<QByteArray, char16_t> kZeichen = {
-            {"tab", u'\t'},           {"line", u'\u2028'},      {"emdash", u'\u2014'},
-            {"endash", u'\u2013'},    {"bullet", u'\u2022'},    {"lquote", u'\u2018'},
-            {"rquote", u'\u2019'},    {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'},
-            {"emspace", u'\u2003'},   {"enspace", u'\u2002'}};
+            {"tab", u'\t'},         {"line", u'\u2028'},      {"emdash", u'\u2014'},
+            {"endash", u'\u2013'},  {"bullet", u'\u2022'},    {"lquote", u'\u2018'},
+            {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'},
+            {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
         if (w == "u") {
             if (hatZahl) {
                 unicode(char16_t(zahl < 0 ? zahl + 65536 : zahl));
@@ -832,12 +831,13 @@ private:
         Zustand &z = akt();
         QTextCharFormat &f = z.zeichen;
         const bool an = !hatZahl || zahl != 0;
-        const auto laenge = [zahl] { return qreal(zahl) / kTwipsJeEinheit; };
+        const auto laenge = [zahl] { return einheitenVon(zahl); };
         if (w == "par") {
             absatzEnde(true);
         } else if (w == "pard") {
             absatz = QTextBlockFormat();
             imTabellenAbsatz = false;
+            absatzBegonnen = true;
         } else if (w == "plain") {
             f = QTextCharFormat();
             z.schrift = -1;
@@ -889,12 +889,12 @@ private:
         } else if (w == "nosupersub") {
             f.setVerticalAlignment(QTextCharFormat::AlignNormal);
         } else if (w == "cf") {
-            if (zahl > 0 && zahl < farben.size())
+            if (zahl > 0 && zahl < farben.size() && farben[zahl].isValid())
                 f.setForeground(farben[zahl]);
             else
                 f.clearForeground();
         } else if (w == "cb" || w == "chcbpat" || w == "highlight") {
-            if (zahl > 0 && zahl < farben.size())
+            if (zahl > 0 && zahl < farben.size() && farben[zahl].isValid())
                 f.setBackground(farben[zahl]);
             else
                 f.clearBackground();
@@ -946,8 +946,8 @@ private:
         } else if (w == "veskrahmen") {
             absatz.setProperty(AbsatzRahmenProperty, zahl & 0xFF);
             eigenerRahmen = true;
-        } else if (w == "paperw" || w == "paperh" || w == "margl" || w == "margt"
-                   || w == "margr" || w == "margb") {
+        } else if (w == "paperw" || w == "paperh" || w == "margl" || w == "margt" || w == "margr"
+                   || w == "margb") {
             static const QByteArray namen[] = {"paperw", "paperh", "margl",
                                                "margt",  "margr",  "margb"};
             for (int k = 0; k < 6; ++k)
@@ -967,7 +967,8 @@ private:
         Zustand &z = akt();
         if (z.ziel == Ziel::Bild) {
             if (std::isxdigit(c)) {
-                halbByte = halbByte < 0 ? hexWert(c) : (bildDaten.append(char(halbByte * 16 + hexWert(c))), -1);
+                halbByte = halbByte < 0 ? hexWert(c)
+                                        : (bildDaten.append(char(halbByte * 16 + hexWert(c))), -1);
             }
             return;
         }
@@ -993,14 +994,14 @@ private:
         unicode(ansiCharToUnicode(c));
     }
 
-    static int hexWert(uint8_t c)
-    {
-        return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-    }
+    static int hexWert(uint8_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
     // A character of the current destination.
     void unicode(char16_t c)
     {
+        // Control characters have no text in a document but the tab.
+        if (c < 32 && c != u'\t')
+            return;
         Zustand &z = akt();
         switch (z.ziel) {
         case Ziel::Schriften:
@@ -1063,10 +1064,8 @@ private:
         static_cast<QTextCharFormat &>(f) = laufFormat(stapel[stapel.size() - 2]);
         f.setObjectType(QTextFormat::ImageObject);
         f.setName(name);
-        f.setWidth(qreal(z.picwgoal > 0 ? z.picwgoal : img.width() * kTwipsJeEinheit)
-                   / kTwipsJeEinheit);
-        f.setHeight(qreal(z.pichgoal > 0 ? z.pichgoal : img.height() * kTwipsJeEinheit)
-                    / kTwipsJeEinheit);
+        f.setWidth(einheitenVon(z.picwgoal > 0 ? z.picwgoal : bildPixelTwips(img.width())));
+        f.setHeight(einheitenVon(z.pichgoal > 0 ? z.pichgoal : bildPixelTwips(img.height())));
         absatzInArbeit.laeufe.push_back({QString(QChar::ObjectReplacementCharacter), f, name});
     }
 
@@ -1076,6 +1075,7 @@ private:
             return;
         absatzInArbeit.format = absatz;
         eigenerRahmen = false;
+        absatzBegonnen = false;
         if (imTabellenAbsatz) {
             zelleInArbeit.absaetze.push_back(std::move(absatzInArbeit));
         } else {
@@ -1137,7 +1137,7 @@ private:
     QHash<int, QString> schriften;
     int schriftNummer = -1;
     QString schriftName;
-    QList<QColor> farben{QColor()};
+    QList<QColor> farben;
     QColor farbe;
     bool farbeGesetzt = false;
     // picture
@@ -1147,6 +1147,7 @@ private:
     QTextBlockFormat absatz;
     bool imTabellenAbsatz = false;
     bool eigenerRahmen = false;
+    bool absatzBegonnen = false; // a pard since the last paragraph mark
     QTextOption::TabType tabArt = QTextOption::LeftTab;
     Absatz absatzInArbeit;
     Zelle zelleInArbeit;
@@ -1209,8 +1210,8 @@ bool RtfLesen(const QByteArray &Rtf, QTextCursor &Ziel)
         // A field over several paragraphs comes as one piece per paragraph.
         if (k > 0 && f.eigen && neueIds[k - 1] != 0) {
             const Feld &vorher = r.felder[k - 1];
-            if (vorher.eigen && vorher.id == f.id && vorher.typ == f.typ
-                && vorher.daten == f.daten && vorher.typDaten == f.typDaten) {
+            if (vorher.eigen && vorher.id == f.id && vorher.typ == f.typ && vorher.daten == f.daten
+                && vorher.typDaten == f.typDaten) {
                 neueIds[k] = neueIds[k - 1];
                 continue;
             }
@@ -1225,7 +1226,13 @@ bool RtfLesen(const QByteArray &Rtf, QTextCursor &Ziel)
             belegt.insert(id);
         neueIds[k] = id;
     }
-    QTextCursor c(&tmp);
+    // The runs of each field get its data; collected first, since setting a
+    // format merges fragments under a running iterator.
+    struct Aenderung {
+        int Anfang, Laenge;
+        QTextCharFormat Format;
+    };
+    std::vector<Aenderung> aenderungen;
     for (QTextBlock b = tmp.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -1243,13 +1250,17 @@ bool RtfLesen(const QByteArray &Rtf, QTextCursor &Ziel)
                 f.setProperty(FeldTypProperty, feld.eigen ? std::max(feld.typ, 0) : 1);
                 f.setProperty(FeldDataProperty, feld.eigen ? feld.daten : QString());
                 f.setProperty(FeldTypeDataProperty,
-                              feld.eigen ? feld.typDaten : kFeldTrenner + link);
+                              feld.eigen ? feld.typDaten : QString(kFeldTrenner) + link);
                 f.setProperty(FeldEditAttrProperty, feld.eigen ? feld.attr : 19);
             }
-            c.setPosition(fr.position());
-            c.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
-            c.setCharFormat(f);
+            aenderungen.push_back({fr.position(), fr.length(), f});
         }
+    }
+    QTextCursor c(&tmp);
+    for (const Aenderung &a : aenderungen) {
+        c.setPosition(a.Anfang);
+        c.setPosition(a.Anfang + a.Laenge, QTextCursor::KeepAnchor);
+        c.setCharFormat(a.Format);
     }
 
     const bool leer = ziel->isEmpty();

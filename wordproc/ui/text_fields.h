@@ -36,14 +36,10 @@ void StandardSeiteSetzen(QTextDocument &Dokument);
 // of the control), kept in its QTextBlockFormat: Qt draws no paragraph
 // borders, so the readers and writers keep them for the other programs.
 enum TextBlockProperty : int {
-    AbsatzRahmenProperty = QTextFormat::UserProperty + 0x180, // int, style bits 1..128
+    AbsatzRahmenProperty = QTextFormat::UserProperty + 0x200, // int, style bits 1..128
     AbsatzRahmenBreiteProperty,                               // int, line width in twips
     AbsatzRahmenAbstandProperty,                              // int, text distance in twips
 };
-
-// Twips per length unit of the QTextDocument (its layout counts 96 units
-// to the inch); font sizes stay in points.
-inline constexpr int kTwipsJeEinheit = 15;
 
 // The header and footer areas of a document are child documents of it, one
 // for each HeaderFooter bit (1 header, 2 first-page header, 4 footer, 8
