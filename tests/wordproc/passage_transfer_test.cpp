@@ -295,3 +295,38 @@ TEST_F(Uebergabe, OnlyTheMostRecentWindowTakesAResultSentToTheWordProcessors)
     EXPECT_EQ(TWidgetTextverarbeitung::LetztesFenster(), nullptr);
     EXPECT_EQ(alt->WMUser_List2IntTextv(e.get()), 0);
 }
+
+TEST_F(Uebergabe, RtfInTheGreekEditionsFontAsksWhetherTheHintShouldComeAgain)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetTextverarbeitung *t = oeffnen(mf);
+    ASSERT_NE(t, nullptr);
+    t->TX->SetText(QString());
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl") + kRtfSblGreekSchrift
+                        + QStringLiteral("}\\f1 logos\\par}");
+    GlobalState.FKfg->SetBool(kbHintIntTextvGriechisch, true);
+    dialoge->Aufrufe.clear();
+    dialoge->Antworten = {mrYes};
+    t->InsertS(true, rtf);
+    ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
+    EXPECT_TRUE(dialoge->Aufrufe[0].Msg.contains(QStringLiteral("Programm-Update")));
+    EXPECT_TRUE(GlobalState.FKfg->GetBool(kbHintIntTextvGriechisch));
+    EXPECT_TRUE(t->TX->Text().contains(QStringLiteral("logos")));
+    // No: the hint stays away, and the text is inserted all the same.
+    dialoge->Antworten = {mrNo};
+    t->InsertS(true, rtf);
+    EXPECT_EQ(dialoge->Aufrufe.size(), 2u);
+    EXPECT_FALSE(GlobalState.FKfg->GetBool(kbHintIntTextvGriechisch));
+    EXPECT_EQ(t->TX->Text().count(QStringLiteral("logos")), 2);
+    t->InsertS(true, rtf);
+    EXPECT_EQ(dialoge->Aufrufe.size(), 2u);
+    // RTF of other fonts never asks.
+    GlobalState.FKfg->SetBool(kbHintIntTextvGriechisch, true);
+    t->InsertS(true, QStringLiteral("{\\rtf1 anders\\par}"));
+    EXPECT_EQ(dialoge->Aufrufe.size(), 2u);
+    // An empty text inserts nothing.
+    const QString vorher = t->TX->Text();
+    t->InsertS(false, QString());
+    EXPECT_EQ(t->TX->Text(), vorher);
+}

@@ -358,3 +358,44 @@ TEST_F(Fenster, TheMainWindowOpensDocumentsAndNewWindowsInTheWordProcessor)
     EXPECT_TRUE(gefunden->TextControl()->Text().startsWith(QStringLiteral("Hallo")));
     GlobalNochNichtVerfuegbarHook = nullptr;
 }
+
+TEST_F(Fenster, AFileInsertedAtTheCaretLeavesTheDocumentItsName)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    const QString datei = personal() + QStringLiteral("/Haupt.txt");
+    schreiben(datei, "Anfang");
+    TWidgetTextverarbeitung *t = oeffnen(mf, datei, 1);
+    ASSERT_NE(t, nullptr);
+    const QString teil = personal() + QStringLiteral("/Teil.txt");
+    schreiben(teil, "Mitte ");
+    t->TX->SetSelStart(0);
+    EXPECT_TRUE(t->LoadFile(teil, 1, true));
+    EXPECT_TRUE(t->TX->Text().startsWith(QStringLiteral("Mitte Anfang")));
+    EXPECT_EQ(t->GetDateiname(), datei);
+    EXPECT_TRUE(t->Dirty);
+    // A document file that is none is refused with the file's name.
+    const QString kaputt = personal() + QStringLiteral("/Teil.txm");
+    schreiben(kaputt, "xx");
+    EXPECT_FALSE(t->LoadFile(kaputt, 3, true));
+    EXPECT_TRUE(meldungen().contains(QStringLiteral("Fehler beim öffnen von ") + kaputt));
+    EXPECT_EQ(t->GetDateiname(), datei);
+}
+
+TEST_F(Fenster, ADesktopHedDocumentGoesToTheControlWhichCannotReadIt)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    const QString datei = personal() + QStringLiteral("/Alt.hed");
+    schreiben(datei, "HED");
+    TWidgetTextverarbeitung *t = oeffnen(mf);
+    ASSERT_NE(t, nullptr);
+    t->SetDateiname(datei);
+    qint64 kopf = 0;
+    TWidgetTextverarbeitung *r = wiederherstellen(mf, satz(*t, kopf));
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(meldungen().contains(QStringLiteral("Fehler beim Laden der Datei ") + datei));
+    EXPECT_TRUE(r->GetDateiname().isEmpty());
+    EXPECT_EQ(titel(*r), QStringLiteral("(Unbenannt)"));
+    EXPECT_EQ(lesen(datei), QByteArray("HED"));
+}

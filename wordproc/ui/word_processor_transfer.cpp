@@ -52,21 +52,38 @@ int TWidgetTextverarbeitung::SetCurretnFieldAtInputPos()
     return feld;
 }
 
-void TWidgetTextverarbeitung::inFeldEinfuegen(int Feld, const std::function<void()> &Einfuegen)
+int TWidgetTextverarbeitung::WennPositionInFeldDannLeeren()
 {
     // The field keeps its place while its text is replaced: "[]" holds it,
     // the caret goes between the brackets.
-    TX->SetFieldCurrent(Feld);
+    const int feld = SetCurretnFieldAtInputPos();
+    if (feld == 0)
+        return 0;
     TX->SetFieldText(QStringLiteral("[]"));
+    TX->SetFieldCurrent(feld);
+    TX->SetSelStart(TX->FieldStart());
+    TX->SetSelLength(0);
+    return feld;
+}
+
+void TWidgetTextverarbeitung::WennFeldLeerDannDummy(int Feld)
+{
     TX->SetFieldCurrent(Feld);
+    if (TX->FieldText().isEmpty())
+        TX->SetFieldText(kLeeresFeld);
+}
+
+void TWidgetTextverarbeitung::inFeldEinfuegen(const std::function<void()> &Einfuegen)
+{
+    const int Feld = WennPositionInFeldDannLeeren();
+    if (Feld == 0)
+        return;
     const int klammer = TX->FieldStart() - 1;
     QTextDocument *doc = TX->AktivesDokument();
     QTextCursor c(doc);
     c.setPosition(klammer + 1);
     const QTextCharFormat feld = feldEigenschaften(c.charFormat());
     const int vorher = doc->characterCount();
-    TX->SetSelStart(klammer + 1);
-    TX->SetSelLength(0);
     try {
         Einfuegen();
     } catch (...) {
@@ -101,9 +118,7 @@ void TWidgetTextverarbeitung::inFeldEinfuegen(int Feld, const std::function<void
     weg.setPosition(klammer + 1, QTextCursor::KeepAnchor);
     if (weg.selectedText() == QLatin1String("["))
         weg.removeSelectedText();
-    TX->SetFieldCurrent(Feld);
-    if (TX->FieldText().isEmpty())
-        TX->SetFieldText(kLeeresFeld);
+    WennFeldLeerDannDummy(Feld);
 }
 
 void TWidgetTextverarbeitung::HoleErgebnis(bool Rtf, uint8_t AU, IErgebnis &AErg, const QString &SI)
@@ -139,7 +154,7 @@ void TWidgetTextverarbeitung::HoleErgebnis(bool Rtf, uint8_t AU, IErgebnis &AErg
     if (rtf)
         RtfOhneLeereEndabsaetze(text);
     try {
-        inFeldEinfuegen(feld, [this, rtf, &text] { InsertS(rtf, text); });
+        inFeldEinfuegen([this, rtf, &text] { InsertS(rtf, text); });
     } catch (const std::exception &) {
         // The document keeps what arrived before the failure.
     }
@@ -196,7 +211,7 @@ void TWidgetTextverarbeitung::Paste()
         return;
     }
     try {
-        inFeldEinfuegen(feld, [this] { TX->Clip(3); });
+        inFeldEinfuegen([this] { TX->Clip(3); });
     } catch (const std::exception &) {
         // The document keeps what arrived before the failure.
     }

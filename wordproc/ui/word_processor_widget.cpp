@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <new>
 
 namespace {
 
@@ -366,6 +367,10 @@ bool TWidgetTextverarbeitung::LoadFileTxLaden(const QString &Datei, int Format, 
             TX->SetSelStart(0);
             ok = true;
         }
+    } catch (const std::bad_alloc &) {
+        ok = false;
+        SetzeFehler(feKeinSpeicher);
+        ZeigeFehlerNrMitFehlertext(this, feKeinSpeicher);
     } catch (const std::exception &) {
         ok = false;
         MeldungFehler(QStringLiteral("Fehler beim Laden der Datei ") + Datei);

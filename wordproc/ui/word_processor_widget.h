@@ -86,6 +86,10 @@ public:
     void DoAngabe(int Art, const QString &Text = QString());
     // The field at the caret made current; 0 when the caret is in none.
     int SetCurretnFieldAtInputPos();
+    // The field at the caret emptied, the caret in it; its id, 0 for none.
+    int WennPositionInFeldDannLeeren();
+    // A field left without text shows "<leeres Feld>".
+    void WennFeldLeerDannDummy(int Feld);
     // Where an evaluation goes; unset, to the main window (FkSendAppInfo).
     std::function<void(TVerweisInfo &Info)> AngabeSenden;
 
@@ -125,10 +129,9 @@ private:
     TVeskAction *befehl(const char *Name, std::function<void()> Handler);
     void tabsSetzen();
     bool ladeUnicodeText(const QString &Datei);
-    // Runs Einfuegen with the caret inside the field (its text emptied
-    // first); the inserted text becomes the field's text, "<leeres Feld>"
-    // when nothing arrived.
-    void inFeldEinfuegen(int Feld, const std::function<void()> &Einfuegen);
+    // Runs Einfuegen with the caret inside the field at the caret (its text
+    // emptied first); the inserted text becomes the field's text.
+    void inFeldEinfuegen(const std::function<void()> &Einfuegen);
     void griechischHinweis(const QString &Rtf);
 };
 
