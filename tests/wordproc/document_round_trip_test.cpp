@@ -82,11 +82,8 @@ TEST_F(Rundweg, APassageFromATextWindowIsSavedReopenedWithItsFieldAndExportedAsR
     EXPECT_TRUE(r->TX->Text().contains(QStringLiteral("Johannes 3,16 Wort")));
     const int wieder = r->TX->FieldNext(0);
     ASSERT_NE(wieder, 0);
-    TTxFeldData d;
-    r->TX->HoleFeldDaten(d, wieder);
-    EXPECT_EQ(d.VerweisTyp, vtSuche);
-    EXPECT_EQ(d.VerweisName, QStringLiteral("FeldSuche_1_1"));
-    EXPECT_EQ(d.VerweisInhalt, QStringLiteral("$T|%b=Eingangslied"));
+    suchfeldPruefen(*r->TX, wieder, QStringLiteral("FeldSuche_1_1"),
+                    QStringLiteral("$T|%b=Eingangslied"));
     r->TX->SetFieldCurrent(wieder);
     EXPECT_EQ(r->TX->FieldText(), QStringLiteral("(Eingangslied)"));
     EXPECT_EQ(r->TX->FieldNext(wieder), 0);

@@ -132,11 +132,8 @@ TEST_F(Uebergabe, APassageIntoAFieldReplacesItsTextAndTheFieldSurvives)
         EXPECT_FALSE(feldtext.startsWith(QLatin1Char('[')));
         EXPECT_FALSE(feldtext.endsWith(QLatin1Char(']')));
         EXPECT_TRUE(t->TX->Text().startsWith(QStringLiteral("Lesung: ")));
-        TTxFeldData d;
-        t->TX->HoleFeldDaten(d, id);
-        EXPECT_EQ(d.VerweisTyp, vtSuche);
-        EXPECT_EQ(d.VerweisName, QStringLiteral("FeldSuche_1_1"));
-        EXPECT_EQ(d.VerweisInhalt, QStringLiteral("$T|%b=Lesung"));
+        suchfeldPruefen(*t->TX, id, QStringLiteral("FeldSuche_1_1"),
+                        QStringLiteral("$T|%b=Lesung"));
     }
     // An empty result leaves the field with its stand-in text.
     t->TX->SetFieldCurrent(id);
@@ -145,9 +142,7 @@ TEST_F(Uebergabe, APassageIntoAFieldReplacesItsTextAndTheFieldSurvives)
     t->HoleErgebnis(true, 0, *leer, QString());
     t->TX->SetFieldCurrent(id);
     EXPECT_EQ(t->TX->FieldText(), QStringLiteral("<leeres Feld>"));
-    TTxFeldData d;
-    t->TX->HoleFeldDaten(d, id);
-    EXPECT_EQ(d.VerweisName, QStringLiteral("FeldSuche_1_1"));
+    suchfeldPruefen(*t->TX, id, QStringLiteral("FeldSuche_1_1"), QStringLiteral("$T|%b=Lesung"));
 }
 
 TEST_F(Uebergabe, PastingAnEmptyClipboardIntoAFieldLeavesItsStandInText)
@@ -168,9 +163,7 @@ TEST_F(Uebergabe, PastingAnEmptyClipboardIntoAFieldLeavesItsStandInText)
     t->ZwischenablageInIntTextv();
     t->TX->SetFieldCurrent(id);
     EXPECT_EQ(t->TX->FieldText(), QStringLiteral("Maria"));
-    TTxFeldData d;
-    t->TX->HoleFeldDaten(d, id);
-    EXPECT_EQ(d.VerweisTyp, vtSuche);
+    suchfeldPruefen(*t->TX, id, QStringLiteral("FeldSuche_1_1"), QStringLiteral("$T|%b=Lesung"));
 }
 
 TEST_F(Uebergabe, WithTheWordListsAnUntitledDocumentIsNamedAfterItsFirstPassage)

@@ -110,6 +110,16 @@ protected:
         TX.SetSelStart(TX.FieldStart());
         return id;
     }
+    // The field is still the search field of that name and content.
+    static void suchfeldPruefen(TTavTXTextControl &TX, int Id, const QString &Name,
+                                const QString &Inhalt)
+    {
+        TTxFeldData d;
+        TX.HoleFeldDaten(d, Id);
+        EXPECT_EQ(d.VerweisTyp, vtSuche);
+        EXPECT_EQ(d.VerweisName, Name);
+        EXPECT_EQ(d.VerweisInhalt, Inhalt);
+    }
     int fensterAnzahl(TVollMainForm &mf) const { return int(mf.MdiArea->subWindowList().size()); }
 
     std::shared_ptr<DialogAntworten> dateiDialog;
