@@ -97,7 +97,8 @@ TEST_F(OwnFormat, ADocumentReopensExactly)
     EXPECT_EQ(zwei.HeaderFooter(), 9);
     ASSERT_NE(KopfFussteil(*zwei.Dokument(), 1), nullptr);
     EXPECT_EQ(KopfFussteil(*zwei.Dokument(), 1)->toPlainText(), QStringLiteral("Kopf"));
-    EXPECT_EQ(KopfFussteil(*zwei.Dokument(), 8)->toPlainText(), QStringLiteral("Fuß der ersten Seite"));
+    EXPECT_EQ(KopfFussteil(*zwei.Dokument(), 8)->toPlainText(),
+              QStringLiteral("Fuß der ersten Seite"));
 
     const int id = zwei.FieldNext(0, 0);
     ASSERT_NE(id, 0);
@@ -130,7 +131,8 @@ TEST_F(OwnFormat, ADocumentReopensExactly)
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) {
                 const QVariant r = zwei.Dokument()->resource(
-                    QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()));
+                    QTextDocument::ImageResource,
+                    QUrl(it.fragment().charFormat().toImageFormat().name()));
                 bild = r.value<QImage>().pixelColor(1, 1) == QColor(Qt::red);
             }
     EXPECT_TRUE(bild);
@@ -212,21 +214,24 @@ TEST_F(OwnFormat, HandMadeStructuresAreChecked)
     auto abschnitt = [&](char Tag, const QByteArray &Inhalt) {
         return QByteArray(1, Tag) + u32(quint32(Inhalt.size())) + Inhalt;
     };
-    const QByteArray formate = u32(3) + u32(QTextFormat::BlockFormat) + u32(0) + u32(QTextFormat::CharFormat) +
-                               u32(0) + u32(QTextFormat::FrameFormat) + u32(1) + u32(QTextFormat::ObjectType) +
-                               QByteArray(1, 2) + u32(QTextFormat::TableObject);
+    const QByteArray formate = u32(3) + u32(QTextFormat::BlockFormat) + u32(0)
+                               + u32(QTextFormat::CharFormat) + u32(0)
+                               + u32(QTextFormat::FrameFormat) + u32(1)
+                               + u32(QTextFormat::ObjectType) + QByteArray(1, 2)
+                               + u32(QTextFormat::TableObject);
     const QByteArray absatz = QByteArray(1, 1) + u32(0) + u32(1) + u32(0xffffffff) + u32(0);
     auto mitRumpf = [&](const QByteArray &Rumpf) {
-        return QByteArray("VTXD") + QByteArray("\x01\x00\x00\x00", 4) + abschnitt('F', formate) +
-               abschnitt('B', Rumpf);
+        return QByteArray("VTXD") + QByteArray("\x01\x00\x00\x00", 4) + abschnitt('F', formate)
+               + abschnitt('B', Rumpf);
     };
     const QByteArray zelle = u32(0) + u32(0) + u32(2) + u32(2) + u32(1) + u32(0);
-    const QByteArray ueberlappt = QByteArray(1, 2) + u32(2) + u32(2) + u32(2) + u32(2) + zelle + zelle;
+    const QByteArray ueberlappt = QByteArray(1, 2) + u32(2) + u32(2) + u32(2) + u32(2) + zelle
+                                  + zelle;
     const QByteArray tief = [&] {
         QByteArray r = u32(1) + absatz;
         for (int i = 0; i < 40; ++i)
-            r = u32(1) + QByteArray(1, 2) + u32(2) + u32(1) + u32(1) + u32(1) + u32(0) + u32(0) + u32(1) +
-                u32(1) + u32(1) + r;
+            r = u32(1) + QByteArray(1, 2) + u32(2) + u32(1) + u32(1) + u32(1) + u32(0) + u32(0)
+                + u32(1) + u32(1) + u32(1) + r;
         return r;
     }();
     struct Fall {
@@ -235,22 +240,52 @@ TEST_F(OwnFormat, HandMadeStructuresAreChecked)
         bool Gut;
     } faelle[] = {
         {"ein Absatz", mitRumpf(u32(1) + absatz), true},
-        {"Tabelle", mitRumpf(u32(2) + absatz + QByteArray(1, 2) + u32(2) + u32(2) + u32(2) + u32(1) + zelle), true},
+        {"Tabelle",
+         mitRumpf(u32(2) + absatz + QByteArray(1, 2) + u32(2) + u32(2) + u32(2) + u32(1) + zelle),
+         true},
         {"überlappende Zellen", mitRumpf(u32(2) + absatz + ueberlappt), false},
-        {"Format der falschen Art", mitRumpf(u32(1) + QByteArray(1, 1) + u32(1) + u32(1) + u32(0xffffffff) + u32(0)), false},
-        {"unbekanntes Format", mitRumpf(u32(1) + QByteArray(1, 1) + u32(7) + u32(1) + u32(0xffffffff) + u32(0)), false},
+        {"Format der falschen Art",
+         mitRumpf(u32(1) + QByteArray(1, 1) + u32(1) + u32(1) + u32(0xffffffff) + u32(0)), false},
+        {"unbekanntes Format",
+         mitRumpf(u32(1) + QByteArray(1, 1) + u32(7) + u32(1) + u32(0xffffffff) + u32(0)), false},
         {"zu tief", mitRumpf(tief), false},
         {"Trennzeichen im Text",
-         mitRumpf(u32(1) + QByteArray(1, 1) + u32(0) + u32(1) + u32(0xffffffff) + u32(1) + u32(1) + u32(1) +
-                  QByteArray("\x29\x20", 2)),
+         mitRumpf(u32(1) + QByteArray(1, 1) + u32(0) + u32(1) + u32(0xffffffff) + u32(1) + u32(1)
+                  + u32(1) + QByteArray("\x29\x20", 2)),
          false},
     };
     for (const Fall &f : faelle) {
         QTextDocument dok;
         QTextCursor c(&dok);
         QString grund;
-        EXPECT_EQ(EigenformatLesen(f.Daten, c, true, &grund), f.Gut) << f.Name << " " << grund.toStdString();
+        EXPECT_EQ(EigenformatLesen(f.Daten, c, true, &grund), f.Gut)
+            << f.Name << " " << grund.toStdString();
         if (!f.Gut)
             EXPECT_FALSE(grund.isEmpty()) << f.Name;
     }
+}
+
+TEST_F(OwnFormat, APictureKeptAsAFileNameIsReadFromThatFile)
+{
+    QImage bild(8, 6, QImage::Format_RGB32);
+    bild.fill(Qt::green);
+    const QString datei = dir.filePath(QStringLiteral("verweis.png"));
+    ASSERT_TRUE(bild.save(datei));
+    tx.SetText(QStringLiteral("x"));
+    tx.SetImageSaveMode(0);
+    ASSERT_GT(tx.ObjectInsertAsChar(1, datei, 1, 100, 100), 0);
+    const QByteArray mitName = tx.SaveToMemory(txfEigen);
+    EXPECT_FALSE(mitName.contains("PNG")) << "no picture data";
+    const QString name = QStringLiteral("verweis.png");
+    EXPECT_TRUE(mitName.contains(QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2)))
+        << "the file's name";
+    tx.SetImageSaveMode(1);
+    tx.SetSelStart(0);
+    ASSERT_GT(tx.ObjectInsertAsChar(1, datei, 0, 100, 100), 0);
+    EXPECT_TRUE(tx.SaveToMemory(txfEigen).contains("PNG"));
+
+    TTXTextControl zwei;
+    zwei.LoadFromMemory(mitName, txfEigen, false);
+    const QVariant r = zwei.Dokument()->resource(QTextDocument::ImageResource, QUrl(datei));
+    EXPECT_EQ(r.value<QImage>().pixelColor(1, 1), QColor(Qt::green));
 }

@@ -120,8 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An unknown kind word goes all the same.
         Zerlegung{0, u"abc:x\u00fey", u"", 0, u"x", u"y", u"x\u00fey"},
         Zerlegung{0, u"adress:Kopf\u00fe1|2|3", u"", 7, u"Kopf", u"1|2|3", u"Kopf\u00fe1|2|3"},
-        Zerlegung{0, u"termin:\u00fe5|01.01.2026", u"", 8, u"", u"5|01.01.2026", u"\u00fe5|01.01.2026"},
-        Zerlegung{0, u"suche:S\u00fe$T|a\u00feb", u"", 9, u"S", u"$T|a\u00feb", u"S\u00fe$T|a\u00feb"},
+        Zerlegung{0, u"termin:\u00fe5|01.01.2026", u"", 8, u"", u"5|01.01.2026",
+                  u"\u00fe5|01.01.2026"},
+        Zerlegung{0, u"suche:S\u00fe$T|a\u00feb", u"", 9, u"S", u"$T|a\u00feb",
+                  u"S\u00fe$T|a\u00feb"},
         Zerlegung{0, u"info:I\u00fe", u"", 10, u"I", u"", u"I\u00fe"},
         Zerlegung{0, u"frei:F\u00feg", u"", 11, u"F", u"g", u"F\u00feg"},
         Zerlegung{0, u"unter:U\u00fe1|x", u"", 12, u"U", u"1|x", u"U\u00fe1|x"},
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TavControl, EncodingPutsTheStringIntoTheKindsDataString)
 {
     tx.SetText(QStringLiteral("x "));
-    const int id = feld(QStringLiteral("S"), vtSuche, QStringLiteral("Name"), QStringLiteral("Inhalt"));
+    const int id = feld(QStringLiteral("S"), vtSuche, QStringLiteral("Name"),
+                        QStringLiteral("Inhalt"));
     EXPECT_EQ(tx.FieldType(), 0);
     EXPECT_EQ(tx.FieldData(), QStringLiteral("suche:Name") + P + QStringLiteral("Inhalt"));
     EXPECT_EQ(tx.FieldTypeData(), QString());
@@ -194,8 +197,10 @@ TEST_F(TavControl, EveryKindRoundTripsThroughTheControl)
 TEST_F(TavControl, JumpTargetsCompareTheRawStringFieldsTheDecodedName)
 {
     tx.SetText(QStringLiteral("a "));
-    const int marke = feld(QStringLiteral("Ziel"), vtSprungziel, QStringLiteral("Marke"), QString());
-    const int suche = feld(QStringLiteral("Suche"), vtSuche, QStringLiteral("Marke"), QStringLiteral("x"));
+    const int marke = feld(QStringLiteral("Ziel"), vtSprungziel, QStringLiteral("Marke"),
+                           QString());
+    const int suche = feld(QStringLiteral("Suche"), vtSuche, QStringLiteral("Marke"),
+                           QStringLiteral("x"));
     EXPECT_EQ(tx.SucheTextmarke(QStringLiteral("Marke") + P), marke);
     EXPECT_EQ(tx.SucheTextmarke(QStringLiteral("Marke")), 0);
     EXPECT_EQ(tx.SucheFeldAnhandName(QStringLiteral("Marke")), marke);
@@ -250,9 +255,9 @@ TEST_F(TavControl, ClearingAFieldsContentLeavesABlankAndTheCaretInIt)
 // Sections: FeldAbschnitt_1, _1_1, _1_2, _2, _2_1, _2_2, _3, each a
 // heading field followed by its text.
 struct Abschnitt {
-    const char *Name;     // the section whose heading is current
-    int Haupt;            // what AbschnittLoeschen returns
-    const char *Bleiben;  // the headings that stay
+    const char *Name;    // the section whose heading is current
+    int Haupt;           // what AbschnittLoeschen returns
+    const char *Bleiben; // the headings that stay
 };
 
 class AbschnittLoeschen : public ::testing::TestWithParam<Abschnitt> {};
@@ -289,14 +294,15 @@ TEST_P(AbschnittLoeschen, DeletesUpToTheNextSectionOfItsLevel)
     EXPECT_TRUE(tx.Text().startsWith(QStringLiteral("Anfang\n")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Abschnitte, AbschnittLoeschen,
-    ::testing::Values(Abschnitt{"2", 2, "1 1_1 1_2 3"}, Abschnitt{"2_1", 2, "1 1_1 1_2 2 2_2 3"},
-                      Abschnitt{"1", 1, "2 2_1 2_2 3"}, Abschnitt{"1_2", 1, "1 1_1 2 2_1 2_2 3"},
-                      // The last section runs to the end of the text.
-                      Abschnitt{"3", 3, "1 1_1 1_2 2 2_1 2_2"},
-                      // Not a section field: nothing deleted.
-                      Abschnitt{"keiner", 0, "1 1_1 1_2 2 2_1 2_2 3"}));
+INSTANTIATE_TEST_SUITE_P(Abschnitte, AbschnittLoeschen,
+                         ::testing::Values(Abschnitt{"2", 2, "1 1_1 1_2 3"},
+                                           Abschnitt{"2_1", 2, "1 1_1 1_2 2 2_2 3"},
+                                           Abschnitt{"1", 1, "2 2_1 2_2 3"},
+                                           Abschnitt{"1_2", 1, "1 1_1 2 2_1 2_2 3"},
+                                           // The last section runs to the end of the text.
+                                           Abschnitt{"3", 3, "1 1_1 1_2 2 2_1 2_2"},
+                                           // Not a section field: nothing deleted.
+                                           Abschnitt{"keiner", 0, "1 1_1 1_2 2 2_1 2_2 3"}));
 
 TEST(AbschnittNamen, PartsThatAreNoNumberCountAsZero)
 {
@@ -327,7 +333,8 @@ TEST(TxDocData, TwentySixBytesInTheirOrder)
     TTxDocData d{1, 2, 3, 4, 16840, 11906, 7};
     const QByteArray b = TxDocDataAlsBytes(d);
     ASSERT_EQ(b.size(), 26);
-    EXPECT_EQ(b, i32(1) + i32(2) + i32(3) + i32(4) + i32(16840) + i32(11906) + QByteArray("\x07\x00", 2));
+    EXPECT_EQ(b, i32(1) + i32(2) + i32(3) + i32(4) + i32(16840) + i32(11906)
+                     + QByteArray("\x07\x00", 2));
     TTxDocData z;
     ASSERT_TRUE(TxDocDataAusBytes(b, z));
     EXPECT_EQ(z.lHeight, 16840);
@@ -352,8 +359,8 @@ TEST_F(TavControl, SavesVersion25WithPageDataStyleAndBody)
     const QByteArray b = lesen(datei);
     ASSERT_GT(b.size(), 239);
     EXPECT_EQ(b.left(4), QByteArray("\x19\x00\x00\x00", 4));
-    EXPECT_EQ(b.mid(4, 26), i32(1000) + i32(1100) + i32(1200) + i32(1300) + i32(15840) + i32(12240) +
-                                QByteArray("\x05\x00", 2));
+    EXPECT_EQ(b.mid(4, 26), i32(1000) + i32(1100) + i32(1200) + i32(1300) + i32(15840) + i32(12240)
+                                + QByteArray("\x05\x00", 2));
     EXPECT_EQ(b.mid(30, 209), StilAlsBytes(tx.Stil));
     EXPECT_EQ(b.mid(239, 4), QByteArray("VTXD"));
 
@@ -378,7 +385,8 @@ TEST_F(TavControl, SavesVersion25WithPageDataStyleAndBody)
 TEST_F(TavControl, FieldsSurviveSavingAndReopening)
 {
     tx.SetText(QStringLiteral("Predigt: "));
-    feld(QStringLiteral("Joh 3,16"), vtSprungExtern, QStringLiteral("J"), QStringLiteral("text://Joh3,16"));
+    feld(QStringLiteral("Joh 3,16"), vtSprungExtern, QStringLiteral("J"),
+         QStringLiteral("text://Joh3,16"));
     anhaengen(QStringLiteral(" und "));
     const int datum = feld(QStringLiteral("(Datum)"), vtTermin, QStringLiteral("FeldDatum_1_1"),
                            QStringLiteral("12|01.01.2003|-|-|-|-|-|-|-|ZIv"));
@@ -445,8 +453,9 @@ TEST_F(TavControl, OlderVersionsAndTheirHeaders)
 TEST_F(TavControl, ThePeriodicalsDocumentsGetTheirTopMarginBack)
 {
     ASSERT_EQ(TTavTXTextControl::PeriodikumOrdner(), QStringLiteral("Periodikum"));
-    const QByteArray kopf = i32(25) + TxDocDataAlsBytes(TTxDocData{1440, 5, 1440, 1440, 16840, 11906, 0}) +
-                            StilAlsBytes(TStil());
+    const QByteArray kopf = i32(25)
+                            + TxDocDataAlsBytes(TTxDocData{1440, 5, 1440, 1440, 16840, 11906, 0})
+                            + StilAlsBytes(TStil());
     const QString drin = pfad(QStringLiteral("module/periodikum/Form.txm"));
     const QString draussen = pfad(QStringLiteral("eigene/Form.txm"));
     schreiben(drin, kopf + rumpfMit(QStringLiteral("x")));
@@ -462,8 +471,8 @@ TEST_F(TavControl, AFailedLoadLeavesTheDocumentAndGivesFalse)
 {
     tx.SetText(QStringLiteral("bleibt"));
     tx.SetPageMarginL(999);
-    const QByteArray voll = i32(25) + TxDocDataAlsBytes(TTxDocData{}) + StilAlsBytes(TStil()) +
-                            rumpfMit(QStringLiteral("neu"));
+    const QByteArray voll = i32(25) + TxDocDataAlsBytes(TTxDocData{}) + StilAlsBytes(TStil())
+                            + rumpfMit(QStringLiteral("neu"));
     struct Fall {
         const char *Name;
         QByteArray Daten;
@@ -534,4 +543,21 @@ TEST(TxmKopf, ReaderChecksWhatTheVersionPromises)
     EXPECT_EQ(k.StilBytes, 209);
     ASSERT_TRUE(TxmKopfLesen(i32(-5), k));
     EXPECT_EQ(k.Rumpf, 4);
+}
+
+TEST_F(TavControl, ObjectsAtTheCaretOrFixedBelowTheScrollPosition)
+{
+    QImage bild(10, 10, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    const QString datei = pfad(QStringLiteral("o.png"));
+    ASSERT_TRUE(bild.save(datei));
+    tx.SetText(QStringLiteral("ab\ncd\nef"));
+    tx.SetSelStart(1);
+    const int zeichen = tx.InsertObject(true, 0, 0, datei);
+    ASSERT_GT(zeichen, 0);
+    EXPECT_EQ(tx.Text().at(1), QChar::ObjectReplacementCharacter);
+    const int fest = tx.InsertObject(false, 1000, 1000, datei);
+    ASSERT_GT(fest, zeichen);
+    tx.SetObjectCurrent(fest);
+    EXPECT_EQ(tx.ObjectTextflow(), 1);
 }

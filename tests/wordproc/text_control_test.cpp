@@ -12,6 +12,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -743,4 +746,48 @@ TEST_F(TextControl, RulerSetsTabsOfTheButtonBarsType)
     TTXStatusBar status;
     tx.SetStatusBarHandle(&status);
     EXPECT_TRUE(status.Anzeige().contains(QStringLiteral("Absatz 1")));
+}
+
+TEST_F(TextControl, ParagraphTabAndTableDialogsApplyTheirValues)
+{
+    tx.SetText(QStringLiteral("Absatz"));
+    auto nimm = [](auto Tun) {
+        QTimer::singleShot(0, [Tun] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                    Tun(d);
+        });
+    };
+    nimm([](QDialog *d) {
+        auto *p = static_cast<TTXParagraphDialog *>(d);
+        p->Ausrichtung->setCurrentIndex(3);
+        p->EinzugLinks->setValue(2.54);
+        d->accept();
+    });
+    ASSERT_TRUE(tx.ParagraphDialog());
+    EXPECT_EQ(tx.Alignment(), 3);
+    nimm([](QDialog *d) {
+        auto *t = static_cast<TTXTabDialog *>(d);
+        t->Position->setValue(2.54);
+        t->Art->setCurrentIndex(1);
+        t->Setzen->click();
+        d->accept();
+    });
+    ASSERT_TRUE(tx.TabDialog());
+    tx.SetTabCurrent(1);
+    EXPECT_NEAR(tx.TabPos(), 1440, 15);
+    EXPECT_EQ(tx.TabType(), 2);
+    EXPECT_FALSE(tx.TableAttrDialog()) << "no table at the caret";
+    tx.SetSelStart(6);
+    ASSERT_TRUE(tx.TableInsert(2, 2, -1, 10));
+    nimm([](QDialog *d) {
+        auto *t = static_cast<TTXTableAttrDialog *>(d);
+        t->Innenabstand->setValue(6);
+        t->MitHintergrund->setChecked(true);
+        t->Hintergrund->setText(QStringLiteral("#ff0000"));
+        d->accept();
+    });
+    ASSERT_TRUE(tx.TableAttrDialog());
+    EXPECT_NEAR(tx.TableCellAttribute(10, 1, 1, 3), 120, 15);
+    EXPECT_EQ(tx.TableCellAttribute(10, 1, 1, 4), 0x0000ff);
 }

@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QBuffer>
 #include <QColor>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -286,7 +287,8 @@ private:
             if (!frag.isValid())
                 continue;
             const QTextCharFormat cf = frag.charFormat();
-            if (cf.isImageFormat())
+            // A picture named by an absolute path is kept as that file's name.
+            if (cf.isImageFormat() && !QFileInfo(cf.toImageFormat().name()).isAbsolute())
                 Bilder.insert(cf.toImageFormat().name());
             A.u32(format(cf));
             A.text(frag.text());

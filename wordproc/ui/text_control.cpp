@@ -50,12 +50,14 @@ constexpr char kEigenformatMime[] = "application/x-vesk-txm";
 // An empty field keeps this invisible character, so that it has a place.
 constexpr QChar kLeerFeld = QChar(0x200B);
 
-// Paragraph frame, table and picture data kept in the formats.
+// Paragraph frames (in the form of text_fields.h), table and picture data
+// kept in the formats.
+constexpr int RahmenStilProperty = AbsatzRahmenProperty;
+constexpr int RahmenBreiteProperty = AbsatzRahmenBreiteProperty;
+constexpr int RahmenAbstandProperty = AbsatzRahmenAbstandProperty;
+
 enum TextControlProperty : int {
-    RahmenStilProperty = QTextFormat::UserProperty + 0x200, // block: FrameStyle bits
-    RahmenBreiteProperty,                                   // block: line width, twips
-    RahmenAbstandProperty,                                  // block: distance, twips
-    TabellenIdProperty,                                     // table: TableInsert id
+    TabellenIdProperty = QTextFormat::UserProperty + 0x220, // table: TableInsert id
     ObjektIdProperty,                                       // picture: object id
     ObjektFlussProperty,                                    // picture: ObjectTextflow
     ObjektAbstandProperty,                                  // picture: + 0..3 distances
@@ -364,6 +366,7 @@ private:
 struct TTXTextControl::Zustand {
     TTXTextEdit *Edit = nullptr;
     QTextDocument *Rumpf = nullptr;
+    QTextDocument *Platzhalter = nullptr; // in the editor while a document is built
     int AktivKF = 0;
     QImage ZoomGeraet{1, 1, QImage::Format_RGB32};
     int Zoom = 100;
@@ -396,6 +399,7 @@ TTXTextControl::TTXTextControl(QWidget *Parent) : QWidget(Parent), D(std::make_u
 {
     D->Edit = new TTXTextEdit(*this);
     D->Rumpf = NeuesDokument(this);
+    D->Platzhalter = NeuesDokument(this);
     StandardSeiteSetzen(*D->Rumpf);
     D->Rumpf->setProperty(kKopfFussBits, 0);
     D->Edit->setDocument(D->Rumpf);
@@ -523,10 +527,26 @@ void TTXTextControl::einfuegenAusDaten(const QByteArray &Daten, int Format, bool
             for (auto it = seite.cbegin(); it != seite.cend(); ++it)
                 dok->setProperty(it.key().constData(), it.value());
     };
+    // A whole document is built with the editor away from it, so that the
+    // editor follows no single step of it.
+    struct Abgehaengt {
+        TTXTextControl &T;
+        QTextDocument *Dok = nullptr;
+        ~Abgehaengt()
+        {
+            if (!Dok)
+                return;
+            T.D->Edit->setDocument(Dok);
+            T.SetControlChars(T.D->ControlChars);
+            T.zoomAnwenden();
+        }
+    } abgehaengt{*this};
     QTextCursor c = D->Edit->textCursor();
     if (!Auswahl) {
         c.select(QTextCursor::Document);
         D->FeldAktuell = 0;
+        abgehaengt.Dok = dok;
+        D->Edit->setDocument(D->Platzhalter);
     }
     const bool undo = dok->isUndoRedoEnabled();
     auto klar = [&](const QString &t) {
@@ -583,8 +603,11 @@ void TTXTextControl::einfuegenAusDaten(const QByteArray &Daten, int Format, bool
     }
     if (!Auswahl) {
         dok->setUndoRedoEnabled(undo);
-        QTextCursor anfang(dok);
-        D->Edit->setTextCursor(anfang);
+        D->Edit->setDocument(dok);
+        abgehaengt.Dok = nullptr;
+        SetControlChars(D->ControlChars);
+        zoomAnwenden();
+        D->Edit->setTextCursor(QTextCursor(dok));
     } else {
         D->Edit->setTextCursor(c);
     }
