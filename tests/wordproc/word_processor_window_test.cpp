@@ -211,6 +211,10 @@ TEST_F(Fenster, TheCloseQuestionKeepsTheWindowUnlessTheChangesAreSavedOrDropped)
     dialoge->Antworten = {99, mrCancel};
     EXPECT_FALSE(schliessen(t));
     EXPECT_EQ(meldungen(), QStringList({frage, frage}));
+    // A box closed without a choice keeps it too.
+    dialoge->Antworten = {mrNone};
+    EXPECT_FALSE(schliessen(t));
+    EXPECT_EQ(meldungen().size(), 3);
     // Yes on an untitled document opens the save dialog; cancelling it keeps
     // the window and its changes.
     dialoge->Antworten = {mrYes};

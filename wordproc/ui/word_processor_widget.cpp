@@ -547,7 +547,8 @@ void TWidgetTextverarbeitung::WgFormCloseQuery(QObject *, bool &CanClose)
         const int antwort = FrageJaNeinAbbrechenNrFormat(
             this, FDateiname.isEmpty() ? kFrageUnbenanntSichern : kFrageGeaendertSichern,
             FDateiname);
-        if (antwort == mrCancel) {
+        // A box closed without a choice counts as Cancel.
+        if (antwort == mrCancel || antwort == mrNone) {
             CanClose = false;
             return;
         }
