@@ -14,6 +14,7 @@
 #include "textmodules/original_text_editions.h"
 #include "textmodules/picture_bibles.h"
 #include "textmodules/song_book_works.h"
+#include "wordproc/ui/word_processor_widget.h"
 
 #include <QApplication>
 
@@ -39,6 +40,8 @@ void connectAdapterHooks()
     static TLiedWerkManager liederbuecher;
     GlobalLiedWerkMgr = &liederbuecher;
     RegistriereLiedWidget();
+    // The word-processor window, opened for documents and passages.
+    RegistriereTextverarbeitungWidget();
     // The learning check sits above the shell that opens its links.
     GlobalLernzielkontrolleZeigen = LernzielkontrolleZeigen;
 }

@@ -5,13 +5,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QFont>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
+
+// The smoke run of the tests makes a tenth of the document.
+int zielSeiten() { return std::getenv("VESK_BENCH_SMOKE") ? 10 : 100; }
 
 struct Dokument {
     QTemporaryDir dir;
@@ -29,7 +35,7 @@ struct Dokument {
         const QString satz = QStringLiteral(
             "Im Anfang war das Wort, und das Wort war bei Gott, und Gott war das Wort. ");
         int absatz = 0;
-        while (seiten < 100) {
+        while (seiten < zielSeiten()) {
             for (int i = 0; i < 200; ++i, ++absatz) {
                 c.insertBlock();
                 c.insertText(QStringLiteral("Absatz %1: ").arg(absatz), fett);

@@ -173,6 +173,19 @@ void TMyMainFormMFD::TextvFensterSuchen(const QString &ADateiname, IWidgetTextv 
     }
 }
 
+IWidgetTextv *TMyMainFormMFD::ErstesTextvFenster(bool NurBearbeitbar) const
+{
+    for (int i = 0; i < WidgetMDIChildCount(); ++i) {
+        TMDIChild *k = GetWidgetMDIChildren(i);
+        if (!k || !k->Widget() || k->Widget()->WgTyp() != wtTextver)
+            continue;
+        auto *t = dynamic_cast<IWidgetTextv *>(k->Widget());
+        if (t && (!NurBearbeitbar || !t->GetNurAnzeige()))
+            return t;
+    }
+    return nullptr;
+}
+
 void TMyMainFormMFD::TextvOeffnen(int32_t ABibNr, uint16_t Fileformat, IWidgetTextv *&Fenster,
                                   bool NachVorneBringen, bool ANurAnzeige, const TStil &AStil,
                                   const QString &ADateiname)
@@ -196,7 +209,7 @@ void TMyMainFormMFD::TextvOeffnen(int32_t ABibNr, uint16_t Fileformat, IWidgetTe
     }
     TextvFensterSuchen(ADateiname, Fenster);
     if (Fenster) {
-        Fenster->NachVorne(NachVorneBringen);
+        Fenster->Aktivieren(NachVorneBringen);
         return;
     }
     TextvFensterErzeugen(ABibNr, Fileformat, Fenster, ANurAnzeige, AStil, ADateiname);
@@ -211,7 +224,7 @@ void TMyMainFormMFD::FormularOeffnen(const QString &Vorlage, const QString &Doku
     if (offen) {
         MeldungInfo(QStringLiteral("Entsprechende Datei mit dem Namen \"") + Dokument
                     + QStringLiteral("\" bereits geöffnet."));
-        offen->NachVorne(false);
+        offen->Aktivieren(false);
         return;
     }
     const TStil stil = VorlageFuer(9, 0);

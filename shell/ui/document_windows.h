@@ -11,7 +11,9 @@
 class IBibStream;
 class IErgebnis;
 class QMdiArea;
+class QByteArray;
 class TMDIChild;
+class TTavTXTextControl;
 struct TStil;
 
 // The word-processor widget as the shell drives it; the word-processor
@@ -19,18 +21,39 @@ struct TStil;
 class IWidgetTextv {
 public:
     virtual ~IWidgetTextv() = default;
+    // Evaluates the selection as a term, a passage or a keyword.
+    virtual void AcTBegriffExecute() = 0;
+    virtual void AcTStellenangabeExecute() = 0;
+    virtual void AcTStichwortExecute() = 0;
+    // The editing control of the window.
+    virtual TTavTXTextControl *TextControl() const = 0;
+    virtual TTavTXTextControl *HoleTextControl() const = 0;
+    // Brings the window forward; with Aktivieren its container is activated
+    // too and the MDI area laid out afresh.
+    virtual void Aktivieren(bool Aktivieren) = 0;
+    virtual QString GetDateiname() const = 0;
+    virtual bool GetNurAnzeige() const = 0;
+    virtual uint16_t GetTextFormat() const = 0;
+    // Inserts the passages of the result at the caret (or into the field
+    // there), as RTF or plain text; AU names the work they are shown in.
+    virtual void HoleErgebnis(bool Rtf, uint8_t AU, IErgebnis &AErg, const QString &SI) = 0;
+    // Inserts a document of the own format at the caret.
+    virtual void LoadFromMemory(const QByteArray &Daten) = 0;
+    virtual void NachCreate() = 0;
     // Loads the file (or the work's document) with its display template.
     virtual void NachCreateFile(QWidget *AOwner, int32_t ABibNr, uint16_t Fileformat,
                                 const QString &ADateiname, const TStil &AStil,
                                 bool ANurAnzeige) = 0;
-    virtual QString GetDateiname() const = 0;
+    virtual void NachCreateReader() = 0;
     virtual void SetDateiname(const QString &Name) = 0;
+    virtual void SetNurAnzeige(bool Wert) = 0;
+    virtual void SetStil(const TStil &AStil) = 0;
+    virtual void SetTextFormat(uint16_t Wert) = 0;
     virtual void SetzeCaption() = 0;
+    virtual void SpeichernUnter() = 0;
     virtual void StatusAbfragen() = 0;
-    virtual bool GetNurAnzeige() const = 0;
-    // Brings the window forward; with Aktivieren its container is activated
-    // too and the MDI area laid out afresh.
-    virtual void NachVorne(bool Aktivieren) = 0;
+    // Pastes the clipboard at the caret, with the focus lent to the control.
+    virtual void ZwischenablageInIntTextv() = 0;
 };
 
 // True for a file inside the program's temporary folder: a copy a work
@@ -89,6 +112,9 @@ public:
                       bool NachVorneBringen, bool ANurAnzeige, const TStil &AStil,
                       const QString &ADateiname);
     void FormularOeffnen(const QString &Vorlage, const QString &Dokument, IWidgetTextv *&Fenster);
+    // The first word-processor window in MDI order (with NurBearbeitbar the
+    // first one that is not read-only); nullptr when there is none.
+    IWidgetTextv *ErstesTextvFenster(bool NurBearbeitbar) const;
 
     // True when both names, made absolute against the personal folder, name
     // the same document.

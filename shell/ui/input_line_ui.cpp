@@ -11,6 +11,7 @@
 #include "shell/availability.h"
 #include "shell/input_line_work.h"
 #include "shell/startup.h"
+#include "shell/ui/document_windows.h"
 #include "shell/ui/edition_choice.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/main_form_internal.h"
@@ -433,6 +434,17 @@ bool AnfrageAnAktiveAnzeige(TMainForm &MF, int Art, bool &Weiter)
             t->AcTBegriffExecute(nullptr);
         return true;
     }
+    // A document window evaluates its own selection.
+    auto *tv = s ? dynamic_cast<IWidgetTextv *>(s->widget()) : nullptr;
+    if (erlaubt && tv && zustandOk) {
+        if (Art == 1)
+            tv->AcTStellenangabeExecute();
+        else if (Art == 2)
+            tv->AcTStichwortExecute();
+        else
+            tv->AcTBegriffExecute();
+        return true;
+    }
     Weiter = true;
     return false;
 }
@@ -505,10 +517,12 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
         if (!FrageBeiVielenStellen(owner, liste, kFrageAbStellen))
             return;
         stil = VorlageFuer(7, u);
-        // A document window takes the result as it is handed over.
-        IWidget *w = MF.CreateTextvI(0, 4, QString(), stil, false);
-        if (w)
-            w->WgSetzeErgebnis(AErg.get());
+        // The current document is the first one that may be edited.
+        IWidgetTextv *t = id == zielAktTextv ? MF.M->ErstesTextvFenster(true) : nullptr;
+        if (!t)
+            t = dynamic_cast<IWidgetTextv *>(MF.CreateTextvI(0, 4, QString(), stil, false));
+        if (t)
+            t->HoleErgebnis(rtf, AU, *AErg, SI);
         if (HoleFehler() == 14)
             LoescheFehler();
         if (!Quiet)
@@ -531,5 +545,4 @@ void ErgebnisPlatzieren(TMainForm &MF, int typ, int id, bool Quiet, uint8_t AU, 
     default:
         break;
     }
-    (void)SI;
 }

@@ -357,9 +357,12 @@ void TMainForm::FormCreate()
     if (GlobalState.F)
         GlobalState.F->SetFolder(vt8ZielData, GlobalState.GetDataVerz());
     const QString exe = folder(vt1Exe);
-    GlobalVerfuegbar[vfgTx4Ole] = QFileInfo::exists(appendName(exe, QStringLiteral("tx4ole.ocx")))
-                                  || QFileInfo::exists(
-                                      appendName(exe, QStringLiteral("tx4ole14.ocx")));
+    // The text control is the program's own: the internal word processor is
+    // there when its window class is.
+    TWidgetFactory::TWidgetClass textv;
+    GlobalVerfuegbar[vfgTx4Ole] = GlobalWidgetFactory
+                                  && GlobalWidgetFactory->GetWidgetClass(wtTextver, textv)
+                                  && textv;
     StartSchritt(QStringLiteral("ProgrammParameters(pptFormCreate)"));
     TProgPar::ProgrammParameters(pptFormCreate);
 

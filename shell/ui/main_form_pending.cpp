@@ -105,9 +105,19 @@ void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info)
         NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Info.FText);
 }
 
-void TMainForm::FkHtmlInIntTextv(const QString &) { CreateTextvI(0, 4, QString(), TStil(), false); }
+void TMainForm::FkHtmlInIntTextv(const QString &)
+{
+    NochNichtVerfuegbar(QStringLiteral("Die Übernahme von HTML in die Textverarbeitung"));
+}
 
-void TMainForm::FkZwischenablageInIntTextv() { CreateTextvI(0, 4, QString(), TStil(), false); }
+void TMainForm::FkZwischenablageInIntTextv()
+{
+    IWidgetTextv *t = M->ErstesTextvFenster(false);
+    if (!t)
+        t = dynamic_cast<IWidgetTextv *>(CreateTextvI(0, 4, QString(), VorlageFuer(7, 0), false));
+    if (t)
+        t->ZwischenablageInIntTextv();
+}
 
 void TMainForm::FkZwischenablageInExtTextv()
 {

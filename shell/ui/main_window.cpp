@@ -477,7 +477,7 @@ void TVollMainForm::befehleVerbinden()
     befehl("AcHKpvWebShop", [] { OeffneWebShop(); });
     befehl("AcHTest1", [] {});
     befehl("AcHTestVerfuegbar", [] {});
-    befehl("AcDNeu", [this] { MF->CreateTextvI(0, 4, QString(), TStil(), false); });
+    befehl("AcDNeu", [this] { MF->CreateTextvI(0, 4, QString(), VorlageFuer(7, 0), false); });
     befehl("AcEWiederherstellen", [this] {
         if (FrageJaNeinNr(this, 10010000) != mrYes)
             return;

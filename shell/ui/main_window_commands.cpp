@@ -301,7 +301,10 @@ void TVollMainForm::weitereBefehleVerbinden()
         GlobalTransferHandler->KorrigiereStil();
     });
     for (const char *n : {"AcRVorlageInt", "AcRTextdarstellungInt"})
-        befehl(n, [] { NochNichtVerfuegbar(QStringLiteral("Die Textverarbeitung")); });
+        befehl(n, [] {
+            NochNichtVerfuegbar(
+                QStringLiteral("Die Darstellung der Stellen in der Textverarbeitung"));
+        });
 
     // --- the input line
     auto schrift = [this](TEingabehilfeFont Schrift) {

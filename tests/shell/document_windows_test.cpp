@@ -36,12 +36,27 @@ public:
     void SetzeCaption() override { ++Captions; }
     void StatusAbfragen() override { ++Status; }
     bool GetNurAnzeige() const override { return NurAnzeige; }
-    void NachVorne(bool Aktivieren) override { Vorne.push_back(Aktivieren); }
+    void Aktivieren(bool Aktivieren) override { Vorne.push_back(Aktivieren); }
+    void AcTBegriffExecute() override {}
+    void AcTStellenangabeExecute() override {}
+    void AcTStichwortExecute() override {}
+    TTavTXTextControl *TextControl() const override { return nullptr; }
+    TTavTXTextControl *HoleTextControl() const override { return nullptr; }
+    uint16_t GetTextFormat() const override { return Format; }
+    void HoleErgebnis(bool, uint8_t, IErgebnis &, const QString &) override { ++Ergebnisse; }
+    void LoadFromMemory(const QByteArray &) override {}
+    void NachCreate() override {}
+    void NachCreateReader() override {}
+    void SetNurAnzeige(bool Wert) override { NurAnzeige = Wert; }
+    void SetStil(const TStil &) override {}
+    void SetTextFormat(uint16_t Wert) override { Format = Wert; }
+    void SpeichernUnter() override {}
+    void ZwischenablageInIntTextv() override {}
     int32_t BibNr = 0;
     uint16_t Format = 0;
     QString Datei, Inhalt;
     bool NurAnzeige = false;
-    int Captions = 0, Status = 0;
+    int Captions = 0, Status = 0, Ergebnisse = 0;
     std::vector<bool> Vorne;
 };
 

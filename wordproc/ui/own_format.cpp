@@ -244,28 +244,31 @@ public:
         return FormatAnzahl++;
     }
 
-    void rumpf(Ausgabe &A, QTextFrame *Rahmen)
+    void rumpf(Ausgabe &A, QTextFrame *Rahmen) { elemente(A, Rahmen->begin()); }
+
+private:
+    // The paragraphs, tables and frames from It to the end of its frame,
+    // counted.
+    void elemente(Ausgabe &A, QTextFrame::iterator It)
     {
         const qsizetype anzahl = A.platzhalter();
         quint32 n = 0;
-        for (auto it = Rahmen->begin(); !it.atEnd(); ++it) {
-            if (QTextFrame *kind = it.currentFrame()) {
-                if (auto *t = qobject_cast<QTextTable *>(kind))
+        for (; !It.atEnd(); ++It, ++n) {
+            if (QTextFrame *kind = It.currentFrame()) {
+                if (auto *t = qobject_cast<QTextTable *>(kind)) {
                     tabelle(A, t);
-                else {
+                } else {
                     A.u8(elRahmen);
                     A.u32(format(kind->frameFormat()));
                     rumpf(A, kind);
                 }
             } else {
-                absatz(A, it.currentBlock());
+                absatz(A, It.currentBlock());
             }
-            ++n;
         }
         A.setze(anzahl, n);
     }
 
-private:
     void absatz(Ausgabe &A, const QTextBlock &B)
     {
         A.u8(elAbsatz);
@@ -315,24 +318,7 @@ private:
                 A.u32(quint32(z.rowSpan()));
                 A.u32(quint32(z.columnSpan()));
                 A.u32(format(z.format()));
-                // The cell's blocks, one after the other.
-                const qsizetype blocke = A.platzhalter();
-                quint32 b = 0;
-                for (auto it = z.begin(); !it.atEnd(); ++it) {
-                    if (QTextFrame *kind = it.currentFrame()) {
-                        if (auto *t = qobject_cast<QTextTable *>(kind))
-                            tabelle(A, t);
-                        else {
-                            A.u8(elRahmen);
-                            A.u32(format(kind->frameFormat()));
-                            rumpf(A, kind);
-                        }
-                    } else {
-                        absatz(A, it.currentBlock());
-                    }
-                    ++b;
-                }
-                A.setze(blocke, b);
+                elemente(A, z.begin());
                 ++n;
             }
         A.setze(anzahl, n);

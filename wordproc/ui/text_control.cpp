@@ -70,17 +70,7 @@ constexpr int kMaxDateiBytes = 256 * 1024 * 1024;
 constexpr int kMaxFeldId = 65535;
 constexpr int kTabMax = 14;
 
-// The layout's own unit: pixels at the default resolution, which is what
-// QTextDocument counts margins, indents and tab positions in.
-double einheitenProTwip()
-{
-    double dpi = 100;
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        dpi = 96;
-    else if (const QScreen *s = QGuiApplication::primaryScreen())
-        dpi = std::round(s->logicalDotsPerInchY());
-    return dpi / 1440.0;
-}
+double einheitenProTwip() { return LayoutEinheitenProTwip(); }
 
 double twipsZuEinheiten(int Twips) { return Twips * einheitenProTwip(); }
 
@@ -429,7 +419,14 @@ TTXTextControl::TTXTextControl(QWidget *Parent) : QWidget(Parent), D(std::make_u
     zoomAnwenden();
 }
 
-TTXTextControl::~TTXTextControl() = default;
+TTXTextControl::~TTXTextControl()
+{
+    // The editor and the documents go before the state their signals reach.
+    D->Edit->disconnect(this);
+    for (QTextDocument *dok : findChildren<QTextDocument *>())
+        dok->disconnect(this);
+    delete D->Edit;
+}
 
 void TTXTextControl::dokumentVerbinden(QTextDocument *Dok)
 {
@@ -529,24 +526,29 @@ void TTXTextControl::einfuegenAusDaten(const QByteArray &Daten, int Format, bool
     };
     // A whole document is built with the editor away from it, so that the
     // editor follows no single step of it.
+    // Without a page size the layout waits until the whole is there.
     struct Abgehaengt {
         TTXTextControl &T;
         QTextDocument *Dok = nullptr;
+        QSizeF Seite;
         ~Abgehaengt()
         {
             if (!Dok)
                 return;
+            Dok->setPageSize(Seite);
             T.D->Edit->setDocument(Dok);
             T.SetControlChars(T.D->ControlChars);
             T.zoomAnwenden();
         }
-    } abgehaengt{*this};
+    } abgehaengt{*this, nullptr, QSizeF()};
     QTextCursor c = D->Edit->textCursor();
     if (!Auswahl) {
         c.select(QTextCursor::Document);
         D->FeldAktuell = 0;
         abgehaengt.Dok = dok;
+        abgehaengt.Seite = dok->pageSize();
         D->Edit->setDocument(D->Platzhalter);
+        dok->setPageSize(QSizeF(0, 0));
     }
     const bool undo = dok->isUndoRedoEnabled();
     auto klar = [&](const QString &t) {
@@ -603,6 +605,7 @@ void TTXTextControl::einfuegenAusDaten(const QByteArray &Daten, int Format, bool
     }
     if (!Auswahl) {
         dok->setUndoRedoEnabled(undo);
+        dok->setPageSize(abgehaengt.Seite);
         D->Edit->setDocument(dok);
         abgehaengt.Dok = nullptr;
         SetControlChars(D->ControlChars);
@@ -1538,7 +1541,7 @@ void TTXTextControl::SetScrollPosY(int Twips)
 
 // --- Fields -----------------------------------------------------------------------
 
-std::vector<TTXTextControl::FeldLage> TTXTextControl::FelderListe() const
+const std::vector<TTXTextControl::FeldLage> &TTXTextControl::FelderListe() const
 {
     QTextDocument *dok = AktivesDokument();
     if (D->FelderGueltig && D->FelderDok == dok)
@@ -1561,10 +1564,10 @@ std::vector<TTXTextControl::FeldLage> TTXTextControl::FelderListe() const
             gesehen.insert(id);
             felder.push_back({id, f.position(), f.position() + f.length()});
         }
-    D->Felder = felder;
+    D->Felder = std::move(felder);
     D->FelderDok = dok;
     D->FelderGueltig = true;
-    return felder;
+    return D->Felder;
 }
 
 bool TTXTextControl::FeldSuchen(int Id, FeldLage &Lage) const
@@ -1681,7 +1684,7 @@ void TTXTextControl::feldIdsErneuern(int Von, int Bis)
 
 int TTXTextControl::FieldNext(int Id, int)
 {
-    const auto felder = FelderListe();
+    const auto &felder = FelderListe();
     if (Id == 0)
         return felder.empty() ? 0 : felder.front().Id;
     for (size_t i = 0; i < felder.size(); ++i)
@@ -1838,103 +1841,73 @@ int TTXTextControl::FieldEnd() const
     return lage.Ende;
 }
 
-namespace {
-QVariant feldWert(const TTXTextControl &T, const QTextCursor &C, int Prop)
-{
-    return feldFormat(C).property(Prop);
-}
-} // namespace
-
-int TTXTextControl::FieldType() const
+QVariant TTXTextControl::feldEigenschaft(int Eigenschaft) const
 {
     const int id = FieldCurrent();
     if (id == 0)
         keinFeld();
-    return feldWert(*this, feldCursor(id), FeldTypProperty).toInt();
+    return feldFormat(feldCursor(id)).property(Eigenschaft);
 }
 
-void TTXTextControl::SetFieldType(int T)
+void TTXTextControl::feldEigenschaftSetzen(int Eigenschaft, const QVariant &Wert)
 {
     const int id = FieldCurrent();
     if (id == 0)
         keinFeld();
     QTextCharFormat f;
-    f.setProperty(FeldTypProperty, T);
+    f.setProperty(Eigenschaft, Wert);
     feldCursor(id).mergeCharFormat(f);
 }
 
-QString TTXTextControl::FieldData() const
-{
-    const int id = FieldCurrent();
-    if (id == 0)
-        keinFeld();
-    return feldWert(*this, feldCursor(id), FeldDataProperty).toString();
-}
+int TTXTextControl::FieldType() const { return feldEigenschaft(FeldTypProperty).toInt(); }
+
+void TTXTextControl::SetFieldType(int T) { feldEigenschaftSetzen(FeldTypProperty, T); }
+
+QString TTXTextControl::FieldData() const { return feldEigenschaft(FeldDataProperty).toString(); }
 
 void TTXTextControl::SetFieldData(const QString &Daten)
 {
-    const int id = FieldCurrent();
-    if (id == 0)
-        keinFeld();
-    QTextCharFormat f;
-    f.setProperty(FeldDataProperty, Daten);
-    feldCursor(id).mergeCharFormat(f);
+    feldEigenschaftSetzen(FeldDataProperty, Daten);
 }
 
 QString TTXTextControl::FieldTypeData() const
 {
-    const int id = FieldCurrent();
-    if (id == 0)
-        keinFeld();
-    return feldWert(*this, feldCursor(id), FeldTypeDataProperty).toString();
+    return feldEigenschaft(FeldTypeDataProperty).toString();
 }
 
 void TTXTextControl::SetFieldTypeData(const QString &Daten)
 {
-    const int id = FieldCurrent();
-    if (id == 0)
-        keinFeld();
-    QTextCharFormat f;
-    f.setProperty(FeldTypeDataProperty, Daten);
-    feldCursor(id).mergeCharFormat(f);
+    feldEigenschaftSetzen(FeldTypeDataProperty, Daten);
 }
 
-int TTXTextControl::FieldEditAttr() const
-{
-    const int id = FieldCurrent();
-    if (id == 0)
-        keinFeld();
-    return feldWert(*this, feldCursor(id), FeldEditAttrProperty).toInt();
-}
+int TTXTextControl::FieldEditAttr() const { return feldEigenschaft(FeldEditAttrProperty).toInt(); }
 
-void TTXTextControl::SetFieldEditAttr(int A)
-{
-    const int id = FieldCurrent();
-    if (id == 0)
-        keinFeld();
-    QTextCharFormat f;
-    f.setProperty(FeldEditAttrProperty, A);
-    feldCursor(id).mergeCharFormat(f);
-}
+void TTXTextControl::SetFieldEditAttr(int A) { feldEigenschaftSetzen(FeldEditAttrProperty, A); }
 
 bool TTXTextControl::FieldGoto(int Art, const QString &Name)
 {
     if (Art != 4)
         throw ETXTextControl(feNichtDefiniert, QStringLiteral("Ungültige Sprungart %1.").arg(Art));
+    int ziel = 0, anfang = 0;
     for (const FeldLage &f : FelderListe()) {
         QTextCursor c(AktivesDokument());
         c.setPosition(f.Anfang + 1);
         const QTextCharFormat cf = c.charFormat();
         if (cf.intProperty(FeldTypProperty) == 4
             && cf.stringProperty(FeldTypeDataProperty) == Name) {
-            c.setPosition(f.Anfang);
-            D->Edit->setTextCursor(c);
-            D->Edit->ensureCursorVisible();
-            D->FeldAktuell = f.Id;
-            return true;
+            ziel = f.Id;
+            anfang = f.Anfang;
+            break;
         }
     }
-    return false;
+    if (ziel == 0)
+        return false;
+    QTextCursor c(AktivesDokument());
+    c.setPosition(anfang);
+    D->Edit->setTextCursor(c);
+    D->Edit->ensureCursorVisible();
+    D->FeldAktuell = ziel;
+    return true;
 }
 
 void TTXTextControl::feldKlick(int Position, bool Doppel)

@@ -351,7 +351,7 @@ protected:
         int Ende = 0;
     };
     bool FeldSuchen(int Id, FeldLage &Lage) const;
-    std::vector<FeldLage> FelderListe() const;
+    const std::vector<FeldLage> &FelderListe() const;
 
 private:
     friend class TTXTextEdit;
@@ -371,6 +371,8 @@ private:
     int bildEinfuegen(const QString &Datei, int SkalierungX, int SkalierungY, int Fluss,
                       QTextCursor &Ziel);
     QTextCursor feldCursor(int Id) const;
+    QVariant feldEigenschaft(int Eigenschaft) const;
+    void feldEigenschaftSetzen(int Eigenschaft, const QVariant &Wert);
     QTextTable *tabelle(int Id) const;
     int naechsteFeldId() const;
 

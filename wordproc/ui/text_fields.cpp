@@ -1,10 +1,14 @@
 #include "wordproc/ui/text_fields.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QImageReader>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <cmath>
 
 int FeldIdVon(const QTextCharFormat &Format)
 {
@@ -50,6 +54,17 @@ protected:
     }
 };
 } // namespace
+
+double LayoutEinheitenProTwip()
+{
+    // As Qt's own default resolution is found.
+    double dpi = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        dpi = 96;
+    else if (const QScreen *s = QGuiApplication::primaryScreen())
+        dpi = std::round(s->logicalDotsPerInchY());
+    return dpi / 1440.0;
+}
 
 QTextDocument *NeuesDokument(QObject *Eltern) { return new TBegrenztesDokument(Eltern); }
 

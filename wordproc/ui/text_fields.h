@@ -49,6 +49,10 @@ inline constexpr char kKopfFussBits[] = "veskHeaderFooter";
 QTextDocument *KopfFussteil(const QTextDocument &Dokument, int Bit);
 QTextDocument *KopfFussteilAnlegen(QTextDocument &Dokument, int Bit);
 
+// The unit QTextDocument counts margins, indents, tab positions and picture
+// sizes in (pixels at the default resolution), per twip.
+double LayoutEinheitenProTwip();
+
 // A document whose pictures come only from its own resources or, for a
 // picture kept as a file name, from that regular file decoded with bounded
 // size; it never reads devices, other resource kinds or the network.

@@ -1,0 +1,139 @@
+#pragma once
+// The word-processor window: one editing control with its ruler and status
+// bar in an MDI child. It creates, opens, saves and closes its document,
+// keeps its title and desktop record, takes passages from the rest of the
+// program and sends typed or selected text back for evaluation.
+
+#include "shell/ui/document_windows.h"
+#include "shell/ui/widget_framework.h"
+#include "wordproc/ui/tav_text_control.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class TActionList;
+class TRtfGetObj;
+class TVeskAction;
+
+// The text formats of documents (FTextFormat): the suffix of the window
+// title and the component format they are loaded and saved in.
+QString TextFormatTitelZusatz(uint16_t TextFormat);
+int TextFormatKomponentenFormat(uint16_t TextFormat);
+// The position of a text format among the filters of the save dialog
+// (TXM, TXU, DOCX, DOC, RTF, ANSI, Unicode, OEM, HTML, HED).
+int TextFormatFilterIndex(uint16_t TextFormat);
+
+class TWidgetTextverarbeitung : public TFrameWidgetBase, public IWidgetTextv {
+    Q_OBJECT
+public:
+    explicit TWidgetTextverarbeitung(QWidget *AOwner);
+    ~TWidgetTextverarbeitung() override;
+    void AfterConstruction() override;
+
+    // The most recently constructed window that still exists.
+    static TWidgetTextverarbeitung *LetztesFenster();
+
+    // --- IWidgetTextv
+    void AcTBegriffExecute() override { DoAngabe(3); }
+    void AcTStellenangabeExecute() override { DoAngabe(1); }
+    void AcTStichwortExecute() override { DoAngabe(2); }
+    TTavTXTextControl *TextControl() const override { return TX; }
+    TTavTXTextControl *HoleTextControl() const override { return TX; }
+    void Aktivieren(bool AktivierenFlag) override;
+    QString GetDateiname() const override { return FDateiname; }
+    bool GetNurAnzeige() const override { return FNurAnzeige; }
+    uint16_t GetTextFormat() const override { return FTextFormat; }
+    void HoleErgebnis(bool Rtf, uint8_t AU, IErgebnis &AErg, const QString &SI) override;
+    void LoadFromMemory(const QByteArray &Daten) override;
+    void NachCreate() override;
+    void NachCreateFile(QWidget *AOwner, int32_t ABibNr, uint16_t Fileformat,
+                        const QString &ADateiname, const TStil &AStil, bool ANurAnzeige) override;
+    void NachCreateReader() override;
+    void SetDateiname(const QString &Name) override { FDateiname = Name; }
+    void SetNurAnzeige(bool Wert) override { FNurAnzeige = Wert; }
+    void SetStil(const TStil &AStil) override { TX->Stil = AStil; }
+    void SetTextFormat(uint16_t Wert) override { FTextFormat = Wert; }
+    void SetzeCaption() override;
+    void SpeichernUnter() override;
+    void StatusAbfragen() override;
+    void ZwischenablageInIntTextv() override;
+
+    // --- Documents
+    void Speichern();
+    // False when the document could not be written (the error was shown).
+    bool TxSpeichern(const QString &Datei, int Format);
+    // Opens the file into the control; the window takes the name only when
+    // it loaded. False on failure (the error was shown).
+    bool LoadFileTxLaden(const QString &Datei, int Format, bool Auswahl);
+    // Inserts a file at the caret (with Auswahl in place of the selection);
+    // the document keeps its name. False on failure (the error was shown).
+    bool LoadFile(const QString &Datei, int Format, bool Auswahl);
+    void LayoutAusKfgNehmen();
+
+    // --- Passages and evaluation
+    void InsertS(bool Rtf, const QString &Text);
+    // The handler of a result sent to the word processors: only the most
+    // recently constructed window takes it (1), any other answers 0.
+    int WMUser_List2IntTextv(IErgebnis *Erg);
+    void Paste();
+    // Sends the text (without one, the selection) to the program as a
+    // passage (1), keyword (2), term (3) or reference (4).
+    void DoAngabe(int Art, const QString &Text = QString());
+    // The field at the caret made current; 0 when the caret is in none.
+    int SetCurretnFieldAtInputPos();
+    // The field at the caret emptied, the caret in it; its id, 0 for none.
+    int WennPositionInFeldDannLeeren();
+    // A field left without text shows "<leeres Feld>".
+    void WennFeldLeerDannDummy(int Feld);
+    // Where an evaluation goes; unset, to the main window (FkSendAppInfo).
+    std::function<void(TVerweisInfo &Info)> AngabeSenden;
+
+    // --- The widget framework
+    TWidgetType WgTyp() const override { return wtTextver; }
+    TActiveContainerTyp WgActiveContainerTyp() const override { return actTextver; }
+    QString WgFormname() const override { return QStringLiteral("TTextverForm"); }
+    const TStil *WgStil() const override { return &TX->Stil; }
+    int WgIconIndex() const override { return 5; }
+    void WgFormCloseQuery(QObject *Sender, bool &CanClose) override;
+    void WgLoad(IBibStream &S) override;
+    void WgStore(IBibStream &S) override;
+    void WgFormMouseWheel(QObject *, Qt::KeyboardModifiers, int, QPoint, bool &) override {}
+
+    TTavTXTextControl *TX = nullptr;
+    TTXRuler *TXRuler1 = nullptr;
+    TTXStatusBar *TXStatusBar1 = nullptr;
+    TTXButtonBar *TXButtonBarDummy = nullptr;
+    TActionList *ActionListStandard = nullptr;
+    QMenu *dxBarPopupMenuWgTextverarbeitung = nullptr;
+
+    QString FDateiname;
+    uint16_t FTextFormat = 4;
+    bool FNurAnzeige = false;
+    bool Dirty = false;
+    bool CreateFertig = false;
+    bool IsDestroying = false;
+    std::unique_ptr<TRtfGetObj> GetObj;
+    bool TXLineal_Visible = false;
+    bool TXStatuszeile_Visible = false;
+    int AktuellerTabulator = 1;
+
+protected:
+    void resizeEvent(QResizeEvent *E) override;
+
+private:
+    TVeskAction *befehl(const char *Name, std::function<void()> Handler);
+    void tabsSetzen();
+    bool ladeUnicodeText(const QString &Datei);
+    // Runs Einfuegen with the caret inside the field at the caret (its text
+    // emptied first); the inserted text becomes the field's text.
+    void inFeldEinfuegen(const std::function<void()> &Einfuegen);
+    void griechischHinweis(const QString &Rtf);
+};
+
+// Puts the word-processor window into the widget factory for wtTextver.
+void RegistriereTextverarbeitungWidget();
