@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTextBlock>
+#include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -318,6 +320,36 @@ TEST(RtfReader, AFieldOverTwoParagraphsStaysOneField)
     const auto felder = rtfFelder(d);
     ASSERT_EQ(felder.size(), 1u);
     EXPECT_EQ(felder.at(9).text, QStringLiteral("erstezweite"));
+}
+
+TEST(RtfReader, ListsTravelAsTextAndJpegPicturesAreRead)
+{
+    testApplication();
+    QTextDocument q;
+    QTextCursor c(&q);
+    c.insertText(QStringLiteral("Punkt"));
+    c.createList(QTextListFormat::ListDisc);
+    const QByteArray rtf = RtfSchreiben(q);
+    EXPECT_TRUE(rtf.contains("\\'95\\tab}")) << rtf.toStdString();
+    QTextDocument d;
+    ASSERT_TRUE(lies(rtf, d));
+    EXPECT_EQ(fixtureText(d), QStringLiteral("\u2022\tPunkt"));
+
+    QByteArray jpeg;
+    QBuffer puffer(&jpeg);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(fixtureBild().save(&puffer, "JPEG"));
+    QTextDocument b;
+    ASSERT_TRUE(lies("{\\rtf1 {\\pict\\jpegblip\\picwgoal150\\pichgoal150 " + jpeg.toHex()
+                         + "}{\\pict\\wmetafile8 0102}}",
+                     b));
+    const QTextCharFormat f = formatBei(b, QStringLiteral("\uFFFC"));
+    ASSERT_TRUE(f.isImageFormat());
+    EXPECT_EQ(fixtureText(b), QStringLiteral("\uFFFC")); // the metafile is left out
+    EXPECT_EQ(b.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
+                  .value<QImage>()
+                  .size(),
+              QSize(8, 6));
 }
 
 TEST(RtfReader, MergedTableCellsReadBackMerged)

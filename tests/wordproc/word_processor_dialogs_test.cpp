@@ -153,6 +153,20 @@ TEST_F(WordProcessorDialogs, AnAddressFieldIsMadeAtACaretOutsideAnyField)
     EXPECT_EQ(control->FieldEditAttr(), 19);
 }
 
+TEST_F(WordProcessorDialogs, AFieldThatCannotBeInsertedIsReported)
+{
+    control->SetEditMode(1); // read-only: no new field
+    control->SetSelStart(3);
+    TTxFeldDlg d(nullptr, control.get());
+    d.show();
+    d.RadioArt[vtFrei]->click();
+    d.BitBtnOk->click();
+    ASSERT_FALSE(meldungen->Aufrufe.empty());
+    EXPECT_EQ(meldungen->Aufrufe.back().Msg, QStringLiteral("Feld kann nicht eingefügt werden."));
+    EXPECT_EQ(meldungen->Aufrufe.back().DlgType, mtInformation);
+    EXPECT_TRUE(felder().empty());
+}
+
 TEST_F(WordProcessorDialogs, KeinDeletesAFieldAndChangesNothingWithoutOne)
 {
     const int id = feld(0, 6, vtInfo, QStringLiteral("n"), QStringLiteral("i"));

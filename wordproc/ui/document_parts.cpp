@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextFormat>
 #include <QTextTable>
 #include <QUrl>
@@ -27,15 +29,9 @@ double einheitenJeTwip()
 
 } // namespace
 
-int twipsVon(double einheiten)
-{
-    return int(std::lround(einheiten / einheitenJeTwip()));
-}
+int twipsVon(double einheiten) { return int(std::lround(einheiten / einheitenJeTwip())); }
 
-double einheitenVon(int twips)
-{
-    return twips * einheitenJeTwip();
-}
+double einheitenVon(int twips) { return twips * einheitenJeTwip(); }
 
 int bildPixelTwips(int pixel)
 {
@@ -91,4 +87,21 @@ std::vector<int> spaltenBreiten(const QTextDocument &Dokument, const QTextTable 
         breiten.push_back(std::clamp(w, 20, 31680));
     }
     return breiten;
+}
+
+QString listenText(const QTextBlock &Block)
+{
+    const QTextList *liste = Block.textList();
+    if (!liste)
+        return {};
+    switch (liste->format().style()) {
+    case QTextListFormat::ListDisc:
+        return QStringLiteral("\u2022");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("\u25AA");
+    default:
+        return liste->itemText(Block);
+    }
 }

@@ -8,6 +8,7 @@
 
 class QTextCharFormat;
 class QTextDocument;
+class QTextBlock;
 class QTextImageFormat;
 class QTextTable;
 
@@ -28,6 +29,10 @@ QImage bildVon(const QTextDocument &Dokument, const QTextImageFormat &Format);
 // The shown size of a picture, in twips.
 int bildBreite(const QTextImageFormat &Format, const QImage &Bild);
 int bildHoehe(const QTextImageFormat &Format, const QImage &Bild);
+
+// The marker of a list item as text ("1.", a bullet), empty outside lists:
+// the writers give lists as text.
+QString listenText(const QTextBlock &Block);
 
 // The width of each column of a table, in twips, from its constraints and
 // the text width of the page.

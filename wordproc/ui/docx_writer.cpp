@@ -419,8 +419,8 @@ private:
         QXmlStreamWriter &x = *xml;
         x.writeStartElement(kW, QStringLiteral("p"));
         absatzFormat(b.blockFormat());
-        if (const QTextList *liste = b.textList())
-            textLauf(b.charFormat(), liste->itemText(b) + u'\t');
+        if (b.textList())
+            textLauf(b.charFormat(), listenText(b) + u'\t');
         int offenesFeld = 0;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();

@@ -29,7 +29,6 @@ constexpr qsizetype kRtfHoechstGroesse = 256 * 1024 * 1024;
 constexpr int kRtfHoechstTiefe = 512;
 constexpr int kRtfHoechstSpalten = 63; // the cells RTF allows in a row
 
-
 // --- Writing --------------------------------------------------------------------------------
 
 // Text as RTF: 7-bit characters as they are, the others as their
@@ -296,10 +295,10 @@ private:
     void absatz(QByteArray &out, const QTextBlock &b, bool inTabelle)
     {
         absatzFormat(out, b.blockFormat(), inTabelle);
-        if (const QTextList *liste = b.textList()) {
+        if (b.textList()) {
             out += '{';
             zeichenFormat(out, b.charFormat());
-            rtfText(out, liste->itemText(b));
+            rtfText(out, listenText(b));
             out += "\\tab}";
         }
         int offenesFeld = 0;
