@@ -791,3 +791,32 @@ TEST_F(TextControl, ParagraphTabAndTableDialogsApplyTheirValues)
     EXPECT_NEAR(tx.TableCellAttribute(10, 1, 1, 3), 120, 15);
     EXPECT_EQ(tx.TableCellAttribute(10, 1, 1, 4), 0x0000ff);
 }
+
+TEST_F(TextControl, RtfAndDocxThroughTheWritersOfTheWordProcessor)
+{
+    tx.SetText(QStringLiteral("Vers "));
+    const int id = feldAmEnde(tx, QStringLiteral("Joh 3,16"));
+    tx.SetFieldType(1);
+    tx.SetFieldTypeData(QStringLiteral("J\u00fetext://Joh3,16"));
+    const QByteArray rtf = tx.SaveToMemory(txfRtf);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf"));
+    TTXTextControl zwei;
+    zwei.LoadFromMemory(rtf, txfRtf, false);
+    EXPECT_EQ(zwei.Text(), QStringLiteral("Vers Joh 3,16"));
+    const int neu = zwei.FieldNext(0, 0);
+    ASSERT_NE(neu, 0);
+    zwei.SetFieldCurrent(neu);
+    EXPECT_EQ(zwei.FieldType(), 1);
+    EXPECT_EQ(zwei.FieldTypeData(), QStringLiteral("J\u00fetext://Joh3,16"));
+    // The selection as RTF, into another place.
+    tx.SetFieldCurrent(id);
+    tx.SetSelStart(0);
+    tx.SetSelLength(4);
+    zwei.SetSelStart(0);
+    zwei.SetRTFSelText(tx.RTFSelText());
+    EXPECT_EQ(zwei.Text(), QStringLiteral("VersVers Joh 3,16"));
+    EXPECT_EQ(fehlerNr([&] { zwei.LoadFromMemory(QByteArray("{\\rtf1 {"), txfRtf, false); }),
+              feDateiDefekt);
+    EXPECT_EQ(zwei.Text(), QStringLiteral("VersVers Joh 3,16"));
+    EXPECT_TRUE(tx.SaveToMemory(txfDocx).startsWith("PK"));
+}
