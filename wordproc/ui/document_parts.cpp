@@ -2,9 +2,6 @@
 
 #include "wordproc/ui/text_fields.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -15,23 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+int twipsVon(double einheiten) { return int(std::lround(einheiten / LayoutEinheitenProTwip())); }
 
-double einheitenJeTwip()
-{
-    double dpi = 100;
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        dpi = 96;
-    else if (const QScreen *s = QGuiApplication::primaryScreen())
-        dpi = std::round(s->logicalDotsPerInchY());
-    return dpi / 1440.0;
-}
-
-} // namespace
-
-int twipsVon(double einheiten) { return int(std::lround(einheiten / einheitenJeTwip())); }
-
-double einheitenVon(int twips) { return twips * einheitenJeTwip(); }
+double einheitenVon(int twips) { return twips * LayoutEinheitenProTwip(); }
 
 int bildPixelTwips(int pixel)
 {
