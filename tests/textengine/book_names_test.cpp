@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <array>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -143,6 +145,54 @@ TEST(BookNames, LookupTable)
     LoescheFehler();
     SucheBuchInListe(FallbackBuchListe(), QByteArrayView("k\xF6"), 0, nullptr);
     EXPECT_EQ(GlobalFehlerText.get(), QStringLiteral("KÖ"));
+    LoescheFehler();
+}
+
+TEST(BookNames, RepeatedLookupsAnswerAsTheFirst)
+{
+    // Lookups are kept per list and letter table: asked again, in between
+    // other lists and a table of a work's own, each gives its first answer,
+    // error text included.
+    std::array<uint8_t, 256> kopie{}, xAlsOe{};
+    std::memcpy(kopie.data(), StandardBuchstabenTab(), 256);
+    xAlsOe = kopie;
+    xAlsOe['x'] = xAlsOe['X'] = 0xD6; // "Rxm" reads as "RÖM"
+    struct Frage {
+        const uint8_t *tab;
+        uint8_t sprache;
+        const char *wort;
+        int prefix;
+        int buch;
+        int fehler;
+        const char *text;
+    };
+    const Frage fragen[] = {
+        {nullptr, 0, "R\xF6m", 0, 55, 0, ""},      {nullptr, 6, "R\xF6m", 0, 0, 53, "R\xD6M"},
+        {kopie.data(), 0, "R\xF6m", 0, 55, 0, ""}, {nullptr, 0, "Rxm", 0, 0, 53, "RXM"},
+        {xAlsOe.data(), 0, "Rxm", 0, 55, 0, ""},   {nullptr, 0, "K\xF6", 0, 0, 56, "K\xD6"},
+        {nullptr, 0, "K\xF6", 2, 12, 0, ""},       {nullptr, 0, "Joh", 4, 0, 53, "JOH"},
+        {nullptr, 0, "Joh", 1, 72, 0, ""},
+    };
+    for (int runde = 0; runde < 3; ++runde)
+        for (const Frage &f : fragen) {
+            LoescheFehler();
+            GlobalFehlerText = QString();
+            const uint8_t b = SucheBuchInListe(liste(f.sprache), QByteArrayView(f.wort), f.prefix,
+                                               f.tab);
+            EXPECT_EQ(b, f.buch) << f.wort << " round " << runde;
+            EXPECT_EQ(HoleFehler(), f.fehler) << f.wort << " round " << runde;
+            if (f.fehler != 0)
+                EXPECT_EQ(GlobalFehlerText.get(), QString::fromLatin1(f.text)) << f.wort;
+        }
+    // More different words than are kept: the first ones still answer right.
+    for (const char *w : {"Gen", "Ex", "Lev", "Num",  "Dtn", "Jos", "Ri",  "Rut",  "Esr", "Neh",
+                          "Est", "Hi", "Spr", "Pred", "Hld", "Jes", "Jer", "Klgl", "Ez",  "Dan"}) {
+        LoescheFehler();
+        EXPECT_NE(SucheBuchInListe(FallbackBuchListe(), QByteArrayView(w), 0, nullptr), 0) << w;
+    }
+    LoescheFehler();
+    EXPECT_EQ(SucheBuchInListe(FallbackBuchListe(), QByteArrayView("R\xF6m"), 0, nullptr), 55);
+    EXPECT_EQ(SucheBuchInListe(FallbackBuchListe(), QByteArrayView("Rxm"), 0, xAlsOe.data()), 55);
     LoescheFehler();
 }
 

@@ -231,6 +231,57 @@ TEST_F(IndexWork, ConventionOfTheWorkAndCleaning)
     EXPECT_EQ(werk->AktKonvention, 1);
 }
 
+// The cleaning as it was written first, step by step, to compare with.
+QByteArray cleanedStepByStep(QByteArray T, const uint8_t *tab)
+{
+    const qsizetype klammer = T.indexOf('[');
+    if (klammer >= 0)
+        T.truncate(klammer);
+    if (T.contains(':') && (T.startsWith("V.") || T.startsWith("Kap.")))
+        T.remove(0, T.indexOf(':') + 1);
+    while (T.contains("  "))
+        T.replace("  ", " ");
+    for (const char *weg : {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."})
+        T.replace(weg, "");
+    for (qsizetype i = 1; i <= T.size() - 3; ++i) {
+        if (uint8_t(T[i]) == 150)
+            T[i] = '-';
+        else if (T[i] == ' ' && tab[uint8_t(T[i - 1])] != 0 && tab[uint8_t(T[i + 1])] != 0
+                 && tab[uint8_t(T[i + 2])] != 0)
+            T[i] = '_';
+    }
+    return T;
+}
+
+TEST_F(IndexWork, CleaningGivesTheTextOfTheStepByStepCleaning)
+{
+    // A text that does not parse comes back cleaned.
+    const char *texte[] = {
+        "Qqq 3,16",
+        "Qqq  3,16   z.B. 4",
+        "Qqq u.  \xF6. 5",
+        "V. 3: Qqq vgl. 4 [Anm. z.B.]",
+        "Kap.2:Qqq->5",
+        "Qqq -z.B.> 7",
+        "Qqq 3\x96"
+        "5 A BC de",
+        "Qqq [3,16",
+        "Qqq Vgl.vgl. Z.B.z.B.  x",
+        "V. Qqq",
+        "Qqq x yz ab  \x96  ",
+        "Qqq\x96",
+    };
+    for (const char *t : texte) {
+        TOperatorenStellenListe sl;
+        TStelle def = TStelle::Create(1, 23, 1, 1);
+        QByteArray s(t);
+        werk->AnsiStAngabe2Liste(s, def, 0, sl);
+        EXPECT_NE(HoleFehler(), 0) << t;
+        EXPECT_EQ(s, cleanedStepByStep(QByteArray(t), werk->HoleBuchstabenTab())) << t;
+        LoescheFehler();
+    }
+}
+
 TEST_F(IndexWork, BookListTrialsFollowTheWorkLanguage)
 {
     // A Latvian work reads its own names and, failing that, the fallback list.

@@ -99,13 +99,24 @@ struct GrossListe {
 // Lookups upper-case each list once per letter table (kept per thread, so
 // that no lookup waits for another); the table's content is part of the key,
 // as a work may build its table anywhere.
-const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab)
+const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab,
+                             const uint8_t *standardTab)
 {
     thread_local std::vector<std::unique_ptr<GrossListe>> schon;
+    // The standard table never changes, so its address alone finds the list
+    // a reference's books were looked up in just before.
+    thread_local const GrossListe *letzteStandard = nullptr;
+    const bool standard = Tab == standardTab;
+    if (standard && letzteStandard && letzteStandard->eintraege == Liste.Eintraege
+        && letzteStandard->anzahl == Liste.Anzahl)
+        return *letzteStandard;
     for (const auto &g : schon)
         if (g->eintraege == Liste.Eintraege && g->anzahl == Liste.Anzahl
-            && std::memcmp(g->tab.data(), Tab, 256) == 0)
+            && std::memcmp(g->tab.data(), Tab, 256) == 0) {
+            if (standard)
+                letzteStandard = g.get();
             return *g;
+        }
     auto g = std::make_unique<GrossListe>();
     g->eintraege = Liste.Eintraege;
     g->anzahl = Liste.Anzahl;
@@ -122,6 +133,8 @@ const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab)
         z.nameMaske = zeichenMaske(z.Name());
     }
     schon.push_back(std::move(g));
+    if (standard)
+        letzteStandard = schon.back().get();
     return *schon.back();
 }
 
@@ -167,18 +180,18 @@ const uint8_t *StandardBuchstabenTab()
     return tab.data();
 }
 
-uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
-                         const uint8_t *Tab)
+namespace {
+
+struct Suchergebnis {
+    uint8_t buch = 0;
+    int32_t fehler = 0; // with buch 0
+};
+
+// The lookup of the upper-cased W, without touching the error channel.
+Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
+                       const GrossListe &gross)
 {
-    if (!Tab)
-        Tab = StandardBuchstabenTab();
-    char wPuffer[256];
-    const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
-    const QByteArrayView W(wPuffer, toUpper(wRoh, Tab, wPuffer));
-    auto nichtGefunden = [&](int32_t nr) -> uint8_t {
-        SetzeFehlerMitText(nr, ansiToUnicode(W));
-        return 0;
-    };
+    auto nichtGefunden = [](int32_t nr) { return Suchergebnis{0, nr}; };
     if (W.isEmpty())
         return nichtGefunden(feAngabeBuchUnbekannt);
     const char erstes = W[0];
@@ -187,7 +200,6 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
         return nichtGefunden(feAngabeBuchUnbekannt);
     bool nummerFehlt = false;
     const TBuchEintrag *treffer = nullptr;
-    const GrossListe &gross = grossListe(Liste, Tab);
     const uint32_t wMaske = zeichenMaske(W);
     for (int i = pos - 1; i < Liste.Anzahl; ++i) {
         const TBuchEintrag &e = Liste.Eintraege[i];
@@ -219,17 +231,77 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe,
     const int b = treffer->Buch;
     if (b == 53) {
         if (N == 0)
-            return 53;
+            return {53, 0};
         if (N <= 3)
-            return uint8_t(71 + N);
+            return {uint8_t(71 + N), 0};
         return nichtGefunden(55);
     }
     if (N == 0) {
         if (treffer->MaxPrefix >= 2)
             return nichtGefunden(56);
-        return uint8_t(b);
+        return {uint8_t(b), 0};
     }
     if (N > treffer->MaxPrefix)
         return nichtGefunden(55);
-    return uint8_t(b + N - 1);
+    return {uint8_t(b + N - 1), 0};
+}
+
+// The last lookups in the built-in lists, which never change: a text names
+// the same few books again and again, and each lookup walks a letter's
+// group of names in five languages.
+struct GemerkteSuche {
+    const GrossListe *gross = nullptr;
+    int n = 0;
+    uint8_t laenge = 0;
+    char w[24];
+    Suchergebnis ergebnis;
+};
+constexpr int kGemerkt = 16;
+
+bool eingebauteListe(const TMinMaxBuchListe &Liste)
+{
+    const std::vector<TMinMaxBuchListe> &l = allLists();
+    return !l.empty() && &Liste >= l.data() && &Liste < l.data() + l.size();
+}
+
+} // namespace
+
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
+                         const uint8_t *Tab)
+{
+    if (!Tab)
+        Tab = StandardBuchstabenTab();
+    char wPuffer[256];
+    const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
+    const QByteArrayView W(wPuffer, toUpper(wRoh, Tab, wPuffer));
+    const GrossListe &gross = grossListe(Liste, Tab, StandardBuchstabenTab());
+    Suchergebnis r;
+    if (eingebauteListe(Liste) && W.size() <= qsizetype(sizeof(GemerkteSuche::w))) {
+        thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
+        thread_local int naechster = 0;
+        const GemerkteSuche *da = nullptr;
+        for (const GemerkteSuche &g : gemerkt)
+            if (g.gross == &gross && g.n == N && g.laenge == W.size()
+                && std::memcmp(g.w, W.data(), size_t(W.size())) == 0) {
+                da = &g;
+                break;
+            }
+        if (da) {
+            r = da->ergebnis;
+        } else {
+            r = sucheBuch(Liste, W, N, gross);
+            GemerkteSuche &g = gemerkt[size_t(naechster)];
+            naechster = (naechster + 1) % kGemerkt;
+            g.gross = &gross;
+            g.n = N;
+            g.laenge = uint8_t(W.size());
+            std::memcpy(g.w, W.data(), size_t(W.size()));
+            g.ergebnis = r;
+        }
+    } else {
+        r = sucheBuch(Liste, W, N, gross);
+    }
+    if (r.buch == 0)
+        SetzeFehlerMitText(r.fehler, ansiToUnicode(W));
+    return r.buch;
 }

@@ -673,18 +673,36 @@ void TIpretTextObjekt::UpStringMitUnterstrich(QByteArray &S) const
 
 void TIpretTextObjekt::bereinigen(QByteArray &T) const
 {
-    const qsizetype klammer = T.indexOf('[');
-    if (klammer >= 0)
-        T.truncate(klammer);
-    if (T.contains(':') && (T.startsWith("V.") || T.startsWith("Kap.")))
-        T.remove(0, T.indexOf(':') + 1);
-    // Each step looks before it writes, so that a shared text is copied
-    // only where a step has work.
     static constexpr const char *kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
+    static constexpr auto kWegAnfang = [] {
+        std::array<bool, 256> t{};
+        for (const char *weg : kWeg)
+            t[uint8_t(weg[0])] = true;
+        return t;
+    }();
+    // One look at the text finds what the steps below have work for, so that
+    // a shared text is copied only where a step changes it. Cutting at "["
+    // and dropping a prefix leave no word to remove that was not there
+    // before; joining blanks may, so it sends the text through the removal.
     const char *c = T.constData();
-    bool blankPaar = false;
-    for (qsizetype i = 1; i < T.size(); ++i)
-        blankPaar |= c[i] == ' ' && c[i - 1] == ' ';
+    qsizetype ende = T.size();
+    bool doppelpunkt = false, blankPaar = false, wegDa = false;
+    for (qsizetype i = 0; i < ende; ++i) {
+        const char z = c[i];
+        if (z == '[') {
+            ende = i;
+            break;
+        }
+        doppelpunkt |= z == ':';
+        blankPaar |= z == ' ' && i > 0 && c[i - 1] == ' ';
+        if (kWegAnfang[uint8_t(z)] && !wegDa)
+            for (const char *weg : kWeg)
+                wegDa |= QByteArrayView(c + i, T.size() - i).startsWith(weg);
+    }
+    if (ende < T.size())
+        T.truncate(ende);
+    if (doppelpunkt && (T.startsWith("V.") || T.startsWith("Kap.")))
+        T.remove(0, T.indexOf(':') + 1);
     if (blankPaar) {
         // Runs of blanks become one blank.
         char *d = T.data();
@@ -693,20 +711,7 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
             if (d[i] != ' ' || n == 0 || d[n - 1] != ' ')
                 d[n++] = d[i];
         T.truncate(n);
-        c = T.constData();
-    }
-    bool wegDa = false;
-    static constexpr auto kWegAnfang = [] {
-        std::array<bool, 256> t{};
-        for (const char *weg : kWeg)
-            t[uint8_t(weg[0])] = true;
-        return t;
-    }();
-    for (qsizetype i = 0; i < T.size() && !wegDa; ++i) {
-        if (!kWegAnfang[uint8_t(c[i])])
-            continue;
-        for (const char *weg : kWeg)
-            wegDa |= c[i] == weg[0] && QByteArrayView(c + i, T.size() - i).startsWith(weg);
+        wegDa = true;
     }
     if (wegDa)
         for (const char *weg : kWeg)
