@@ -7,6 +7,7 @@
 #include "shell/availability.h"
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
+#include "maps/ui/map_widget.h"
 #include "songs/ui/song_widget.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
@@ -38,6 +39,8 @@ void connectAdapterHooks()
     static TLiedWerkManager liederbuecher;
     GlobalLiedWerkMgr = &liederbuecher;
     RegistriereLiedWidget();
+    // The map window and the side panel's map sit above the shell.
+    RegistriereKarteWidget();
     // The learning check sits above the shell that opens its links.
     GlobalLernzielkontrolleZeigen = LernzielkontrolleZeigen;
 }

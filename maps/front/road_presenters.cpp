@@ -219,5 +219,7 @@ std::unique_ptr<TGPointStore> SmoothChain(const TGPointStore &chain, int32_t ste
 void RegisterRoadPresenterClasses()
 {
     RegisterMapClass(TGRoadPresenter::StaticClass(), QStringLiteral("Road Presenter"));
+    RegisterMapClass(TGPointPresenter::StaticClass(), QStringLiteral("Point Presenter"));
+    RegisterMapClass(TGPolyPresenter::StaticClass(), QStringLiteral("Poly Presenter"));
     RegisterMapClass(TGSmoothPolyPresenter::StaticClass(), QStringLiteral("Smooth Presenter"));
 }
