@@ -116,22 +116,26 @@ TEST(SampleMap, ZoomToJerusalemMeasureToBethlehemAndExport)
         TGlobe5 &g = w.GlobeView()->Globe();
         const QPoint bei = g.LLToDeviceF(jerusalem->GetCentroid()).toPoint();
         const double anfang = g.Scale();
+        const TGPointLL unter = g.DeviceToLL(QPointF(bei));
         for (int i = 0; i < 30; ++i)
             w.GlobeHandler()->DoOnMouseWheelUp(bei);
         EXPECT_GT(g.Scale(), anfang * 10);
-        EXPECT_LE((g.LLToDeviceF(jerusalem->GetCentroid()).toPoint() - bei).manhattanLength(), 2);
+        const TGPointLL danach = g.DeviceToLL(QPointF(bei));
+        EXPECT_LE(std::abs(danach.iLongX - unter.iLongX) * g.Scale(), 1.0);
+        EXPECT_LE(std::abs(danach.iLatY - unter.iLatY) * g.Scale(), 1.0);
         EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(g.ViewportSize()))
                         .contains(g.LLToDeviceF(bethlehem->GetCentroid())));
 
         // Measure from Jerusalem to Bethlehem.
+        // Every step rebuilds the map's objects from the model.
         w.Aktion("AcKWEntfernung")->trigger();
-        w.GlobeView()->Klick(g.LLToDeviceF(jerusalem->GetCentroid()).toPoint());
-        w.GlobeView()->Klick(g.LLToDeviceF(bethlehem->GetCentroid()).toPoint());
+        w.GlobeView()->Klick(g.LLToDeviceF(ort(w, 1)->GetCentroid()).toPoint());
+        w.GlobeView()->Klick(g.LLToDeviceF(ort(w, 2)->GetCentroid()).toPoint());
         const QString text = w.LabelEntfernung()->text();
         EXPECT_TRUE(text.contains(u"km Entfernung von \"Bethlehem\"")) << text.toStdString();
         EXPECT_TRUE(text.contains(u" zu \"Jerusalem\"")) << text.toStdString();
         const double km = QLocale().toDouble(text.section(u' ', 0, 0));
-        const TGPointLL a = jerusalem->GetCentroid(), b = bethlehem->GetCentroid();
+        const TGPointLL a = ort(w, 1)->GetCentroid(), b = ort(w, 2)->GetCentroid();
         const double geod = geodSolve(GUToDeg(a.iLatY), GUToDeg(a.iLongX), GUToDeg(b.iLatY),
                                       GUToDeg(b.iLongX));
         ASSERT_GT(geod, 0) << "GeodSolve (geographiclib-tools) is needed";
@@ -146,11 +150,15 @@ TEST(SampleMap, ZoomToJerusalemMeasureToBethlehemAndExport)
         EXPECT_GT(bild.width(), 100);
         // The shorelines of the module are in it.
         int kueste = 0;
-        for (int y = 0; y < bild.height(); y += 2)
-            for (int x = 0; x < bild.width(); x += 2)
-                if (bild.pixelColor(x, y) == QColor(0, 64, 128))
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                if (c.blue() - c.red() > 60)
                     ++kueste;
-        EXPECT_GT(kueste, 20);
+            }
+        EXPECT_GT(kueste, 500);
+        if (!qEnvironmentVariableIsEmpty("VESK_MAP_EXPORT"))
+            bild.save(qEnvironmentVariable("VESK_MAP_EXPORT"));
     }
     TWidgetKarte::UebersAnhandBibNr = vorher;
     GlobalMapHandler.reset();
