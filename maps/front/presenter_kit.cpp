@@ -33,6 +33,18 @@ constexpr std::array<PresenterColorName, 16> kPresenterColorNames{{
     {0xFFFFFF, "clWhite"},
 }};
 
+// A unit attribute; a missing or unknown unit gives `def`.
+TGUnitTypes unitAttribute(TGXML_Element *element, const QByteArray &tag, TGUnitTypes def)
+{
+    if (!element->HasAttribute(tag))
+        return def;
+    try {
+        return StrToUnits(element->Attribute(tag));
+    } catch (const EGException &) {
+        return def;
+    }
+}
+
 } // namespace
 
 QByteArray ColorToText(TGColor color)
@@ -72,13 +84,7 @@ void TGPen::LoadFromXML(TGXML_Element *element)
     Style = static_cast<TGPenStyle>(
         std::clamp<int32_t>(element->IntAttribute("Style", Style), gpsSolid, gpsClear));
     Width = element->IntAttribute("Width", Width);
-    if (element->HasAttribute("Unit")) {
-        try {
-            Unit = StrToUnits(element->Attribute("Unit"));
-        } catch (const EGException &) {
-            // An unknown unit keeps the pen's own.
-        }
-    }
+    Unit = unitAttribute(element, "Unit", Unit);
 }
 
 void TGBrush::SaveToXML(TGXML_Element *element) const
@@ -117,13 +123,7 @@ void TGFont::LoadFromXML(TGXML_Element *element)
         return;
     Name = QString::fromUtf8(element->Attribute("Name"));
     Size = element->IntAttribute("Size", Size);
-    if (element->HasAttribute("Unit")) {
-        try {
-            SizeUnit = StrToUnits(element->Attribute("Unit"));
-        } catch (const EGException &) {
-            // An unknown unit keeps the font's own.
-        }
-    }
+    SizeUnit = unitAttribute(element, "Unit", SizeUnit);
     Color = TextToColor(element->Attribute("Color"), Color);
     BackColor = TextToColor(element->Attribute("BkColor"), BackColor);
     Angle = element->IntAttribute("Angle", Angle);
@@ -205,14 +205,7 @@ void TGPresenter::LoadFromXML(TGXML_Element *Element)
     TitleAlignment = static_cast<uint8_t>(
         std::clamp(Element->IntAttribute("TitleAlignment", 1), 0, 9));
     TitleOffset = Element->IntAttribute("TitleOffset", 0);
-    TitleOffsetUnit = guPixel;
-    if (Element->HasAttribute("TitleOffsetUnit")) {
-        try {
-            TitleOffsetUnit = StrToUnits(Element->Attribute("TitleOffsetUnit"));
-        } catch (const EGException &) {
-            // An unknown unit keeps pixels.
-        }
-    }
+    TitleOffsetUnit = unitAttribute(Element, "TitleOffsetUnit", guPixel);
     TitleFont.LoadFromXML(Element->Element("TitleFont"));
 }
 
@@ -262,14 +255,7 @@ void TGPointPresenter::LoadFromXML(TGXML_Element *Element)
     TGPresenter::LoadFromXML(Element);
     PointType = static_cast<uint8_t>(std::clamp(Element->IntAttribute("PointType", 4), 0, 10));
     PointSize = Element->IntAttribute("PointSize", 6);
-    PointUnit = guPixel;
-    if (Element->HasAttribute("PointUnit")) {
-        try {
-            PointUnit = StrToUnits(Element->Attribute("PointUnit"));
-        } catch (const EGException &) {
-            // An unknown unit keeps pixels.
-        }
-    }
+    PointUnit = unitAttribute(Element, "PointUnit", guPixel);
     PointPen.LoadFromXML(Element->Element("PointPen"));
     PointBrush.LoadFromXML(Element->Element("PointBrush"));
 }

@@ -232,10 +232,21 @@ void TGlobe5::RenderChainStore(TGChainStore *chains, TGRenderState state)
         TGPointStore *ps = chains->Chain(i);
         if (ps->Hidden() || ps->Count() == 0)
             continue;
-        QPolygonF poly;
+        // Points closer than half a pixel to the last one drawn add nothing
+        // the eye can see; the last point always stays.
+        QPolygonF &poly = FPunkte;
+        poly.clear();
         poly.reserve(ps->Count());
-        for (int k = 0; k < ps->Count(); ++k)
-            poly << LLToDeviceF(ps->GetLL(k));
+        const int n = ps->Count();
+        for (int k = 0; k < n; ++k) {
+            const QPointF p = LLToDeviceF(ps->GetLL(k));
+            if (!poly.isEmpty() && k + 1 < n) {
+                const QPointF d = p - poly.constLast();
+                if (std::fabs(d.x()) < 0.5 && std::fabs(d.y()) < 0.5)
+                    continue;
+            }
+            poly << p;
+        }
         if (fill)
             FPainter->drawPolygon(poly);
         else

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPolygonF>
 #include <QSet>
 #include <QSize>
 #include <functional>
@@ -185,6 +186,8 @@ private:
     TGRef<IGMapPoint> FLastSelected;
     TGRef<IGMapPoint> FPicked;
     QPainter *FPainter = nullptr;
+    // The device points of the chain being drawn, kept between chains.
+    QPolygonF FPunkte;
     // Set while an object too small to show clearly is drawn.
     bool FGrayed = false;
 };

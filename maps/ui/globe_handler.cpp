@@ -132,7 +132,11 @@ void TGlobeHandler::InitMapHandler(const QString &Sdb, IIni *Ini)
         }
     }
     h.AttributesTemplatesDefault.LoadFromStrings(MapBuiltInTemplateLines());
-    LoadMapTemplates(Ini, h.AttributesTemplates);
+    // Without a settings file of its own the map takes the program's copy.
+    if (!Ini && GlobalKfgObjekt && !GlobalKfgObjekt->KfgData.KarteVorlagen.isEmpty())
+        h.AttributesTemplates.LoadFromStrings(GlobalKfgObjekt->KfgData.KarteVorlagen);
+    else
+        LoadMapTemplates(Ini, h.AttributesTemplates);
     QByteArray orte;
     if (!FOnHoleTextausgabenDatei2Stream
         || !FOnHoleTextausgabenDatei2Stream(U, QStringLiteral("Orte.txt"), orte))
@@ -231,6 +235,14 @@ const TMapAttributesPrim &TGlobeHandler::vorlage(int Nr) const
 }
 
 // --- showing a dataset ---
+
+void TGlobeHandler::unsichtbareZeigen(TMapAttributesPrim &Attr) const
+{
+    if (UnsichtbareZeigen && !Attr.Visible)
+        if (const TMapAttributes *t = GlobalMapHandler->AttributesTemplates.Get(
+                mtUnsichtbarAngezeigt))
+            GlobalMapHandler->ApplyToOther(Attr, *t);
+}
 
 void TGlobeHandler::ClearItems()
 {
@@ -385,9 +397,7 @@ void TGlobeHandler::AddPolygon(TMapLayer &Layer, TMapAttributesPrim Attr)
 {
     if (!Layer.Polygon)
         return;
-    if (UnsichtbareZeigen && !Attr.Visible)
-        GlobalMapHandler->ApplyToOther(
-            Attr, *GlobalMapHandler->AttributesTemplates.Get(mtUnsichtbarAngezeigt));
+    unsichtbareZeigen(Attr);
     const int32_t id = int32_t(Layer.LayerID);
     auto p = std::make_unique<TGSmoothPolyPresenter>(Globe);
     p->PresenterID = id;
@@ -421,28 +431,26 @@ void TGlobeHandler::AddSubLayersAttributeModifikations(TMapLayer &Layer)
         if (!sub)
             continue;
         TMapAttributesPrim attr;
-        if (sub->Polygon) {
-            auto *p = dynamic_cast<TGPolyPresenter *>(MainPolyLayer->Presenters.ByID(mod.LayerID));
+        // The sub-layer's presenter read back, the override on top, written again.
+        auto ueberschreiben = [&](auto *p, auto lesen, auto schreiben) {
             if (!p)
-                continue;
-            PolyPresenterToAttribute(*p, attr);
+                return false;
+            (this->*lesen)(*p, attr);
             GlobalMapHandler->ApplyToOther(attr, mod);
-            if (UnsichtbareZeigen && !attr.Visible)
-                GlobalMapHandler->ApplyToOther(
-                    attr, *GlobalMapHandler->AttributesTemplates.Get(mtUnsichtbarAngezeigt));
-            AttributeToPolyPresenter(attr, *p);
-        } else {
-            auto *p = dynamic_cast<TGPointPresenter *>(
-                MainPlaceLayer->Presenters.ByID(mod.LayerID));
-            if (!p)
-                continue;
-            PointPresenterToAttribute(*p, attr);
-            GlobalMapHandler->ApplyToOther(attr, mod);
-            if (UnsichtbareZeigen && !attr.Visible)
-                GlobalMapHandler->ApplyToOther(
-                    attr, *GlobalMapHandler->AttributesTemplates.Get(mtUnsichtbarAngezeigt));
-            AttributeToPointPresenter(attr, *p);
-        }
+            unsichtbareZeigen(attr);
+            (this->*schreiben)(attr, *p);
+            return true;
+        };
+        const bool gefunden =
+            sub->Polygon ? ueberschreiben(
+                dynamic_cast<TGPolyPresenter *>(MainPolyLayer->Presenters.ByID(mod.LayerID)),
+                &TGlobeHandler::PolyPresenterToAttribute, &TGlobeHandler::AttributeToPolyPresenter)
+                         : ueberschreiben(dynamic_cast<TGPointPresenter *>(
+                                              MainPlaceLayer->Presenters.ByID(mod.LayerID)),
+                                          &TGlobeHandler::PointPresenterToAttribute,
+                                          &TGlobeHandler::AttributeToPointPresenter);
+        if (!gefunden)
+            continue;
         if (!attr.Title.OtherTitle.isEmpty())
             for (int k = 0; k < MainPlaceLayer->ObjectCount(); ++k) {
                 IGMapPoint *o = MainPlaceLayer->Object(k);
@@ -470,18 +478,15 @@ void TGlobeHandler::BehandleAufgeschlagenerSpezialOrt(int32_t LayerID, int32_t A
 
 // --- attributes and presenters ---
 
-void TGlobeHandler::AttributeToPointPresenter(const TMapAttributesPrim &Attr,
-                                              TGPointPresenter &P) const
+namespace {
+
+// What points and lines share: visibility, the title and its offset
+// (`Breit`: widened by 2.5 for the alignments beside and above a point).
+void titelSetzen(const TMapAttributesPrim &Attr, double f, bool Breit, TGPresenter &P)
 {
-    const double f = faktor();
     P.Hidden = !Attr.Visible;
-    P.PointType = Attr.Point.PointType;
-    P.PointSize = mal(Attr.Point.PointSize, f);
-    P.PointUnit = guMeter;
-    P.PointBrush.Color = Attr.Point.BrushColor;
-    P.PointPen = TGPen{Attr.Point.PenColor, P.PointPen.Style, mal(Attr.Point.PenWidth, f), guMeter};
     P.TitleFont = titelFont(Attr.Title, f);
-    P.TitleOffset = versatzBreit(Attr.Title.Alignment)
+    P.TitleOffset = Breit && versatzBreit(Attr.Title.Alignment)
                         ? GClamp32(GRound(Attr.Title.TitOffset * 2.5 * f))
                         : mal(Attr.Title.TitOffset, f);
     P.TitleOffsetUnit = guMeter;
@@ -489,48 +494,59 @@ void TGlobeHandler::AttributeToPointPresenter(const TMapAttributesPrim &Attr,
     P.TitleAlignment = Attr.Title.Alignment;
 }
 
+void titelLesen(const TGPresenter &P, double f, bool Breit, TMapAttributesPrim &Attr)
+{
+    Attr.Visible = !P.Hidden;
+    titelAusFont(P.TitleFont, f, Attr.Title);
+    Attr.Title.Alignment = P.TitleAlignment;
+    Attr.Title.TitOffset = Breit && versatzBreit(P.TitleAlignment)
+                               ? GClamp32(GRound(P.TitleOffset / (2.5 * f)))
+                               : durch(P.TitleOffset, f);
+}
+
+} // namespace
+
+void TGlobeHandler::AttributeToPointPresenter(const TMapAttributesPrim &Attr,
+                                              TGPointPresenter &P) const
+{
+    const double f = faktor();
+    P.PointType = Attr.Point.PointType;
+    P.PointSize = mal(Attr.Point.PointSize, f);
+    P.PointUnit = guMeter;
+    P.PointBrush.Color = Attr.Point.BrushColor;
+    P.PointPen = TGPen{Attr.Point.PenColor, P.PointPen.Style, mal(Attr.Point.PenWidth, f), guMeter};
+    titelSetzen(Attr, f, true, P);
+}
+
 void TGlobeHandler::PointPresenterToAttribute(const TGPointPresenter &P,
                                               TMapAttributesPrim &Attr) const
 {
     const double f = faktor();
-    Attr.Visible = !P.Hidden;
     Attr.Point.PointType = P.PointType;
     Attr.Point.PointSize = durch(P.PointSize, f);
     Attr.Point.BrushColor = P.PointBrush.Color;
     Attr.Point.PenColor = P.PointPen.Color;
     Attr.Point.PenWidth = durch(P.PointPen.Width, f);
-    titelAusFont(P.TitleFont, f, Attr.Title);
-    Attr.Title.Alignment = P.TitleAlignment;
-    Attr.Title.TitOffset = versatzBreit(P.TitleAlignment)
-                               ? GClamp32(GRound(P.TitleOffset / (2.5 * f)))
-                               : durch(P.TitleOffset, f);
+    titelLesen(P, f, true, Attr);
 }
 
 void TGlobeHandler::AttributeToPolyPresenter(const TMapAttributesPrim &Attr,
                                              TGPolyPresenter &P) const
 {
     const double f = faktor();
-    P.Hidden = !Attr.Visible;
     P.PolyPen = TGPen{Attr.Point.PenColor, gpsSolid, mal(Attr.Point.PenWidth, f), guMeter};
     P.PolyBrush.Color = Attr.Point.BrushColor;
-    P.TitleFont = titelFont(Attr.Title, f);
-    P.TitleOffset = mal(Attr.Title.TitOffset, f);
-    P.TitleOffsetUnit = guMeter;
-    P.TitleColumn = 1;
-    P.TitleAlignment = Attr.Title.Alignment;
+    titelSetzen(Attr, f, false, P);
 }
 
 void TGlobeHandler::PolyPresenterToAttribute(const TGPolyPresenter &P,
                                              TMapAttributesPrim &Attr) const
 {
     const double f = faktor();
-    Attr.Visible = !P.Hidden;
     Attr.Point.PenColor = P.PolyPen.Color;
     Attr.Point.PenWidth = durch(P.PolyPen.Width, f);
     Attr.Point.BrushColor = P.PolyBrush.Color;
-    titelAusFont(P.TitleFont, f, Attr.Title);
-    Attr.Title.Alignment = P.TitleAlignment;
-    Attr.Title.TitOffset = durch(P.TitleOffset, f);
+    titelLesen(P, f, false, Attr);
 }
 
 void TGlobeHandler::SpezielleAttributeUebernehmen()
@@ -700,14 +716,14 @@ void TGlobeHandler::Redraw()
 
 QString MapOrtText(const QString &Titel, double Long, double Lat)
 {
-    const QLocale l;
+    const QLocale l = QLocale::c();
     return Titel + QStringLiteral(" (") + l.toString(Long, 'f', 3) + QStringLiteral("°O/")
            + l.toString(Lat, 'f', 3) + QStringLiteral("°N)");
 }
 
 QString MapEntfernungText(double Kilometer)
 {
-    return QLocale().toString(Kilometer, 'f', 2) + QStringLiteral(" km Entfernung von");
+    return QLocale::c().toString(Kilometer, 'f', 2) + QStringLiteral(" km Entfernung von");
 }
 
 int64_t MapEntfernungGU(const TGPointLL &A, const TGPointLL &B)

@@ -200,8 +200,9 @@ private:
     void AddPolygon(TMapLayer &Layer, TMapAttributesPrim Attr);
     void AddSubLayers(TMapLayer &Layer);
     void AddSubLayersAttributeModifikations(TMapLayer &Layer);
-    void SetGlobeMouseProp() {}
     TMapLayer *layer(int32_t Id) const;
+    // Invisible elements in the look of template 5 while they are shown.
+    void unsichtbareZeigen(TMapAttributesPrim &Attr) const;
     const TMapAttributesPrim &vorlage(int Nr) const;
     double faktor() const { return OrtGroesseFaktor > 0 ? OrtGroesseFaktor : 1; }
     void elementDialog(TMapAttributes &Attr, const QString &Name, bool &Ok);
@@ -213,8 +214,8 @@ private:
     bool FPanning = false;
 };
 
-// "%s (%3.3f°O/%3.3f°N)" and the two-decimal distance, in the decimal
-// separator of the user's locale.
+// "%s (%3.3f°O/%3.3f°N)" and the two-decimal distance; map texts use "."
+// as decimal separator whatever the locale.
 QString MapOrtText(const QString &Titel, double Long, double Lat);
 QString MapEntfernungText(double Kilometer);
 // A degree label of the grid: whole degrees, "W"/"°O" for longitudes and

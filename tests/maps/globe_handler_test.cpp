@@ -341,7 +341,7 @@ TEST_F(GlobeHandler, TheRubberBandNeedsMoreThanNinePixels)
     EXPECT_FALSE(sl.join(u'\n').contains(u"A,"));
 }
 
-TEST_F(GlobeHandler, DistancesBetweenPlacesInTheUsersNumberForm)
+TEST_F(GlobeHandler, DistancesBetweenPlacesWithDotsWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     lies("M,30,32,36,38\n+,31\n+,32\n");
@@ -351,13 +351,13 @@ TEST_F(GlobeHandler, DistancesBetweenPlacesInTheUsersNumberForm)
     EXPECT_EQ(h->AktuellerEntfernungOrt.LayerID, INT32_MIN);
     globe.SelectObject(ort(31));
     h->DoOnGlobeObjectClick(ort(31));
-    EXPECT_EQ(h->Entfernungsmessung, QStringLiteral("\"Sueden\" (35,000°O/31,000°N)"));
+    EXPECT_EQ(h->Entfernungsmessung, QStringLiteral("\"Sueden\" (35.000°O/31.000°N)"));
     globe.SelectObject(ort(32));
     h->DoOnGlobeObjectClick(ort(32));
     EXPECT_EQ(
         h->Entfernungsmessung,
-        QStringLiteral("110,88 km Entfernung von \"Norden\" (35,000°O/32,000°N) zu \"Sueden\" "
-                       "(35,000°O/31,000°N)"));
+        QStringLiteral("110.88 km Entfernung von \"Norden\" (35.000°O/32.000°N) zu \"Sueden\" "
+                       "(35.000°O/31.000°N)"));
     // The previous place carries the look of template 4.
     EXPECT_EQ(h->VorigerEntfernungOrt.LayerID, 31);
     // The red great-circle line between them is drawn on the render.

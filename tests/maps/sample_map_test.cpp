@@ -134,7 +134,7 @@ TEST(SampleMap, ZoomToJerusalemMeasureToBethlehemAndExport)
         const QString text = w.LabelEntfernung()->text();
         EXPECT_TRUE(text.contains(u"km Entfernung von \"Bethlehem\"")) << text.toStdString();
         EXPECT_TRUE(text.contains(u" zu \"Jerusalem\"")) << text.toStdString();
-        const double km = QLocale().toDouble(text.section(u' ', 0, 0));
+        const double km = text.section(u' ', 0, 0).toDouble();
         const TGPointLL a = ort(w, 1)->GetCentroid(), b = ort(w, 2)->GetCentroid();
         const double geod = geodSolve(GUToDeg(a.iLatY), GUToDeg(a.iLongX), GUToDeg(b.iLatY),
                                       GUToDeg(b.iLongX));
