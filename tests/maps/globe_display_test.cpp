@@ -41,12 +41,14 @@ protected:
         layer->AddObject(TGRef<IGMapPoint>(p.get()));
         return p.get();
     }
+    // The pixels of black text (not of the red symbol).
     static int dunkle(const QImage &img, const QRect &r)
     {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                if (qGray(img.pixel(x, y)) < 100)
+                if (const QRgb c = img.pixel(x, y);
+                    qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110)
                     ++n;
         return n;
     }
