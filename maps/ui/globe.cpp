@@ -235,18 +235,25 @@ void TGlobe5::RenderChainStore(TGChainStore *chains, TGRenderState state)
         // Points closer than half a pixel to the last one drawn add nothing
         // the eye can see; the last point always stays.
         QPolygonF &poly = FPunkte;
-        poly.clear();
-        poly.reserve(ps->Count());
+        int stride = 2;
+        const int32_t *g = ps->RawPoints(stride);
         const int n = ps->Count();
-        for (int k = 0; k < n; ++k) {
-            const QPointF p = LLToDeviceF(ps->GetLL(k));
-            if (!poly.isEmpty() && k + 1 < n) {
-                const QPointF d = p - poly.constLast();
-                if (std::fabs(d.x()) < 0.5 && std::fabs(d.y()) < 0.5)
-                    continue;
-            }
-            poly << p;
+        poly.resize(n);
+        QPointF *out = poly.data();
+        const double sx = FScale, ox = FViewport.width() / 2.0 - double(FCentre.iLongX) * sx;
+        const double oy = FViewport.height() / 2.0 + double(FCentre.iLatY) * sx;
+        // Half a pixel in globe units, compared before anything is projected.
+        const double halb = 0.5 / sx;
+        int kept = 0;
+        double lx = 0, ly = 0;
+        for (int k = 0; k < n; ++k, g += stride) {
+            if (k > 0 && k + 1 < n && std::fabs(g[0] - lx) < halb && std::fabs(g[1] - ly) < halb)
+                continue;
+            lx = g[0];
+            ly = g[1];
+            out[kept++] = QPointF(ox + lx * sx, oy - ly * sx);
         }
+        poly.resize(kept);
         if (fill)
             FPainter->drawPolygon(poly);
         else
