@@ -15,6 +15,7 @@ packages=(
   diatheke sword-text-kjv sword-dict-strongs-greek sword-dict-strongs-hebrew libsword-utils
   qt6-translations-l10n lilypond-fonts libreoffice-writer-nogui fonts-dejavu-core
   geographiclib-tools
+  gmt gmt-gshhg-low
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libsword-dev)

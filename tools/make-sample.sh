@@ -81,6 +81,26 @@ cp "$root/tools/sample_synopsis/EvSyn.syn" "$sample/EvSyn.syn"
 # where a link of that work finds it.
 cp "$root/tools/sample_learning_check/KJV_Bibelkunde.lzk" "$sample/"
 
+# The sample map module: the shorelines (lakes are level 2) and rivers of
+# the Bible lands from Debian's GSHHG data (gmt with gmt-gshhg-low), the
+# places of tools/sample_map/places.txt and its map datasets, written into
+# "Kelvo_0802.sdb" by the project's own spatial database.
+map_sources=("$root/tools/sample_map" "$root/tools/make_sample_map" "$root/maps/front" "$root/maps/sdb")
+if [ -s "$sample/Kelvo_0802.sdb" ] && [ -s "$sample/Orte.txt" ] \
+  && [ -z "$(find "${map_sources[@]}" -newer "$sample/Kelvo_0802.sdb" -print -quit)" ]; then
+  echo "make-sample: $sample/Kelvo_0802.sdb is complete."
+else
+  if ! command -v gmt >/dev/null 2>&1; then
+    echo "make-sample: gmt (with gmt-gshhg-low) is needed to export the shorelines." >&2
+    exit 1
+  fi
+  cmake --build "$build" --target vesk_make_sample_map >/dev/null
+  # gmt keeps its history in the folder it runs in.
+  (cd "$work" && gmt coast -R30/40/28/36 -Dl -M -W > shore.txt && gmt coast -R30/40/28/36 -Dl -M -Ia > rivers.txt)
+  "$build/maps/vesk_make_sample_map" "$work/shore.txt" "$work/rivers.txt" \
+    "$root/tools/sample_map/places.txt" "$root/tools/sample_map" "$sample"
+fi
+
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
   echo "make-sample: $sample/KJV is complete."
   exit 0

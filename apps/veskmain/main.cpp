@@ -8,6 +8,7 @@
 #include "shell/availability.h"
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
+#include "maps/ui/map_widget.h"
 #include "songs/ui/song_widget.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
@@ -42,6 +43,8 @@ void connectAdapterHooks()
     RegistriereLiedWidget();
     // The word-processor window, opened for documents and passages.
     RegistriereTextverarbeitungWidget();
+    // The map window and the side panel's map sit above the shell.
+    RegistriereKarteWidget();
     // The learning check sits above the shell that opens its links.
     GlobalLernzielkontrolleZeigen = LernzielkontrolleZeigen;
 }

@@ -33,6 +33,18 @@ constexpr std::array<PresenterColorName, 16> kPresenterColorNames{{
     {0xFFFFFF, "clWhite"},
 }};
 
+// A unit attribute; a missing or unknown unit gives `def`.
+TGUnitTypes unitAttribute(TGXML_Element *element, const QByteArray &tag, TGUnitTypes def)
+{
+    if (!element->HasAttribute(tag))
+        return def;
+    try {
+        return StrToUnits(element->Attribute(tag));
+    } catch (const EGException &) {
+        return def;
+    }
+}
+
 } // namespace
 
 QByteArray ColorToText(TGColor color)
@@ -72,13 +84,7 @@ void TGPen::LoadFromXML(TGXML_Element *element)
     Style = static_cast<TGPenStyle>(
         std::clamp<int32_t>(element->IntAttribute("Style", Style), gpsSolid, gpsClear));
     Width = element->IntAttribute("Width", Width);
-    if (element->HasAttribute("Unit")) {
-        try {
-            Unit = StrToUnits(element->Attribute("Unit"));
-        } catch (const EGException &) {
-            // An unknown unit keeps the pen's own.
-        }
-    }
+    Unit = unitAttribute(element, "Unit", Unit);
 }
 
 void TGBrush::SaveToXML(TGXML_Element *element) const
@@ -98,6 +104,32 @@ void TGBrush::LoadFromXML(TGXML_Element *element)
         std::clamp<int32_t>(element->IntAttribute("Style", Style), gbsSolid, gbsHatch));
 }
 
+void TGFont::SaveToXML(TGXML_Element *element) const
+{
+    const TGFont d;
+    element->AddAttribute("Name", Name.toUtf8());
+    element->AddIntAttribute("Size", Size, d.Size);
+    element->AddAttribute("Unit", UnitsToStr(SizeUnit), false, UnitsToStr(d.SizeUnit));
+    element->AddAttribute("Color", ColorToText(Color), false, ColorToText(d.Color));
+    element->AddAttribute("BkColor", ColorToText(BackColor), false, ColorToText(d.BackColor));
+    element->AddIntAttribute("Angle", Angle, d.Angle);
+    element->AddIntAttribute("Style", Style, d.Style);
+}
+
+void TGFont::LoadFromXML(TGXML_Element *element)
+{
+    *this = TGFont{};
+    if (!element)
+        return;
+    Name = QString::fromUtf8(element->Attribute("Name"));
+    Size = element->IntAttribute("Size", Size);
+    SizeUnit = unitAttribute(element, "Unit", SizeUnit);
+    Color = TextToColor(element->Attribute("Color"), Color);
+    BackColor = TextToColor(element->Attribute("BkColor"), BackColor);
+    Angle = element->IntAttribute("Angle", Angle);
+    Style = static_cast<uint8_t>(element->IntAttribute("Style", Style) & 0x3F);
+}
+
 // --- TGPresenter ---
 
 void TGPresenter::Assign(const TGRoot *Source)
@@ -115,7 +147,10 @@ void TGPresenter::Assign(const TGRoot *Source)
 bool TGPresenter::Equals(const TGPresenter *aPresenter) const
 {
     return aPresenter && aPresenter->ClassName() == ClassName()
-           && aPresenter->AlphaBlend == AlphaBlend;
+           && aPresenter->AlphaBlend == AlphaBlend && aPresenter->Hidden == Hidden
+           && aPresenter->TitleFont == TitleFont && aPresenter->TitleColumn == TitleColumn
+           && aPresenter->TitleAlignment == TitleAlignment && aPresenter->TitleOffset == TitleOffset
+           && aPresenter->TitleOffsetUnit == TitleOffsetUnit;
 }
 
 std::unique_ptr<TGPresenter> TGPresenter::Clone() const
@@ -148,6 +183,14 @@ void TGPresenter::SaveToXML(TGXML_Element *Element)
     Element->AddAttribute("Name", Name.toUtf8());
     Element->AddIntAttribute("PresenterID", PresenterID, 0);
     Element->AddIntAttribute("Alpha", AlphaBlend, 255);
+    Element->AddBoolAttribute("Hidden", Hidden, false);
+    Element->AddIntAttribute("TitleColumn", TitleColumn, 1);
+    Element->AddIntAttribute("TitleAlignment", TitleAlignment, 1);
+    Element->AddIntAttribute("TitleOffset", TitleOffset, 0);
+    Element->AddAttribute("TitleOffsetUnit", UnitsToStr(TitleOffsetUnit), false,
+                          UnitsToStr(guPixel));
+    if (TitleFont != TGFont{})
+        TitleFont.SaveToXML(Element->AddElement("TitleFont"));
 }
 
 void TGPresenter::LoadFromXML(TGXML_Element *Element)
@@ -157,6 +200,64 @@ void TGPresenter::LoadFromXML(TGXML_Element *Element)
     Name = QString::fromUtf8(Element->Attribute("Name"));
     PresenterID = Element->IntAttribute("PresenterID", 0);
     AlphaBlend = static_cast<uint8_t>(std::clamp(Element->IntAttribute("Alpha", 255), 0, 255));
+    Hidden = Element->BoolAttribute("Hidden", false);
+    TitleColumn = std::clamp(Element->IntAttribute("TitleColumn", 1), 0, 255);
+    TitleAlignment = static_cast<uint8_t>(
+        std::clamp(Element->IntAttribute("TitleAlignment", 1), 0, 9));
+    TitleOffset = Element->IntAttribute("TitleOffset", 0);
+    TitleOffsetUnit = unitAttribute(Element, "TitleOffsetUnit", guPixel);
+    TitleFont.LoadFromXML(Element->Element("TitleFont"));
+}
+
+// --- TGPointPresenter ---
+
+TGPointPresenter::TGPointPresenter(TGPresenterGlobe *parentGlobe) : TGPresenter(parentGlobe)
+{
+    Name = QStringLiteral("PointPresenter");
+}
+
+bool TGPointPresenter::Equals(const TGPresenter *aPresenter) const
+{
+    auto *other = dynamic_cast<const TGPointPresenter *>(aPresenter);
+    return other && TGPresenter::Equals(aPresenter) && other->PointType == PointType
+           && other->PointSize == PointSize && other->PointUnit == PointUnit
+           && other->PointPen == PointPen && other->PointBrush == PointBrush;
+}
+
+void TGPointPresenter::RenderObject(IGMapPoint *mapObj, TGRenderState)
+{
+    if (!mapObj || !FParentGlobe || PointType == 0)
+        return;
+    TGRenderer &r = FParentGlobe->Renderer();
+    const bool selected = mapObj->GetSelected();
+    r.AlphaBlend = adjustedAlpha();
+    r.Pen = selected ? r.SelectionPen : PointPen;
+    r.Brush = selected ? r.SelectionBrush : PointBrush;
+    const TGPen size{clBlack, gpsSolid, PointSize, PointUnit};
+    FParentGlobe->RenderPointSymbol(mapObj->GetCentroid(), PointType,
+                                    std::max(1, FParentGlobe->PenWidthToPixels(size)));
+}
+
+void TGPointPresenter::SaveToXML(TGXML_Element *Element)
+{
+    TGPresenter::SaveToXML(Element);
+    Element->AddIntAttribute("PointType", PointType, 4);
+    Element->AddIntAttribute("PointSize", PointSize, 6);
+    Element->AddAttribute("PointUnit", UnitsToStr(PointUnit), false, UnitsToStr(guPixel));
+    PointPen.SaveToXML(Element->AddElement("PointPen"));
+    PointBrush.SaveToXML(Element->AddElement("PointBrush"));
+}
+
+void TGPointPresenter::LoadFromXML(TGXML_Element *Element)
+{
+    if (!Element)
+        return;
+    TGPresenter::LoadFromXML(Element);
+    PointType = static_cast<uint8_t>(std::clamp(Element->IntAttribute("PointType", 4), 0, 10));
+    PointSize = Element->IntAttribute("PointSize", 6);
+    PointUnit = unitAttribute(Element, "PointUnit", guPixel);
+    PointPen.LoadFromXML(Element->Element("PointPen"));
+    PointBrush.LoadFromXML(Element->Element("PointBrush"));
 }
 
 uint8_t TGPresenter::adjustedAlpha() const

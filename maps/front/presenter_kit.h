@@ -53,6 +53,30 @@ struct TGBrush {
     void LoadFromXML(TGXML_Element *element);
 };
 
+// The title font of a presenter; styles are bits in the order bold,
+// italic, underline, strikeout, opaque background, halo.
+struct TGFont {
+    QString Name;
+    int32_t Size = 0;
+    TGUnitTypes SizeUnit = guPixel;
+    TGColor Color = clBlack;
+    TGColor BackColor = clWhite;
+    int32_t Angle = 0; // tenths of a degree
+    uint8_t Style = 0;
+
+    bool operator==(const TGFont &) const = default;
+    void SaveToXML(TGXML_Element *element) const;
+    void LoadFromXML(TGXML_Element *element);
+};
+enum TGFontStyleBit : uint8_t {
+    gfsBold,
+    gfsItalic,
+    gfsUnderline,
+    gfsStrikeOut,
+    gfsOpaque,
+    gfsHalo
+};
+
 // Bits of the state an object is rendered with.
 using TGRenderState = uint8_t;
 constexpr TGRenderState rsFill = 1;
@@ -88,6 +112,9 @@ public:
     virtual int32_t PenWidthToPixels(const TGPen &pen) = 0;
     // Draws the chains with the renderer's pen (and brush with rsFill).
     virtual void RenderChainStore(TGChainStore *chains, TGRenderState state) = 0;
+    // A point symbol (0 none, 4 circle, 5 square, 6 diamond, 7-10 triangles
+    // up, down, left, right) of that size with the renderer's pen and brush.
+    virtual void RenderPointSymbol(const TGPointLL &at, uint8_t symbol, int32_t sizePixels) {}
 };
 
 // The render state of one layer while it is drawn.
@@ -110,6 +137,16 @@ public:
     QString Name;
     // 0-255, scaled by the layer's own opacity when drawn.
     uint8_t AlphaBlend = 255;
+    // Objects of a hidden presenter are neither drawn nor picked.
+    bool Hidden = false;
+    // The title: a field of the object's data text (column 0 the first)
+    // placed by the alignment (1 centre, 2 left, 3 right, 4-6 above left,
+    // centre, right, 7-9 below) at the offset from the object's centroid.
+    TGFont TitleFont;
+    int32_t TitleColumn = 1;
+    uint8_t TitleAlignment = 1;
+    int32_t TitleOffset = 0;
+    TGUnitTypes TitleOffsetUnit = guPixel;
 
     // Copies through the XML form, so that every presenter copies alike.
     void Assign(const TGRoot *Source) override;
@@ -130,6 +167,24 @@ protected:
 
     TGPresenterGlobe *FParentGlobe;
     uint8_t FLayerAlpha = 255;
+};
+
+// Draws map points as a symbol.
+class TGPointPresenter : public TGPresenter {
+    G_CREATABLE_CLASS(TGPointPresenter)
+public:
+    explicit TGPointPresenter(TGPresenterGlobe *parentGlobe = nullptr);
+
+    uint8_t PointType = 4;
+    int32_t PointSize = 6;
+    TGUnitTypes PointUnit = guPixel;
+    TGPen PointPen;
+    TGBrush PointBrush;
+
+    bool Equals(const TGPresenter *aPresenter) const override;
+    void RenderObject(IGMapPoint *mapObj, TGRenderState State) override;
+    void SaveToXML(TGXML_Element *Element) override;
+    void LoadFromXML(TGXML_Element *Element) override;
 };
 
 // How a line presenter closes its objects.

@@ -6,6 +6,7 @@
 #include "maps/geo/xml_document.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 // What one point store can hold (its capacity counts 16-point blocks in 16 bits).
@@ -126,10 +127,52 @@ int32_t TGRoadPresenter::FindMatch(const TGPresenterStore &Presenters, TGColor e
 
 // --- TGSmoothPolyPresenter ---
 
+struct TGSmoothPolyPresenter::SmoothCache {
+    struct Entry {
+        TGRef<IGMapPoint> Obj; // keeps the address from being reused
+        std::vector<int64_t> Key;
+        std::unique_ptr<TGChainStore> Chains;
+        uint32_t Used = 0;
+    };
+    std::unordered_map<IGMapPoint *, Entry> Entries;
+    uint32_t Generation = 0;
+};
+
+namespace {
+
+// What the smoothed chains depend on: steps, closing, and for each chain
+// its flags, count and end points (a chain that changes changes them).
+std::vector<int64_t> smoothKey(TGChainStore *chains, int32_t steps, bool closed)
+{
+    std::vector<int64_t> k{steps, closed, chains->Count()};
+    for (int i = 0; i < chains->Count(); ++i) {
+        const TGPointStore *ps = chains->Chain(i);
+        const int n = ps->Count();
+        const TGPointLL a = ps->GetLL(0), b = ps->GetLL(n - 1), m = ps->GetLL(n / 2);
+        k.insert(k.end(),
+                 {int64_t(ps->Flags), n, a.iLongX, a.iLatY, b.iLongX, b.iLatY, m.iLongX, m.iLatY});
+    }
+    return k;
+}
+
+} // namespace
+
 TGSmoothPolyPresenter::TGSmoothPolyPresenter(TGPresenterGlobe *parentGlobe)
-    : TGPolyPresenter(parentGlobe)
+    : TGPolyPresenter(parentGlobe), FCache(std::make_unique<SmoothCache>())
 {
     Name = QStringLiteral("Smooth PolyPresenter");
+}
+
+TGSmoothPolyPresenter::~TGSmoothPolyPresenter() = default;
+
+void TGSmoothPolyPresenter::BeginLayerRender(TGLayerRenderInfo &layer)
+{
+    TGPolyPresenter::BeginLayerRender(layer);
+    if (layer.RenderPass != 0)
+        return;
+    // What the last render did not draw goes.
+    const uint32_t g = ++FCache->Generation;
+    std::erase_if(FCache->Entries, [g](const auto &e) { return e.second.Used + 1 < g; });
 }
 
 void TGSmoothPolyPresenter::Assign(const TGRoot *Source)
@@ -153,10 +196,17 @@ void TGSmoothPolyPresenter::RenderObject(IGMapPoint *mapObj, TGRenderState State
     TGChainStore *source = preparePoly(mapObj, State, closed);
     if (!source)
         return;
-    TGChainStore smooth;
-    for (int i = 0; i < source->Count(); ++i)
-        smooth.Add(SmoothChain(*source->Chain(i), FSmoothingSteps, closed).release());
-    FParentGlobe->RenderChainStore(&smooth, State);
+    SmoothCache::Entry &e = FCache->Entries[mapObj];
+    std::vector<int64_t> key = smoothKey(source, FSmoothingSteps, closed);
+    if (!e.Chains || e.Key != key) {
+        e.Obj = TGRef<IGMapPoint>(mapObj);
+        e.Key = std::move(key);
+        e.Chains = std::make_unique<TGChainStore>();
+        for (int i = 0; i < source->Count(); ++i)
+            e.Chains->Add(SmoothChain(*source->Chain(i), FSmoothingSteps, closed).release());
+    }
+    e.Used = FCache->Generation;
+    FParentGlobe->RenderChainStore(e.Chains.get(), State);
 }
 
 void TGSmoothPolyPresenter::SaveToXML(TGXML_Element *Element)
@@ -182,8 +232,9 @@ std::unique_ptr<TGPointStore> SmoothChain(const TGPointStore &chain, int32_t ste
         return result;
     // Steps from a stored description must not outgrow a point store.
     const int s = static_cast<int>(std::clamp<int64_t>(kMaxSmoothPoints / n, 1, steps));
-    result->SetCount(closed ? n * s : (n - 1) * s + 1);
-    auto point = [&](int i) { return chain.GetLL(i); };
+    const std::vector<TGPointLL> pts = chain.Points();
+    std::vector<TGPointLL> out(static_cast<size_t>(closed ? n * s : (n - 1) * s + 1));
+    auto point = [&](int i) -> const TGPointLL & { return pts[static_cast<size_t>(i)]; };
     auto blend = [](double b0, double b1, double b2, double b3, const TGPointLL &p0,
                     const TGPointLL &p1, const TGPointLL &p2, const TGPointLL &p3) {
         TGPointLL r;
@@ -200,24 +251,29 @@ std::unique_ptr<TGPointStore> SmoothChain(const TGPointStore &chain, int32_t ste
         const double b3 = 0.5 * t3 - 0.5 * t2;
         if (closed) {
             for (int i = 0; i < n; ++i)
-                result->PutLL(i * s + q, blend(b0, b1, b2, b3, point((n + i - 1) % n), point(i),
-                                               point((i + 1) % n), point((i + 2) % n)));
+                out[static_cast<size_t>(i * s + q)] = blend(b0, b1, b2, b3, point((n + i - 1) % n),
+                                                            point(i), point((i + 1) % n),
+                                                            point((i + 2) % n));
         } else {
             for (int i = 0; i <= n - 2; ++i)
-                result->PutLL(i * s + q, blend(b0, b1, b2, b3, point(std::max(0, i - 1)), point(i),
-                                               point(i + 1), point(std::min(n - 1, i + 2))));
+                out[static_cast<size_t>(i * s + q)] = blend(
+                    b0, b1, b2, b3, point(std::max(0, i - 1)), point(i), point(i + 1),
+                    point(std::min(n - 1, i + 2)));
         }
     }
     if (!closed) {
         TGPointLL last = point(n - 1);
         last.iHeightZ = 0;
-        result->PutLL((n - 1) * s, last);
+        out[static_cast<size_t>((n - 1) * s)] = last;
     }
+    result->SetPoints(out);
     return result;
 }
 
 void RegisterRoadPresenterClasses()
 {
     RegisterMapClass(TGRoadPresenter::StaticClass(), QStringLiteral("Road Presenter"));
+    RegisterMapClass(TGPointPresenter::StaticClass(), QStringLiteral("Point Presenter"));
+    RegisterMapClass(TGPolyPresenter::StaticClass(), QStringLiteral("Poly Presenter"));
     RegisterMapClass(TGSmoothPolyPresenter::StaticClass(), QStringLiteral("Smooth Presenter"));
 }

@@ -45,14 +45,22 @@ class TGSmoothPolyPresenter : public TGPolyPresenter {
     G_CREATABLE_CLASS(TGSmoothPolyPresenter)
 public:
     explicit TGSmoothPolyPresenter(TGPresenterGlobe *parentGlobe = nullptr);
+    ~TGSmoothPolyPresenter() override;
 
     int32_t FSmoothingSteps = 6;
 
     void Assign(const TGRoot *Source) override;
     bool Equals(const TGPresenter *aPresenter) const override;
+    void BeginLayerRender(TGLayerRenderInfo &layer) override;
     void RenderObject(IGMapPoint *mapObj, TGRenderState State) override;
     void SaveToXML(TGXML_Element *Element) override;
     void LoadFromXML(TGXML_Element *Element) override;
+
+private:
+    // The smoothed chains of the objects drawn lately, so that a frame does
+    // not smooth again what the last one did.
+    struct SmoothCache;
+    std::unique_ptr<SmoothCache> FCache;
 };
 
 // The chain as a Catmull-Rom curve with `steps` points per segment; empty

@@ -68,6 +68,57 @@ TGPointLL TGPointStore::GetLL(int iIndex) const
     return {v[0], v[1], StoreHeight() ? v[2] : 0};
 }
 
+std::vector<TGPointLL> TGPointStore::Points() const
+{
+    std::vector<TGPointLL> r;
+    PointsInto(r);
+    return r;
+}
+
+const int32_t *TGPointStore::RawPoints(int &Stride) const
+{
+    Stride = itemSize() / 4;
+    // Items are 4-byte aligned in the array.
+    return Count() == 0 ? nullptr : static_cast<const int32_t *>(DynArrayPtr(FPointArray, 0));
+}
+
+void TGPointStore::PointsInto(std::vector<TGPointLL> &out) const
+{
+    const int n = Count();
+    out.resize(static_cast<size_t>(n));
+    if (n == 0)
+        return;
+    const auto *b = static_cast<const uint8_t *>(DynArrayPtr(FPointArray, 0));
+    if (!StoreHeight()) {
+        for (int i = 0; i < n; ++i, b += 8) {
+            int32_t v[2];
+            std::memcpy(v, b, 8);
+            out[static_cast<size_t>(i)] = {v[0], v[1], 0};
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, b += 12) {
+        int32_t v[3];
+        std::memcpy(v, b, 12);
+        out[static_cast<size_t>(i)] = {v[0], v[1], v[2]};
+    }
+}
+
+void TGPointStore::SetPoints(const std::vector<TGPointLL> &points)
+{
+    SetCount(static_cast<int>(points.size()));
+    if (points.empty())
+        return;
+    auto *b = static_cast<uint8_t *>(DynArrayPtr(FPointArray, 0));
+    const size_t size = static_cast<size_t>(itemSize());
+    for (const TGPointLL &p : points) {
+        const int32_t v[3] = {p.iLongX, p.iLatY, p.iHeightZ};
+        std::memcpy(b, v, size);
+        b += size;
+    }
+    changed();
+}
+
 void TGPointStore::PutLL(int iIndex, const TGPointLL &ptLL)
 {
     if (iIndex < 0 || iIndex >= Count())

@@ -47,6 +47,14 @@ public:
     void PutLL(int iIndex, const TGPointLL &ptLL);
     TGPointDD GetDD(int iIndex) const;
     void PutDD(int iIndex, const TGPointDD &ptDD);
+    // All points at once, for the drawing of long chains.
+    std::vector<TGPointLL> Points() const;
+    // The same into a buffer that the caller keeps between chains.
+    void PointsInto(std::vector<TGPointLL> &out) const;
+    // The stored coordinates themselves: longitude, latitude (and height
+    // when stored) per point, `Stride` values apart; none for no points.
+    const int32_t *RawPoints(int &Stride) const;
+    void SetPoints(const std::vector<TGPointLL> &points);
 
     bool Hidden() const { return (Flags & psHidden) != 0; }
     void SetHidden(bool Value);

@@ -1,5 +1,6 @@
 #include "maps/ui/globe.h"
 
+#include "maps/front/geodesy.h"
 #include "maps/geo/geo_bitmap.h"
 #include "maps/geo/point_store.h"
 
@@ -62,6 +63,28 @@ TGPresenter *TGGlobeLayer::FindPresenter(int32_t id) const
     return nullptr;
 }
 
+void TGGlobeLayer::ForEachObject(const TGMER &area,
+                                 const std::function<void(IGMapPoint *)> &callback)
+{
+    for (const auto &o : FObjects)
+        callback(o.get());
+    if (!Source)
+        return;
+    std::unique_ptr<TGObjectIterator> it(Source->NewIterator(area));
+    for (TGRef<IGMapPoint> o = it->First(); o; o = it->Next())
+        callback(o.get());
+}
+
+TGRef<IGMapPoint> TGGlobeLayer::FirstObject()
+{
+    if (!FObjects.empty())
+        return FObjects.front();
+    if (!Source)
+        return {};
+    const TGPrimaryKey k = Source->First();
+    return k ? Source->ByPrimaryKey(k) : TGRef<IGMapPoint>{};
+}
+
 void TGGlobeLayer::SetSelected(TGPrimaryKey key, bool selected)
 {
     if (selected)
@@ -82,13 +105,60 @@ TGlobe5::TGlobe5() = default;
 TGlobe5::~TGlobe5()
 {
     FLastSelected = {};
+    FPicked = {};
     FLayers.ClearSubLayers();
 }
 
 void TGlobe5::SetScale(double scale)
 {
     if (std::isfinite(scale) && scale > 0)
-        FScale = scale;
+        FScale = std::min(scale, MaxScale);
+}
+
+void TGlobe5::SetLimits(double minLat, double minLong, double maxLat, double maxLong)
+{
+    MinLat = std::clamp(std::min(minLat, maxLat), -90.0, 90.0);
+    MaxLat = std::clamp(std::max(minLat, maxLat), -90.0, 90.0);
+    MinLong = std::clamp(std::min(minLong, maxLong), -180.0, 180.0);
+    MaxLong = std::clamp(std::max(minLong, maxLong), -180.0, 180.0);
+}
+
+double TGlobe5::MinScale() const
+{
+    const double w = std::max(1e-9, (MaxLong - MinLong) * GU_DEGREE);
+    const double h = std::max(1e-9, (MaxLat - MinLat) * GU_DEGREE);
+    return std::min(FViewport.width() / w, FViewport.height() / h);
+}
+
+void TGlobe5::clampCentre()
+{
+    const double lon = std::clamp<double>(FCentre.iLongX, MinLong * GU_DEGREE, MaxLong * GU_DEGREE);
+    const double lat = std::clamp<double>(FCentre.iLatY, MinLat * GU_DEGREE, MaxLat * GU_DEGREE);
+    FCentre = PointLL(GRound(lon), GRound32(lat));
+}
+
+void TGlobe5::ScaleAbout(double factor, const QPointF &pixel)
+{
+    if (!std::isfinite(factor) || factor <= 0)
+        return;
+    const TGPointLL fixed = DeviceToLL(pixel);
+    const double scale = std::clamp(FScale * factor, std::min(MinScale(), MaxScale), MaxScale);
+    FScale = scale;
+    // The fixed point stays under the pixel.
+    const double lon = fixed.iLongX - (pixel.x() - FViewport.width() / 2.0) / FScale;
+    const double lat = fixed.iLatY + (pixel.y() - FViewport.height() / 2.0) / FScale;
+    FCentre = PointLL(GRound(std::clamp<double>(lon, -GU_180_DEGREE, GU_180_DEGREE)),
+                      GRound32(std::clamp<double>(lat, -GU_90_DEGREE, GU_90_DEGREE)));
+    clampCentre();
+}
+
+void TGlobe5::PanBy(const QPointF &delta)
+{
+    const double lon = FCentre.iLongX - delta.x() / FScale;
+    const double lat = FCentre.iLatY + delta.y() / FScale;
+    FCentre = PointLL(GRound(std::clamp<double>(lon, -GU_180_DEGREE, GU_180_DEGREE)),
+                      GRound32(std::clamp<double>(lat, -GU_90_DEGREE, GU_90_DEGREE)));
+    clampCentre();
 }
 
 QPointF TGlobe5::LLToDeviceF(const TGPointLL &pt) const
@@ -162,15 +232,169 @@ void TGlobe5::RenderChainStore(TGChainStore *chains, TGRenderState state)
         TGPointStore *ps = chains->Chain(i);
         if (ps->Hidden() || ps->Count() == 0)
             continue;
-        QPolygonF poly;
-        poly.reserve(ps->Count());
-        for (int k = 0; k < ps->Count(); ++k)
-            poly << LLToDeviceF(ps->GetLL(k));
+        // Points closer than half a pixel to the last one drawn add nothing
+        // the eye can see; the last point always stays.
+        QPolygonF &poly = FPunkte;
+        int stride = 2;
+        const int32_t *g = ps->RawPoints(stride);
+        const int n = ps->Count();
+        poly.resize(n);
+        QPointF *out = poly.data();
+        const double sx = FScale, ox = FViewport.width() / 2.0 - double(FCentre.iLongX) * sx;
+        const double oy = FViewport.height() / 2.0 + double(FCentre.iLatY) * sx;
+        // Half a pixel in globe units, compared before anything is projected.
+        const double halb = 0.5 / sx;
+        int kept = 0;
+        double lx = 0, ly = 0;
+        for (int k = 0; k < n; ++k, g += stride) {
+            if (k > 0 && k + 1 < n && std::fabs(g[0] - lx) < halb && std::fabs(g[1] - ly) < halb)
+                continue;
+            lx = g[0];
+            ly = g[1];
+            out[kept++] = QPointF(ox + lx * sx, oy - ly * sx);
+        }
+        poly.resize(kept);
         if (fill)
             FPainter->drawPolygon(poly);
         else
             FPainter->drawPolyline(poly);
     }
+}
+
+void TGlobe5::RenderPointSymbol(const TGPointLL &at, uint8_t symbol, int32_t sizePixels)
+{
+    if (!FPainter || symbol == 0)
+        return;
+    const QPointF c = LLToDeviceF(at);
+    const double r = std::max(1, sizePixels) / 2.0;
+    if (!QRectF(QPointF(-r, -r), QSizeF(FViewport) + QSizeF(2 * r, 2 * r)).contains(c))
+        return;
+    FPainter->setPen(qPen(FRenderer.Pen));
+    QColor b = ToQColor(FRenderer.Brush.Color);
+    b.setAlpha(FRenderer.AlphaBlend);
+    FPainter->setBrush(FRenderer.Brush.Style == gbsClear ? QBrush(Qt::NoBrush) : QBrush(b));
+    switch (symbol) {
+    case 5:
+        FPainter->drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        break;
+    case 6:
+        FPainter->drawPolygon(QPolygonF{QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()),
+                                        QPointF(c.x(), c.y() + r), QPointF(c.x() - r, c.y())});
+        break;
+    case 7:
+        FPainter->drawPolygon(QPolygonF{QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r),
+                                        QPointF(c.x() - r, c.y() + r)});
+        break;
+    case 8:
+        FPainter->drawPolygon(QPolygonF{QPointF(c.x(), c.y() + r), QPointF(c.x() + r, c.y() - r),
+                                        QPointF(c.x() - r, c.y() - r)});
+        break;
+    case 9:
+        FPainter->drawPolygon(QPolygonF{QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y() - r),
+                                        QPointF(c.x() + r, c.y() + r)});
+        break;
+    case 10:
+        FPainter->drawPolygon(QPolygonF{QPointF(c.x() + r, c.y()), QPointF(c.x() - r, c.y() - r),
+                                        QPointF(c.x() - r, c.y() + r)});
+        break;
+    default:
+        FPainter->drawEllipse(c, r, r);
+        break;
+    }
+}
+
+void TGlobe5::renderTitle(IGMapPoint *obj, TGPresenter *p)
+{
+    const TGFont &f = p->TitleFont;
+    if (f.Size <= 0 || p->TitleAlignment == 0)
+        return;
+    const QString text =
+        QString::fromLatin1(GetCSLItem(obj->GetObjectDataCSL(), p->TitleColumn)).trimmed();
+    if (text.isEmpty())
+        return;
+    // Text heights stay readable at every scale.
+    const int px = std::clamp(PenWidthToPixels(TGPen{clBlack, gpsSolid, f.Size, f.SizeUnit}),
+                              TextMinPixels, TextMaxPixels);
+    const QPointF c = LLToDeviceF(obj->GetCentroid());
+    const double off = PenWidthToPixels(
+        TGPen{clBlack, gpsSolid, p->TitleOffset, p->TitleOffsetUnit});
+    QFont font(f.Name.isEmpty() ? LabelFont : f.Name);
+    font.setPixelSize(px);
+    font.setBold(f.Style & (1u << gfsBold));
+    font.setItalic(f.Style & (1u << gfsItalic));
+    font.setUnderline(f.Style & (1u << gfsUnderline));
+    font.setStrikeOut(f.Style & (1u << gfsStrikeOut));
+    const QFontMetricsF fm(font);
+    QRectF r(QPointF(0, 0), fm.size(Qt::TextSingleLine, text));
+    // Where the title sits relative to the object.
+    double dx = 0, dy = 0;
+    switch (p->TitleAlignment) {
+    case 2:
+        dx = -1;
+        break;
+    case 3:
+        dx = 1;
+        break;
+    case 4:
+        dx = -1;
+        dy = -1;
+        break;
+    case 5:
+        dy = -1;
+        break;
+    case 6:
+        dx = 1;
+        dy = -1;
+        break;
+    case 7:
+        dx = -1;
+        dy = 1;
+        break;
+    case 8:
+        dy = 1;
+        break;
+    case 9:
+        dx = 1;
+        dy = 1;
+        break;
+    default:
+        break;
+    }
+    r.moveCenter(QPointF(c.x() + dx * (off + r.width() / 2), c.y() + dy * (off + r.height() / 2)));
+    if (!r.intersects(QRectF(QPointF(0, 0), QSizeF(FViewport))))
+        return;
+    FPainter->save();
+    FPainter->setFont(font);
+    if (f.Angle != 0) {
+        FPainter->translate(r.center());
+        FPainter->rotate(-f.Angle / 10.0);
+        r.moveCenter(QPointF(0, 0));
+    }
+    if (f.Style & (1u << gfsOpaque))
+        FPainter->fillRect(r, ToQColor(f.BackColor));
+    if (f.Style & (1u << gfsHalo)) {
+        FPainter->setPen(ToQColor(f.BackColor));
+        for (const QPointF &d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            FPainter->drawText(r.translated(d), Qt::AlignCenter, text);
+    }
+    FPainter->setPen(obj->GetSelected() ? ToQColor(FRenderer.SelectionPen.Color)
+                                        : ToQColor(f.Color));
+    FPainter->drawText(r, Qt::AlignCenter, text);
+    FPainter->restore();
+}
+
+void TGlobe5::DrawGreatCircle(const TGPointLL &from, const TGPointLL &to)
+{
+    if (!FPainter)
+        return;
+    const QList<QPointF> pts = greatCirclePoints(GUToDeg(from.iLatY), GUToDeg(from.iLongX),
+                                                 GUToDeg(to.iLatY), GUToDeg(to.iLongX), 64);
+    QPolygonF line;
+    for (const QPointF &p : pts)
+        line << LLToDeviceF(PointLLFromDD(p.x(), p.y()));
+    FPainter->setPen(qPen(FRenderer.Pen));
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawPolyline(line);
 }
 
 bool TGlobe5::Project(const TGPointLL &pt, QPoint &device)
@@ -237,19 +461,24 @@ bool TGlobe5::TriangleVisible(const TGPointLL &a, const TGPointLL &b, const TGPo
 
 void TGlobe5::renderObjects(TGGlobeLayer &layer, const TGMER &visible, TGLayerRenderInfo &info)
 {
-    for (int i = 0; i < layer.ObjectCount(); ++i) {
-        IGMapPoint *obj = layer.Object(i);
+    std::vector<std::pair<IGMapPoint *, TGPresenter *>> titled;
+    layer.ForEachObject(visible, [&](IGMapPoint *obj) {
         if (obj->GetHidden() || !obj->IntersectMER(visible))
-            continue;
+            return;
         const TGMER m = obj->GetObjectMER();
         const double extent = std::max(m.iWidthX, m.iHeightY) * FScale;
         const bool isPoint = !dynamic_cast<IGMapPoly *>(obj);
         if (!isPoint && extent < CullPixels)
-            continue;
+            return;
+        TGPresenter *p = layer.FindPresenter(obj->GetPresenterID());
+        if (p && p->Hidden)
+            return;
         FGrayed = !isPoint && extent < GrayPixels;
         TGRenderState state = 0;
-        if (TGPresenter *p = layer.FindPresenter(obj->GetPresenterID())) {
+        if (p) {
             p->RenderObject(obj, state);
+            if (layer.ShowTitles && info.RenderPass == 0 && p->TitleFont.Size > 0)
+                titled.emplace_back(obj, p);
         } else if (info.RenderPass == 0) {
             // The kit's own look for an object without presenter.
             FRenderer.AlphaBlend = layer.Alpha;
@@ -258,7 +487,10 @@ void TGlobe5::renderObjects(TGGlobeLayer &layer, const TGMER &visible, TGLayerRe
             obj->Render(this);
         }
         FGrayed = false;
-    }
+    });
+    // Titles lie above every object of the layer.
+    for (const auto &[obj, p] : titled)
+        renderTitle(obj, p);
 }
 
 void TGlobe5::renderLayer(TGGlobeLayer &layer, const TGMER &visible)
@@ -351,6 +583,8 @@ void TGlobe5::Render(QPainter &painter)
     if (GraticulePosition == gpFront)
         renderGraticule();
     painter.restore();
+    if (OnRender)
+        OnRender(painter);
     FPainter = nullptr;
 }
 
@@ -373,25 +607,30 @@ IGMapPoint *TGlobe5::ObjectAtDevice(const QPoint &device, int tolerancePixels)
 {
     const TGPointLL at = DeviceToLL(device);
     const int32_t tol = GRound32(std::max(0, tolerancePixels) / FScale);
-    IGMapPoint *found = nullptr;
+    TGRef<IGMapPoint> found;
     // Later layers and later objects lie on top.
     std::function<void(TGGlobeLayer &)> visit = [&](TGGlobeLayer &layer) {
         if (!layer.Visible)
             return;
-        if (layer.Selectable && layer.Enabled)
-            for (int i = 0; i < layer.ObjectCount(); ++i) {
-                IGMapPoint *obj = layer.Object(i);
+        if (layer.Selectable && layer.Enabled) {
+            const TGMER near = MER(at.iLongX - tol, at.iLatY - tol, 2 * tol + 1, 2 * tol + 1);
+            layer.ForEachObject(near, [&](IGMapPoint *obj) {
                 if (obj->GetHidden())
-                    continue;
+                    return;
                 TGPresenter *p = layer.FindPresenter(obj->GetPresenterID());
+                if (p && p->Hidden)
+                    return;
                 if (p ? p->LLInObject(at, obj, tol) : obj->LLInObject(at, tol))
-                    found = obj;
-            }
+                    found = TGRef<IGMapPoint>(obj);
+            });
+        }
         for (int i = 0; i < layer.SubLayerCount(); ++i)
             visit(*layer.SubLayer(i));
     };
     visit(FLayers);
-    return found;
+    // An object of a source lives as long as someone holds it.
+    FPicked = found;
+    return FPicked.get();
 }
 
 void TGlobe5::ClearSelection()

@@ -10,8 +10,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPolygonF>
 #include <QSet>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,14 @@ public:
     // The presenter of that id here, else in the parent layers.
     TGPresenter *FindPresenter(int32_t id) const;
 
+    // A layer over an object source (a database layer): its objects are
+    // those the source finds in the visible area. Not owned.
+    TGObjectSource *Source = nullptr;
+    // Calls back for each object of the layer that may meet the area.
+    void ForEachObject(const TGMER &area, const std::function<void(IGMapPoint *)> &callback);
+    // The first object, from the layer's own or its source.
+    TGRef<IGMapPoint> FirstObject();
+
     bool IsSelected(TGPrimaryKey key) override { return FSelected.contains(key); }
     void SetSelected(TGPrimaryKey key, bool selected) override;
     uint8_t AdjustedAlpha() override { return Alpha; }
@@ -83,6 +93,18 @@ public:
     // Device pixels per globe unit.
     double Scale() const { return FScale; }
     void SetScale(double scale);
+    // The area the view may show (degrees, held within ±90 and ±180): the
+    // centre stays inside and the scale never drops below the one at which
+    // the area fills the view.
+    double MinLat = -90, MinLong = -180, MaxLat = 90, MaxLong = 180;
+    void SetLimits(double minLat, double minLong, double maxLat, double maxLong);
+    double MinScale() const;
+    static constexpr double MaxScale = 0.01;
+    // Multiplies the scale by the factor and keeps the globe point under the
+    // pixel where it is; the result stays within the kit's bounds.
+    void ScaleAbout(double factor, const QPointF &pixel);
+    // Moves the view by a device distance.
+    void PanBy(const QPointF &delta);
     TGPointLL Centre() const { return FCentre; }
     void SetCentre(const TGPointLL &centre) { FCentre = centre; }
     QPointF LLToDeviceF(const TGPointLL &pt) const;
@@ -95,6 +117,13 @@ public:
 
     // --- look ---
     TGColor SurfaceColor = clWhite;
+    // The background of selected titles.
+    TGColor SelectionBackColor = clYellow;
+    // The mouse buttons of the current tool: the left button pans, zooms in
+    // or selects.
+    bool MousePan = true;
+    bool MouseZoom = false;
+    bool MouseSelect = true;
     // Objects smaller than this many pixels are left out, below the second
     // limit they are drawn in gray.
     double CullPixels = 0.75;
@@ -104,11 +133,20 @@ public:
     // Degrees between graticule lines.
     double GraticuleStep = 1.0;
     bool DegreeLabels = false;
+    // Title heights in pixels stay within these.
+    int TextMinPixels = 5;
+    int TextMaxPixels = 50;
     QString LabelFont = QStringLiteral("Segoe UI");
 
     // --- drawing ---
     void Render(QPainter &painter);
     QImage RenderToImage(const QSize &size);
+    // Called at the end of every render with the painter still open.
+    std::function<void(QPainter &)> OnRender;
+    // The shortest great-circle line between two points with the renderer's
+    // pen; only while a render runs.
+    void DrawGreatCircle(const TGPointLL &from, const TGPointLL &to);
+    QPainter *Painter() const { return FPainter; }
 
     // --- selection ---
     // The topmost selectable object within `tolerancePixels` of the point.
@@ -121,6 +159,7 @@ public:
     TGRenderer &Renderer() override { return FRenderer; }
     int32_t PenWidthToPixels(const TGPen &pen) override;
     void RenderChainStore(TGChainStore *chains, TGRenderState state) override;
+    void RenderPointSymbol(const TGPointLL &at, uint8_t symbol, int32_t sizePixels) override;
 
     // --- TGGlobe (objects without presenters draw themselves) ---
     bool Project(const TGPointLL &pt, QPoint &device) override;
@@ -135,6 +174,8 @@ private:
     void renderLayer(TGGlobeLayer &layer, const TGMER &visible);
     void renderObjects(TGGlobeLayer &layer, const TGMER &visible, TGLayerRenderInfo &info);
     void renderGraticule();
+    void renderTitle(IGMapPoint *obj, TGPresenter *p);
+    void clampCentre();
     QPen qPen(const TGPen &pen);
 
     QSize FViewport{640, 480};
@@ -143,7 +184,10 @@ private:
     TGRenderer FRenderer;
     TGGlobeLayer FLayers{QStringLiteral("Globe")};
     TGRef<IGMapPoint> FLastSelected;
+    TGRef<IGMapPoint> FPicked;
     QPainter *FPainter = nullptr;
+    // The device points of the chain being drawn, kept between chains.
+    QPolygonF FPunkte;
     // Set while an object too small to show clearly is drawn.
     bool FGrayed = false;
 };

@@ -19,6 +19,7 @@
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/map_window_hook.h"
 #include "shell/ui/parallel_display_dialog.h"
 #include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/text_display_widget.h"
@@ -96,13 +97,25 @@ void TMainForm::FkMapdateiOeffnen(const QString &Dateiname)
     info.Clear();
     info.St.U = GlobalBibHandler ? GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(346) : 0;
     info.FText = Dateiname;
-    KartenVerweisOeffnen(info);
+    if (!GlobalKartenVerweisOeffnen) {
+        NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Dateiname);
+        return;
+    }
+    if (IWidget *w = mdiCreate(wtKarte))
+        GlobalKartenVerweisOeffnen(*w, info, true);
 }
+
+std::function<void(IWidget &Widget, const TVerweisInfo &Info, bool VomBenutzer)>
+    GlobalKartenVerweisOeffnen;
 
 void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info)
 {
-    if (!mdiCreate(wtKarte))
+    if (!GlobalKartenVerweisOeffnen) {
         NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Info.FText);
+        return;
+    }
+    if (IWidget *w = mdiCreate(wtKarte))
+        GlobalKartenVerweisOeffnen(*w, Info, false);
 }
 
 void TMainForm::FkHtmlInIntTextv(const QString &)
