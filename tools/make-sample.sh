@@ -9,7 +9,8 @@
 # tools/sample_synopsis; beside them the sample song book
 # (component "WT_Lieder", with its notes edition "WTlNoten", a MusicXML score
 # and a MIDI file per song) from tools/sample_songbook/lieder.txt, and the sample
-# learning check "KJV_Bibelkunde.lzk".
+# learning check "KJV_Bibelkunde.lzk", and the sample map module (component
+# "Kelvo_0802" with its map database "Kelvo_0802.sdb") from Debian's GSHHG data.
 # Usage: make-sample.sh <build dir> <sample dir>. Does nothing when the
 # sample is complete already.
 set -euo pipefail
@@ -99,6 +100,14 @@ else
   (cd "$work" && gmt coast -R30/40/28/36 -Dl -M -W > shore.txt && gmt coast -R30/40/28/36 -Dl -M -Ia > rivers.txt)
   "$build/maps/vesk_make_sample_map" "$work/shore.txt" "$work/rivers.txt" \
     "$root/tools/sample_map/places.txt" "$root/tools/sample_map" "$sample"
+fi
+# The map module's own text work, through which the program finds the map
+# database beside it.
+if work_complete Kelvo_0802 "$root/tools/sample_map/Kelvo_0802_import.txt"; then
+  echo "make-sample: $sample/Kelvo_0802 is complete."
+else
+  cmake --build "$build" --target vesk_make_sample >/dev/null
+  "$gen" "$root/tools/sample_map/Kelvo_0802_import.txt" Kelvo_0802 "$sample"
 fi
 
 if work_complete KJV "$root/tools/kjv_to_import.py"; then
