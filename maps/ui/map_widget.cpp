@@ -9,6 +9,7 @@
 #include "core/vocabulary/last_error.h"
 #include "maps/ui/map_attribute_dialog.h"
 #include "shell/startup.h"
+#include "shell/ui/data_module.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/map_window_hook.h"
 #include "shell/ui/window_communication.h"
@@ -159,6 +160,7 @@ TWidgetKarte::TWidgetKarte(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     connect(FTimer1, &QTimer::timeout, this, [this] { laden(); });
 
     erzeugeAktionen();
+    aktionenVerknuepfen();
 
     FGlobe->OnMouseDown = [this](Qt::MouseButton b, const QPoint &p) {
         if (!FGlobeHandler)
@@ -244,6 +246,34 @@ QAction *TWidgetKarte::neueAktion(const char *Name, const QString &Caption,
     addAction(a);
     FAktionen.push_back(a);
     return a;
+}
+
+// Each command is linked to the data module's command of the same name, so
+// that the main window's map commands act on this map; a tool's checked state
+// shows on the main window's command too.
+void TWidgetKarte::aktionenVerknuepfen()
+{
+    ActionlistKarte = new TActionList(this, QStringLiteral("ActionlistKarte"));
+    for (QAction *q : FAktionen) {
+        auto *a = new TVeskAction(ActionlistKarte, q->objectName());
+        a->OnExecute = [q](TVeskAction *) { q->trigger(); };
+        TVeskAction *p = DM ? DM->Action(a->objectName()) : nullptr;
+        if (!p)
+            continue;
+        a->SetXParentAction(p);
+        if (q->isCheckable())
+            connect(q, &QAction::toggled, p, [p](bool An) {
+                p->setCheckable(true);
+                p->setChecked(An);
+            });
+    }
+}
+
+void TWidgetKarte::AfterConstruction()
+{
+    TFrameWidgetBase::AfterConstruction();
+    if (TActionhandler *h = GetWgActionhandler())
+        h->Actionlists.prepend(ActionlistKarte);
 }
 
 QAction *TWidgetKarte::Aktion(const char *Name) const

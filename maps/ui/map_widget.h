@@ -17,6 +17,7 @@
 
 class IIni;
 class QAction;
+class TActionList;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -78,6 +79,7 @@ public:
     void WgLoad(IBibStream &S) override;
     void WgStore(IBibStream &S) override;
     void WgSetzeCallback(void *Callback) override;
+    void AfterConstruction() override;
 
     // The commands, by their names ("AcKWZeiger", ...).
     QAction *Aktion(const char *Name) const;
@@ -116,6 +118,7 @@ private:
     void groesseGeaendert();
     void saveDataset(const QString &Name);
     void erzeugeAktionen();
+    void aktionenVerknuepfen();
     QAction *neueAktion(const char *Name, const QString &Caption, std::function<void()> Tun,
                         bool Checkable = false);
 
@@ -135,6 +138,8 @@ private:
     QTimer *FTimer1 = nullptr;
     QMenu *FPopup = nullptr;
     std::vector<QAction *> FAktionen;
+    // The commands as the main window's ribbon and menus reach them.
+    TActionList *ActionlistKarte = nullptr;
 };
 
 // Registers the widget for wtKarte and installs the map hooks of the shell.

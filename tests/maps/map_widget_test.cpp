@@ -6,7 +6,10 @@
 #include "core/di_container.h"
 #include "core/message_dialogs.h"
 #include "maps/front/road_presenters.h"
+#include "shell/ui/data_module.h"
 #include "shell/ui/map_window_hook.h"
+#include "shell/ui/symbol_refresh.h"
+#include "shell/ui/vesk_action.h"
 #include "tests/support/event_waits.h"
 
 #include <QAction>
@@ -237,6 +240,34 @@ TEST_F(MapWidget, CommandsFollowTheSelectionAndTheTool)
               u"AcKAttribute,AcKLoeschen,AcKEinstellungen,AcKInfoAnzeigen,-,AcKWZeiger,AcKWZoom,"
               u"AcKWAuswahl,AcKWPoly,AcKWEntfernung,-,AcBKopieren,AcBZurInternenTextv,"
               u"AcBZurExternenTextv,AcBDrucken,AcBKopieInNeuesFenster");
+}
+
+// The main window's map commands act on the map through the widget's
+// commands of the same name, and the chosen tool shows as checked there.
+TEST_F(MapWidget, TheMainWindowsCommandsReachTheMap)
+{
+    TDM dm;
+    auto karte = std::make_unique<TWidgetKarte>(nullptr);
+    karte->AfterConstruction();
+    karte->SetWidgetKarteCallback(rueckruf);
+    karte->NachCreate();
+    karte->ZeigeKarteAn(verweis(QStringLiteral("Karte1.map")), true);
+    ASSERT_NE(karte->GlobeHandler(), nullptr);
+    TActionList *liste = karte->GetWgActionhandler()->FirstActionList();
+    ASSERT_NE(liste, nullptr);
+    TVeskAction *haupt = dm.Action(QStringLiteral("AcKWEntfernung"));
+    ASSERT_NE(haupt, nullptr);
+    TVeskAction *eigene = liste->Find(QStringLiteral("AcKWEntfernung"));
+    ASSERT_NE(eigene, nullptr);
+    EXPECT_EQ(eigene->XParentAction(), haupt);
+    ASSERT_TRUE(eigene->OnExecute);
+    eigene->OnExecute(eigene);
+    EXPECT_TRUE(karte->Aktion("AcKWEntfernung")->isChecked());
+    EXPECT_FALSE(karte->PanelKarteOben()->isHidden());
+    EXPECT_TRUE(haupt->isChecked());
+    liste->Find(QStringLiteral("AcKWZeiger"))->OnExecute(nullptr);
+    EXPECT_TRUE(karte->Aktion("AcKWZeiger")->isChecked());
+    EXPECT_FALSE(haupt->isChecked());
 }
 
 TEST_F(MapWidget, PictureCommandsHandTheMapToTheMainWindow)
