@@ -10,6 +10,8 @@
 #include "textengine/format/bib_stream.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtEndian>
 #include <QDir>
 #include <QPointer>
@@ -360,6 +362,43 @@ TEST_F(Fenster, TheMainWindowOpensDocumentsAndNewWindowsInTheWordProcessor)
     mf.TextvFensterSuchen(datei, gefunden);
     ASSERT_NE(gefunden, nullptr);
     EXPECT_TRUE(gefunden->TextControl()->Text().startsWith(QStringLiteral("Hallo")));
+    GlobalNochNichtVerfuegbarHook = nullptr;
+}
+
+// The ribbon's clipboard and undo commands act on the text; its other editing
+// commands of the word processor say that they are not built yet.
+TEST_F(Fenster, TheRibbonsEditingCommandsActOnTheTextOrSaySoBeforeTheyExist)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    QStringList hinweise;
+    GlobalNochNichtVerfuegbarHook = [&hinweise](const QString &Was) { hinweise << Was; };
+    TVeskAction *neu = mf.aclMain->Find(QStringLiteral("AcDNeu"));
+    ASSERT_NE(neu, nullptr);
+    neu->OnExecute(neu);
+    processPendingEvents();
+    ASSERT_EQ(fensterAnzahl(mf), 1);
+    auto *t = dynamic_cast<TWidgetTextverarbeitung *>(mf.GetWidgetMDIChildren(0)->Widget());
+    ASSERT_NE(t, nullptr);
+    tippen(*t, QStringLiteral("Hallo Welt"));
+    auto befehl = [t](const char *Name) {
+        TVeskAction *a = t->GetWgActionhandler()->Find(QString::fromLatin1(Name));
+        EXPECT_NE(a, nullptr) << Name;
+        if (a && a->OnExecute)
+            a->OnExecute(a);
+    };
+    befehl("AcBvAllesMarkieren");
+    befehl("AcBKopieren");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Hallo Welt")));
+    befehl("AcBvLoeschen");
+    EXPECT_FALSE(t->TX->Text().contains(QStringLiteral("Hallo")));
+    befehl("AcBvRueckgaengig");
+    EXPECT_TRUE(t->TX->Text().contains(QStringLiteral("Hallo Welt")));
+    EXPECT_TRUE(hinweise.isEmpty());
+    befehl("AcVZFett");
+    befehl("AcAvZ200");
+    EXPECT_EQ(hinweise,
+              QStringList(2, QStringLiteral("Die Bearbeitungsbefehle der Textverarbeitung")));
     GlobalNochNichtVerfuegbarHook = nullptr;
 }
 

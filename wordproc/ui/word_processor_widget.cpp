@@ -12,6 +12,8 @@
 #include "core/vocabulary/document_kind.h"
 #include "core/vocabulary/last_error.h"
 #include "shell/ui/contents_widget.h"
+#include "shell/ui/data_module.h"
+#include "shell/ui/main_form_logic.h"
 #include "shell/ui/vesk_action.h"
 #include "shell/ui/window_communication.h"
 #include "textengine/format/bib_stream.h"
@@ -165,6 +167,40 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
     befehl("AcTStichwort", [this] { DoAngabe(2); });
     befehl("AcTBegriff", [this] { DoAngabe(3); });
     befehl("AcBVerweiseAuswerten", [this] { DoAngabe(4); });
+    // The clipboard and undo commands of the ribbon act on the text.
+    auto amText = [this](std::function<void()> Tun) {
+        return [this, Tun = std::move(Tun)] {
+            try {
+                Tun();
+            } catch (const std::exception &) {
+                // The control has set the error; the window stays as it is.
+            }
+            StatusAbfragen();
+        };
+    };
+    befehl("AcBvAusschneiden", amText([this] { TX->Clip(1); }));
+    befehl("AcBKopieren", amText([this] { TX->Clip(2); }));
+    befehl("AcBvEinfuegen", amText([this] { TX->Clip(3); }));
+    befehl("AcBvLoeschen", amText([this] { TX->Clip(4); }));
+    befehl("AcBvRueckgaengig", amText([this] { TX->Undo(); }));
+    befehl("AcBvWiederholen", amText([this] { TX->Redo(); }));
+    befehl("AcBvAllesMarkieren", amText([this] {
+               TX->SetSelStart(0);
+               TX->SetSelLength(-1);
+           }));
+    // The other editing, view and print commands of the word processor are
+    // not built yet: they say so instead of doing nothing.
+    if (DM)
+        for (TVeskAction *m : DM->aclMain->Actions) {
+            if (!(m->XVisibleBei() & avb(childTextv)) || m->Category == u"_Menü"
+                || ActionListStandard->Find(m->objectName()))
+                continue;
+            const QString was = m->text().remove(QLatin1Char('&'));
+            befehl(m->objectName().toLatin1().constData(), [was] {
+                NochNichtVerfuegbar(QStringLiteral("Die Bearbeitungsbefehle der Textverarbeitung"),
+                                    was);
+            });
+        }
 
     dxBarPopupMenuWgTextverarbeitung = new QMenu(this);
     dxBarPopupMenuWgTextverarbeitung->setObjectName(
