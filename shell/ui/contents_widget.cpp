@@ -8,6 +8,7 @@
 #include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/base_forms.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/vesk_action.h"
 #include "shell/ui/window_communication.h"
@@ -690,8 +691,8 @@ void TWidgetInhalt::KnotenOeffnen(QTreeWidgetItem *Item, int Ziel)
     if (!d || !GlobalFensterKomm)
         return;
     if (d->Typ == ihXHelp) {
-        GlobalFensterKomm->FkExterneHilfeAufrufen(QStringLiteral("$H:%1").arg(HelpContext),
-                                                  QString());
+        // The program help for the widget's own help context.
+        HilfeAufrufen(kHilfeKontext, HelpContext);
         return;
     }
     if (d->Typ == ihHelp) {

@@ -4,6 +4,8 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
+#include "core/message_dialogs.h"
+#include "shell/ui/base_forms.h"
 #include "shell/ui/contents_widget.h"
 #include "shell/ui/edition_choice.h"
 #include "shell/ui/main_form_logic.h"
@@ -322,4 +324,37 @@ TEST_F(Inhalt, ABookOpensIntoEveryTarget)
     }
     EXPECT_EQ(gezeigteStellen(*neben).first().B, 53);
     GlobalNochNichtVerfuegbarHook = nullptr;
+}
+
+namespace {
+class HilfeMitschrift : public IHelpManager {
+public:
+    void HilfeAufrufenData(int Kind, int Context, const QString &Topic) override
+    {
+        Aufrufe.push_back({Kind, Context, Topic});
+    }
+    struct Aufruf {
+        int Kind, Context;
+        QString Topic;
+    };
+    std::vector<Aufruf> Aufrufe;
+};
+} // namespace
+
+// The context-help command asks the program help for the widget's context.
+TEST_F(Inhalt, TheContextHelpCommandAsksForTheWidgetsHelpContext)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    auto hilfe = std::make_shared<HilfeMitschrift>();
+    const std::shared_ptr<IHelpManager> vorher = GlobalHelpManager;
+    GlobalHelpManager = hilfe;
+    w->HelpContext = 12345;
+    ausfuehren(*w, "AcZInhaltKontexthilfe");
+    GlobalHelpManager = vorher;
+    ASSERT_EQ(hilfe->Aufrufe.size(), 1u);
+    EXPECT_EQ(hilfe->Aufrufe[0].Kind, kHilfeKontext);
+    EXPECT_EQ(hilfe->Aufrufe[0].Context, 12345);
 }
