@@ -402,7 +402,9 @@ void THebrewOtEdition::HoleTestament(TTestament Testament, TStellenBereich &Bere
         Bereich.Von.B = 1;
         Bereich.Bis.B = 39;
     } else if (Testament != tmtNT && Testament != tmtAp && Testament != tmtWo) {
+        // Left undefined: completing it would hide the error.
         SetzeFehler(feUngueltigerIndex);
+        return;
     }
     FirstKapitel(Bereich.Von);
     FirstVers(Bereich.Von);

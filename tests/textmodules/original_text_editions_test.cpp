@@ -125,6 +125,12 @@ TEST(OriginalTextEditions, HebrewBookOrderIsThatOfTheHebrewBible)
     EXPECT_EQ(t.werk.HoleTestamentBez(TTestament(7), true), QString());
     EXPECT_EQ(HoleFehler(), 12);
     LoescheFehler();
+    // An unknown Testament keeps its error and an undefined range.
+    TStellenBereich b;
+    t.werk.HoleTestament(TTestament(7), b);
+    EXPECT_EQ(HoleFehler(), 12);
+    EXPECT_EQ(b.Von.B, 255);
+    LoescheFehler();
 }
 
 TEST(OriginalTextEditions, LetterTablesOfTheFonts)
