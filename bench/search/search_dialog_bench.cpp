@@ -3,6 +3,7 @@
 // words with AND, a prefix mask and a phrase. Without the sample a
 // synthetic Bible stands in, its terms built from its own index words.
 #include "bench/sample_handler.h"
+#include "bench/widget_bench_main.h"
 #include "bibhandler/display/passage_text_fetcher.h"
 #include "core/ui/history_combo.h"
 #include "core/vocabulary/last_error.h"
@@ -144,12 +145,4 @@ BENCHMARK(BM_AnzeigenOhneTextfenster)->DenseRange(0, 3)->Unit(benchmark::kMillis
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return widgetBenchMain(argc, argv); }

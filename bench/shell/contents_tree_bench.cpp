@@ -2,12 +2,12 @@
 // the edition node from its structure line and all its books. Without the
 // sample a fixture edition of the whole Bible's book range stands in.
 #include "bench/sample_handler.h"
+#include "bench/widget_bench_main.h"
 #include "core/vocabulary/last_error.h"
 #include "shell/ui/contents_widget.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -49,13 +49,4 @@ BENCHMARK(BM_InhaltBaum)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // The widget needs an application; no screen is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return widgetBenchMain(argc, argv); }

@@ -1,6 +1,7 @@
 // The edition choice of 50 loaded works: the structure lines (a group of
 // ten and forty editions at the top) reconciled with the works, the ribbon
 // combo and translation order 1 filled, and the edition chosen.
+#include "bench/widget_bench_main.h"
 #include "bibhandler/handler/bib_handler.h"
 #include "core/vocabulary/last_error.h"
 #include "core/vocabulary/translation_order.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -55,8 +55,8 @@ struct Werke {
         pfade[size_t(5)] = dir.path();
         const std::vector<FixtureVerse> verse = syntheticBible(40);
         std::vector<int32_t> kandidaten;
-        for (int i = 1; i <= GlobalDescHandler->DescAnzahl() && int(kandidaten.size()) < kWerke + 20;
-             ++i) {
+        for (int i = 1;
+             i <= GlobalDescHandler->DescAnzahl() && int(kandidaten.size()) < kWerke + 20; ++i) {
             TBibDesc *d = GlobalDescHandler->HoleBibDesc(i);
             if (!d || d->BibNr <= 0 || d->Kompname.isEmpty()
                 || std::find(kandidaten.begin(), kandidaten.end(), d->BibNr) != kandidaten.end())
@@ -110,12 +110,4 @@ BENCHMARK(BM_Textauswahl)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return widgetBenchMain(argc, argv); }

@@ -1,13 +1,13 @@
 // Opening and saving a ".txm" document of 100 pages: text in paragraphs
 // with bold and coloured words, a field in every fifth paragraph and a
 // table of twenty rows, made here through the control itself.
+#include "bench/widget_bench_main.h"
 #include "wordproc/ui/tav_text_control.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
-#include <QApplication>
 #include <QFont>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -103,12 +103,4 @@ BENCHMARK(BM_TxmSpeichern)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return widgetBenchMain(argc, argv); }

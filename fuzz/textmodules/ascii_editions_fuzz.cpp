@@ -6,38 +6,19 @@
 
 #include "fuzz/textmodules/file_reader_fuzz.h"
 
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace {
 
-QTemporaryDir &ordner()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 template<class T> void durchlesen(const QByteArray &Inhalt, uint8_t Einheit)
 {
-    static TBibDesc desc = [] {
-        TBibDesc d;
-        d.Kompname = QStringLiteral("Ascii");
-        d.BMin = 1;
-        d.BMax = 30;
-        return d;
-    }();
-    static std::unique_ptr<T> neu = [] {
-        auto w = std::make_unique<T>();
-        w->Create(nullptr, ordner().path(), true, &desc);
-        w->FBax = std::make_unique<TBax>();
-        return w;
-    }();
-    T &werk = *neu;
+    T &werk = FuzzWerk<T>(QStringLiteral("Ascii"), 30);
+    if (!werk.FBax)
+        werk.FBax = std::make_unique<TBax>();
     werk.FBax->SetAkt_U(Einheit);
-    DateiDurchlesen(werk, 2, ordner().path(), Inhalt);
+    DateiDurchlesen(werk, 2, FuzzOrdner().path(), Inhalt);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 // the run (a byte 26 inside the file ends it).
 
 #include "core/vocabulary/last_error.h"
+#include "core/vocabulary/work_descriptor.h"
 #include "textengine/format/verse_text_buffer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -36,4 +38,29 @@ void DateiDurchlesen(T &Werk, int Nr, const QString &Ordner, const QByteArray &I
             break;
     }
     LoescheFehler();
+}
+
+// The folder the works of a fuzz target read their files from.
+inline QTemporaryDir &FuzzOrdner()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The work of class T over that folder, made once per class.
+template<class T> T &FuzzWerk(const QString &Kompname, uint8_t BMax)
+{
+    static TBibDesc desc = [&] {
+        TBibDesc d;
+        d.Kompname = Kompname;
+        d.BMin = 1;
+        d.BMax = BMax;
+        return d;
+    }();
+    static std::unique_ptr<T> werk = [] {
+        auto w = std::make_unique<T>();
+        w->Create(nullptr, FuzzOrdner().path(), true, &desc);
+        return w;
+    }();
+    return *werk;
 }

@@ -5,36 +5,15 @@
 
 #include "fuzz/textmodules/file_reader_fuzz.h"
 
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace {
 
-QTemporaryDir &ordner()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 template<class T> void durchlesen(const QByteArray &Inhalt)
 {
-    static TBibDesc desc = [] {
-        TBibDesc d;
-        d.Kompname = QStringLiteral("Klartext");
-        d.BMin = 1;
-        d.BMax = 76;
-        return d;
-    }();
-    static std::unique_ptr<T> neu = [] {
-        auto w = std::make_unique<T>();
-        w->Create(nullptr, ordner().path(), true, &desc);
-        return w;
-    }();
-    T &werk = *neu;
-    DateiDurchlesen(werk, 1, ordner().path(), Inhalt);
+    DateiDurchlesen(FuzzWerk<T>(QStringLiteral("Klartext"), 76), 1, FuzzOrdner().path(), Inhalt);
 }
 
 } // namespace
