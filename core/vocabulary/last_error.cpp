@@ -5,17 +5,32 @@
 
 #include <map>
 
+constinit thread_local LastErrorState *lastErrorDetail::Zustand = nullptr;
+
 namespace {
+
+// Owns the thread's state; the plain pointer beside it is what the readers use.
+struct ThreadState {
+    LastErrorHandle h = std::make_shared<LastErrorState>();
+    ThreadState() { lastErrorDetail::Zustand = h.get(); }
+    ~ThreadState() { lastErrorDetail::Zustand = nullptr; }
+};
 
 const LastErrorHandle &threadHandle()
 {
-    thread_local const LastErrorHandle h = std::make_shared<LastErrorState>();
-    return h;
+    thread_local const ThreadState t;
+    return t.h;
 }
 
-LastErrorState &state() { return *threadHandle(); }
+LastErrorState &state()
+{
+    LastErrorState *s = lastErrorDetail::Zustand;
+    return s ? *s : *threadHandle();
+}
 
 } // namespace
+
+LastErrorState &lastErrorDetail::zustandMachen() { return *threadHandle(); }
 
 LastErrorHandle currentLastErrorHandle() { return threadHandle(); }
 
@@ -87,8 +102,6 @@ void SetzeDateiFehler(int32_t Nr, const QString &Datei, int SystemFehler)
 }
 
 QString FehlerGrund() { return state().Nr.load() != 0 ? state().Grund : QString(); }
-
-int32_t HoleFehler() { return state().Nr.load(); }
 
 void LoescheFehler()
 {

@@ -88,7 +88,16 @@ void SetzeFehlerMitText(int32_t Nr, const QString &Text); // clear, number and t
 void SetzeDateiFehler(int32_t Nr, const QString &Datei, int SystemFehler);
 // The system's reason of the pending error; empty when there is none.
 QString FehlerGrund();
-int32_t HoleFehler();
+// Read after nearly every engine step, so inline: one thread-local load.
+namespace lastErrorDetail {
+extern constinit thread_local LastErrorState *Zustand; // null until the thread's state is made
+LastErrorState &zustandMachen();
+} // namespace lastErrorDetail
+inline int32_t HoleFehler()
+{
+    LastErrorState *s = lastErrorDetail::Zustand;
+    return (s ? *s : lastErrorDetail::zustandMachen()).Nr.load();
+}
 void LoescheFehler();       // number, I/O result and text
 void FehlerZuruecksetzen(); // LoescheFehler, then SetzeFehler(0)
 void FehlerInit();

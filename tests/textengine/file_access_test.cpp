@@ -163,41 +163,45 @@ TEST_F(FileAccess, BlockReader)
     const QString name = path(QStringLiteral("daten.evt"));
     writeFile(name, data);
 
-    TFileBuffer bf;
-    ASSERT_TRUE(bf.Init(name));
-    EXPECT_EQ(bf.Dateigroesse, 5000);
-    EXPECT_EQ(bf.BlockNr, -1);
-    EXPECT_EQ(bf.PosImBlock, -1);
-    EXPECT_EQ(bf.LiesByte(), uint8_t(0)); // first read loads block 0
-    EXPECT_EQ(bf.BlockNr, 0);
+    // Mapped, and read through the window.
+    for (const bool abbilden : {true, false}) {
+        SCOPED_TRACE(abbilden ? "mapped" : "read");
+        TFileBuffer bf;
+        ASSERT_TRUE(bf.Init(name, abbilden));
+        EXPECT_EQ(bf.Dateigroesse, 5000);
+        EXPECT_EQ(bf.BlockNr, -1);
+        EXPECT_EQ(bf.PosImBlock, -1);
+        EXPECT_EQ(bf.LiesByte(), uint8_t(0)); // first read loads block 0
+        EXPECT_EQ(bf.BlockNr, 0);
 
-    bf.Positioniere(4999);
-    EXPECT_EQ(bf.BlockNr, 2);
-    EXPECT_EQ(bf.PosImBlock, 903);
-    EXPECT_EQ(bf.LiesByte(), uint8_t(4999 % 251));
-    EXPECT_TRUE(bf.AmEnde());
-    EXPECT_EQ(bf.LiesByte(), kDateiendeByte); // padding of the short block
+        bf.Positioniere(4999);
+        EXPECT_EQ(bf.BlockNr, 2);
+        EXPECT_EQ(bf.PosImBlock, 903);
+        EXPECT_EQ(bf.LiesByte(), uint8_t(4999 % 251));
+        EXPECT_TRUE(bf.AmEnde());
+        EXPECT_EQ(bf.LiesByte(), kDateiendeByte); // padding of the short block
 
-    bf.Positioniere(2047);
-    EXPECT_EQ(bf.Position(), 2047);
-    EXPECT_EQ(bf.LiesByte(), uint8_t(2047 % 251));
-    EXPECT_EQ(bf.LiesByte(), uint8_t(2048 % 251)); // loads the next block
-    EXPECT_EQ(bf.BlockNr, 1);
-    bf.PositioniereRelativ(10);
-    EXPECT_EQ(bf.Position(), 2059);
-    EXPECT_EQ(bf.LiesByte(), uint8_t(2059 % 251));
-    EXPECT_EQ(HoleFehler(), 0);
+        bf.Positioniere(2047);
+        EXPECT_EQ(bf.Position(), 2047);
+        EXPECT_EQ(bf.LiesByte(), uint8_t(2047 % 251));
+        EXPECT_EQ(bf.LiesByte(), uint8_t(2048 % 251)); // loads the next block
+        EXPECT_EQ(bf.BlockNr, 1);
+        bf.PositioniereRelativ(10);
+        EXPECT_EQ(bf.Position(), 2059);
+        EXPECT_EQ(bf.LiesByte(), uint8_t(2059 % 251));
+        EXPECT_EQ(HoleFehler(), 0);
 
-    bf.Positioniere(6200); // a block beyond the file
-    EXPECT_EQ(HoleFehler(), feLesefehler);
-    EXPECT_EQ(GlobalFehlerText.get(), name);
-    EXPECT_EQ(bf.BlockNr, 65535);
-    EXPECT_EQ(bf.PosImBlock, 65535);
-    LoescheFehler();
-    bf.Positioniere(5000);
-    EXPECT_EQ(bf.BlockNr, 2);
-    EXPECT_EQ(bf.PosImBlock, 904);
-    bf.Done();
+        bf.Positioniere(6200); // a block beyond the file
+        EXPECT_EQ(HoleFehler(), feLesefehler);
+        EXPECT_EQ(GlobalFehlerText.get(), name);
+        EXPECT_EQ(bf.BlockNr, 65535);
+        EXPECT_EQ(bf.PosImBlock, 65535);
+        LoescheFehler();
+        bf.Positioniere(5000);
+        EXPECT_EQ(bf.BlockNr, 2);
+        EXPECT_EQ(bf.PosImBlock, 904);
+        bf.Done();
+    }
 }
 
 TEST_F(FileAccess, CopyJoinDelete)
@@ -302,7 +306,11 @@ TEST_F(FileAccess, ComponentFileLists)
 
 namespace {
 
-TEST(BlockReaderWindow, BlocksAcrossTheReadWindowKeepTheirContent)
+// The reader maps the file where it can and reads through its window where
+// it cannot: both ways give the same bytes and positions.
+class BlockReaderWindow : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BlockReaderWindow, BlocksAcrossTheReadWindowKeepTheirContent)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -312,7 +320,7 @@ TEST(BlockReaderWindow, BlocksAcrossTheReadWindowKeepTheirContent)
     const QString name = dir.path() + QStringLiteral("/gross.evt");
     writeFile(name, data);
     TFileBuffer bf;
-    ASSERT_TRUE(bf.Init(name));
+    ASSERT_TRUE(bf.Init(name, GetParam()));
     for (int64_t p : {int64_t(65535), int64_t(100), int64_t(65536 + 2047), int64_t(69999),
                       int64_t(0), int64_t(34000)}) {
         bf.Positioniere(p);
@@ -335,7 +343,7 @@ namespace {
 // Reads that walk backwards block by block, jump around and end at the end of
 // the file, each compared with the file's bytes: the read window may start
 // before or after the block asked for but must always hold it.
-TEST(BlockReaderWindow, BackwardWalksAndJumpsGiveTheFileBytes)
+TEST_P(BlockReaderWindow, BackwardWalksAndJumpsGiveTheFileBytes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -351,7 +359,7 @@ TEST(BlockReaderWindow, BackwardWalksAndJumpsGiveTheFileBytes)
     const QString name = dir.path() + QStringLiteral("/rueckwaerts.evt");
     writeFile(name, data);
     TFileBuffer bf;
-    ASSERT_TRUE(bf.Init(name));
+    ASSERT_TRUE(bf.Init(name, GetParam()));
 
     // Reads `anzahl` bytes from `p` (stopping at the file end) and compares.
     auto pruefe = [&](int64_t p, int64_t anzahl) {
@@ -417,7 +425,7 @@ TEST(BlockReaderWindow, BackwardWalksAndJumpsGiveTheFileBytes)
 
 // A file smaller than the window, read backwards from its end: the window
 // ending at a block must not start before the file.
-TEST(BlockReaderWindow, BackwardReadsOfASmallFile)
+TEST_P(BlockReaderWindow, BackwardReadsOfASmallFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -429,7 +437,7 @@ TEST(BlockReaderWindow, BackwardReadsOfASmallFile)
         const QString name = dir.path() + QStringLiteral("/klein%1.evt").arg(groesse);
         writeFile(name, data);
         TFileBuffer bf;
-        ASSERT_TRUE(bf.Init(name));
+        ASSERT_TRUE(bf.Init(name, GetParam()));
         for (int p = groesse - 1; p >= 0; p -= 700) {
             bf.Positioniere(p);
             ASSERT_EQ(HoleFehler(), 0) << groesse << " " << p;
@@ -441,5 +449,10 @@ TEST(BlockReaderWindow, BackwardReadsOfASmallFile)
         bf.Done();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, BlockReaderWindow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return i.param ? "Mapped" : "Read";
+                         });
 
 } // namespace

@@ -340,6 +340,64 @@ TEST_F(TextWork, CodedRecordReaders)
     werk->Bf.Done();
 }
 
+// Every record start of a file of random bytes, read by the block reader
+// (mapped and through its window, with room for the whole record and with
+// a little only) as the format defines it byte by byte: the same text and
+// the same position after it.
+TEST_F(TextWork, CodedRecordsReadAsByteByByte)
+{
+    std::mt19937 zufall(20261217);
+    QByteArray datei(3 * kFileBlockSize + 777, '\0');
+    for (char &c : datei)
+        c = char(zufall() & 0xFF);
+    const QString name = path(QStringLiteral("zufall.evt"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datei);
+    f.close();
+
+    struct Erwartet {
+        QByteArray text;
+        int64_t ende;
+    };
+    auto byteweise = [&](int64_t pos, bool ohne29, int platz) {
+        uint32_t state = uint32_t(pos);
+        Erwartet e{{}, pos};
+        while (e.ende < datei.size() && e.text.size() < platz) {
+            state = VerwuerfelSchritt(state);
+            const auto c = uint8_t(uint8_t(datei[qsizetype(e.ende++)]) ^ verwuerfelMaske(state));
+            if (c == 0)
+                break;
+            if (ohne29 && c == kCodeZeilenumbruch)
+                continue;
+            e.text += char(c);
+            if (c == kDateiendeByte)
+                break;
+        }
+        return e;
+    };
+    for (const bool abbilden : {true, false}) {
+        ASSERT_TRUE(werk->Bf.Init(name, abbilden));
+        for (const int platz : {int(kTextKapazitaet), 33, 5}) {
+            a->Kapazitaet = uint16_t(platz);
+            for (const bool ohne29 : {false, true}) {
+                for (int64_t p = 0; p < datei.size(); ++p) {
+                    werk->Bf.Positioniere(p);
+                    ohne29 ? werk->LiesVersKodiertOhne29(*a) : werk->LiesVersKodiert(*a);
+                    const Erwartet e = byteweise(p, ohne29, platz);
+                    ASSERT_EQ(a->AlsAnsiString(), e.text)
+                        << "from " << p << (abbilden ? " mapped" : " read") << " room " << platz
+                        << (ohne29 ? " without 29" : "");
+                    ASSERT_EQ(werk->Bf.Position(), e.ende) << "from " << p;
+                }
+            }
+        }
+        a->Kapazitaet = kTextKapazitaet;
+        werk->Bf.Done();
+    }
+    EXPECT_EQ(HoleFehler(), 0);
+}
+
 TEST_F(TextWork, OemConversion)
 {
     a->AnsiStringAnhaengen(bytes({0x84, '<', 24, 0x84, '<', 24, 0x94, '>', 0x81}));

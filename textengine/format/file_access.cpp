@@ -141,7 +141,7 @@ bool DateiBeschreibbar(const QString &Name)
 
 // --- TFileBuffer -------------------------------------------------------------
 
-bool TFileBuffer::Init(const QString &Name)
+bool TFileBuffer::Init(const QString &Name, bool Abbilden)
 {
     Done();
     Dateiname = Name;
@@ -150,7 +150,11 @@ bool TFileBuffer::Init(const QString &Name)
     Dateigroesse = -1;
     if (!DateiLesenOeffnen(Datei, Name))
         return false;
+    FOffen = true;
     Dateigroesse = Datei.size();
+    // Mapped, the verse texts are read in place: no copies, no system calls.
+    if (Abbilden && Dateigroesse > 0)
+        FAbbild = Datei.map(0, Dateigroesse);
     return true;
 }
 
@@ -158,6 +162,10 @@ void TFileBuffer::Done()
 {
     if (Datei.isOpen())
         Datei.close();
+    FOffen = false;
+    FAbbild = nullptr;
+    FBlockStart = 0;
+    FBlockLaenge = 0;
     FGeladen = -1;
     FLesePos = 0;
     FCacheStart = 0;
@@ -194,8 +202,20 @@ int64_t TFileBuffer::lies(int64_t offset)
     return std::max<int64_t>(n, 0);
 }
 
+// The mapped block that starts at `start`: what lies would copy into Puffer.
+void TFileBuffer::setzeBlock(int64_t start)
+{
+    FBlockStart = start;
+    FBlockLaenge = int32_t(std::clamp<int64_t>(Dateigroesse - start, 0, kFileBlockSize));
+}
+
 void TFileBuffer::leseBlock()
 {
+    if (FAbbild) {
+        setzeBlock(FLesePos);
+        FLesePos += FBlockLaenge;
+        return;
+    }
     int64_t n = lies(FLesePos);
     if (n < 0)
         n = 0;
@@ -211,24 +231,49 @@ void TFileBuffer::NaechsterBlock()
     FGeladen = BlockNr;
 }
 
-uint8_t TFileBuffer::LiesByte()
+const uint8_t *TFileBuffer::Block()
 {
-    if (uint32_t(PosImBlock) >= uint32_t(kFileBlockSize))
-        NaechsterBlock();
-    return Puffer[size_t(PosImBlock++)];
+    if (!FAbbild)
+        return Puffer.data();
+    if (FBlockLaenge == kFileBlockSize)
+        return FAbbild + FBlockStart;
+    // The short last block: its padding is not in the file.
+    std::memcpy(Puffer.data(), FAbbild + FBlockStart, size_t(FBlockLaenge));
+    std::memset(Puffer.data() + FBlockLaenge, kDateiendeByte,
+                size_t(kFileBlockSize - FBlockLaenge));
+    return Puffer.data();
 }
 
-void TFileBuffer::Positioniere(int64_t P)
+void TFileBuffer::vorrueckenNeu(int64_t N)
+{
+    const int64_t p = Position() + N;
+    // A read that ends on a block edge stays at the end of its block, as
+    // the byte reader does until it needs the next one.
+    int64_t block = p / kFileBlockSize;
+    int32_t imBlock = int32_t(p % kFileBlockSize);
+    if (imBlock == 0 && block > 0 && N > 0) {
+        --block;
+        imBlock = kFileBlockSize;
+    }
+    if (block != BlockNr) {
+        setzeBlock(block * kFileBlockSize);
+        FLesePos = FBlockStart + FBlockLaenge;
+    }
+    FGeladen = block;
+    BlockNr = int32_t(block);
+    PosImBlock = imBlock;
+}
+
+void TFileBuffer::positioniereNeu(int64_t P)
 {
     const int64_t block = P >= 0 ? P / kFileBlockSize : -1;
-    if (P >= 0 && block == FGeladen && block <= INT32_MAX) {
-        BlockNr = int32_t(block);
-        PosImBlock = int32_t(P % kFileBlockSize);
-        return;
-    }
     int64_t n = -1;
-    if (P >= 0 && block <= INT32_MAX)
-        n = lies(block * kFileBlockSize);
+    if (P >= 0 && block <= INT32_MAX) {
+        if (FAbbild)
+            n = std::clamp<int64_t>(Dateigroesse - block * kFileBlockSize, 0, kFileBlockSize);
+        else
+            n = lies(block * kFileBlockSize);
+    }
     if (n <= 0) {
         SetzeFehlerMitText(feLesefehler, Dateiname);
         BlockNr = 65535;
@@ -236,7 +281,10 @@ void TFileBuffer::Positioniere(int64_t P)
         FGeladen = -1;
         return;
     }
-    std::memset(Puffer.data() + n, kDateiendeByte, size_t(kFileBlockSize - n));
+    if (FAbbild)
+        setzeBlock(block * kFileBlockSize);
+    else
+        std::memset(Puffer.data() + n, kDateiendeByte, size_t(kFileBlockSize - n));
     BlockNr = int32_t(block);
     PosImBlock = int32_t(P % kFileBlockSize);
     FGeladen = block;

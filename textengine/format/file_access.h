@@ -52,27 +52,76 @@ struct TFileBuffer {
     TFileBuffer(const TFileBuffer &) = delete;
     TFileBuffer &operator=(const TFileBuffer &) = delete;
 
-    bool Init(const QString &Name);
+    // Abbilden false reads through the window even where the file could be
+    // mapped (the tests check both ways).
+    bool Init(const QString &Name, bool Abbilden = true);
     void Done();
-    bool IstOffen() const { return Datei.isOpen(); }
+    bool IstOffen() const { return FOffen; }
 
     void NaechsterBlock();
-    uint8_t LiesByte();
-    void Positioniere(int64_t P);
+    uint8_t LiesByte()
+    {
+        if (uint32_t(PosImBlock) >= uint32_t(kFileBlockSize))
+            NaechsterBlock();
+        const int32_t i = PosImBlock++;
+        if (!FAbbild)
+            return Puffer[size_t(i)];
+        return i < FBlockLaenge ? FAbbild[FBlockStart + i] : kDateiendeByte;
+    }
+    void Positioniere(int64_t P)
+    {
+        // Within the block in the buffer nothing is read.
+        if (P >= 0 && P / kFileBlockSize == FGeladen) {
+            BlockNr = int32_t(FGeladen);
+            PosImBlock = int32_t(P % kFileBlockSize);
+            return;
+        }
+        positioniereNeu(P);
+    }
     void PositioniereRelativ(int64_t D) { Positioniere(Position() + D); }
     int64_t Position() const { return int64_t(BlockNr) * kFileBlockSize + PosImBlock; }
     // The end of the data is taken from the file size, never from the
     // padding byte of a short block.
     bool AmEnde() const { return Position() >= Dateigroesse; }
 
+    // The bytes of the current block, padded with the end mark past the end
+    // of the file, as Puffer holds them when the file is not mapped.
+    const uint8_t *Block();
+    // The whole file where it is mapped, else null. Readers that run over
+    // block edges use it from Position() up to Dateigroesse, and then move
+    // on with Vorruecken.
+    const uint8_t *Abbild() const { return FBlockStart == int64_t(BlockNr) * kFileBlockSize
+                                                   && PosImBlock >= 0 && PosImBlock <= kFileBlockSize
+                                               ? FAbbild
+                                               : nullptr; }
+    // Moves N bytes on as reading them byte by byte would, N not past the
+    // file end; only where Abbild() is set.
+    void Vorruecken(int64_t N)
+    {
+        if (N > 0 && PosImBlock + N <= kFileBlockSize) {
+            PosImBlock += int32_t(N);
+            return;
+        }
+        vorrueckenNeu(N);
+    }
+
 private:
     static constexpr int kLeseFenster = 64 * 1024;
     void leseBlock();
     int64_t lies(int64_t offset); // one block at `offset` into Puffer; bytes copied
+    void setzeBlock(int64_t start);
+    void positioniereNeu(int64_t P);
+    void vorrueckenNeu(int64_t N);
+    bool FOffen = false;
     int64_t FGeladen = -1;        // the block now in Puffer
     int64_t FLesePos = 0;         // where the next sequential block starts
     std::vector<uint8_t> FCache;
     int64_t FCacheStart = 0;
+    // The mapped file: the current block's bytes start at FBlockStart, of
+    // which FBlockLaenge lie in the file.
+    const uint8_t *FAbbild = nullptr;
+    int64_t FBlockStart = 0;
+    int32_t FBlockLaenge = 0;
 };
 
 // --- Copying and joining -------------------------------------------------

@@ -93,6 +93,8 @@ void TBax::Create(const QString &Dateiname)
 void TBax::ClearMemory()
 {
     FVersGesetzt = false;
+    FDbFuer = -1;
+    FDkFuer = -1;
     std::fill(PB.begin(), PB.end(), TBDaten{});
     std::fill(PK.begin(), PK.end(), TKDaten{});
     std::fill(PV.begin(), PV.end(), uint16_t(0));
@@ -129,6 +131,8 @@ void TBax::ReadFile(const QString &Dateiname)
 void TBax::ReadData(const QByteArray &data, const QString &Dateiname)
 {
     FVersGesetzt = false;
+    FDbFuer = -1;
+    FDkFuer = -1;
     ByteReader r(data);
 
     if (!r.has(kBaxHeaderTextSize + kBaxHeaderSize)) {
@@ -330,6 +334,8 @@ void TBax::GetAnz(const QString &N, int &AnzB, int &AnzV, int &AnzK)
 void TBax::Generate(const QString &N, int Res)
 {
     FVersGesetzt = false;
+    FDbFuer = -1;
+    FDkFuer = -1;
     const int reserve = Res == 254 ? 2540 : Res == 255 ? 25500 : Res;
     int anzB = 0, anzV = 0, anzK = 0;
     GetAnz(N, anzB, anzV, anzK);
@@ -367,6 +373,8 @@ void TBax::Generate(const QString &N, int Res)
 void TBax::FillBax(const QString &N, int Max)
 {
     FVersGesetzt = false;
+    FDbFuer = -1;
+    FDkFuer = -1;
     GlobalLog(QStringLiteral("###Save###"));
     std::vector<PassZeile> zeilen;
     if (!readPassFile(N, zeilen) || zeilen.empty())
@@ -574,12 +582,15 @@ void TBax::RohDump(const QString &Dateiname)
 
 TStelle TBax::GetStelle() const { return TStelle::Create(AktU, AktB, AktK, AktV); }
 
-void TBax::SetStelle(const TStelle &St)
+void TBax::setzeStelle(const TStelle &St)
 {
-    // Reading in order asks for the verse the index stands on already.
-    if (FVersGesetzt && St.U == AktU && St.B == AktB && St.K == AktK && St.V == AktV)
-        return;
     AktU = St.U;
+    if (FDkFuer == St.B * 256 + St.K) {
+        AktB = St.B;
+        AktK = St.K;
+        SetAkt_V(St.V);
+        return;
+    }
     SetAkt_B(St.B);
     if (HoleFehler() != 0)
         return;
@@ -592,6 +603,8 @@ void TBax::SetStelle(const TStelle &St)
 void TBax::SetAkt_B(uint8_t B)
 {
     FVersGesetzt = false;
+    FDbFuer = -1;
+    FDkFuer = -1;
     if (B < DU.BMin || B > DU.BMax || size_t(B - DU.BMin) >= PB.size()) {
         SetzeFehler(feBuchNichtImIndex);
         return;
@@ -602,11 +615,13 @@ void TBax::SetAkt_B(uint8_t B)
         return;
     }
     AktB = B;
+    FDbFuer = B;
 }
 
 void TBax::SetAkt_K(uint8_t K)
 {
     FVersGesetzt = false;
+    FDkFuer = -1;
     if (K < DB.KMin) {
         SetzeFehler(feKapitelZuKlein);
         return;
@@ -622,6 +637,8 @@ void TBax::SetAkt_K(uint8_t K)
     }
     DK = PK[i];
     AktK = K;
+    if (FDbFuer >= 0)
+        FDkFuer = FDbFuer * 256 + K;
 }
 
 void TBax::SetAkt_V(uint8_t V)

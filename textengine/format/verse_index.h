@@ -87,7 +87,7 @@ public:
     TVDaten DV;
 };
 
-class TBax : public TVorBAX {
+class TBax final : public TVorBAX {
 public:
     TBax() = default;
     // With a name the file is read; with an empty name error 8 is set and
@@ -107,7 +107,13 @@ public:
     void RohDump(const QString &Dateiname);
 
     TStelle GetStelle() const override;
-    void SetStelle(const TStelle &St) override;
+    void SetStelle(const TStelle &St) override
+    {
+        // Reading in order asks for the verse the index stands on already.
+        if (FVersGesetzt && St.U == AktU && St.B == AktB && St.K == AktK && St.V == AktV)
+            return;
+        setzeStelle(St);
+    }
     void SetAkt_B(uint8_t B) override;
     void SetAkt_K(uint8_t K) override;
     void SetAkt_V(uint8_t V) override;
@@ -135,11 +141,17 @@ public:
     std::vector<uint16_t> PV;
 
 private:
+    void setzeStelle(const TStelle &St);
     void ClearMemory();
     bool FFormat300 = false;
     // The last SetAkt_V succeeded and nothing moved since: VPos and the
     // records belong to AktU..AktV.
     bool FVersGesetzt = false;
+    // The book whose record DB holds and the chapter (book * 256 + chapter)
+    // whose record DK holds, as the last SetAkt_B and SetAkt_K loaded them;
+    // -1 when unknown. Reading verse after verse reloads neither.
+    int32_t FDbFuer = -1;
+    int32_t FDkFuer = -1;
 };
 
 // Logs "BAX-Fehler:" with the pending error and S; true when one is set.

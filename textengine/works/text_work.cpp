@@ -175,10 +175,8 @@ bool TTextObjekt::evtPruefungNoetig(const TBibDesc &Desc)
     return altesFormat || (Desc.Ist.Enthaelt(tis2VindalKon) && Desc.Ist.Enthaelt(tis2TtEvt));
 }
 
-TBax *TTextObjekt::MBax()
+TBax *TTextObjekt::mbaxOeffnen()
 {
-    if (FBax)
-        return FBax.get();
     FBax = std::make_unique<TBax>();
     FBax->Create(HoleIndexname());
     if (ReadWrite) {
@@ -251,20 +249,26 @@ namespace {
 
 // The scrambler state j steps on is m[j] * state + c[j]: all states of a
 // piece of the record come from the same start and do not wait for each other.
-constexpr int kStueck = 16;
+constexpr int kStueck = 16;     // a piece of the portable reader
+constexpr int kStueckAvx2 = 32; // a piece of the vector reader
 struct Schritte {
-    std::array<uint32_t, kStueck + 1> m{}, c{};
+    std::array<uint32_t, kStueckAvx2 + 1> m{}, c{};
 };
 constexpr Schritte kSchritte = [] {
     Schritte s;
     s.m[0] = 1;
     s.c[0] = 0;
-    for (size_t j = 1; j <= size_t(kStueck); ++j) {
+    for (size_t j = 1; j <= size_t(kStueckAvx2); ++j) {
         s.m[j] = s.m[j - 1] * kVerwuerfelFaktor;
         s.c[j] = s.c[j - 1] * kVerwuerfelFaktor + kVerwuerfelSummand;
     }
     return s;
 }();
+
+inline uint32_t schritte(uint32_t state, int j)
+{
+    return state * kSchritte.m[size_t(j)] + kSchritte.c[size_t(j)];
+}
 
 // The number of bytes at the start of a piece that neither end the record
 // (0, 26) nor are dropped (29 when `ohne29`).
@@ -301,51 +305,14 @@ inline uint64_t maskenWort(uint32_t state, int von)
 {
     uint64_t m = 0;
     for (int j = 0; j < 8; ++j)
-        m |= uint64_t(verwuerfelMaske(state * kSchritte.m[size_t(von + j + 1)]
-                                      + kSchritte.c[size_t(von + j + 1)]))
-             << (8 * j);
+        m |= uint64_t(verwuerfelMaske(schritte(state, von + j + 1))) << (8 * j);
     return m;
 }
 
-#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
-// The same sixteen steps in two vector registers, where the processor has
-// AVX2: eight 32-bit states at a time, their top bytes packed into one word.
-__attribute__((target("avx2"))) int entwuerfleStueckAvx2(const uint8_t *q, uint32_t state,
-                                                         bool ohne29, char *z)
-{
-    const __m256i s = _mm256_set1_epi32(int(state));
-    const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
-    const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
-    __m256i a = _mm256_add_epi32(_mm256_mullo_epi32(s, _mm256_loadu_si256(m)),
-                                 _mm256_loadu_si256(c));
-    __m256i b = _mm256_add_epi32(_mm256_mullo_epi32(s, _mm256_loadu_si256(m + 1)),
-                                 _mm256_loadu_si256(c + 1));
-    a = _mm256_srli_epi32(a, 24);
-    b = _mm256_srli_epi32(b, 24);
-    // Per 128-bit lane the pack interleaves a and b; the permute restores order.
-    const __m256i w = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
-    const __m128i maske = _mm_packus_epi16(_mm256_castsi256_si128(w),
-                                           _mm256_extracti128_si256(w, 1));
-    const __m128i d = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), maske);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(z), d);
-    __m128i f = _mm_or_si128(_mm_cmpeq_epi8(d, _mm_setzero_si128()),
-                             _mm_cmpeq_epi8(d, _mm_set1_epi8(char(kDateiendeByte))));
-    if (ohne29)
-        f = _mm_or_si128(f, _mm_cmpeq_epi8(d, _mm_set1_epi8(char(kCodeZeilenumbruch))));
-    const unsigned treffer = unsigned(_mm_movemask_epi8(f));
-    return treffer ? std::countr_zero(treffer) : kStueck;
-}
-
-const bool kHatAvx2 = __builtin_cpu_supports("avx2");
-#else
-constexpr bool kHatAvx2 = false;
-int entwuerfleStueckAvx2(const uint8_t *, uint32_t, bool, char *) { return 0; }
-#endif
-
 // Undoes the scrambling of one piece at q into z; returns how many bytes
 // came through before one that ends the record or is dropped. All sixteen
-// bytes are stored (z has room for them, as the output never runs ahead of
-// the input); those after the count are overwritten or lie past the end.
+// bytes are stored (z has room for them); those after the count are
+// overwritten or lie past the end.
 inline int entwuerfleStueck(const uint8_t *q, uint32_t state, bool ohne29, char *z)
 {
     if constexpr (std::endian::native == std::endian::little) {
@@ -358,12 +325,115 @@ inline int entwuerfleStueck(const uint8_t *q, uint32_t state, bool ohne29, char 
     } else {
         uint8_t b[kStueck];
         for (int j = 0; j < kStueck; ++j)
-            b[j] = uint8_t(
-                q[j]
-                ^ verwuerfelMaske(state * kSchritte.m[size_t(j + 1)] + kSchritte.c[size_t(j + 1)]));
+            b[j] = uint8_t(q[j] ^ verwuerfelMaske(schritte(state, j + 1)));
         std::memcpy(z, b, sizeof b);
         return freeBytes(b, ohne29);
     }
+}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+// Thirty-two steps in four vector registers, where the processor has AVX2:
+// eight 32-bit states each, their top bytes packed into the mask. Whole
+// pieces go while none of their bytes ends the record or is dropped; each
+// piece stores all 32 bytes (z has room for them). Returns the bytes taken,
+// which came through as they are.
+__attribute__((target("avx2"))) int64_t ganzeStueckeAvx2(const uint8_t *q, int64_t verfuegbar,
+                                                         char *z, int platz, uint32_t &state,
+                                                         bool ohne29)
+{
+    const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
+    const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
+    const __m256i m0 = _mm256_loadu_si256(m), m1 = _mm256_loadu_si256(m + 1),
+                  m2 = _mm256_loadu_si256(m + 2), m3 = _mm256_loadu_si256(m + 3);
+    const __m256i c0 = _mm256_loadu_si256(c), c1 = _mm256_loadu_si256(c + 1),
+                  c2 = _mm256_loadu_si256(c + 2), c3 = _mm256_loadu_si256(c + 3);
+    // Per 128-bit lane the packs interleave the four; the permute restores order.
+    const __m256i ordnung = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i null = _mm256_setzero_si256(), ende = _mm256_set1_epi8(char(kDateiendeByte)),
+                  umbruch = _mm256_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
+    int64_t i = 0;
+    int out = 0;
+    while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
+        const __m256i s = _mm256_set1_epi32(int(state));
+        const __m256i a0 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m0), c0), 24);
+        const __m256i a1 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m1), c1), 24);
+        const __m256i a2 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m2), c2), 24);
+        const __m256i a3 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m3), c3), 24);
+        const __m256i maske = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(a0, a1), _mm256_packus_epi32(a2, a3)),
+            ordnung);
+        const __m256i d = _mm256_xor_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + i)), maske);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(z + out), d);
+        // Without ohne29 the third test repeats the first.
+        const __m256i f = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(d, null), _mm256_cmpeq_epi8(d, ende)),
+            _mm256_cmpeq_epi8(d, umbruch));
+        if (const uint32_t treffer = uint32_t(_mm256_movemask_epi8(f))) {
+            const int frei = std::countr_zero(treffer);
+            state = schritte(state, frei);
+            return i + frei;
+        }
+        i += kStueckAvx2;
+        out += kStueckAvx2;
+        state = schritte(state, kStueckAvx2);
+    }
+    return i;
+}
+
+const bool kHatAvx2 = __builtin_cpu_supports("avx2");
+#else
+constexpr bool kHatAvx2 = false;
+int64_t ganzeStueckeAvx2(const uint8_t *, int64_t, char *, int, uint32_t &, bool) { return 0; }
+#endif
+
+// One run of a record in the newer code sets: at most `verfuegbar` bytes from
+// q, into at most `platz` bytes at z (which holds `platz` + 1). Every byte
+// steps the state; 0 ends the record unstored, the end mark 26 stored, 29 is
+// dropped when `ohne29`. Returns the bytes taken from q.
+[[gnu::always_inline]] inline int64_t entwuerfleLauf(const uint8_t *q, int64_t verfuegbar, char *z,
+                                                   int platz, uint32_t &state,
+                       bool ohne29, int &out, bool &ende)
+{
+    int64_t i = 0;
+    out = 0;
+    ende = false;
+    while (i < verfuegbar && out < platz) {
+        // Whole pieces while none of their bytes ends the record or is
+        // dropped; the state of the next piece then does not wait on the data.
+        if (kHatAvx2) {
+            const int64_t n = ganzeStueckeAvx2(q + i, verfuegbar - i, z + out, platz - out, state,
+                                               ohne29);
+            i += n;
+            out += int(n);
+        } else {
+            while (verfuegbar - i >= kStueck && platz - out >= kStueck) {
+                const int frei = entwuerfleStueck(q + i, state, ohne29, z + out);
+                i += frei;
+                out += frei;
+                state = schritte(state, frei);
+                if (frei < kStueck)
+                    break;
+            }
+        }
+        if (i >= verfuegbar || out >= platz)
+            break;
+        // One byte alone: the one that ends or is dropped, or the tail.
+        state = VerwuerfelSchritt(state);
+        const auto c = uint8_t(q[i++] ^ verwuerfelMaske(state));
+        if (c == 0) {
+            ende = true;
+            break;
+        }
+        if (ohne29 && c == kCodeZeilenumbruch)
+            continue;
+        z[out++] = char(c);
+        if (c == kDateiendeByte) {
+            ende = true;
+            break;
+        }
+    }
+    return i;
 }
 
 } // namespace
@@ -375,7 +445,23 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
     uint32_t state = uint32_t(Bf.Position());
     char schalter = '0';
     if (art != Kodierung::Alt) {
-        // The common readers work block by block straight on the buffers.
+        const bool ohne29 = art == Kodierung::Ohne29;
+        if (const uint8_t *abbild = Bf.Abbild()) {
+            // A mapped file is read in one run over the block edges.
+            const int64_t pos = Bf.Position();
+            if (pos < Bf.Dateigroesse) {
+                int out = 0;
+                bool ende = false;
+                const int64_t n = entwuerfleLauf(abbild + pos, Bf.Dateigroesse - pos,
+                                                 Daten.Puffer.data(), Daten.Kapazitaet, state,
+                                                 ohne29, out, ende);
+                Bf.Vorruecken(n);
+                Daten.Laenge = uint16_t(out);
+            }
+            Daten.Abschliessen();
+            return;
+        }
+        // Else block by block on the buffer.
         bool ende = false;
         while (!ende && Daten.Laenge < Daten.Kapazitaet) {
             if (uint32_t(Bf.PosImBlock) >= uint32_t(kFileBlockSize)) {
@@ -386,39 +472,13 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
             const int64_t imDatei = Bf.Dateigroesse - Bf.Position();
             if (imDatei <= 0)
                 break;
-            const int n = int(std::min<int64_t>({int64_t(kFileBlockSize - Bf.PosImBlock), imDatei,
-                                                 int64_t(Daten.Kapazitaet - Daten.Laenge)}));
-            const uint8_t *q = Bf.Puffer.data() + Bf.PosImBlock;
-            char *z = Daten.Puffer.data() + Daten.Laenge;
-            int i = 0, out = 0;
-            auto nimm = [&](uint8_t c) {
-                if (c == 0)
-                    return false;
-                if (art == Kodierung::Ohne29 && c == kCodeZeilenumbruch)
-                    return true;
-                z[out++] = char(c);
-                return c != kDateiendeByte;
-            };
-            while (!ende && i < n) {
-                // Sixteen bytes at a time while none of them ends the record
-                // or is dropped; such a byte and the tail go one by one.
-                while (i + kStueck <= n) {
-                    const bool ohne29 = art == Kodierung::Ohne29;
-                    const int frei = kHatAvx2 ? entwuerfleStueckAvx2(q + i, state, ohne29, z + out)
-                                              : entwuerfleStueck(q + i, state, ohne29, z + out);
-                    out += frei;
-                    i += frei;
-                    state = state * kSchritte.m[size_t(frei)] + kSchritte.c[size_t(frei)];
-                    if (frei < kStueck)
-                        break;
-                }
-                if (i >= n)
-                    break;
-                state = VerwuerfelSchritt(state);
-                if (!nimm(uint8_t(q[i++] ^ verwuerfelMaske(state))))
-                    ende = true;
-            }
-            Bf.PosImBlock += i;
+            const int64_t n = std::min<int64_t>(kFileBlockSize - Bf.PosImBlock, imDatei);
+            int out = 0;
+            const int64_t genommen = entwuerfleLauf(Bf.Block() + Bf.PosImBlock, n,
+                                                    Daten.Puffer.data() + Daten.Laenge,
+                                                    Daten.Kapazitaet - Daten.Laenge, state, ohne29,
+                                                    out, ende);
+            Bf.PosImBlock += int32_t(genommen);
             Daten.Laenge = uint16_t(Daten.Laenge + out);
         }
         Daten.Abschliessen();

@@ -98,7 +98,7 @@ public:
     void close_text();
 
     // The verse index, opened on first use; nullptr (error 8) when it cannot be.
-    TBax *MBax();
+    TBax *MBax() { return FBax ? FBax.get() : mbaxOeffnen(); }
     // True when a work read normally must check its text file's header
     // record: old-format works and works with both tis2VindalKon and tis2TtEvt.
     static bool evtPruefungNoetig(const TBibDesc &Desc);
@@ -137,6 +137,7 @@ public:
     IWerkMgr *WerkMgr = nullptr;
 
 private:
+    TBax *mbaxOeffnen();
     enum class Kodierung { Neu, Ohne29, Alt };
     void liesKodiert(TTextAnsi &Daten, Kodierung art);
     bool positioniereAufVers(const TStelle &St);
