@@ -248,26 +248,88 @@ TBibDescTabelle LadeBibDescTabelle(const QByteArray &Json, QStringList *Probleme
 
 namespace {
 
-struct GeleseneTabelle {
-    TBibDescTabelle tabelle;
-    QStringList probleme;
+// The rows of core/data/work_descriptors.json as the build wrote them
+// (tools/gen_work_catalogue.py): the catalogue is there without reading JSON.
+struct KatalogKon {
+    uint8_t aTyp, tTyp, minWortLen;
+    char a0, a1;
+    uint32_t textarten, flags;
+};
+struct KatalogZeile {
+    int32_t bibNr;
+    uint8_t sprache, bmin, bmax, typ, vres, urheber;
+    uint32_t textarten;
+    const char *kompname, *textkuerzel, *lname;
+    int flagAnz;
+    std::array<int, 16> flags;
+    int konAnz;
+    std::array<KatalogKon, kKonDescAnzahl> kon;
+    int bawAnz; // -1: as many as kon has
+};
+struct KatalogEintrag {
+    bool geteilt; // stands for `anzahl` rows of the shared data-module record
+    int anzahl;
+    KatalogZeile zeile;
 };
 
-// The compiled catalogue never changes while the program runs: it is read
-// once, and every caller gets a copy of its own to change as it likes.
-const GeleseneTabelle &standardTabelle()
+#include "work_descriptors_table.inc"
+
+std::unique_ptr<TBibDesc> ausZeile(const KatalogZeile &z)
 {
-    static const GeleseneTabelle t = [] {
-        GeleseneTabelle g;
-        QFile f(QStringLiteral(":/core/work_descriptors.json"));
-        QByteArray json;
-        if (f.open(QIODevice::ReadOnly))
-            json = f.readAll();
-        else
-            problem(&g.probleme, QStringLiteral("compiled catalogue missing"));
-        g.tabelle = LadeBibDescTabelle(json, &g.probleme);
-        return g;
-    }();
+    auto d = std::make_unique<TBibDesc>();
+    d->BibNr = z.bibNr;
+    d->Sprache = z.sprache;
+    d->BMin = z.bmin;
+    d->BMax = z.bmax;
+    d->Typ = z.typ == 1 ? OneFilePerBook : OneFile;
+    d->VRes = z.vres;
+    d->Urheber = z.urheber;
+    d->Textarten = z.textarten;
+    d->Kompname = QString::fromUtf8(z.kompname).left(kKompnameMax);
+    d->Textkuerzel = QString::fromUtf8(z.textkuerzel).left(kTextkuerzelMax);
+    d->LName = QString::fromUtf8(z.lname).left(kLangnameMax);
+    for (int i = 0; i < z.flagAnz; ++i)
+        if (z.flags[size_t(i)] >= 0 && z.flags[size_t(i)] < kTextausgabenIstAnzahl)
+            d->Ist.Einschliessen(z.flags[size_t(i)]);
+    for (int i = 0; i < z.konAnz; ++i) {
+        const KatalogKon &k = z.kon[size_t(i)];
+        d->KonDesc[size_t(i)] = {k.aTyp, k.tTyp, k.minWortLen, {k.a0, k.a1}, k.textarten, k.flags};
+    }
+    d->BawAnz = uint8_t(z.bawAnz >= 0 ? z.bawAnz : z.konAnz);
+    return d;
+}
+
+TBibDescTabelle gebauteTabelle()
+{
+    TBibDescTabelle t;
+    if (kKatalogHatDatenModul) {
+        t.Datensaetze.push_back(ausZeile(kKatalogDatenModul));
+        t.DatenModulDesc = t.Datensaetze.back().get();
+    }
+    for (const KatalogEintrag &e : kKatalog) {
+        if (e.geteilt) {
+            for (int k = 0; k < e.anzahl && t.DatenModulDesc && int(t.Zeilen.size()) < kMaxZeilen;
+                 ++k)
+                t.Zeilen.push_back(t.DatenModulDesc);
+            continue;
+        }
+        if (int(t.Zeilen.size()) >= kMaxZeilen)
+            break;
+        t.Datensaetze.push_back(ausZeile(e.zeile));
+        t.Zeilen.push_back(t.Datensaetze.back().get());
+    }
+    if (t.Zeilen.empty()) {
+        t.Datensaetze.push_back(std::make_unique<TBibDesc>());
+        t.Zeilen.push_back(t.Datensaetze.back().get());
+    }
+    return t;
+}
+
+// The compiled catalogue never changes while the program runs: it is built
+// once, and every caller gets a copy of its own to change as it likes.
+const TBibDescTabelle &standardTabelle()
+{
+    static const TBibDescTabelle t = gebauteTabelle();
     return t;
 }
 
@@ -289,12 +351,9 @@ TBibDescTabelle kopie(const TBibDescTabelle &Quelle)
 
 } // namespace
 
-TBibDescTabelle StandardBibDescTabelle(QStringList *Probleme)
+TBibDescTabelle StandardBibDescTabelle(QStringList *)
 {
-    const GeleseneTabelle &g = standardTabelle();
-    if (Probleme)
-        *Probleme += g.probleme;
-    return kopie(g.tabelle);
+    return kopie(standardTabelle());
 }
 
 // --- TDescHandler -------------------------------------------------------------

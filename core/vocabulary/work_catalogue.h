@@ -25,7 +25,8 @@ struct TBibDescTabelle {
 // (unknown flags, names beyond their capacity, bad numbers) are listed in
 // `Probleme`; the rows are read as far as they make sense.
 TBibDescTabelle LadeBibDescTabelle(const QByteArray &Json, QStringList *Probleme = nullptr);
-// The catalogue compiled into the program.
+// The catalogue compiled into the program (the rows of
+// core/data/work_descriptors.json as C++ data: nothing to report).
 TBibDescTabelle StandardBibDescTabelle(QStringList *Probleme = nullptr);
 
 class TDescHandler {

@@ -1,5 +1,7 @@
 #include "core/vocabulary/work_catalogue.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,6 +19,50 @@ TEST(WorkDescriptors, CompiledCatalogueReadsWithoutProblems)
     for (const TBibDesc *d : t.Zeilen)
         geteilt += d == t.DatenModulDesc;
     EXPECT_EQ(geteilt, 90);
+}
+
+// The rows the program carries are the catalogue's text, read as any
+// catalogue is read: every field of every row, and the shared record.
+TEST(WorkDescriptors, CompiledRowsEqualTheCatalogueText)
+{
+    QFile f(QStringLiteral(":/core/work_descriptors.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList probleme;
+    const TBibDescTabelle gelesen = LadeBibDescTabelle(f.readAll(), &probleme);
+    EXPECT_TRUE(probleme.isEmpty()) << probleme.join(QLatin1Char('\n')).toStdString();
+    const TBibDescTabelle gebaut = StandardBibDescTabelle();
+    ASSERT_EQ(gebaut.Zeilen.size(), gelesen.Zeilen.size());
+    auto gleich = [](const TBibDesc &a, const TBibDesc &b) {
+        EXPECT_EQ(a.BibNr, b.BibNr);
+        EXPECT_EQ(a.Ist.Bytes, b.Ist.Bytes) << a.BibNr;
+        EXPECT_EQ(a.Sprache, b.Sprache) << a.BibNr;
+        EXPECT_EQ(a.BMin, b.BMin) << a.BibNr;
+        EXPECT_EQ(a.BMax, b.BMax) << a.BibNr;
+        EXPECT_EQ(a.Typ, b.Typ) << a.BibNr;
+        EXPECT_EQ(a.VRes, b.VRes) << a.BibNr;
+        EXPECT_EQ(a.Urheber, b.Urheber) << a.BibNr;
+        EXPECT_EQ(a.Textarten, b.Textarten) << a.BibNr;
+        EXPECT_EQ(a.BawAnz, b.BawAnz) << a.BibNr;
+        EXPECT_EQ(a.Kompname, b.Kompname) << a.BibNr;
+        EXPECT_EQ(a.Textkuerzel, b.Textkuerzel) << a.BibNr;
+        EXPECT_EQ(a.LName, b.LName) << a.BibNr;
+        for (size_t k = 0; k < a.KonDesc.size(); ++k) {
+            const TKonDesc &x = a.KonDesc[k], &y = b.KonDesc[k];
+            EXPECT_TRUE(x.ATyp == y.ATyp && x.TTyp == y.TTyp && x.MinWortLen == y.MinWortLen
+                        && x.Auszeichnung[0] == y.Auszeichnung[0]
+                        && x.Auszeichnung[1] == y.Auszeichnung[1] && x.Textarten == y.Textarten
+                        && x.Flags == y.Flags)
+                << a.BibNr << " index " << k + 1;
+        }
+    };
+    for (size_t i = 0; i < gebaut.Zeilen.size(); ++i) {
+        gleich(*gebaut.Zeilen[i], *gelesen.Zeilen[i]);
+        EXPECT_EQ(gebaut.Zeilen[i] == gebaut.DatenModulDesc,
+                  gelesen.Zeilen[i] == gelesen.DatenModulDesc)
+            << i;
+    }
+    ASSERT_TRUE(gebaut.DatenModulDesc && gelesen.DatenModulDesc);
+    gleich(*gebaut.DatenModulDesc, *gelesen.DatenModulDesc);
 }
 
 TEST(WorkDescriptors, DataModuleRowsGetOwnCopiesNumberedFrom140)
