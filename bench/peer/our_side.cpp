@@ -18,8 +18,13 @@
 #include "textmodules/adapter_registry.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -129,6 +134,23 @@ int lesen(Beispiel &b)
     });
     if (!ok)
         return fehler(QStringLiteral("reading stopped early"));
+    // The bound to compare with: the text file read from the page cache into
+    // a buffer that stays.
+    const QByteArray datei = QFile::encodeName(b.bibel->DateiPfad.section(QLatin1Char(';'), 0, 0)
+                                               + QStringLiteral("/KJV.evt"));
+    std::vector<char> puffer(size_t(QFileInfo(QString::fromLocal8Bit(datei)).size()) + 1);
+    bool gelesen = true;
+    const double tDatei = peer::messe([&]() {
+        const int fd = open(datei.constData(), O_RDONLY);
+        size_t n = 0;
+        for (ssize_t r; fd >= 0 && (r = ::read(fd, puffer.data() + n, puffer.size() - n)) > 0;)
+            n += size_t(r);
+        gelesen = gelesen && fd >= 0 && n + 1 == puffer.size();
+        if (fd >= 0)
+            close(fd);
+    });
+    if (gelesen)
+        peer::ausgabe("readfile", tDatei);
     peer::ausgabe("read", t);
     peer::ausgabe("verses", double(verse));
     peer::ausgabe("bytes", double(bytes));

@@ -202,6 +202,7 @@ int main(int argc, char **argv)
     };
     std::map<std::string, std::vector<double>> speicherPeer, speicherOurs;
     std::map<std::string, double> trefferPeer, trefferOurs;
+    std::vector<double> lesenOurs, lesenDatei; // our reading, and our text file from the page cache
     bool alleOk = true;
 
     for (int runde = 1; runde <= runden; ++runde) {
@@ -268,6 +269,10 @@ int main(int argc, char **argv)
                           [&]() { return oursLauf("read", beispiel); });
         reihe("read all verses in order", ">= 1500x", 1500)
             .dazu(lesen.first.werte["read"], lesen.second.werte["read"]);
+        if (lesen.second.werte["readfile"] > 0) {
+            lesenOurs.push_back(lesen.second.werte["read"]);
+            lesenDatei.push_back(lesen.second.werte["readfile"]);
+        }
         speicher("read", lesen);
         if (runde == 1)
             std::printf("verses read: peer %.0f, ours %.0f\n", lesen.first.werte["verses"],
@@ -299,6 +304,13 @@ int main(int argc, char **argv)
                     r.ziel == 0 ? ""
                     : erreicht  ? "met"
                                 : "MISSED");
+    }
+
+    if (!lesenDatei.empty()) {
+        const double o = peer::median(lesenOurs), d = peer::median(lesenDatei);
+        std::printf("reading all verses takes %s, reading our text file from the page cache "
+                    "%s: %.1fx the file (goal: within 10x)\n",
+                    zeit(o).c_str(), zeit(d).c_str(), o / d);
     }
 
     std::printf("\n%-16s %10s %12s %10s %12s\n", "hits (verses)", "peer", "peer scan", "ours",
