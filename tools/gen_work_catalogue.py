@@ -6,16 +6,7 @@ become the enumerators of the same name: an unknown one fails the build."""
 import json
 import sys
 
-
-def c_string(s):
-    # Octal escapes, which never run on into the next character.
-    out = []
-    for b in s.encode('utf-8'):
-        if 32 <= b < 127 and chr(b) not in '"\\?':
-            out.append(chr(b))
-        else:
-            out.append('\\%03o' % b)
-    return '"' + ''.join(out) + '"'
+from gen_book_names import c_string
 
 
 def number(v):
@@ -27,8 +18,9 @@ def row(o):
         number(o.get('bibNr', 0)), number(o.get('sprache', 0)), number(o.get('bmin', 0)),
         number(o.get('bmax', 0)), number(o.get('typ', 0)), number(o.get('vres', 0)),
         number(o.get('urheber', 0)), number(o.get('textarten', 0)) + 'u',
-        c_string(o.get('kompname', '')), c_string(o.get('textkuerzel', '')),
-        c_string(o.get('lname', '')),
+        c_string(o.get('kompname', '').encode('utf-8')),
+        c_string(o.get('textkuerzel', '').encode('utf-8')),
+        c_string(o.get('lname', '').encode('utf-8')),
     ]
     flags = [f if isinstance(f, str) else str(int(f)) for f in o.get('flags', [])]
     fields.append('%d, {%s}' % (len(flags), ', '.join(flags)))
