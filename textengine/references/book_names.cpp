@@ -182,10 +182,7 @@ const uint8_t *StandardBuchstabenTab()
 
 namespace {
 
-struct Suchergebnis {
-    uint8_t buch = 0;
-    int32_t fehler = 0; // with buch 0
-};
+using Suchergebnis = BuchSuche;
 
 // The lookup of the upper-cased W, without touching the error channel.
 Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
@@ -248,12 +245,14 @@ Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
 
 // The last lookups in the built-in lists, which never change: a text names
 // the same few books again and again, and each lookup walks a letter's
-// group of names in five languages.
+// group of names in five languages. The word is kept padded with zeros, so
+// that a comparison is one fixed-size compare.
+constexpr int kGemerktLaenge = 24;
 struct GemerkteSuche {
     const GrossListe *gross = nullptr;
     int n = 0;
-    uint8_t laenge = 0;
-    char w[24];
+    int laenge = 0;
+    char w[kGemerktLaenge] = {};
     Suchergebnis ergebnis;
 };
 constexpr int kGemerkt = 16;
@@ -264,44 +263,55 @@ bool eingebauteListe(const TMinMaxBuchListe &Liste)
     return !l.empty() && &Liste >= l.data() && &Liste < l.data() + l.size();
 }
 
-} // namespace
-
-uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
-                         const uint8_t *Tab)
+// The lookup of W (not yet upper-cased, at most 255 characters); wPuffer
+// receives W upper-cased and its length is returned through wLaenge.
+Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
+                   const uint8_t *Tab, char (&wPuffer)[256], int &wLaenge)
 {
     if (!Tab)
         Tab = StandardBuchstabenTab();
-    char wPuffer[256];
     const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
-    const QByteArrayView W(wPuffer, toUpper(wRoh, Tab, wPuffer));
+    wLaenge = toUpper(wRoh, Tab, wPuffer);
+    const QByteArrayView W(wPuffer, wLaenge);
     const GrossListe &gross = grossListe(Liste, Tab, StandardBuchstabenTab());
-    Suchergebnis r;
-    if (eingebauteListe(Liste) && W.size() <= qsizetype(sizeof(GemerkteSuche::w))) {
-        thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
-        thread_local int naechster = 0;
-        const GemerkteSuche *da = nullptr;
-        for (const GemerkteSuche &g : gemerkt)
-            if (g.gross == &gross && g.n == N && g.laenge == W.size()
-                && std::memcmp(g.w, W.data(), size_t(W.size())) == 0) {
-                da = &g;
-                break;
-            }
-        if (da) {
-            r = da->ergebnis;
-        } else {
-            r = sucheBuch(Liste, W, N, gross);
-            GemerkteSuche &g = gemerkt[size_t(naechster)];
-            naechster = (naechster + 1) % kGemerkt;
-            g.gross = &gross;
-            g.n = N;
-            g.laenge = uint8_t(W.size());
-            std::memcpy(g.w, W.data(), size_t(W.size()));
-            g.ergebnis = r;
-        }
-    } else {
-        r = sucheBuch(Liste, W, N, gross);
-    }
+    if (W.size() > kGemerktLaenge || !eingebauteListe(Liste))
+        return sucheBuch(Liste, W, N, gross);
+    thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
+    thread_local int naechster = 0;
+    char schluessel[kGemerktLaenge] = {};
+    std::memcpy(schluessel, W.data(), size_t(W.size()));
+    for (const GemerkteSuche &g : gemerkt)
+        if (g.gross == &gross && g.n == N && g.laenge == wLaenge
+            && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
+            return g.ergebnis;
+    const Suchergebnis r = sucheBuch(Liste, W, N, gross);
+    GemerkteSuche &g = gemerkt[size_t(naechster)];
+    naechster = (naechster + 1) % kGemerkt;
+    g.gross = &gross;
+    g.n = N;
+    g.laenge = wLaenge;
+    std::memcpy(g.w, schluessel, kGemerktLaenge);
+    g.ergebnis = r;
+    return r;
+}
+
+} // namespace
+
+BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
+                         const uint8_t *Tab)
+{
+    char wPuffer[256];
+    int wLaenge = 0;
+    return suche(Liste, W, N, Tab, wPuffer, wLaenge);
+}
+
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
+                         const uint8_t *Tab)
+{
+    char wPuffer[256];
+    int wLaenge = 0;
+    const Suchergebnis r = suche(Liste, W, N, Tab, wPuffer, wLaenge);
     if (r.buch == 0)
-        SetzeFehlerMitText(r.fehler, ansiToUnicode(W));
+        SetzeFehlerMitText(r.fehler, ansiToUnicode(QByteArrayView(wPuffer, wLaenge)));
     return r.buch;
 }

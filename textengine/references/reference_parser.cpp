@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -67,13 +68,18 @@ public:
         uint32_t wortVon = 0;
         uint32_t wortLaenge = 0;
         // A lookup that failed: applied when the element stands where a book
-        // could be.
+        // could be; its text is the word looked up, made only when the
+        // error is reported.
         int32_t fehler = kKeinFehler;
-        QString fehlerText;
+        uint32_t fehlerVon = 0;
+        uint32_t fehlerLaenge = 0;
         uint32_t ende = 0;
     };
 
-    ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl) : W(w), SL(sl) {}
+    ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl, LastErrorState &f)
+        : W(w), SL(sl), F(f)
+    {
+    }
 
     bool parse(TStelle &def, QByteArray &rest)
     {
@@ -106,10 +112,15 @@ public:
 private:
     TIpretTextObjekt &W;
     TOperatorenStellenListe &SL;
+    // The calling thread's error state, read directly: the parse asks for
+    // the last error after nearly every step.
+    LastErrorState &F;
     mutable Element FCache;
     mutable uint32_t FCachePos = UINT32_MAX;
 
     char an(uint32_t i) const { return W.S.Speicher[i]; }
+
+    int32_t fehlerNr() const { return F.Nr.load(); }
 
     uint32_t ueberspringe(uint32_t i) const
     {
@@ -143,18 +154,31 @@ private:
         return QByteArrayView(W.S.Speicher + e.wortVon, qsizetype(e.wortLaenge));
     }
 
-    QByteArray wortText(const Element &e) const
+    // The word from von, upper-cased, as an error text.
+    QString wortText(uint32_t von, uint32_t laenge) const
     {
-        QByteArray r(qsizetype(e.wortLaenge), '\0');
-        for (uint32_t i = 0; i < e.wortLaenge; ++i)
-            r[qsizetype(i)] = wortZeichen(e, i);
-        return r;
+        char puffer[256];
+        QByteArray lang;
+        char *z = puffer;
+        if (laenge > sizeof(puffer)) {
+            lang.resize(qsizetype(laenge));
+            z = lang.data();
+        }
+        for (uint32_t i = 0; i < laenge; ++i)
+            z[i] = char(W.UpBuchstMitUnterstrich(uint8_t(an(von + i))));
+        return ansiToUnicode(QByteArrayView(z, qsizetype(laenge)));
     }
 
-    bool wortIst(const Element &e, const char *w) const
+    // The text of a failed lookup: the word as looked up, at most 255
+    // characters.
+    QString suchText(const Element &e) const
     {
-        const size_t n = std::strlen(w);
-        if (e.wortLaenge != n)
+        return wortText(e.fehlerVon, std::min<uint32_t>(e.fehlerLaenge, 255));
+    }
+
+    bool wortIst(const Element &e, std::string_view w) const
+    {
+        if (e.wortLaenge != w.size())
             return false;
         for (uint32_t i = 0; i < e.wortLaenge; ++i)
             if (wortZeichen(e, i) != w[i])
@@ -181,23 +205,21 @@ private:
         return (p < W.S.Laenge && an(p) == '.') ? p + 1 : i;
     }
 
-    uint8_t suche(QByteArrayView wort, int64_t n, int32_t &fehler, QString &text) const
+    uint8_t suche(QByteArrayView wort, int64_t n, int32_t &fehler) const
     {
-        const uint8_t b = SucheBuchInListe(*W.AktMinMaxBuchListe, wort,
+        const BuchSuche r = sucheBuchStill(*W.AktMinMaxBuchListe, wort,
                                            int(std::min<int64_t>(n, 1000)), W.BuchstabenTab);
-        if (b != 0)
-            return b;
-        fehler = HoleFehler();
-        text = GlobalFehlerText.get();
-        if (fehler == kKeinFehler)
-            fehler = feAngabeBuchUnbekannt;
+        if (r.buch != 0)
+            return r.buch;
+        // A failed lookup leaves the error channel clear, as it always has.
         LoescheFehler();
-        return b;
+        fehler = r.fehler != kKeinFehler ? r.fehler : feAngabeBuchUnbekannt;
+        return 0;
     }
 
     bool keinBuchwort(const Element &w) const
     {
-        for (const char *k : {"F", "FF", "A", "B", "C", "AB", "G"})
+        for (std::string_view k : {"F", "FF", "A", "B", "C", "AB", "G"})
             if (wortIst(w, k))
                 return true;
         return false;
@@ -226,8 +248,7 @@ private:
             e.ende = wortEnde(p);
             e.wortLaenge = e.ende - p;
             int32_t fehler = 0;
-            QString text;
-            const uint8_t b = suche(wortRoh(e), 0, fehler, text);
+            const uint8_t b = suche(wortRoh(e), 0, fehler);
             if (b != 0) {
                 e.typ = Typ::Buch;
                 e.buch = W.BuchnrSpez(b);
@@ -235,7 +256,8 @@ private:
             } else if (fehler == 55 || fehler == 56) {
                 e.typ = Typ::Fehler;
                 e.fehler = fehler;
-                e.fehlerText = text;
+                e.fehlerVon = e.wortVon;
+                e.fehlerLaenge = e.wortLaenge;
             } else if (wortIst(e, "KAP") || wortIst(e, "CHAP")) {
                 e.typ = Typ::KapWort;
                 e.ende = punktDanach(e.ende);
@@ -260,15 +282,15 @@ private:
                 wort.wortLaenge = wEnde - q;
                 if (!keinBuchwort(wort)) {
                     int32_t fehler = 0;
-                    QString text;
-                    const uint8_t b = suche(wortRoh(wort), e.zahl, fehler, text);
+                    const uint8_t b = suche(wortRoh(wort), e.zahl, fehler);
                     if (b != 0) {
                         e.typ = Typ::Buch;
                         e.buch = W.BuchnrSpez(b);
                         e.ende = punktDanach(wEnde);
                     } else {
                         e.fehler = fehler;
-                        e.fehlerText = text;
+                        e.fehlerVon = wort.wortVon;
+                        e.fehlerLaenge = wort.wortLaenge;
                     }
                 }
             }
@@ -377,7 +399,7 @@ private:
         if (W.NurVersAngabe(st.B)) {
             uint8_t kMin = 255, kMax = 255;
             W.HoleKapitelBereich(kMin, kMax, st.B);
-            if (HoleFehler() != 0)
+            if (fehlerNr() != 0)
                 return false;
             st.K = kMin == kMax ? kMin : 255;
             st.V = 255;
@@ -416,13 +438,13 @@ private:
                 lies(e);
                 return buchstabenKapitel(st, wortZeichen(e, 0), kapErwartet, versGelesen);
             }
-            return fehler(feAngabeBuchUnbekannt, ansiToUnicode(wortText(e)));
+            return fehler(feAngabeBuchUnbekannt, wortText(e.wortVon, e.wortLaenge));
         case Typ::Fehler:
-            return fehler(e.fehler, e.fehlerText);
+            return fehler(e.fehler, suchText(e));
         case Typ::Zahl: {
             lies(e);
             if (e.fehler != kKeinFehler)
-                return fehler(e.fehler, e.fehlerText);
+                return fehler(e.fehler, suchText(e));
             const int64_t n = e.zahl;
             const uint32_t zurueck = W.S.Index;
             const Element t = naechstes();
@@ -472,39 +494,46 @@ private:
     {
         const uint32_t start = W.S.Index;
         bool versGelesen = false;
-        static const QString kLeer(QLatin1Char(' '));
-        QString suffix = kLeer;
+        // The blank and the suffixes "a" to "z", made once.
+        static const std::array<QString, 27> kSuffix = [] {
+            std::array<QString, 27> t;
+            t[0] = QString(QLatin1Char(' '));
+            for (int i = 0; i < 26; ++i)
+                t[size_t(i + 1)] = QString(QLatin1Char(char('a' + i)));
+            return t;
+        }();
+        const QString *suffix = &kSuffix[0];
         bool ok = liesReferenzInnen(st, kapErwartet, versGelesen);
         if (ok && versGelesen) {
             const Element e = naechstes();
             const char c = einBuchstabe(e) ? wortZeichen(e, 0) : '\0';
             if (c >= 'A' && c <= 'Z' && c != 'F') {
                 lies(e);
-                suffix = QChar(QLatin1Char(char(c + ('a' - 'A'))));
+                suffix = &kSuffix[size_t(c - 'A' + 1)];
             }
         }
-        if (!ok || HoleFehler() != 0) {
+        if (!ok || fehlerNr() != 0) {
             W.S.Index = start;
             return false;
         }
-        W.StelleKorrigieren(st, suffix);
-        if (HoleFehler() == 0 && st.B != 255 && st.K != 255 && st.V != 255)
+        W.StelleKorrigieren(st, *suffix);
+        if (fehlerNr() == 0 && st.B != 255 && st.K != 255 && st.V != 255)
             W.StelleOK(st);
-        if (HoleFehler() != 0) {
+        if (fehlerNr() != 0) {
             W.S.Index = start;
             return false;
         }
         return true;
     }
 
-    bool istWort(const Element &e, const char *w) const
+    bool istWort(const Element &e, std::string_view w) const
     {
         return e.typ == Typ::Wort && wortIst(e, w);
     }
 
-    void ueberspringeWorte(std::initializer_list<const char *> worte)
+    void ueberspringeWorte(std::initializer_list<std::string_view> worte)
     {
-        for (const char *w : worte) {
+        for (std::string_view w : worte) {
             const Element e = naechstes();
             if (istWort(e, w))
                 lies(e);
@@ -515,8 +544,8 @@ private:
     {
         if (e.typ != Typ::Wort)
             return false;
-        auto eines = [&](std::initializer_list<const char *> worte) {
-            for (const char *w : worte)
+        auto eines = [&](std::initializer_list<std::string_view> worte) {
+            for (std::string_view w : worte)
                 if (wortIst(e, w))
                     return true;
             return false;
@@ -536,7 +565,7 @@ private:
     {
         if (st.K == 255)
             W.FirstKapitel(st);
-        if (HoleFehler() == 0 && st.V == 255)
+        if (fehlerNr() == 0 && st.V == 255)
             W.FirstVers(st);
     }
 
@@ -544,7 +573,7 @@ private:
     {
         if (st.K == 255)
             W.LastKapitel(st);
-        if (HoleFehler() == 0 && st.V == 255)
+        if (fehlerNr() == 0 && st.V == 255)
             W.LastVers(st);
     }
 
@@ -556,7 +585,7 @@ private:
             lies(e);
             TStellenBereich sb{def, def};
             W.HoleTestament(t, sb);
-            if (HoleFehler() != 0 || !W.StelleOK(sb.Von) || !W.StelleOK(sb.Bis))
+            if (fehlerNr() != 0 || !W.StelleOK(sb.Von) || !W.StelleOK(sb.Bis))
                 return false;
             SL.StelleBereichDazu(sb);
             def = sb.Bis;
@@ -575,22 +604,22 @@ private:
                 mitEnde = true;
             } else if (von.K != 255) {
                 W.FirstVers(von);
-                if (HoleFehler() != 0)
+                if (fehlerNr() != 0)
                     return false;
                 bis = von;
                 W.NextKapitel(bis);
-                if (HoleFehler() == feKeinWeiteres) {
+                if (fehlerNr() == feKeinWeiteres) {
                     LoescheFehler();
                     bis = von;
                 }
                 bis.V = 255;
                 mitEnde = true;
             }
-            if (HoleFehler() == feKeinWeiteres) {
+            if (fehlerNr() == feKeinWeiteres) {
                 LoescheFehler();
                 bis = von;
             }
-            if (HoleFehler() != 0)
+            if (fehlerNr() != 0)
                 return false;
             const Element punkt = naechstes();
             if (punkt.zeichen == '.' && (punkt.typ != Typ::Buch && punkt.typ != Typ::Wort)) {
@@ -616,16 +645,16 @@ private:
             return fehler(feAngabeKapitelNichtErlaubt);
         if (mitEnde) {
             ersterVers(von);
-            if (HoleFehler() == 0)
+            if (fehlerNr() == 0)
                 letzterVers(bis);
         } else {
             const TStelle roh = von;
             ersterVers(von);
             bis = roh;
-            if (HoleFehler() == 0)
+            if (fehlerNr() == 0)
                 letzterVers(bis);
         }
-        if (HoleFehler() != 0)
+        if (fehlerNr() != 0)
             return false;
         if (von.B == 255 || von.K == 255)
             return fehler(feAngabeKapitelNichtErlaubt);
@@ -637,9 +666,9 @@ private:
     bool liesBereich(TStelle &def, bool &kapErwartet)
     {
         const uint32_t start = W.S.Index;
-        if (liesBereichInnen(def, kapErwartet) && HoleFehler() == 0)
+        if (liesBereichInnen(def, kapErwartet) && fehlerNr() == 0)
             return true;
-        if (HoleFehler() == 0)
+        if (fehlerNr() == 0)
             SetzeFehler(feAngabeUngueltigesZeichen);
         W.S.Index = start;
         return false;
@@ -673,11 +702,16 @@ void TIpretTextObjekt::UpStringMitUnterstrich(QByteArray &S) const
 
 void TIpretTextObjekt::bereinigen(QByteArray &T) const
 {
-    static constexpr const char *kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
-    static constexpr auto kWegAnfang = [] {
-        std::array<bool, 256> t{};
-        for (const char *weg : kWeg)
-            t[uint8_t(weg[0])] = true;
+    static constexpr std::string_view kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
+    // What the first look stops at: 1 "[", 2 ":", 4 a blank, 8 the first
+    // byte of a word to remove; any other byte is passed at once.
+    static constexpr auto kArt = [] {
+        std::array<uint8_t, 256> t{};
+        t[uint8_t('[')] |= 1;
+        t[uint8_t(':')] |= 2;
+        t[uint8_t(' ')] |= 4;
+        for (std::string_view weg : kWeg)
+            t[uint8_t(weg[0])] |= 8;
         return t;
     }();
     // One look at the text finds what the steps below have work for, so that
@@ -688,16 +722,20 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
     qsizetype ende = T.size();
     bool doppelpunkt = false, blankPaar = false, wegDa = false;
     for (qsizetype i = 0; i < ende; ++i) {
-        const char z = c[i];
-        if (z == '[') {
+        const uint8_t art = kArt[uint8_t(c[i])];
+        if (art == 0)
+            continue;
+        if (art & 1) {
             ende = i;
             break;
         }
-        doppelpunkt |= z == ':';
-        blankPaar |= z == ' ' && i > 0 && c[i - 1] == ' ';
-        if (kWegAnfang[uint8_t(z)] && !wegDa)
-            for (const char *weg : kWeg)
-                wegDa |= QByteArrayView(c + i, T.size() - i).startsWith(weg);
+        doppelpunkt |= (art & 2) != 0;
+        blankPaar |= (art & 4) != 0 && i > 0 && c[i - 1] == ' ';
+        if ((art & 8) != 0 && !wegDa) {
+            const std::string_view rest(c + i, size_t(T.size() - i));
+            for (std::string_view weg : kWeg)
+                wegDa |= rest.starts_with(weg);
+        }
     }
     if (ende < T.size())
         T.truncate(ende);
@@ -714,16 +752,20 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
         wegDa = true;
     }
     if (wegDa)
-        for (const char *weg : kWeg)
-            T.replace(weg, "");
+        for (std::string_view weg : kWeg)
+            T.replace(QByteArrayView(weg.data(), qsizetype(weg.size())), QByteArrayView());
     if (T.size() >= 4) {
+        const uint8_t *tab = BuchstabenTab;
         c = T.constData();
         for (qsizetype i = 1; i <= T.size() - 3; ++i) {
-            if (uint8_t(c[i]) == 150) {
+            const auto z = uint8_t(c[i]);
+            if (z != 150 && z != ' ')
+                continue;
+            if (z == 150) {
                 T[i] = '-';
                 c = T.constData();
-            } else if (c[i] == ' ' && UpBuchst(uint8_t(c[i - 1])) != 0
-                       && UpBuchst(uint8_t(c[i + 1])) != 0 && UpBuchst(uint8_t(c[i + 2])) != 0) {
+            } else if (tab[uint8_t(c[i - 1])] != 0 && tab[uint8_t(c[i + 1])] != 0
+                       && tab[uint8_t(c[i + 2])] != 0) {
                 T[i] = '_';
                 c = T.constData();
             }
@@ -732,7 +774,8 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
 }
 
 bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv,
-                                TOperatorenStellenListe &SL, QByteArray &Rest)
+                                TOperatorenStellenListe &SL, QByteArray &Rest,
+                                LastErrorState &Fehler)
 {
     S.Speicher = Text.constData();
     S.Laenge = uint32_t(Text.size());
@@ -741,17 +784,19 @@ bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv
     AktKonvention = uint8_t(Kv != 0 ? Kv : DefaultKonvention());
     Ki = &KonventionInfo(AktKonvention);
     AktMinMaxHash = &AktMinMaxBuchListe->Hash;
-    ReferenceScanner scanner(*this, SL);
+    ReferenceScanner scanner(*this, SL, Fehler);
     const bool ok = scanner.parse(Default, Rest);
     S.Speicher = nullptr;
     S.Laenge = 0;
     S.Index = 0;
-    return ok && HoleFehler() == 0;
+    return ok && Fehler.Nr.load() == 0;
 }
 
 void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, int Kv,
                                           TOperatorenStellenListe &SL)
 {
+    const LastErrorHandle fehlerHandle = currentLastErrorHandle();
+    LastErrorState &F = *fehlerHandle;
     const uint8_t *werkTab = HoleBuchstabenTab();
     BuchstabenTab = werkTab;
     bereinigen(Text);
@@ -765,32 +810,37 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
         oberflaeche = nullptr;
     const TMinMaxBuchListe &werkListe = eigene ? *eigene : FallbackBuchListe();
 
-    // Each trial reads into its own copy of the list, so that a failing
-    // trial leaves nothing behind and only the chosen trial's entries stand.
+    // Each trial reads into SL as it came in; a failing trial hands its
+    // entries to its record and puts SL back, so that only the chosen
+    // trial's entries stand and a winning trial's list is never copied.
     struct Versuch {
-        TOperatorenStellenListe liste;
+        TOperatorenStellenListe liste; // a failed trial's entries
         TStelle def;
         QByteArray rest;
         int32_t fehler = 0;
         QString fehlerText;
     };
     const TStelle ausgang = Default;
+    const TOperatorenStellenListe anfang = SL;
     auto versuch = [&](Versuch &v, const TMinMaxBuchListe &liste, const uint8_t *tab,
-                       const QByteArray &text, const TOperatorenStellenListe &anfang,
-                       const TStelle &start) {
+                       const QByteArray &text, const TStelle &start) {
         LoescheFehler();
         AktMinMaxBuchListe = &liste;
         BuchstabenTab = tab;
-        v.liste = anfang;
         v.def = start;
         v.rest.clear();
-        const bool ok = einParse(text, v.def, Kv, v.liste, v.rest);
-        v.fehler = HoleFehler();
-        v.fehlerText = GlobalFehlerText.get();
+        const bool ok = einParse(text, v.def, Kv, SL, v.rest, F);
+        if (!ok) {
+            v.fehler = F.Nr.load();
+            v.fehlerText = F.Text;
+            v.liste = SL;
+            SL = anfang;
+        }
         return ok;
     };
     auto fertig = [&](Versuch &v, bool gewonnen) {
-        SL = v.liste;
+        if (!gewonnen)
+            SL = v.liste;
         Default = v.def;
         Text = gewonnen ? v.rest : bereinigt;
         if (gewonnen)
@@ -816,21 +866,21 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
     if (eigene) {
         ersteOderZweite = true;
         Versuch &v = versuche[anzahl];
-        if (versuch(v, *eigene, werkTab, bereinigt, SL, ausgang))
+        if (versuch(v, *eigene, werkTab, bereinigt, ausgang))
             return fertig(v, true);
         gescheitert(anzahl++);
     }
     if (oberflaeche) {
         ersteOderZweite = true;
         Versuch &v = versuche[anzahl];
-        if (versuch(v, *oberflaeche, werkTab, bereinigt, SL, ausgang))
+        if (versuch(v, *oberflaeche, werkTab, bereinigt, ausgang))
             return fertig(v, true);
         gescheitert(anzahl++);
     }
     int drei = -1;
     if (!(eigene && eigene->Sprache == 7)) {
         Versuch &v = versuche[anzahl];
-        if (versuch(v, FallbackBuchListe(), StandardBuchstabenTab(), bereinigt, SL, ausgang))
+        if (versuch(v, FallbackBuchListe(), StandardBuchstabenTab(), bereinigt, ausgang))
             return fertig(v, true);
         drei = anzahl;
         gescheitert(anzahl++);
@@ -838,9 +888,11 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
     if (ersteOderZweite) {
         // Continues on what trial three left unread, keeping what it read.
         Versuch &v = versuche[anzahl];
-        const bool ok = drei >= 0 ? versuch(v, werkListe, werkTab, versuche[drei].rest,
-                                            versuche[drei].liste, versuche[drei].def)
-                                  : versuch(v, werkListe, werkTab, bereinigt, SL, ausgang);
+        if (drei >= 0)
+            SL = versuche[drei].liste;
+        const bool ok = drei >= 0
+                            ? versuch(v, werkListe, werkTab, versuche[drei].rest, versuche[drei].def)
+                            : versuch(v, werkListe, werkTab, bereinigt, ausgang);
         if (ok)
             return fertig(v, true);
         gescheitert(anzahl++);

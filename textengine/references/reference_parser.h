@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 
+struct LastErrorState;
+
 // The text being parsed.
 struct TIpret {
     const char *Speicher = nullptr; // 8-bit text
@@ -87,6 +89,6 @@ private:
     // One parse of Text with the book list and letter table in force; Rest
     // becomes the unread rest (empty after success).
     bool einParse(const QByteArray &Text, TStelle &Default, int Kv, TOperatorenStellenListe &SL,
-                  QByteArray &Rest);
+                  QByteArray &Rest, LastErrorState &Fehler);
     void bereinigen(QByteArray &Text) const;
 };
