@@ -93,6 +93,7 @@ struct GrossListe {
     const TBuchEintrag *eintraege;
     int anzahl;
     std::array<uint8_t, 256> tab;
+    bool standard; // tab holds the standard table
     std::vector<GrossEintrag> e;
 };
 
@@ -103,24 +104,19 @@ const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab,
                              const uint8_t *standardTab)
 {
     thread_local std::vector<std::unique_ptr<GrossListe>> schon;
-    // The standard table never changes, so its address alone finds the list
-    // a reference's books were looked up in just before.
-    thread_local const GrossListe *letzteStandard = nullptr;
+    // The standard table never changes, so its address alone stands for its
+    // content: a parse's trials switch between lists of that table without
+    // comparing it.
     const bool standard = Tab == standardTab;
-    if (standard && letzteStandard && letzteStandard->eintraege == Liste.Eintraege
-        && letzteStandard->anzahl == Liste.Anzahl)
-        return *letzteStandard;
     for (const auto &g : schon)
         if (g->eintraege == Liste.Eintraege && g->anzahl == Liste.Anzahl
-            && std::memcmp(g->tab.data(), Tab, 256) == 0) {
-            if (standard)
-                letzteStandard = g.get();
+            && (standard ? g->standard : std::memcmp(g->tab.data(), Tab, 256) == 0))
             return *g;
-        }
     auto g = std::make_unique<GrossListe>();
     g->eintraege = Liste.Eintraege;
     g->anzahl = Liste.Anzahl;
     std::memcpy(g->tab.data(), Tab, 256);
+    g->standard = standard || std::memcmp(Tab, standardTab, 256) == 0;
     g->e.resize(size_t(std::max(Liste.Anzahl, 0)));
     for (int i = 0; i < Liste.Anzahl; ++i) {
         const TBuchEintrag &q = Liste.Eintraege[i];
@@ -133,8 +129,6 @@ const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab,
         z.nameMaske = zeichenMaske(z.Name());
     }
     schon.push_back(std::move(g));
-    if (standard)
-        letzteStandard = schon.back().get();
     return *schon.back();
 }
 
@@ -246,7 +240,8 @@ Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
 // The last lookups in the built-in lists, which never change: a text names
 // the same few books again and again, and each lookup walks a letter's
 // group of names in five languages. The word is kept padded with zeros, so
-// that a comparison is one fixed-size compare.
+// that a comparison is a fixed-size compare, and its hash picks the one
+// place it can be kept in.
 constexpr int kGemerktLaenge = 24;
 struct GemerkteSuche {
     const GrossListe *gross = nullptr;
@@ -263,30 +258,39 @@ bool eingebauteListe(const TMinMaxBuchListe &Liste)
     return !l.empty() && &Liste >= l.data() && &Liste < l.data() + l.size();
 }
 
+size_t gemerktPlatz(const char (&w)[kGemerktLaenge], const GrossListe *gross, int n, int laenge)
+{
+    uint64_t t[3];
+    std::memcpy(t, w, sizeof(t));
+    uint64_t h = reinterpret_cast<uintptr_t>(gross) ^ uint64_t(uint32_t(n)) << 8 ^ uint64_t(laenge);
+    for (uint64_t x : t)
+        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+    return size_t(h >> 60) % kGemerkt;
+}
+
 // The lookup of W (not yet upper-cased, at most 255 characters); wPuffer
 // receives W upper-cased and its length is returned through wLaenge.
 Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
                    const uint8_t *Tab, char (&wPuffer)[256], int &wLaenge)
 {
+    const uint8_t *standardTab = StandardBuchstabenTab();
     if (!Tab)
-        Tab = StandardBuchstabenTab();
+        Tab = standardTab;
     const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
+    // The first bytes zeroed make the padded key of a short word.
+    std::memset(wPuffer, 0, kGemerktLaenge);
     wLaenge = toUpper(wRoh, Tab, wPuffer);
     const QByteArrayView W(wPuffer, wLaenge);
-    const GrossListe &gross = grossListe(Liste, Tab, StandardBuchstabenTab());
+    const GrossListe &gross = grossListe(Liste, Tab, standardTab);
     if (W.size() > kGemerktLaenge || !eingebauteListe(Liste))
         return sucheBuch(Liste, W, N, gross);
     thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
-    thread_local int naechster = 0;
-    char schluessel[kGemerktLaenge] = {};
-    std::memcpy(schluessel, W.data(), size_t(W.size()));
-    for (const GemerkteSuche &g : gemerkt)
-        if (g.gross == &gross && g.n == N && g.laenge == wLaenge
-            && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
-            return g.ergebnis;
+    const char(&schluessel)[kGemerktLaenge] = reinterpret_cast<const char(&)[kGemerktLaenge]>(wPuffer);
+    GemerkteSuche &g = gemerkt[gemerktPlatz(schluessel, &gross, N, wLaenge)];
+    if (g.gross == &gross && g.n == N && g.laenge == wLaenge
+        && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
+        return g.ergebnis;
     const Suchergebnis r = sucheBuch(Liste, W, N, gross);
-    GemerkteSuche &g = gemerkt[size_t(naechster)];
-    naechster = (naechster + 1) % kGemerkt;
     g.gross = &gross;
     g.n = N;
     g.laenge = wLaenge;

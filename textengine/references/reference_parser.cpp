@@ -77,14 +77,14 @@ public:
     };
 
     ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl, LastErrorState &f)
-        : W(w), SL(sl), F(f)
+        : W(w), SL(sl), F(f), T(w.S.Speicher), L(w.S.Laenge)
     {
     }
 
     bool parse(TStelle &def, QByteArray &rest)
     {
-        const QByteArray text = QByteArray::fromRawData(W.S.Speicher, qsizetype(W.S.Laenge));
-        if (ueberspringe(0) >= W.S.Laenge)
+        const QByteArray text = QByteArray::fromRawData(W.S.Speicher, qsizetype(L));
+        if (ueberspringe(0) >= L)
             return true; // nothing but blanks
         bool kapErwartet = false;
         for (;;) {
@@ -94,12 +94,12 @@ public:
                 return false;
             }
             const uint32_t p = ueberspringe(W.S.Index);
-            if (p < W.S.Laenge && W.Ki->Aufzaehlung.Enthaelt(uint8_t(text[p]))) {
+            if (p < L && W.Ki->Aufzaehlung.Enthaelt(uint8_t(text[p]))) {
                 kapErwartet = text[p] == ';';
                 W.S.Index = p + 1;
                 continue;
             }
-            if (p < W.S.Laenge) {
+            if (p < L) {
                 rest = text.mid(p).left(255);
                 SetzeFehlerMitText(feAngabeUnvollstaendig, ansiToUnicode(rest));
                 return false;
@@ -115,26 +115,29 @@ private:
     // The calling thread's error state, read directly: the parse asks for
     // the last error after nearly every step.
     LastErrorState &F;
+    // The text, which stays in place for the whole parse.
+    const char *const T;
+    const uint32_t L;
     mutable Element FCache;
     mutable uint32_t FCachePos = UINT32_MAX;
 
-    char an(uint32_t i) const { return W.S.Speicher[i]; }
+    char an(uint32_t i) const { return T[i]; }
 
     int32_t fehlerNr() const { return F.Nr.load(); }
 
     uint32_t ueberspringe(uint32_t i) const
     {
-        while (i < W.S.Laenge && isSkipped(an(i)))
+        while (i < L && isSkipped(an(i)))
             ++i;
         return i;
     }
 
     bool istWortzeichen(uint32_t i) const
     {
-        return i < W.S.Laenge && W.UpBuchstMitUnterstrich(uint8_t(an(i))) != 0;
+        return i < L && W.UpBuchstMitUnterstrich(uint8_t(an(i))) != 0;
     }
 
-    bool istZiffer(uint32_t i) const { return i < W.S.Laenge && an(i) >= '0' && an(i) <= '9'; }
+    bool istZiffer(uint32_t i) const { return i < L && an(i) >= '0' && an(i) <= '9'; }
 
     uint32_t wortEnde(uint32_t i) const
     {
@@ -202,7 +205,7 @@ private:
     uint32_t punktDanach(uint32_t i) const
     {
         const uint32_t p = ueberspringe(i);
-        return (p < W.S.Laenge && an(p) == '.') ? p + 1 : i;
+        return (p < L && an(p) == '.') ? p + 1 : i;
     }
 
     uint8_t suche(QByteArrayView wort, int64_t n, int32_t &fehler) const
@@ -230,19 +233,19 @@ private:
     const Element &naechstes() const
     {
         if (FCachePos != W.S.Index) {
-            FCache = berechne();
+            berechne(FCache);
             FCachePos = W.S.Index;
         }
         return FCache;
     }
 
-    Element berechne() const
+    void berechne(Element &e) const
     {
-        Element e;
+        e = Element{};
         const uint32_t p = ueberspringe(W.S.Index);
         e.ende = p;
-        if (p >= W.S.Laenge)
-            return e;
+        if (p >= L)
+            return;
         if (istWortzeichen(p)) {
             e.wortVon = p;
             e.ende = wortEnde(p);
@@ -267,13 +270,13 @@ private:
             } else {
                 e.typ = Typ::Wort;
             }
-            return e;
+            return;
         }
         if (istZiffer(p)) {
             e.typ = Typ::Zahl;
             e.ende = zahlEnde(p, e.zahl);
             uint32_t q = ueberspringe(e.ende);
-            if (q < W.S.Laenge && an(q) == W.Ki->Prefix)
+            if (q < L && an(q) == W.Ki->Prefix)
                 q = ueberspringe(q + 1);
             if (istWortzeichen(q)) {
                 Element wort;
@@ -294,7 +297,7 @@ private:
                     }
                 }
             }
-            return e;
+            return;
         }
         e.zeichen = an(p);
         e.ende = p + 1;
@@ -307,7 +310,7 @@ private:
             e.typ = Typ::Bereich;
         else
             e.typ = Typ::Zeichen;
-        return e;
+        return;
     }
 
     void lies(const Element &e) { W.S.Index = e.ende; }
@@ -704,7 +707,8 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
 {
     static constexpr std::string_view kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
     // What the first look stops at: 1 "[", 2 ":", 4 a blank, 8 the first
-    // byte of a word to remove; any other byte is passed at once.
+    // byte of a word to remove, 16 an en dash; any other byte is passed at
+    // once.
     static constexpr auto kArt = [] {
         std::array<uint8_t, 256> t{};
         t[uint8_t('[')] |= 1;
@@ -712,15 +716,19 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
         t[uint8_t(' ')] |= 4;
         for (std::string_view weg : kWeg)
             t[uint8_t(weg[0])] |= 8;
+        t[150] |= 16;
         return t;
     }();
     // One look at the text finds what the steps below have work for, so that
     // a shared text is copied only where a step changes it. Cutting at "["
     // and dropping a prefix leave no word to remove that was not there
     // before; joining blanks may, so it sends the text through the removal.
+    // It also finds whether the last step has anything to change in a text
+    // that no other step changes.
+    const uint8_t *tab = BuchstabenTab;
     const char *c = T.constData();
     qsizetype ende = T.size();
-    bool doppelpunkt = false, blankPaar = false, wegDa = false;
+    bool doppelpunkt = false, blankPaar = false, wegDa = false, ersetzen = false;
     for (qsizetype i = 0; i < ende; ++i) {
         const uint8_t art = kArt[uint8_t(c[i])];
         if (art == 0)
@@ -730,13 +738,19 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
             break;
         }
         doppelpunkt |= (art & 2) != 0;
-        blankPaar |= (art & 4) != 0 && i > 0 && c[i - 1] == ' ';
+        if (art & 4) {
+            blankPaar |= i > 0 && c[i - 1] == ' ';
+            ersetzen |= i > 0 && i + 2 < ende && tab[uint8_t(c[i - 1])] != 0
+                        && tab[uint8_t(c[i + 1])] != 0 && tab[uint8_t(c[i + 2])] != 0;
+        }
+        ersetzen |= (art & 16) != 0;
         if ((art & 8) != 0 && !wegDa) {
             const std::string_view rest(c + i, size_t(T.size() - i));
             for (std::string_view weg : kWeg)
                 wegDa |= rest.starts_with(weg);
         }
     }
+    const qsizetype laenge = T.size();
     if (ende < T.size())
         T.truncate(ende);
     if (doppelpunkt && (T.startsWith("V.") || T.startsWith("Kap.")))
@@ -754,8 +768,7 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
     if (wegDa)
         for (std::string_view weg : kWeg)
             T.replace(QByteArrayView(weg.data(), qsizetype(weg.size())), QByteArrayView());
-    if (T.size() >= 4) {
-        const uint8_t *tab = BuchstabenTab;
+    if (T.size() >= 4 && (ersetzen || wegDa || T.size() != laenge)) {
         c = T.constData();
         for (qsizetype i = 1; i <= T.size() - 3; ++i) {
             const auto z = uint8_t(c[i]);
