@@ -258,11 +258,11 @@ bool eingebauteListe(const TMinMaxBuchListe &Liste)
     return !l.empty() && &Liste >= l.data() && &Liste < l.data() + l.size();
 }
 
-size_t gemerktPlatz(const char (&w)[kGemerktLaenge], const GrossListe *gross, int n, int laenge)
+size_t gemerktPlatz(const char (&w)[kGemerktLaenge], const void *liste, int n, int laenge)
 {
     uint64_t t[3];
     std::memcpy(t, w, sizeof(t));
-    uint64_t h = reinterpret_cast<uintptr_t>(gross) ^ uint64_t(uint32_t(n)) << 8 ^ uint64_t(laenge);
+    uint64_t h = reinterpret_cast<uintptr_t>(liste) ^ uint64_t(uint32_t(n)) << 8 ^ uint64_t(laenge);
     for (uint64_t x : t)
         h = (h ^ x) * 0x9E3779B97F4A7C15ull;
     return size_t(h >> 60) % kGemerkt;
@@ -285,7 +285,8 @@ Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N
     if (W.size() > kGemerktLaenge || !eingebauteListe(Liste))
         return sucheBuch(Liste, W, N, gross);
     thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
-    const char(&schluessel)[kGemerktLaenge] = reinterpret_cast<const char(&)[kGemerktLaenge]>(wPuffer);
+    const char(&schluessel)[kGemerktLaenge] = reinterpret_cast<const char(&)[kGemerktLaenge]>(
+        wPuffer);
     GemerkteSuche &g = gemerkt[gemerktPlatz(schluessel, &gross, N, wLaenge)];
     if (g.gross == &gross && g.n == N && g.laenge == wLaenge
         && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
@@ -301,16 +302,42 @@ Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N
 
 } // namespace
 
-BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
-                         const uint8_t *Tab)
+BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N, const uint8_t *Tab)
 {
     char wPuffer[256];
     int wLaenge = 0;
-    return suche(Liste, W, N, Tab, wPuffer, wLaenge);
+    const uint8_t *standardTab = StandardBuchstabenTab();
+    if ((Tab && Tab != standardTab) || W.size() > kGemerktLaenge || !eingebauteListe(Liste))
+        return suche(Liste, W, N, Tab, wPuffer, wLaenge);
+    // With the standard table, which never changes, a word answers as typed:
+    // the parser asks for the same few words in every trial, and this spares
+    // it the upper-casing and the search for the list's upper-cased names.
+    struct GemerktWieGetippt {
+        const TMinMaxBuchListe *liste = nullptr;
+        int n = 0;
+        int laenge = 0;
+        char w[kGemerktLaenge] = {};
+        Suchergebnis ergebnis;
+    };
+    thread_local std::array<GemerktWieGetippt, kGemerkt> gemerkt;
+    char schluessel[kGemerktLaenge] = {};
+    for (qsizetype i = 0; i < W.size(); ++i)
+        schluessel[i] = W[i];
+    const auto laenge = int(W.size());
+    GemerktWieGetippt &g = gemerkt[gemerktPlatz(schluessel, &Liste, N, laenge)];
+    if (g.liste == &Liste && g.n == N && g.laenge == laenge
+        && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
+        return g.ergebnis;
+    const Suchergebnis r = suche(Liste, W, N, standardTab, wPuffer, wLaenge);
+    g.liste = &Liste;
+    g.n = N;
+    g.laenge = laenge;
+    std::memcpy(g.w, schluessel, kGemerktLaenge);
+    g.ergebnis = r;
+    return r;
 }
 
-uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
-                         const uint8_t *Tab)
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N, const uint8_t *Tab)
 {
     char wPuffer[256];
     int wLaenge = 0;

@@ -76,10 +76,10 @@ public:
         uint32_t ende = 0;
     };
 
-    ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl, LastErrorState &f)
-        : W(w), SL(sl), F(f), T(w.S.Speicher), L(w.S.Laenge)
-    {
-    }
+    ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl, LastErrorState &f,
+                     TIpretTextObjekt::FehlerTextQuelle &q)
+        : W(w), SL(sl), F(f), Q(q), T(w.S.Speicher), L(w.S.Laenge), Tab(w.BuchstabenTab)
+    {}
 
     bool parse(TStelle &def, QByteArray &rest)
     {
@@ -101,8 +101,8 @@ public:
             }
             if (p < L) {
                 rest = text.mid(p).left(255);
-                SetzeFehlerMitText(feAngabeUnvollstaendig, ansiToUnicode(rest));
-                return false;
+                return fehlerMitText(feAngabeUnvollstaendig, rest.constData(),
+                                     uint32_t(rest.size()), nullptr);
             }
             rest.clear();
             return true;
@@ -115,9 +115,11 @@ private:
     // The calling thread's error state, read directly: the parse asks for
     // the last error after nearly every step.
     LastErrorState &F;
-    // The text, which stays in place for the whole parse.
+    TIpretTextObjekt::FehlerTextQuelle &Q;
+    // The text and the letter table, which stay in place for the whole parse.
     const char *const T;
     const uint32_t L;
+    const uint8_t *const Tab;
     mutable Element FCache;
     mutable uint32_t FCachePos = UINT32_MAX;
 
@@ -132,10 +134,9 @@ private:
         return i;
     }
 
-    bool istWortzeichen(uint32_t i) const
-    {
-        return i < L && W.UpBuchstMitUnterstrich(uint8_t(an(i))) != 0;
-    }
+    uint8_t gross(char c) const { return c == '_' ? uint8_t('_') : Tab[uint8_t(c)]; }
+
+    bool istWortzeichen(uint32_t i) const { return i < L && gross(an(i)) != 0; }
 
     bool istZiffer(uint32_t i) const { return i < L && an(i) >= '0' && an(i) <= '9'; }
 
@@ -146,37 +147,12 @@ private:
         return i;
     }
 
-    char wortZeichen(const Element &e, uint32_t i) const
-    {
-        return char(W.UpBuchstMitUnterstrich(uint8_t(an(e.wortVon + i))));
-    }
+    char wortZeichen(const Element &e, uint32_t i) const { return char(gross(an(e.wortVon + i))); }
 
     // The word as typed; lookups and comparisons upper-case it on the way.
     QByteArrayView wortRoh(const Element &e) const
     {
         return QByteArrayView(W.S.Speicher + e.wortVon, qsizetype(e.wortLaenge));
-    }
-
-    // The word from von, upper-cased, as an error text.
-    QString wortText(uint32_t von, uint32_t laenge) const
-    {
-        char puffer[256];
-        QByteArray lang;
-        char *z = puffer;
-        if (laenge > sizeof(puffer)) {
-            lang.resize(qsizetype(laenge));
-            z = lang.data();
-        }
-        for (uint32_t i = 0; i < laenge; ++i)
-            z[i] = char(W.UpBuchstMitUnterstrich(uint8_t(an(von + i))));
-        return ansiToUnicode(QByteArrayView(z, qsizetype(laenge)));
-    }
-
-    // The text of a failed lookup: the word as looked up, at most 255
-    // characters.
-    QString suchText(const Element &e) const
-    {
-        return wortText(e.fehlerVon, std::min<uint32_t>(e.fehlerLaenge, 255));
     }
 
     bool wortIst(const Element &e, std::string_view w) const
@@ -315,13 +291,29 @@ private:
 
     void lies(const Element &e) { W.S.Index = e.ende; }
 
-    static bool fehler(int32_t nr, const QString &text = QString())
+    static bool fehler(int32_t nr)
     {
-        if (text.isEmpty())
-            SetzeFehler(nr);
-        else
-            SetzeFehlerMitText(nr, text);
+        SetzeFehler(nr);
         return false;
+    }
+
+    // An error whose text is a piece of the text (upper-cased through tab
+    // unless it is nullptr): the error is set at once, its text is made only
+    // when the trial's error is the one kept.
+    bool fehlerMitText(int32_t nr, const char *von, uint32_t laenge, const uint8_t *tab) const
+    {
+        LoescheFehler();
+        SetzeFehler(nr);
+        Q = TIpretTextObjekt::FehlerTextQuelle{nr, von, laenge, tab};
+        return false;
+    }
+
+    // A failed lookup: its text is the word as looked up, at most 255
+    // characters.
+    bool suchFehler(const Element &e) const
+    {
+        return fehlerMitText(e.fehler, T + e.fehlerVon, std::min<uint32_t>(e.fehlerLaenge, 255),
+                             Tab);
     }
 
     bool kapitel(TStelle &st, int64_t n) const
@@ -441,13 +433,13 @@ private:
                 lies(e);
                 return buchstabenKapitel(st, wortZeichen(e, 0), kapErwartet, versGelesen);
             }
-            return fehler(feAngabeBuchUnbekannt, wortText(e.wortVon, e.wortLaenge));
+            return fehlerMitText(feAngabeBuchUnbekannt, T + e.wortVon, e.wortLaenge, Tab);
         case Typ::Fehler:
-            return fehler(e.fehler, suchText(e));
+            return suchFehler(e);
         case Typ::Zahl: {
             lies(e);
             if (e.fehler != kKeinFehler)
-                return fehler(e.fehler, suchText(e));
+                return suchFehler(e);
             const int64_t n = e.zahl;
             const uint32_t zurueck = W.S.Index;
             const Element t = naechstes();
@@ -537,8 +529,11 @@ private:
     void ueberspringeWorte(std::initializer_list<std::string_view> worte)
     {
         for (std::string_view w : worte) {
-            const Element e = naechstes();
-            if (istWort(e, w))
+            const Element &e = naechstes();
+            // Where no word stands, nothing is skipped and nothing moves.
+            if (e.typ != Typ::Wort)
+                return;
+            if (wortIst(e, w))
                 lies(e);
         }
     }
@@ -786,9 +781,19 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
     }
 }
 
+QString TIpretTextObjekt::FehlerTextQuelle::Text() const
+{
+    if (!Tab)
+        return ansiToUnicode(QByteArrayView(Von, qsizetype(Laenge)));
+    QByteArray gross(qsizetype(Laenge), Qt::Uninitialized);
+    for (uint32_t i = 0; i < Laenge; ++i)
+        gross[qsizetype(i)] = Von[i] == '_' ? '_' : char(Tab[uint8_t(Von[i])]);
+    return ansiToUnicode(gross);
+}
+
 bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv,
                                 TOperatorenStellenListe &SL, QByteArray &Rest,
-                                LastErrorState &Fehler)
+                                LastErrorState &Fehler, FehlerTextQuelle &Quelle)
 {
     S.Speicher = Text.constData();
     S.Laenge = uint32_t(Text.size());
@@ -797,7 +802,7 @@ bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv
     AktKonvention = uint8_t(Kv != 0 ? Kv : DefaultKonvention());
     Ki = &KonventionInfo(AktKonvention);
     AktMinMaxHash = &AktMinMaxBuchListe->Hash;
-    ReferenceScanner scanner(*this, SL, Fehler);
+    ReferenceScanner scanner(*this, SL, Fehler, Quelle);
     const bool ok = scanner.parse(Default, Rest);
     S.Speicher = nullptr;
     S.Laenge = 0;
@@ -832,6 +837,7 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
         QByteArray rest;
         int32_t fehler = 0;
         QString fehlerText;
+        FehlerTextQuelle quelle; // the text of the scanner's own error
     };
     const TStelle ausgang = Default;
     const TOperatorenStellenListe anfang = SL;
@@ -842,16 +848,21 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
         BuchstabenTab = tab;
         v.def = start;
         v.rest.clear();
-        const bool ok = einParse(text, v.def, Kv, SL, v.rest, F);
+        v.quelle = FehlerTextQuelle{};
+        const bool ok = einParse(text, v.def, Kv, SL, v.rest, F, v.quelle);
         if (!ok) {
             v.fehler = F.Nr.load();
             v.fehlerText = F.Text;
+            if (v.quelle.Nr != v.fehler || !v.fehlerText.isEmpty())
+                v.quelle = FehlerTextQuelle{};
             v.liste = SL;
             SL = anfang;
         }
         return ok;
     };
     auto fertig = [&](Versuch &v, bool gewonnen) {
+        if (!gewonnen && v.quelle.Von)
+            v.fehlerText = v.quelle.Text();
         if (!gewonnen)
             SL = v.liste;
         Default = v.def;
@@ -903,9 +914,9 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
         Versuch &v = versuche[anzahl];
         if (drei >= 0)
             SL = versuche[drei].liste;
-        const bool ok = drei >= 0
-                            ? versuch(v, werkListe, werkTab, versuche[drei].rest, versuche[drei].def)
-                            : versuch(v, werkListe, werkTab, bereinigt, ausgang);
+        const bool ok = drei >= 0 ? versuch(v, werkListe, werkTab, versuche[drei].rest,
+                                            versuche[drei].def)
+                                  : versuch(v, werkListe, werkTab, bereinigt, ausgang);
         if (ok)
             return fertig(v, true);
         gescheitert(anzahl++);
