@@ -240,32 +240,80 @@ Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
 // The last lookups in the built-in lists, which never change: a text names
 // the same few books again and again, and each lookup walks a letter's
 // group of names in five languages. The word is kept padded with zeros, so
-// that a comparison is a fixed-size compare, and its hash picks the one
-// place it can be kept in.
+// that a comparison is a fixed-size compare; its hash picks one of four
+// groups of four places, so that any four words are kept side by side.
 constexpr int kGemerktLaenge = 24;
+constexpr int kGemerkt = 16;
+constexpr int kWege = 4;
+
 struct GemerkteSuche {
-    const GrossListe *gross = nullptr;
+    uint64_t h = 0;
+    const void *liste = nullptr; // the upper-cased list, or the list itself
     int n = 0;
     int laenge = 0;
-    char w[kGemerktLaenge] = {};
+    std::array<uint64_t, 3> w{};
     Suchergebnis ergebnis;
 };
-constexpr int kGemerkt = 16;
+static_assert(sizeof(std::array<uint64_t, 3>) == kGemerktLaenge);
+
+class Gedaechtnis {
+public:
+    using Schluessel = std::array<uint64_t, 3>;
+
+    static Schluessel schluessel(const char (&w)[kGemerktLaenge])
+    {
+        Schluessel t;
+        std::memcpy(t.data(), w, sizeof(t));
+        return t;
+    }
+
+    static uint64_t streuwert(const Schluessel &t, const void *liste, int n, int laenge)
+    {
+        uint64_t h = reinterpret_cast<uintptr_t>(liste) ^ uint64_t(uint32_t(n)) << 8
+                     ^ uint64_t(laenge);
+        for (uint64_t x : t)
+            h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        return h;
+    }
+
+    const Suchergebnis *finde(uint64_t h, const Schluessel &w, const void *liste, int n,
+                              int laenge) const
+    {
+        const size_t gruppe = gruppeVon(h);
+        for (size_t i = gruppe; i < gruppe + kWege; ++i) {
+            const GemerkteSuche &g = e[i];
+            if (g.h == h && g.liste == liste && g.n == n && g.laenge == laenge && g.w == w)
+                return &g.ergebnis;
+        }
+        return nullptr;
+    }
+
+    void merke(uint64_t h, const Schluessel &w, const void *liste, int n, int laenge,
+               const Suchergebnis &r)
+    {
+        const size_t gruppe = gruppeVon(h);
+        uint8_t &z = naechster[gruppe / kWege];
+        GemerkteSuche &g = e[gruppe + z];
+        z = uint8_t((z + 1) % kWege);
+        g.h = h;
+        g.liste = liste;
+        g.n = n;
+        g.laenge = laenge;
+        g.w = w;
+        g.ergebnis = r;
+    }
+
+private:
+    static size_t gruppeVon(uint64_t h) { return size_t(h >> 62) * kWege; }
+
+    std::array<GemerkteSuche, kGemerkt> e;
+    std::array<uint8_t, kGemerkt / kWege> naechster{};
+};
 
 bool eingebauteListe(const TMinMaxBuchListe &Liste)
 {
     const std::vector<TMinMaxBuchListe> &l = allLists();
     return !l.empty() && &Liste >= l.data() && &Liste < l.data() + l.size();
-}
-
-size_t gemerktPlatz(const char (&w)[kGemerktLaenge], const void *liste, int n, int laenge)
-{
-    uint64_t t[3];
-    std::memcpy(t, w, sizeof(t));
-    uint64_t h = reinterpret_cast<uintptr_t>(liste) ^ uint64_t(uint32_t(n)) << 8 ^ uint64_t(laenge);
-    for (uint64_t x : t)
-        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
-    return size_t(h >> 60) % kGemerkt;
 }
 
 // The lookup of W (not yet upper-cased, at most 255 characters); wPuffer
@@ -284,19 +332,14 @@ Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N
     const GrossListe &gross = grossListe(Liste, Tab, standardTab);
     if (W.size() > kGemerktLaenge || !eingebauteListe(Liste))
         return sucheBuch(Liste, W, N, gross);
-    thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
-    const char(&schluessel)[kGemerktLaenge] = reinterpret_cast<const char(&)[kGemerktLaenge]>(
-        wPuffer);
-    GemerkteSuche &g = gemerkt[gemerktPlatz(schluessel, &gross, N, wLaenge)];
-    if (g.gross == &gross && g.n == N && g.laenge == wLaenge
-        && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
-        return g.ergebnis;
+    thread_local Gedaechtnis gemerkt;
+    const Gedaechtnis::Schluessel schluessel = Gedaechtnis::schluessel(
+        reinterpret_cast<const char(&)[kGemerktLaenge]>(wPuffer));
+    const uint64_t h = Gedaechtnis::streuwert(schluessel, &gross, N, wLaenge);
+    if (const Suchergebnis *da = gemerkt.finde(h, schluessel, &gross, N, wLaenge))
+        return *da;
     const Suchergebnis r = sucheBuch(Liste, W, N, gross);
-    g.gross = &gross;
-    g.n = N;
-    g.laenge = wLaenge;
-    std::memcpy(g.w, schluessel, kGemerktLaenge);
-    g.ergebnis = r;
+    gemerkt.merke(h, schluessel, &gross, N, wLaenge, r);
     return r;
 }
 
@@ -312,28 +355,17 @@ BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
     // With the standard table, which never changes, a word answers as typed:
     // the parser asks for the same few words in every trial, and this spares
     // it the upper-casing and the search for the list's upper-cased names.
-    struct GemerktWieGetippt {
-        const TMinMaxBuchListe *liste = nullptr;
-        int n = 0;
-        int laenge = 0;
-        char w[kGemerktLaenge] = {};
-        Suchergebnis ergebnis;
-    };
-    thread_local std::array<GemerktWieGetippt, kGemerkt> gemerkt;
-    char schluessel[kGemerktLaenge] = {};
+    thread_local Gedaechtnis gemerkt;
+    char getippt[kGemerktLaenge] = {};
     for (qsizetype i = 0; i < W.size(); ++i)
-        schluessel[i] = W[i];
+        getippt[i] = W[i];
+    const Gedaechtnis::Schluessel schluessel = Gedaechtnis::schluessel(getippt);
     const auto laenge = int(W.size());
-    GemerktWieGetippt &g = gemerkt[gemerktPlatz(schluessel, &Liste, N, laenge)];
-    if (g.liste == &Liste && g.n == N && g.laenge == laenge
-        && std::memcmp(g.w, schluessel, kGemerktLaenge) == 0)
-        return g.ergebnis;
+    const uint64_t h = Gedaechtnis::streuwert(schluessel, &Liste, N, laenge);
+    if (const Suchergebnis *da = gemerkt.finde(h, schluessel, &Liste, N, laenge))
+        return *da;
     const Suchergebnis r = suche(Liste, W, N, standardTab, wPuffer, wLaenge);
-    g.liste = &Liste;
-    g.n = N;
-    g.laenge = laenge;
-    std::memcpy(g.w, schluessel, kGemerktLaenge);
-    g.ergebnis = r;
+    gemerkt.merke(h, schluessel, &Liste, N, laenge, r);
     return r;
 }
 
