@@ -196,6 +196,67 @@ TEST(BookNames, RepeatedLookupsAnswerAsTheFirst)
     LoescheFehler();
 }
 
+TEST(BookNames, QuietLookupAnswersAsTheLookupAndLeavesTheErrorAlone)
+{
+    // The parser's lookup keeps answers of the standard table by the word as
+    // typed. Asked in rounds, before and after the other lookup, between
+    // lists, cases and a work's own table, it gives that lookup's book and
+    // error number and leaves a pending error as it was.
+    std::array<uint8_t, 256> xAlsOe{};
+    std::memcpy(xAlsOe.data(), StandardBuchstabenTab(), 256);
+    xAlsOe['x'] = xAlsOe['X'] = 0xD6;
+    struct Frage {
+        const uint8_t *tab;
+        uint8_t sprache;
+        const char *wort;
+        int prefix;
+    };
+    const Frage fragen[] = {
+        {nullptr, 0, "R\xF6m", 0},
+        {nullptr, 6, "R\xF6m", 0},
+        {StandardBuchstabenTab(), 0, "r\xD6M", 0},
+        {xAlsOe.data(), 0, "Rxm", 0},
+        {nullptr, 0, "Rxm", 0},
+        {nullptr, 0, "K\xF6", 0},
+        {nullptr, 0, "K\xF6", 2},
+        {nullptr, 0, "Joh", 4},
+        {nullptr, 6, "Joh", 0},
+        {nullptr, 0, "Joh", 0},
+        {nullptr, 6, "John", 2},
+        {nullptr, 7, "Clem", 2},
+        {nullptr, 0, "Jo1", 0},
+        {nullptr, 0, "Jo", 0},
+        {nullptr, 0,
+         "St\xFC"
+         "cke_zu_Daniel",
+         0},
+        {nullptr, 0, "Apostelgeschichte_des_Lukas", 0},
+    };
+    for (int runde = 0; runde < 4; ++runde)
+        for (const Frage &f : fragen) {
+            auto still = [&] {
+                SetzeFehlerMitText(7, QStringLiteral("vorher"));
+                const BuchSuche r = sucheBuchStill(liste(f.sprache), QByteArrayView(f.wort),
+                                                   f.prefix, f.tab);
+                EXPECT_EQ(HoleFehler(), 7) << f.wort;
+                EXPECT_EQ(GlobalFehlerText.get(), QStringLiteral("vorher")) << f.wort;
+                return r;
+            };
+            BuchSuche r;
+            if (runde % 2 == 0)
+                r = still();
+            LoescheFehler();
+            const uint8_t b = SucheBuchInListe(liste(f.sprache), QByteArrayView(f.wort), f.prefix,
+                                               f.tab);
+            const int32_t fehler = HoleFehler();
+            if (runde % 2 == 1)
+                r = still();
+            EXPECT_EQ(r.buch, b) << f.wort << " round " << runde;
+            EXPECT_EQ(r.fehler, b != 0 ? 0 : fehler) << f.wort << " round " << runde;
+        }
+    LoescheFehler();
+}
+
 TEST(BookNames, StandardLetterTable)
 {
     const uint8_t *t = StandardBuchstabenTab();

@@ -355,4 +355,48 @@ TEST_F(IndexWork, OnlyTheChosenTrialLeavesEntries)
     LoescheFehler();
 }
 
+TEST_F(IndexWork, FailingAndGoodReferencesInTurnKeepTheirOwnAnswers)
+{
+    // Error texts are made from the text of the trial that is kept, and
+    // lookups keep their answers between parses: failing and good
+    // references in turn, in a work with a book list of its own and in one
+    // without, each give their own entries, error and error text.
+    struct Fall {
+        const char *text;
+        const char *expect;
+        int fehler;
+        int fehlerEnglisch; // when the work is English, whose own list is tried first and last
+        const char *fehlerText;
+    };
+    const Fall faelle[] = {
+        {"Xyzzy 3", "", 53, 53, "XYZZY"},
+        {"Joh 3,16", "53:3:16-53:3:16", 0, 0, ""},
+        {"K\xF6 3", "", 56, 53, "K\xD6"},
+        {"R\xF6m 8,2", "55:8:2-55:8:2", 0, 0, ""},
+        {"4 Joh 3", "", 53, 53, "JOH"},
+        {"Joh 3,16 xyz", "53:3:16-53:3:16", 63, 63, "xyz"},
+        {"Joh 3,16; Qqq 5", "53:3:16-53:3:16", 53, 53, "QQQ"},
+        {"Ps 23", "19:23:1-19:23:L", 0, 0, ""},
+        {"Joh 3,16; K\xF6 2", "53:3:16-53:3:16", 56, 53, "K\xD6"},
+        {"", "", 0, 0, ""},
+    };
+    for (uint8_t sprache : {uint8_t(1), uint8_t(6)})
+        for (int runde = 0; runde < 2; ++runde)
+            for (const Fall &f : faelle) {
+                desc.Sprache = sprache;
+                LoescheFehler();
+                TOperatorenStellenListe sl;
+                TStelle def = TStelle::Create(1, 23, 1, 1);
+                QByteArray s(f.text);
+                werk->AnsiStAngabe2Liste(s, def, 0, sl);
+                const std::string wo = std::string(f.text) + " language " + std::to_string(sprache);
+                const int fehler = sprache == 6 ? f.fehlerEnglisch : f.fehler;
+                EXPECT_EQ(HoleFehler(), fehler) << wo;
+                EXPECT_EQ(GlobalFehlerText.get(), QString::fromLatin1(f.fehlerText)) << wo;
+                EXPECT_EQ(describe(sl), expand(QString::fromLatin1(f.expect))) << wo;
+                EXPECT_EQ(s.isEmpty(), fehler == 0) << wo;
+            }
+    LoescheFehler();
+}
+
 } // namespace

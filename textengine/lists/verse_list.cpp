@@ -241,6 +241,11 @@ void TBaxStellenListe::PrevStelle(TStelle &St)
 
 void TBaxStellenListe::anhaengen(const TStellenBereich &SB)
 {
+    // Lists grow one entry at a time, most of them to a few entries (a
+    // parsed reference, a passage list): room for four at once spares the
+    // first growth steps.
+    if (FRows.capacity() == 0)
+        FRows.reserve(4);
     FRows.push_back(FModeBereich ? SB : asRange(SB.Von));
     FKapazitaet = std::max(FKapazitaet, Count());
 }

@@ -93,6 +93,7 @@ struct GrossListe {
     const TBuchEintrag *eintraege;
     int anzahl;
     std::array<uint8_t, 256> tab;
+    bool standard; // tab holds the standard table
     std::vector<GrossEintrag> e;
 };
 
@@ -103,24 +104,19 @@ const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab,
                              const uint8_t *standardTab)
 {
     thread_local std::vector<std::unique_ptr<GrossListe>> schon;
-    // The standard table never changes, so its address alone finds the list
-    // a reference's books were looked up in just before.
-    thread_local const GrossListe *letzteStandard = nullptr;
+    // The standard table never changes, so its address alone stands for its
+    // content: a parse's trials switch between lists of that table without
+    // comparing it.
     const bool standard = Tab == standardTab;
-    if (standard && letzteStandard && letzteStandard->eintraege == Liste.Eintraege
-        && letzteStandard->anzahl == Liste.Anzahl)
-        return *letzteStandard;
     for (const auto &g : schon)
         if (g->eintraege == Liste.Eintraege && g->anzahl == Liste.Anzahl
-            && std::memcmp(g->tab.data(), Tab, 256) == 0) {
-            if (standard)
-                letzteStandard = g.get();
+            && (standard ? g->standard : std::memcmp(g->tab.data(), Tab, 256) == 0))
             return *g;
-        }
     auto g = std::make_unique<GrossListe>();
     g->eintraege = Liste.Eintraege;
     g->anzahl = Liste.Anzahl;
     std::memcpy(g->tab.data(), Tab, 256);
+    g->standard = standard || std::memcmp(Tab, standardTab, 256) == 0;
     g->e.resize(size_t(std::max(Liste.Anzahl, 0)));
     for (int i = 0; i < Liste.Anzahl; ++i) {
         const TBuchEintrag &q = Liste.Eintraege[i];
@@ -133,8 +129,6 @@ const GrossListe &grossListe(const TMinMaxBuchListe &Liste, const uint8_t *Tab,
         z.nameMaske = zeichenMaske(z.Name());
     }
     schon.push_back(std::move(g));
-    if (standard)
-        letzteStandard = schon.back().get();
     return *schon.back();
 }
 
@@ -182,10 +176,7 @@ const uint8_t *StandardBuchstabenTab()
 
 namespace {
 
-struct Suchergebnis {
-    uint8_t buch = 0;
-    int32_t fehler = 0; // with buch 0
-};
+using Suchergebnis = BuchSuche;
 
 // The lookup of the upper-cased W, without touching the error channel.
 Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
@@ -248,15 +239,76 @@ Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
 
 // The last lookups in the built-in lists, which never change: a text names
 // the same few books again and again, and each lookup walks a letter's
-// group of names in five languages.
+// group of names in five languages. The word is kept padded with zeros, so
+// that a comparison is a fixed-size compare; its hash picks one of four
+// groups of four places, so that any four words are kept side by side.
+constexpr int kGemerktLaenge = 24;
+constexpr int kGemerkt = 16;
+constexpr int kWege = 4;
+
 struct GemerkteSuche {
-    const GrossListe *gross = nullptr;
+    uint64_t h = 0;
+    const void *liste = nullptr; // the upper-cased list, or the list itself
     int n = 0;
-    uint8_t laenge = 0;
-    char w[24];
+    int laenge = 0;
+    std::array<uint64_t, 3> w{};
     Suchergebnis ergebnis;
 };
-constexpr int kGemerkt = 16;
+static_assert(sizeof(std::array<uint64_t, 3>) == kGemerktLaenge);
+
+class Gedaechtnis {
+public:
+    using Schluessel = std::array<uint64_t, 3>;
+
+    static Schluessel schluessel(const char (&w)[kGemerktLaenge])
+    {
+        Schluessel t;
+        std::memcpy(t.data(), w, sizeof(t));
+        return t;
+    }
+
+    static uint64_t streuwert(const Schluessel &t, const void *liste, int n, int laenge)
+    {
+        uint64_t h = reinterpret_cast<uintptr_t>(liste) ^ uint64_t(uint32_t(n)) << 8
+                     ^ uint64_t(laenge);
+        for (uint64_t x : t)
+            h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        return h;
+    }
+
+    const Suchergebnis *finde(uint64_t h, const Schluessel &w, const void *liste, int n,
+                              int laenge) const
+    {
+        const size_t gruppe = gruppeVon(h);
+        for (size_t i = gruppe; i < gruppe + kWege; ++i) {
+            const GemerkteSuche &g = e[i];
+            if (g.h == h && g.liste == liste && g.n == n && g.laenge == laenge && g.w == w)
+                return &g.ergebnis;
+        }
+        return nullptr;
+    }
+
+    void merke(uint64_t h, const Schluessel &w, const void *liste, int n, int laenge,
+               const Suchergebnis &r)
+    {
+        const size_t gruppe = gruppeVon(h);
+        uint8_t &z = naechster[gruppe / kWege];
+        GemerkteSuche &g = e[gruppe + z];
+        z = uint8_t((z + 1) % kWege);
+        g.h = h;
+        g.liste = liste;
+        g.n = n;
+        g.laenge = laenge;
+        g.w = w;
+        g.ergebnis = r;
+    }
+
+private:
+    static size_t gruppeVon(uint64_t h) { return size_t(h >> 62) * kWege; }
+
+    std::array<GemerkteSuche, kGemerkt> e;
+    std::array<uint8_t, kGemerkt / kWege> naechster{};
+};
 
 bool eingebauteListe(const TMinMaxBuchListe &Liste)
 {
@@ -264,44 +316,65 @@ bool eingebauteListe(const TMinMaxBuchListe &Liste)
     return !l.empty() && &Liste >= l.data() && &Liste < l.data() + l.size();
 }
 
+// The lookup of W (not yet upper-cased, at most 255 characters); wPuffer
+// receives W upper-cased and its length is returned through wLaenge.
+Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
+                   const uint8_t *Tab, char (&wPuffer)[256], int &wLaenge)
+{
+    const uint8_t *standardTab = StandardBuchstabenTab();
+    if (!Tab)
+        Tab = standardTab;
+    const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
+    // The first bytes zeroed make the padded key of a short word.
+    std::memset(wPuffer, 0, kGemerktLaenge);
+    wLaenge = toUpper(wRoh, Tab, wPuffer);
+    const QByteArrayView W(wPuffer, wLaenge);
+    const GrossListe &gross = grossListe(Liste, Tab, standardTab);
+    if (W.size() > kGemerktLaenge || !eingebauteListe(Liste))
+        return sucheBuch(Liste, W, N, gross);
+    thread_local Gedaechtnis gemerkt;
+    const Gedaechtnis::Schluessel schluessel = Gedaechtnis::schluessel(
+        reinterpret_cast<const char(&)[kGemerktLaenge]>(wPuffer));
+    const uint64_t h = Gedaechtnis::streuwert(schluessel, &gross, N, wLaenge);
+    if (const Suchergebnis *da = gemerkt.finde(h, schluessel, &gross, N, wLaenge))
+        return *da;
+    const Suchergebnis r = sucheBuch(Liste, W, N, gross);
+    gemerkt.merke(h, schluessel, &gross, N, wLaenge, r);
+    return r;
+}
+
 } // namespace
 
-uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
-                         const uint8_t *Tab)
+BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N, const uint8_t *Tab)
 {
-    if (!Tab)
-        Tab = StandardBuchstabenTab();
     char wPuffer[256];
-    const QByteArrayView wRoh = WEingabe.first(std::min<qsizetype>(WEingabe.size(), 255));
-    const QByteArrayView W(wPuffer, toUpper(wRoh, Tab, wPuffer));
-    const GrossListe &gross = grossListe(Liste, Tab, StandardBuchstabenTab());
-    Suchergebnis r;
-    if (eingebauteListe(Liste) && W.size() <= qsizetype(sizeof(GemerkteSuche::w))) {
-        thread_local std::array<GemerkteSuche, kGemerkt> gemerkt;
-        thread_local int naechster = 0;
-        const GemerkteSuche *da = nullptr;
-        for (const GemerkteSuche &g : gemerkt)
-            if (g.gross == &gross && g.n == N && g.laenge == W.size()
-                && std::memcmp(g.w, W.data(), size_t(W.size())) == 0) {
-                da = &g;
-                break;
-            }
-        if (da) {
-            r = da->ergebnis;
-        } else {
-            r = sucheBuch(Liste, W, N, gross);
-            GemerkteSuche &g = gemerkt[size_t(naechster)];
-            naechster = (naechster + 1) % kGemerkt;
-            g.gross = &gross;
-            g.n = N;
-            g.laenge = uint8_t(W.size());
-            std::memcpy(g.w, W.data(), size_t(W.size()));
-            g.ergebnis = r;
-        }
-    } else {
-        r = sucheBuch(Liste, W, N, gross);
-    }
+    int wLaenge = 0;
+    const uint8_t *standardTab = StandardBuchstabenTab();
+    if ((Tab && Tab != standardTab) || W.size() > kGemerktLaenge || !eingebauteListe(Liste))
+        return suche(Liste, W, N, Tab, wPuffer, wLaenge);
+    // With the standard table, which never changes, a word answers as typed:
+    // the parser asks for the same few words in every trial, and this spares
+    // it the upper-casing and the search for the list's upper-cased names.
+    thread_local Gedaechtnis gemerkt;
+    char getippt[kGemerktLaenge] = {};
+    for (qsizetype i = 0; i < W.size(); ++i)
+        getippt[i] = W[i];
+    const Gedaechtnis::Schluessel schluessel = Gedaechtnis::schluessel(getippt);
+    const auto laenge = int(W.size());
+    const uint64_t h = Gedaechtnis::streuwert(schluessel, &Liste, N, laenge);
+    if (const Suchergebnis *da = gemerkt.finde(h, schluessel, &Liste, N, laenge))
+        return *da;
+    const Suchergebnis r = suche(Liste, W, N, standardTab, wPuffer, wLaenge);
+    gemerkt.merke(h, schluessel, &Liste, N, laenge, r);
+    return r;
+}
+
+uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N, const uint8_t *Tab)
+{
+    char wPuffer[256];
+    int wLaenge = 0;
+    const Suchergebnis r = suche(Liste, W, N, Tab, wPuffer, wLaenge);
     if (r.buch == 0)
-        SetzeFehlerMitText(r.fehler, ansiToUnicode(W));
+        SetzeFehlerMitText(r.fehler, ansiToUnicode(QByteArrayView(wPuffer, wLaenge)));
     return r.buch;
 }

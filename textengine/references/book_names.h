@@ -57,6 +57,17 @@ const TMinMaxBuchListe &BuchListeFuerSprache(uint8_t Sprache);
 uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
                          const uint8_t *Tab);
 
+// The same lookup without touching the last-error channel: the book number,
+// or 0 and the error SucheBuchInListe would set (its text is W upper-cased
+// through Tab, at most 255 characters). For the parser, which tries many
+// words that are no book names and keeps only some of the errors.
+struct BuchSuche {
+    uint8_t buch = 0;
+    int32_t fehler = 0; // with buch 0
+};
+BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
+                         const uint8_t *Tab);
+
 // The standard letter table: every Windows-1252 letter to its capital, 0 for
 // any other byte.
 const uint8_t *StandardBuchstabenTab();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -67,18 +68,23 @@ public:
         uint32_t wortVon = 0;
         uint32_t wortLaenge = 0;
         // A lookup that failed: applied when the element stands where a book
-        // could be.
+        // could be; its text is the word looked up, made only when the
+        // error is reported.
         int32_t fehler = kKeinFehler;
-        QString fehlerText;
+        uint32_t fehlerVon = 0;
+        uint32_t fehlerLaenge = 0;
         uint32_t ende = 0;
     };
 
-    ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl) : W(w), SL(sl) {}
+    ReferenceScanner(TIpretTextObjekt &w, TOperatorenStellenListe &sl, LastErrorState &f,
+                     TIpretTextObjekt::FehlerTextQuelle &q)
+        : W(w), SL(sl), F(f), Q(q), T(w.S.Speicher), L(w.S.Laenge), Tab(w.BuchstabenTab)
+    {}
 
     bool parse(TStelle &def, QByteArray &rest)
     {
-        const QByteArray text = QByteArray::fromRawData(W.S.Speicher, qsizetype(W.S.Laenge));
-        if (ueberspringe(0) >= W.S.Laenge)
+        const QByteArray text = QByteArray::fromRawData(W.S.Speicher, qsizetype(L));
+        if (ueberspringe(0) >= L)
             return true; // nothing but blanks
         bool kapErwartet = false;
         for (;;) {
@@ -88,15 +94,15 @@ public:
                 return false;
             }
             const uint32_t p = ueberspringe(W.S.Index);
-            if (p < W.S.Laenge && W.Ki->Aufzaehlung.Enthaelt(uint8_t(text[p]))) {
+            if (p < L && W.Ki->Aufzaehlung.Enthaelt(uint8_t(text[p]))) {
                 kapErwartet = text[p] == ';';
                 W.S.Index = p + 1;
                 continue;
             }
-            if (p < W.S.Laenge) {
+            if (p < L) {
                 rest = text.mid(p).left(255);
-                SetzeFehlerMitText(feAngabeUnvollstaendig, ansiToUnicode(rest));
-                return false;
+                return fehlerMitText(feAngabeUnvollstaendig, rest.constData(),
+                                     uint32_t(rest.size()), nullptr);
             }
             rest.clear();
             return true;
@@ -106,24 +112,33 @@ public:
 private:
     TIpretTextObjekt &W;
     TOperatorenStellenListe &SL;
+    // The calling thread's error state, read directly: the parse asks for
+    // the last error after nearly every step.
+    LastErrorState &F;
+    TIpretTextObjekt::FehlerTextQuelle &Q;
+    // The text and the letter table, which stay in place for the whole parse.
+    const char *const T;
+    const uint32_t L;
+    const uint8_t *const Tab;
     mutable Element FCache;
     mutable uint32_t FCachePos = UINT32_MAX;
 
-    char an(uint32_t i) const { return W.S.Speicher[i]; }
+    char an(uint32_t i) const { return T[i]; }
+
+    int32_t fehlerNr() const { return F.Nr.load(); }
 
     uint32_t ueberspringe(uint32_t i) const
     {
-        while (i < W.S.Laenge && isSkipped(an(i)))
+        while (i < L && isSkipped(an(i)))
             ++i;
         return i;
     }
 
-    bool istWortzeichen(uint32_t i) const
-    {
-        return i < W.S.Laenge && W.UpBuchstMitUnterstrich(uint8_t(an(i))) != 0;
-    }
+    uint8_t gross(char c) const { return c == '_' ? uint8_t('_') : Tab[uint8_t(c)]; }
 
-    bool istZiffer(uint32_t i) const { return i < W.S.Laenge && an(i) >= '0' && an(i) <= '9'; }
+    bool istWortzeichen(uint32_t i) const { return i < L && gross(an(i)) != 0; }
+
+    bool istZiffer(uint32_t i) const { return i < L && an(i) >= '0' && an(i) <= '9'; }
 
     uint32_t wortEnde(uint32_t i) const
     {
@@ -132,10 +147,7 @@ private:
         return i;
     }
 
-    char wortZeichen(const Element &e, uint32_t i) const
-    {
-        return char(W.UpBuchstMitUnterstrich(uint8_t(an(e.wortVon + i))));
-    }
+    char wortZeichen(const Element &e, uint32_t i) const { return char(gross(an(e.wortVon + i))); }
 
     // The word as typed; lookups and comparisons upper-case it on the way.
     QByteArrayView wortRoh(const Element &e) const
@@ -143,18 +155,9 @@ private:
         return QByteArrayView(W.S.Speicher + e.wortVon, qsizetype(e.wortLaenge));
     }
 
-    QByteArray wortText(const Element &e) const
+    bool wortIst(const Element &e, std::string_view w) const
     {
-        QByteArray r(qsizetype(e.wortLaenge), '\0');
-        for (uint32_t i = 0; i < e.wortLaenge; ++i)
-            r[qsizetype(i)] = wortZeichen(e, i);
-        return r;
-    }
-
-    bool wortIst(const Element &e, const char *w) const
-    {
-        const size_t n = std::strlen(w);
-        if (e.wortLaenge != n)
+        if (e.wortLaenge != w.size())
             return false;
         for (uint32_t i = 0; i < e.wortLaenge; ++i)
             if (wortZeichen(e, i) != w[i])
@@ -178,26 +181,24 @@ private:
     uint32_t punktDanach(uint32_t i) const
     {
         const uint32_t p = ueberspringe(i);
-        return (p < W.S.Laenge && an(p) == '.') ? p + 1 : i;
+        return (p < L && an(p) == '.') ? p + 1 : i;
     }
 
-    uint8_t suche(QByteArrayView wort, int64_t n, int32_t &fehler, QString &text) const
+    uint8_t suche(QByteArrayView wort, int64_t n, int32_t &fehler) const
     {
-        const uint8_t b = SucheBuchInListe(*W.AktMinMaxBuchListe, wort,
+        const BuchSuche r = sucheBuchStill(*W.AktMinMaxBuchListe, wort,
                                            int(std::min<int64_t>(n, 1000)), W.BuchstabenTab);
-        if (b != 0)
-            return b;
-        fehler = HoleFehler();
-        text = GlobalFehlerText.get();
-        if (fehler == kKeinFehler)
-            fehler = feAngabeBuchUnbekannt;
+        if (r.buch != 0)
+            return r.buch;
+        // A failed lookup leaves the error channel clear, as it always has.
         LoescheFehler();
-        return b;
+        fehler = r.fehler != kKeinFehler ? r.fehler : feAngabeBuchUnbekannt;
+        return 0;
     }
 
     bool keinBuchwort(const Element &w) const
     {
-        for (const char *k : {"F", "FF", "A", "B", "C", "AB", "G"})
+        for (std::string_view k : {"F", "FF", "A", "B", "C", "AB", "G"})
             if (wortIst(w, k))
                 return true;
         return false;
@@ -208,26 +209,25 @@ private:
     const Element &naechstes() const
     {
         if (FCachePos != W.S.Index) {
-            FCache = berechne();
+            berechne(FCache);
             FCachePos = W.S.Index;
         }
         return FCache;
     }
 
-    Element berechne() const
+    void berechne(Element &e) const
     {
-        Element e;
+        e = Element{};
         const uint32_t p = ueberspringe(W.S.Index);
         e.ende = p;
-        if (p >= W.S.Laenge)
-            return e;
+        if (p >= L)
+            return;
         if (istWortzeichen(p)) {
             e.wortVon = p;
             e.ende = wortEnde(p);
             e.wortLaenge = e.ende - p;
             int32_t fehler = 0;
-            QString text;
-            const uint8_t b = suche(wortRoh(e), 0, fehler, text);
+            const uint8_t b = suche(wortRoh(e), 0, fehler);
             if (b != 0) {
                 e.typ = Typ::Buch;
                 e.buch = W.BuchnrSpez(b);
@@ -235,7 +235,8 @@ private:
             } else if (fehler == 55 || fehler == 56) {
                 e.typ = Typ::Fehler;
                 e.fehler = fehler;
-                e.fehlerText = text;
+                e.fehlerVon = e.wortVon;
+                e.fehlerLaenge = e.wortLaenge;
             } else if (wortIst(e, "KAP") || wortIst(e, "CHAP")) {
                 e.typ = Typ::KapWort;
                 e.ende = punktDanach(e.ende);
@@ -245,13 +246,13 @@ private:
             } else {
                 e.typ = Typ::Wort;
             }
-            return e;
+            return;
         }
         if (istZiffer(p)) {
             e.typ = Typ::Zahl;
             e.ende = zahlEnde(p, e.zahl);
             uint32_t q = ueberspringe(e.ende);
-            if (q < W.S.Laenge && an(q) == W.Ki->Prefix)
+            if (q < L && an(q) == W.Ki->Prefix)
                 q = ueberspringe(q + 1);
             if (istWortzeichen(q)) {
                 Element wort;
@@ -260,19 +261,19 @@ private:
                 wort.wortLaenge = wEnde - q;
                 if (!keinBuchwort(wort)) {
                     int32_t fehler = 0;
-                    QString text;
-                    const uint8_t b = suche(wortRoh(wort), e.zahl, fehler, text);
+                    const uint8_t b = suche(wortRoh(wort), e.zahl, fehler);
                     if (b != 0) {
                         e.typ = Typ::Buch;
                         e.buch = W.BuchnrSpez(b);
                         e.ende = punktDanach(wEnde);
                     } else {
                         e.fehler = fehler;
-                        e.fehlerText = text;
+                        e.fehlerVon = wort.wortVon;
+                        e.fehlerLaenge = wort.wortLaenge;
                     }
                 }
             }
-            return e;
+            return;
         }
         e.zeichen = an(p);
         e.ende = p + 1;
@@ -285,18 +286,34 @@ private:
             e.typ = Typ::Bereich;
         else
             e.typ = Typ::Zeichen;
-        return e;
+        return;
     }
 
     void lies(const Element &e) { W.S.Index = e.ende; }
 
-    static bool fehler(int32_t nr, const QString &text = QString())
+    static bool fehler(int32_t nr)
     {
-        if (text.isEmpty())
-            SetzeFehler(nr);
-        else
-            SetzeFehlerMitText(nr, text);
+        SetzeFehler(nr);
         return false;
+    }
+
+    // An error whose text is a piece of the text (upper-cased through tab
+    // unless it is nullptr): the error is set at once, its text is made only
+    // when the trial's error is the one kept.
+    bool fehlerMitText(int32_t nr, const char *von, uint32_t laenge, const uint8_t *tab) const
+    {
+        LoescheFehler();
+        SetzeFehler(nr);
+        Q = TIpretTextObjekt::FehlerTextQuelle{nr, von, laenge, tab};
+        return false;
+    }
+
+    // A failed lookup: its text is the word as looked up, at most 255
+    // characters.
+    bool suchFehler(const Element &e) const
+    {
+        return fehlerMitText(e.fehler, T + e.fehlerVon, std::min<uint32_t>(e.fehlerLaenge, 255),
+                             Tab);
     }
 
     bool kapitel(TStelle &st, int64_t n) const
@@ -377,7 +394,7 @@ private:
         if (W.NurVersAngabe(st.B)) {
             uint8_t kMin = 255, kMax = 255;
             W.HoleKapitelBereich(kMin, kMax, st.B);
-            if (HoleFehler() != 0)
+            if (fehlerNr() != 0)
                 return false;
             st.K = kMin == kMax ? kMin : 255;
             st.V = 255;
@@ -416,13 +433,13 @@ private:
                 lies(e);
                 return buchstabenKapitel(st, wortZeichen(e, 0), kapErwartet, versGelesen);
             }
-            return fehler(feAngabeBuchUnbekannt, ansiToUnicode(wortText(e)));
+            return fehlerMitText(feAngabeBuchUnbekannt, T + e.wortVon, e.wortLaenge, Tab);
         case Typ::Fehler:
-            return fehler(e.fehler, e.fehlerText);
+            return suchFehler(e);
         case Typ::Zahl: {
             lies(e);
             if (e.fehler != kKeinFehler)
-                return fehler(e.fehler, e.fehlerText);
+                return suchFehler(e);
             const int64_t n = e.zahl;
             const uint32_t zurueck = W.S.Index;
             const Element t = naechstes();
@@ -472,41 +489,51 @@ private:
     {
         const uint32_t start = W.S.Index;
         bool versGelesen = false;
-        static const QString kLeer(QLatin1Char(' '));
-        QString suffix = kLeer;
+        // The blank and the suffixes "a" to "z", made once.
+        static const std::array<QString, 27> kSuffix = [] {
+            std::array<QString, 27> t;
+            t[0] = QString(QLatin1Char(' '));
+            for (int i = 0; i < 26; ++i)
+                t[size_t(i + 1)] = QString(QLatin1Char(char('a' + i)));
+            return t;
+        }();
+        const QString *suffix = &kSuffix[0];
         bool ok = liesReferenzInnen(st, kapErwartet, versGelesen);
         if (ok && versGelesen) {
             const Element e = naechstes();
             const char c = einBuchstabe(e) ? wortZeichen(e, 0) : '\0';
             if (c >= 'A' && c <= 'Z' && c != 'F') {
                 lies(e);
-                suffix = QChar(QLatin1Char(char(c + ('a' - 'A'))));
+                suffix = &kSuffix[size_t(c - 'A' + 1)];
             }
         }
-        if (!ok || HoleFehler() != 0) {
+        if (!ok || fehlerNr() != 0) {
             W.S.Index = start;
             return false;
         }
-        W.StelleKorrigieren(st, suffix);
-        if (HoleFehler() == 0 && st.B != 255 && st.K != 255 && st.V != 255)
+        W.StelleKorrigieren(st, *suffix);
+        if (fehlerNr() == 0 && st.B != 255 && st.K != 255 && st.V != 255)
             W.StelleOK(st);
-        if (HoleFehler() != 0) {
+        if (fehlerNr() != 0) {
             W.S.Index = start;
             return false;
         }
         return true;
     }
 
-    bool istWort(const Element &e, const char *w) const
+    bool istWort(const Element &e, std::string_view w) const
     {
         return e.typ == Typ::Wort && wortIst(e, w);
     }
 
-    void ueberspringeWorte(std::initializer_list<const char *> worte)
+    void ueberspringeWorte(std::initializer_list<std::string_view> worte)
     {
-        for (const char *w : worte) {
-            const Element e = naechstes();
-            if (istWort(e, w))
+        for (std::string_view w : worte) {
+            const Element &e = naechstes();
+            // Where no word stands, nothing is skipped and nothing moves.
+            if (e.typ != Typ::Wort)
+                return;
+            if (wortIst(e, w))
                 lies(e);
         }
     }
@@ -515,8 +542,8 @@ private:
     {
         if (e.typ != Typ::Wort)
             return false;
-        auto eines = [&](std::initializer_list<const char *> worte) {
-            for (const char *w : worte)
+        auto eines = [&](std::initializer_list<std::string_view> worte) {
+            for (std::string_view w : worte)
                 if (wortIst(e, w))
                     return true;
             return false;
@@ -536,7 +563,7 @@ private:
     {
         if (st.K == 255)
             W.FirstKapitel(st);
-        if (HoleFehler() == 0 && st.V == 255)
+        if (fehlerNr() == 0 && st.V == 255)
             W.FirstVers(st);
     }
 
@@ -544,7 +571,7 @@ private:
     {
         if (st.K == 255)
             W.LastKapitel(st);
-        if (HoleFehler() == 0 && st.V == 255)
+        if (fehlerNr() == 0 && st.V == 255)
             W.LastVers(st);
     }
 
@@ -556,7 +583,7 @@ private:
             lies(e);
             TStellenBereich sb{def, def};
             W.HoleTestament(t, sb);
-            if (HoleFehler() != 0 || !W.StelleOK(sb.Von) || !W.StelleOK(sb.Bis))
+            if (fehlerNr() != 0 || !W.StelleOK(sb.Von) || !W.StelleOK(sb.Bis))
                 return false;
             SL.StelleBereichDazu(sb);
             def = sb.Bis;
@@ -575,22 +602,22 @@ private:
                 mitEnde = true;
             } else if (von.K != 255) {
                 W.FirstVers(von);
-                if (HoleFehler() != 0)
+                if (fehlerNr() != 0)
                     return false;
                 bis = von;
                 W.NextKapitel(bis);
-                if (HoleFehler() == feKeinWeiteres) {
+                if (fehlerNr() == feKeinWeiteres) {
                     LoescheFehler();
                     bis = von;
                 }
                 bis.V = 255;
                 mitEnde = true;
             }
-            if (HoleFehler() == feKeinWeiteres) {
+            if (fehlerNr() == feKeinWeiteres) {
                 LoescheFehler();
                 bis = von;
             }
-            if (HoleFehler() != 0)
+            if (fehlerNr() != 0)
                 return false;
             const Element punkt = naechstes();
             if (punkt.zeichen == '.' && (punkt.typ != Typ::Buch && punkt.typ != Typ::Wort)) {
@@ -616,16 +643,16 @@ private:
             return fehler(feAngabeKapitelNichtErlaubt);
         if (mitEnde) {
             ersterVers(von);
-            if (HoleFehler() == 0)
+            if (fehlerNr() == 0)
                 letzterVers(bis);
         } else {
             const TStelle roh = von;
             ersterVers(von);
             bis = roh;
-            if (HoleFehler() == 0)
+            if (fehlerNr() == 0)
                 letzterVers(bis);
         }
-        if (HoleFehler() != 0)
+        if (fehlerNr() != 0)
             return false;
         if (von.B == 255 || von.K == 255)
             return fehler(feAngabeKapitelNichtErlaubt);
@@ -637,9 +664,9 @@ private:
     bool liesBereich(TStelle &def, bool &kapErwartet)
     {
         const uint32_t start = W.S.Index;
-        if (liesBereichInnen(def, kapErwartet) && HoleFehler() == 0)
+        if (liesBereichInnen(def, kapErwartet) && fehlerNr() == 0)
             return true;
-        if (HoleFehler() == 0)
+        if (fehlerNr() == 0)
             SetzeFehler(feAngabeUngueltigesZeichen);
         W.S.Index = start;
         return false;
@@ -673,32 +700,52 @@ void TIpretTextObjekt::UpStringMitUnterstrich(QByteArray &S) const
 
 void TIpretTextObjekt::bereinigen(QByteArray &T) const
 {
-    static constexpr const char *kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
-    static constexpr auto kWegAnfang = [] {
-        std::array<bool, 256> t{};
-        for (const char *weg : kWeg)
-            t[uint8_t(weg[0])] = true;
+    static constexpr std::string_view kWeg[] = {"z.B.", "Z.B.", "Vgl.", "vgl.", "->", "u. \xF6."};
+    // What the first look stops at: 1 "[", 2 ":", 4 a blank, 8 the first
+    // byte of a word to remove, 16 an en dash; any other byte is passed at
+    // once.
+    static constexpr auto kArt = [] {
+        std::array<uint8_t, 256> t{};
+        t[uint8_t('[')] |= 1;
+        t[uint8_t(':')] |= 2;
+        t[uint8_t(' ')] |= 4;
+        for (std::string_view weg : kWeg)
+            t[uint8_t(weg[0])] |= 8;
+        t[150] |= 16;
         return t;
     }();
     // One look at the text finds what the steps below have work for, so that
     // a shared text is copied only where a step changes it. Cutting at "["
     // and dropping a prefix leave no word to remove that was not there
     // before; joining blanks may, so it sends the text through the removal.
+    // It also finds whether the last step has anything to change in a text
+    // that no other step changes.
+    const uint8_t *tab = BuchstabenTab;
     const char *c = T.constData();
     qsizetype ende = T.size();
-    bool doppelpunkt = false, blankPaar = false, wegDa = false;
+    bool doppelpunkt = false, blankPaar = false, wegDa = false, ersetzen = false;
     for (qsizetype i = 0; i < ende; ++i) {
-        const char z = c[i];
-        if (z == '[') {
+        const uint8_t art = kArt[uint8_t(c[i])];
+        if (art == 0)
+            continue;
+        if (art & 1) {
             ende = i;
             break;
         }
-        doppelpunkt |= z == ':';
-        blankPaar |= z == ' ' && i > 0 && c[i - 1] == ' ';
-        if (kWegAnfang[uint8_t(z)] && !wegDa)
-            for (const char *weg : kWeg)
-                wegDa |= QByteArrayView(c + i, T.size() - i).startsWith(weg);
+        doppelpunkt |= (art & 2) != 0;
+        if (art & 4) {
+            blankPaar |= i > 0 && c[i - 1] == ' ';
+            ersetzen |= i > 0 && i + 2 < ende && tab[uint8_t(c[i - 1])] != 0
+                        && tab[uint8_t(c[i + 1])] != 0 && tab[uint8_t(c[i + 2])] != 0;
+        }
+        ersetzen |= (art & 16) != 0;
+        if ((art & 8) != 0 && !wegDa) {
+            const std::string_view rest(c + i, size_t(T.size() - i));
+            for (std::string_view weg : kWeg)
+                wegDa |= rest.starts_with(weg);
+        }
     }
+    const qsizetype laenge = T.size();
     if (ende < T.size())
         T.truncate(ende);
     if (doppelpunkt && (T.startsWith("V.") || T.startsWith("Kap.")))
@@ -714,16 +761,19 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
         wegDa = true;
     }
     if (wegDa)
-        for (const char *weg : kWeg)
-            T.replace(weg, "");
-    if (T.size() >= 4) {
+        for (std::string_view weg : kWeg)
+            T.replace(QByteArrayView(weg.data(), qsizetype(weg.size())), QByteArrayView());
+    if (T.size() >= 4 && (ersetzen || wegDa || T.size() != laenge)) {
         c = T.constData();
         for (qsizetype i = 1; i <= T.size() - 3; ++i) {
-            if (uint8_t(c[i]) == 150) {
+            const auto z = uint8_t(c[i]);
+            if (z != 150 && z != ' ')
+                continue;
+            if (z == 150) {
                 T[i] = '-';
                 c = T.constData();
-            } else if (c[i] == ' ' && UpBuchst(uint8_t(c[i - 1])) != 0
-                       && UpBuchst(uint8_t(c[i + 1])) != 0 && UpBuchst(uint8_t(c[i + 2])) != 0) {
+            } else if (tab[uint8_t(c[i - 1])] != 0 && tab[uint8_t(c[i + 1])] != 0
+                       && tab[uint8_t(c[i + 2])] != 0) {
                 T[i] = '_';
                 c = T.constData();
             }
@@ -731,8 +781,19 @@ void TIpretTextObjekt::bereinigen(QByteArray &T) const
     }
 }
 
+QString TIpretTextObjekt::FehlerTextQuelle::Text() const
+{
+    if (!Tab)
+        return ansiToUnicode(QByteArrayView(Von, qsizetype(Laenge)));
+    QByteArray gross(qsizetype(Laenge), Qt::Uninitialized);
+    for (uint32_t i = 0; i < Laenge; ++i)
+        gross[qsizetype(i)] = Von[i] == '_' ? '_' : char(Tab[uint8_t(Von[i])]);
+    return ansiToUnicode(gross);
+}
+
 bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv,
-                                TOperatorenStellenListe &SL, QByteArray &Rest)
+                                TOperatorenStellenListe &SL, QByteArray &Rest,
+                                LastErrorState &Fehler, FehlerTextQuelle &Quelle)
 {
     S.Speicher = Text.constData();
     S.Laenge = uint32_t(Text.size());
@@ -741,17 +802,19 @@ bool TIpretTextObjekt::einParse(const QByteArray &Text, TStelle &Default, int Kv
     AktKonvention = uint8_t(Kv != 0 ? Kv : DefaultKonvention());
     Ki = &KonventionInfo(AktKonvention);
     AktMinMaxHash = &AktMinMaxBuchListe->Hash;
-    ReferenceScanner scanner(*this, SL);
+    ReferenceScanner scanner(*this, SL, Fehler, Quelle);
     const bool ok = scanner.parse(Default, Rest);
     S.Speicher = nullptr;
     S.Laenge = 0;
     S.Index = 0;
-    return ok && HoleFehler() == 0;
+    return ok && Fehler.Nr.load() == 0;
 }
 
 void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, int Kv,
                                           TOperatorenStellenListe &SL)
 {
+    const LastErrorHandle fehlerHandle = currentLastErrorHandle();
+    LastErrorState &F = *fehlerHandle;
     const uint8_t *werkTab = HoleBuchstabenTab();
     BuchstabenTab = werkTab;
     bereinigen(Text);
@@ -765,32 +828,43 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
         oberflaeche = nullptr;
     const TMinMaxBuchListe &werkListe = eigene ? *eigene : FallbackBuchListe();
 
-    // Each trial reads into its own copy of the list, so that a failing
-    // trial leaves nothing behind and only the chosen trial's entries stand.
+    // Each trial reads into SL as it came in; a failing trial hands its
+    // entries to its record and puts SL back, so that only the chosen
+    // trial's entries stand and a winning trial's list is never copied.
     struct Versuch {
-        TOperatorenStellenListe liste;
+        TOperatorenStellenListe liste; // a failed trial's entries
         TStelle def;
         QByteArray rest;
         int32_t fehler = 0;
         QString fehlerText;
+        FehlerTextQuelle quelle; // the text of the scanner's own error
     };
     const TStelle ausgang = Default;
+    const TOperatorenStellenListe anfang = SL;
     auto versuch = [&](Versuch &v, const TMinMaxBuchListe &liste, const uint8_t *tab,
-                       const QByteArray &text, const TOperatorenStellenListe &anfang,
-                       const TStelle &start) {
+                       const QByteArray &text, const TStelle &start) {
         LoescheFehler();
         AktMinMaxBuchListe = &liste;
         BuchstabenTab = tab;
-        v.liste = anfang;
         v.def = start;
         v.rest.clear();
-        const bool ok = einParse(text, v.def, Kv, v.liste, v.rest);
-        v.fehler = HoleFehler();
-        v.fehlerText = GlobalFehlerText.get();
+        v.quelle = FehlerTextQuelle{};
+        const bool ok = einParse(text, v.def, Kv, SL, v.rest, F, v.quelle);
+        if (!ok) {
+            v.fehler = F.Nr.load();
+            v.fehlerText = F.Text;
+            if (v.quelle.Nr != v.fehler || !v.fehlerText.isEmpty())
+                v.quelle = FehlerTextQuelle{};
+            v.liste = SL;
+            SL = anfang;
+        }
         return ok;
     };
     auto fertig = [&](Versuch &v, bool gewonnen) {
-        SL = v.liste;
+        if (!gewonnen && v.quelle.Von)
+            v.fehlerText = v.quelle.Text();
+        if (!gewonnen)
+            SL = v.liste;
         Default = v.def;
         Text = gewonnen ? v.rest : bereinigt;
         if (gewonnen)
@@ -816,21 +890,21 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
     if (eigene) {
         ersteOderZweite = true;
         Versuch &v = versuche[anzahl];
-        if (versuch(v, *eigene, werkTab, bereinigt, SL, ausgang))
+        if (versuch(v, *eigene, werkTab, bereinigt, ausgang))
             return fertig(v, true);
         gescheitert(anzahl++);
     }
     if (oberflaeche) {
         ersteOderZweite = true;
         Versuch &v = versuche[anzahl];
-        if (versuch(v, *oberflaeche, werkTab, bereinigt, SL, ausgang))
+        if (versuch(v, *oberflaeche, werkTab, bereinigt, ausgang))
             return fertig(v, true);
         gescheitert(anzahl++);
     }
     int drei = -1;
     if (!(eigene && eigene->Sprache == 7)) {
         Versuch &v = versuche[anzahl];
-        if (versuch(v, FallbackBuchListe(), StandardBuchstabenTab(), bereinigt, SL, ausgang))
+        if (versuch(v, FallbackBuchListe(), StandardBuchstabenTab(), bereinigt, ausgang))
             return fertig(v, true);
         drei = anzahl;
         gescheitert(anzahl++);
@@ -838,9 +912,11 @@ void TIpretTextObjekt::AnsiStAngabe2Liste(QByteArray &Text, TStelle &Default, in
     if (ersteOderZweite) {
         // Continues on what trial three left unread, keeping what it read.
         Versuch &v = versuche[anzahl];
+        if (drei >= 0)
+            SL = versuche[drei].liste;
         const bool ok = drei >= 0 ? versuch(v, werkListe, werkTab, versuche[drei].rest,
-                                            versuche[drei].liste, versuche[drei].def)
-                                  : versuch(v, werkListe, werkTab, bereinigt, SL, ausgang);
+                                            versuche[drei].def)
+                                  : versuch(v, werkListe, werkTab, bereinigt, ausgang);
         if (ok)
             return fertig(v, true);
         gescheitert(anzahl++);

@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 
+struct LastErrorState;
+
 // The text being parsed.
 struct TIpret {
     const char *Speicher = nullptr; // 8-bit text
@@ -84,9 +86,19 @@ public:
 
 private:
     friend class ReferenceScanner;
+    // The text of an error the scanner set: a piece of the parsed text,
+    // upper-cased through Tab unless it is nullptr. It is made only for the
+    // trial whose error is kept.
+    struct FehlerTextQuelle {
+        int32_t Nr = 0;
+        const char *Von = nullptr;
+        uint32_t Laenge = 0;
+        const uint8_t *Tab = nullptr;
+        QString Text() const;
+    };
     // One parse of Text with the book list and letter table in force; Rest
     // becomes the unread rest (empty after success).
     bool einParse(const QByteArray &Text, TStelle &Default, int Kv, TOperatorenStellenListe &SL,
-                  QByteArray &Rest);
+                  QByteArray &Rest, LastErrorState &Fehler, FehlerTextQuelle &Quelle);
     void bereinigen(QByteArray &Text) const;
 };
