@@ -3,6 +3,7 @@
 #include "bibhandler/handler/bib_handler.h"
 #include "core/form_localisation.h"
 #include "core/message_dialogs.h"
+#include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "shell/startup.h"
 #include "textengine/lists/verse_list.h"

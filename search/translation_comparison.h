@@ -3,6 +3,7 @@
 // HTML page, built with the synopsis generator; and the synopsis settings
 // read from the program settings for both synopsis kinds.
 
+#include "core/vocabulary/link_info.h"
 #include "search/synopsis.h"
 
 #include <QString>
