@@ -39,13 +39,42 @@ bool bytesLess(const QByteArray &a, const QByteArray &b)
     return n != 0 ? n < 0 : a.size() < b.size();
 }
 
-QByteArray passLine(uint32_t anzahl, const QByteArray &wort)
+// One line of a pass file: the count (at most 65535) right-aligned in five
+// places, a blank, the word, CR LF.
+void passLine(QByteArray &aus, uint32_t anzahl, QByteArrayView wort)
 {
-    QByteArray z = QByteArray::number(std::min<uint32_t>(anzahl, 65535)).rightJustified(5, ' ');
-    z += ' ';
-    z += wort;
-    z += "\r\n";
-    return z;
+    char kopf[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    uint32_t a = std::min<uint32_t>(anzahl, 65535);
+    int i = 4;
+    do {
+        kopf[i--] = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    aus.append(kopf, 6);
+    aus.append(wort);
+    aus.append("\r\n", 2);
+}
+
+// The count of a pass-file line: blanks, then digits (what the writer
+// makes); anything else is read as the counts were always read.
+bool passAnzahl(const char *z, uint32_t &anzahl)
+{
+    int i = 0;
+    while (i < 5 && z[i] == ' ')
+        ++i;
+    if (i == 5)
+        return false;
+    uint32_t a = 0;
+    int j = i;
+    for (; j < 5 && z[j] >= '0' && z[j] <= '9'; ++j)
+        a = a * 10 + uint32_t(z[j] - '0');
+    if (j == 5) {
+        anzahl = a;
+        return true;
+    }
+    bool ok = false;
+    anzahl = QByteArray::fromRawData(z, 5).trimmed().toUInt(&ok);
+    return ok;
 }
 
 // Pass files are working files of one run, read again by the next pass:
@@ -87,9 +116,7 @@ public:
                 --n;
             if (n < 7)
                 continue;
-            bool ok = false;
-            anzahl = QByteArray::fromRawData(z, 5).trimmed().toUInt(&ok);
-            if (!ok)
+            if (!passAnzahl(z, anzahl))
                 continue;
             wort = QByteArray(z + 6, n - 6);
             return true;
@@ -129,13 +156,48 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return a.size() == b.size() && gleicheBytes(a.constData(), b.constData(), a.size());
 }
 
-uint32_t wordHash(QByteArrayView w)
+inline uint64_t lade64(const char *p)
 {
-    uint32_t h = 2166136261u;
-    for (const char c : w)
-        h = (h ^ uint8_t(c)) * 16777619u;
-    return h;
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
+
+inline uint32_t lade32(const char *p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+// Words are short: whole machine words of them are mixed, the ends read
+// overlapping, never past the word.
+uint32_t TBawGenWortTabelle::Streuwert(QByteArrayView w)
+{
+    const char *p = w.data();
+    const size_t n = size_t(w.size());
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = n * k;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            h = (h ^ lade64(p + i)) * k;
+        h = (h ^ lade64(p + n - 8)) * k;
+    } else if (n >= 4) {
+        h = (h ^ ((uint64_t(lade32(p)) << 32) | lade32(p + n - 4))) * k;
+    } else if (n > 0) {
+        h = (h ^ (uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8
+                  | uint64_t(uint8_t(p[n - 1])) << 16))
+            * k;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return uint32_t(h >> 32);
+}
+
+namespace {
 
 // Each byte as it comes out of the way to 16-bit text and back: the
 // characters the code page lacks become "?" there.
@@ -151,21 +213,51 @@ struct Rundweg {
     }
 };
 
+// Eight bytes at a time: the first from i on below 32 (codes), or with
+// Auch128 also from 128 up (what the code page may map), else len.
+template<bool Auch128> int naechstesBesonderes(const char *text, int i, int len)
+{
+    constexpr uint64_t eins = 0x0101010101010101ull;
+    for (; i + 8 <= len; i += 8) {
+        const uint64_t v = lade64(text + i);
+        // Borrows only reach bytes above the first hit, which is exact.
+        const uint64_t treffer = Auch128 ? ((v - 32 * eins) | v) & (128 * eins)
+                                         : (v - 32 * eins) & ~v & (128 * eins);
+        if (treffer != 0)
+            return i + std::countr_zero(treffer) / 8;
+    }
+    for (; i < len; ++i) {
+        const uint8_t c = uint8_t(text[i]);
+        if (c < 32 || (Auch128 && c >= 128))
+            return i;
+    }
+    return len;
+}
+
 // Keeps the text kinds of Mask with their codes, as the 16-bit filter does
 // (codes 30 and 31 take their argument along), and maps every byte as the
-// way through 16-bit text would; the result fits an 8-bit buffer.
+// way through 16-bit text would; the result fits an 8-bit buffer. Runs of
+// plain ASCII in a kept kind are moved whole, runs of a dropped kind are
+// passed over up to the next code.
 int filterVers(char *text, int len, uint32_t mask)
 {
     static const Rundweg rundweg;
     const auto &rt = rundweg.zeichen;
     bool keeping = mask & 1u;
     int i = 0;
-    // Plain ASCII text at the start of a kept kind stays where it is.
-    if (keeping)
-        while (i < len && uint8_t(text[i]) >= 32 && uint8_t(text[i]) < 128)
-            ++i;
-    int out = i;
-    for (; i < len; ++i) {
+    int out = 0;
+    while (i < len) {
+        if (keeping) {
+            const int j = naechstesBesonderes<true>(text, i, len);
+            if (out != i)
+                std::memmove(text + out, text + i, size_t(j - i));
+            out += j - i;
+            i = j;
+        } else {
+            i = naechstesBesonderes<false>(text, i, len);
+        }
+        if (i >= len)
+            break;
         const uint8_t c = uint8_t(text[i]);
         if (c == kCodeFormat || c == kCodeSchrift) {
             if (keeping) {
@@ -181,6 +273,7 @@ int filterVers(char *text, int len, uint32_t mask)
         } else if (keeping) {
             text[out++] = rt[c];
         }
+        ++i;
     }
     return std::min(out, kTextKapazitaet - 1);
 }
@@ -309,40 +402,66 @@ private:
 
 // --- the words of a run --------------------------------------------------------------
 
-uint32_t TBawGenWortTabelle::platz(QByteArrayView Wort, uint32_t Hash) const
+TBawGenWortTabelle::TBawGenWortTabelle() = default;
+TBawGenWortTabelle::~TBawGenWortTabelle() = default;
+
+const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
+                                                           uint32_t Hash) const
 {
     const uint32_t maske = uint32_t(FPlaetze.size()) - 1;
+    const uint32_t n = uint32_t(Wort.size());
     for (uint32_t p = Hash & maske;; p = (p + 1) & maske) {
         const Platz &e = FPlaetze[p];
         if (e.Nr == 0)
-            return p;
-        if (e.Hash != Hash)
-            continue;
-        const QByteArray &w = FWoerter[e.Nr - 1];
-        if (w.size() == Wort.size() && gleicheBytes(w.constData(), Wort.data(), Wort.size()))
-            return p;
+            return &e;
+        if (e.Hash == Hash && lade32(e.Daten - 4) == n && gleicheBytes(e.Daten, Wort.data(), n))
+            return &e;
     }
 }
 
-uint32_t TBawGenWortTabelle::Finden(QByteArrayView Wort) const
+const char *TBawGenWortTabelle::ablegen(QByteArrayView Wort)
+{
+    // The length before the bytes, a 0 after them (for readers of C strings).
+    const size_t n = size_t(Wort.size());
+    const size_t bedarf = (4 + n + 1 + 3) & ~size_t(3);
+    if (bedarf > FRest) {
+        const size_t groesse = std::max<size_t>(bedarf, 64 * 1024);
+        FBloecke.push_back(std::make_unique<char[]>(groesse));
+        FFrei = FBloecke.back().get();
+        FRest = groesse;
+    }
+    char *p = FFrei;
+    const uint32_t laenge = uint32_t(n);
+    std::memcpy(p, &laenge, 4);
+    if (n > 0)
+        std::memcpy(p + 4, Wort.data(), n);
+    p[4 + n] = '\0';
+    FFrei += bedarf;
+    FRest -= bedarf;
+    return p + 4;
+}
+
+uint32_t TBawGenWortTabelle::Finden(QByteArrayView Wort, uint32_t Hash) const
 {
     if (FPlaetze.empty())
         return kKein;
-    const uint32_t e = FPlaetze[platz(Wort, wordHash(Wort))].Nr;
+    const uint32_t e = platz(Wort, Hash)->Nr;
     return e == 0 ? kKein : e - 1;
 }
 
-uint32_t TBawGenWortTabelle::Eintragen(QByteArrayView Wort)
+uint32_t TBawGenWortTabelle::Eintragen(QByteArrayView Wort, uint32_t Hash, const char **Daten)
 {
     if (2 * (FWoerter.size() + 1) > FPlaetze.size())
         wachsen();
-    const uint32_t h = wordHash(Wort);
-    const uint32_t p = platz(Wort, h);
-    if (FPlaetze[p].Nr != 0)
-        return FPlaetze[p].Nr - 1;
-    FWoerter.emplace_back(Wort.data(), Wort.size());
-    FPlaetze[p] = {h, uint32_t(FWoerter.size())};
-    return uint32_t(FWoerter.size() - 1);
+    Platz &p = const_cast<Platz &>(*platz(Wort, Hash));
+    if (p.Nr == 0) {
+        const char *daten = ablegen(Wort);
+        FWoerter.push_back(QByteArray::fromRawData(daten, Wort.size()));
+        p = {Hash, uint32_t(FWoerter.size()), daten};
+    }
+    if (Daten)
+        *Daten = p.Daten;
+    return p.Nr - 1;
 }
 
 void TBawGenWortTabelle::wachsen()
@@ -607,8 +726,12 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
             return bytesLess(g.Tabelle.Wort(a), g.Tabelle.Wort(b));
         });
         QByteArray text;
+        qsizetype groesse = 0;
         for (const uint32_t nr : folge)
-            text += passLine(g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
+            groesse += g.Tabelle.Wort(nr).size() + 8;
+        text.reserve(groesse);
+        for (const uint32_t nr : folge)
+            passLine(text, g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
         if (!passDateiSchreiben(name, text))
             setWriteError(feSchreibfehler, name);
     }
@@ -629,21 +752,36 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
 
 void TBawTextObjekt::passWordOn(int Pass, const TStelle &St, QByteArray &Wort)
 {
+    wortWeitergeben(Pass, St, Wort, TBawGenWortTabelle::Streuwert(Wort));
+}
+
+void TBawTextObjekt::wortWeitergeben(int Pass, const TStelle &St, QByteArray &Wort, uint32_t Hash)
+{
     TBawGenData &g = *BawData;
     if (Pass != 1 && Pass != 4)
         return;
-    const uint32_t nr = Pass == 1 ? g.WortNummer(Wort) : g.Tabelle.Finden(Wort);
-    if (Pass == 1 && g.Aufzeichnen)
-        g.Vorkommen.push_back(nr);
+    const char *daten = nullptr;
+    uint32_t nr;
+    if (Pass == 1) {
+        nr = g.Tabelle.Eintragen(Wort, Hash, &daten);
+        if (nr >= g.Eintraege.size())
+            g.Eintraege.resize(size_t(nr) + 1);
+        if (g.Aufzeichnen)
+            g.Vorkommen.push_back(nr);
+    } else {
+        nr = g.Tabelle.Finden(Wort, Hash);
+        if (nr != TBawGenWortTabelle::kKein)
+            daten = g.Tabelle.Wort(nr).constData();
+    }
     if (nr == TBawGenWortTabelle::kKein) {
         WortStelleEintragen(St, Wort);
         return;
     }
     // The table's bytes go on, shared: any change to them makes a copy. The
     // caller's buffer stays its own for the next word.
-    QByteArray geteilt = g.Tabelle.Wort(nr);
+    QByteArray geteilt = QByteArray::fromRawData(daten, Wort.size());
     g.Hinweis = nr;
-    g.HinweisDaten = geteilt.constData();
+    g.HinweisDaten = daten;
     if (Pass == 1)
         WortZaehlen(geteilt);
     else
@@ -677,10 +815,18 @@ uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
 void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St)
 {
     TBawGenData &g = *BawData;
+    if (HoleFehler() != 0)
+        return;
+    // The words of the verse are read first and handed on after, so that
+    // the table's places of all of them are on their way meanwhile.
+    std::vector<char> &bytes = g.VersBytes;
+    auto &woerter = g.VersWoerter;
+    size_t belegt = 0;
+    woerter.clear();
     int pos = 0;
     QByteArray wort;
     wort.reserve(kWortMax);
-    while (pos < Daten.Laenge && HoleFehler() == 0) {
+    while (pos < Daten.Laenge) {
         BawHoleNextWortA(Daten, pos, 255, wort);
         if (wort.isEmpty())
             continue;
@@ -698,7 +844,21 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
         }
         if (wort.size() < g.MinWortLen)
             continue;
-        passWordOn(Pass, St, wort);
+        const uint32_t h = TBawGenWortTabelle::Streuwert(wort);
+        g.Tabelle.Vormerken(h);
+        const size_t n = size_t(wort.size());
+        if (belegt + n > bytes.size())
+            bytes.resize(std::max(2 * bytes.size(), belegt + n + size_t(kTextKapazitaet)));
+        std::memcpy(bytes.data() + belegt, wort.constData(), n);
+        woerter.push_back({uint32_t(belegt), uint32_t(n), h});
+        belegt += n;
+    }
+    for (const TBawGenData::VersWort &w : woerter) {
+        if (HoleFehler() != 0)
+            break;
+        // A word of its own for each: a change to it stays its own.
+        QByteArray einzeln = QByteArray::fromRawData(bytes.data() + w.Anfang, w.Laenge);
+        wortWeitergeben(Pass, St, einzeln, w.Hash);
     }
 }
 
@@ -770,7 +930,8 @@ void TBawTextObjekt::WortZaehlen(QByteArray &Wort)
     ++g.WoerterGezaehlt;
     if (Wort.size() > g.LaengsteLaenge) {
         g.LaengsteLaenge = int(Wort.size());
-        g.LaengstesWort = Wort;
+        // A copy of its own: the word may lie in the run's table.
+        g.LaengstesWort = QByteArray(Wort.constData(), Wort.size());
         if (GlobalAbbruch.load())
             SetzeFehler(feAbgebrochen);
     }
@@ -804,14 +965,14 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     QByteArray aus;
     while (!ende1 || !ende2) {
         if (!ende1 && !ende2 && w1 == w2) {
-            aus += passLine(std::min<uint32_t>(a1 + a2, 65535), w1);
+            passLine(aus, std::min<uint32_t>(a1 + a2, 65535), w1);
             ende1 = !q1.zeile(a1, w1);
             ende2 = !q2.zeile(a2, w2);
         } else if (ende2 || (!ende1 && bytesLess(w1, w2))) {
-            aus += passLine(a1, w1);
+            passLine(aus, a1, w1);
             ende1 = !q1.zeile(a1, w1);
         } else {
-            aus += passLine(a2, w2);
+            passLine(aus, a2, w2);
             ende2 = !q2.zeile(a2, w2);
         }
     }
@@ -903,67 +1064,81 @@ struct BlockWriter {
         infos += e;
     }
 
-    // The entry bytes of a word against the previous word of the block.
-    bool kodiere(const QByteArray &wort, uint32_t anzahl, QByteArray &e) const
+    // The entry bytes of a word against the previous word of the block, in
+    // eintrag; their count, or -1 when the word cannot be coded.
+    std::vector<char> eintrag;
+    int kodiere(const QByteArray &wort, uint32_t anzahl)
     {
+        static const std::array<uint8_t, 256> fuenfBit = [] {
+            std::array<uint8_t, 256> t{};
+            for (int c = 0; c < 256; ++c)
+                t[size_t(c)] = uint8_t(bawFuenfBitIndex(char(c)));
+            return t;
+        }();
         int prefix = 0;
         while (prefix < vorher.size() && prefix < wort.size() && vorher[prefix] == wort[prefix])
             ++prefix;
         if (prefix > 31 && !byteWorte)
             prefix = 31;
-        e.clear();
-        const QByteArray suffix = wort.mid(prefix);
+        const char *suffix = wort.constData() + prefix;
+        const int laenge = int(wort.size()) - prefix;
+        if (eintrag.size() < size_t(laenge) * 2 + 16)
+            eintrag.resize(size_t(laenge) * 2 + 16);
+        char *z = eintrag.data();
         if (byteWorte) {
-            e += char(prefix);
-            e += char(suffix.size());
-            e += suffix;
-            e += char((anzahl >> 8) & 0xFF);
-            e += char(anzahl & 0xFF);
-            return true;
+            *z++ = char(prefix);
+            *z++ = char(laenge);
+            std::memcpy(z, suffix, size_t(laenge));
+            z += laenge;
+            *z++ = char((anzahl >> 8) & 0xFF);
+            *z++ = char(anzahl & 0xFF);
+            return int(z - eintrag.data());
         }
-        std::vector<int> idx{prefix};
-        for (char c : suffix) {
-            const int i = bawFuenfBitIndex(c);
-            if (i == 0)
-                return false;
-            idx.push_back(i);
-        }
-        while (idx.size() % 3 != 0)
-            idx.push_back(0);
-        for (size_t i = 0; i < idx.size(); i += 3) {
-            uint16_t grp = uint16_t((idx[i] << 10) | (idx[i + 1] << 5) | idx[i + 2]);
-            if (i + 3 == idx.size())
+        // Groups of three 5-bit indexes, the prefix first, the last group
+        // marked.
+        const int n = 1 + laenge;
+        const auto index = [&](int i) -> int {
+            return i == 0 ? prefix : i < n ? fuenfBit[uint8_t(suffix[i - 1])] : 0;
+        };
+        for (int i = 1; i < n; ++i)
+            if (index(i) == 0)
+                return -1;
+        const int gruppen = (n + 2) / 3;
+        for (int g = 0; g < gruppen; ++g) {
+            uint16_t grp = uint16_t((index(3 * g) << 10) | (index(3 * g + 1) << 5) | index(3 * g + 2));
+            if (g + 1 == gruppen)
                 grp |= 0x8000;
-            put16(e, grp);
+            put16(z, grp);
+            z += 2;
         }
         if (anzahl < 128) {
-            e += char(anzahl);
+            *z++ = char(anzahl);
         } else if (anzahl < 32512) {
-            e += char(0x80 | (anzahl >> 8));
-            e += char(anzahl & 0xFF);
+            *z++ = char(0x80 | (anzahl >> 8));
+            *z++ = char(anzahl & 0xFF);
         } else {
-            e += char(0xFF);
-            e += char((anzahl >> 8) & 0xFF);
-            e += char(anzahl & 0xFF);
+            *z++ = char(0xFF);
+            *z++ = char((anzahl >> 8) & 0xFF);
+            *z++ = char(anzahl & 0xFF);
         }
-        return true;
+        return int(z - eintrag.data());
     }
 
     // False when the word cannot be coded at all.
     bool wort(const QByteArray &w, uint32_t anzahl, uint32_t nr)
     {
-        QByteArray e;
-        if (!kodiere(w, anzahl, e))
+        int n = kodiere(w, anzahl);
+        if (n < 0)
             return false;
-        if (belegt + e.size() > kWortBlockGroesse) {
+        if (belegt + n > kWortBlockGroesse) {
             abschliessen();
             neuerBlock();
-            kodiere(w, anzahl, e);
+            n = kodiere(w, anzahl);
         }
         if (belegt == 0)
             info(w, nr);
-        std::memcpy(block.data() + belegt, e.constData(), size_t(e.size()));
-        belegt += int(e.size());
+        std::memcpy(block.data() + belegt, eintrag.data(), size_t(n));
+        belegt += n;
         vorher = w;
         return true;
     }

@@ -26,27 +26,51 @@ struct TBawGenWort {
 };
 
 // The distinct words of a run, each held once and found by its bytes; a
-// word's number stays the same for the whole run.
+// word's number stays the same for the whole run. The bytes lie in blocks
+// that never move, and each word is a QByteArray over them without a count
+// of its own: handing a word on copies no bytes and touches no counter, and
+// changing such a copy makes it a word of its own.
 class TBawGenWortTabelle {
 public:
     static constexpr uint32_t kKein = UINT32_MAX;
 
-    uint32_t Finden(QByteArrayView Wort) const;
-    // The number of Wort, a new one for a word not held yet.
-    uint32_t Eintragen(QByteArrayView Wort);
+    TBawGenWortTabelle();
+    ~TBawGenWortTabelle();
+    TBawGenWortTabelle(const TBawGenWortTabelle &) = delete;
+    TBawGenWortTabelle &operator=(const TBawGenWortTabelle &) = delete;
+
+    // Hash is what Streuwert gives for Wort.
+    static uint32_t Streuwert(QByteArrayView Wort);
+    uint32_t Finden(QByteArrayView Wort) const { return Finden(Wort, Streuwert(Wort)); }
+    uint32_t Finden(QByteArrayView Wort, uint32_t Hash) const;
+    // The number of Wort, a new one for a word not held yet; Daten gets the
+    // table's bytes of it.
+    uint32_t Eintragen(QByteArrayView Wort) { return Eintragen(Wort, Streuwert(Wort)); }
+    uint32_t Eintragen(QByteArrayView Wort, uint32_t Hash, const char **Daten = nullptr);
+    // Asks the memory for the place of a word soon to be looked up.
+    void Vormerken(uint32_t Hash) const
+    {
+        if (!FPlaetze.empty())
+            __builtin_prefetch(&FPlaetze[Hash & (FPlaetze.size() - 1)]);
+    }
     const QByteArray &Wort(uint32_t Nr) const { return FWoerter[Nr]; }
     uint32_t Anzahl() const { return uint32_t(FWoerter.size()); }
 
 private:
-    uint32_t platz(QByteArrayView Wort, uint32_t Hash) const;
-    void wachsen();
-
     struct Platz {
         uint32_t Hash = 0;
-        uint32_t Nr = 0; // word number + 1, 0 for a free place
+        uint32_t Nr = 0;         // word number + 1, 0 for a free place
+        const char *Daten = nullptr; // the word's bytes, its length before them
     };
+    const Platz *platz(QByteArrayView Wort, uint32_t Hash) const;
+    void wachsen();
+    const char *ablegen(QByteArrayView Wort);
+
     std::vector<QByteArray> FWoerter;
     std::vector<Platz> FPlaetze;
+    std::vector<std::unique_ptr<char[]>> FBloecke;
+    char *FFrei = nullptr;
+    size_t FRest = 0;
 };
 
 // What a run knows of one word of its table.
@@ -135,6 +159,16 @@ struct TBawGenData {
     // the words counted from them over all ranges.
     int64_t VerseMitWoertern = 0;
     int64_t WoerterGesamt = 0;
+
+    // The words of the verse being split, gathered before they are handed
+    // on so that their places in the table are asked for together.
+    struct VersWort {
+        uint32_t Anfang;
+        uint32_t Laenge;
+        uint32_t Hash;
+    };
+    std::vector<char> VersBytes;
+    std::vector<VersWort> VersWoerter;
 
     // Verse buffers reused for every verse.
     std::unique_ptr<TTextUni> UniPuffer;

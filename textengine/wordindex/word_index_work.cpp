@@ -260,17 +260,33 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
                                       QByteArray &Wort)
 {
     // The generator builds every word in one buffer: it is sized once the
-    // word is read, never freed in between.
+    // word is read, never freed in between. Position and letters stay in
+    // locals: stores of letters could otherwise alias Pos.
     const int n = Daten.Laenge;
     const PCharTab tab = BawBuchstabenTab ? BawBuchstabenTab : StandardBuchstabenTab();
-    const char *t = Daten.Puffer.data();
-    const auto istBuchstabe = [&](int p) { return tab[ansiByte(t[p])] != 0; };
-    while (Pos < n) {
-        if (istBuchstabe(Pos) && !(Pos > 0 && isCode30or31(ansiByte(t[Pos - 1]))))
+    const auto *t = reinterpret_cast<const uint8_t *>(Daten.Puffer.data());
+    int p = Pos;
+    while (p < n) {
+        if (tab[t[p]] != 0 && !(p > 0 && isCode30or31(t[p - 1])))
             break;
-        ++Pos;
+        ++p;
     }
-    collectLetters(n, Pos, MaxLen, Wort, istBuchstabe, [&](int p) { return tab[ansiByte(t[p])]; });
+    const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
+    // Every letter is stored, the count moves on for kept ones only: no
+    // branch on what a letter is.
+    char buchstaben[kWortMax + 1];
+    int k = 0;
+    for (; p < n; ++p) {
+        const uint8_t m = tab[t[p]];
+        if (m == 0)
+            break;
+        buchstaben[k] = char(m);
+        k += int(m > 1) & int(k < grenze);
+    }
+    Pos = p;
+    Wort.resize(k);
+    if (k > 0)
+        std::memcpy(Wort.data(), buchstaben, size_t(k));
 }
 
 void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,
