@@ -310,39 +310,44 @@ public:
         bits = 0;
         int prevB = bax.DU.BMin, prevK = 0, prevV = 0;
         int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
+        // The bits of one occurrence gather in code (at most 25) and are
+        // stored with one put.
         for (uint32_t i = 0; i < Anzahl; ++i) {
             int b = Tripel[3 * i], k = Tripel[3 * i + 1], v = Tripel[3 * i + 2];
             if (k == 0 && v == 0)
                 b = 0; // an empty entry, as the list of triples reads it
-            const bool gleichesBuch = i > 0 && b == prevB;
-            if (i > 0)
-                bit(gleichesBuch);
-            bool neuesKapitel = true;
-            if (!gleichesBuch) {
-                if (b < prevB || !bookRange(bax, b, kMin, kMax))
-                    return fehler();
-                wert(b, prevB, bax.DU.BMax);
-                if (k < kMin || k > kMax)
-                    return fehler();
-                wert(k, kMin, kMax);
-            } else {
-                neuesKapitel = k != prevK;
-                bit(!neuesKapitel);
-                if (neuesKapitel) {
+            uint32_t code = 0;
+            int n = 0;
+            if (i > 0 && b == prevB) {
+                if (k == prevK) {
+                    if (v < prevV || v > vMax)
+                        return fehler();
+                    code = 3;
+                    n = 2;
+                    wert(code, n, v, prevV, vMax);
+                } else {
                     if (k < prevK || k > kMax)
                         return fehler();
-                    wert(k, prevK, kMax);
+                    code = 1;
+                    n = 2;
+                    wert(code, n, k, prevK, kMax);
+                    if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
+                        return fehler();
+                    wert(code, n, v, vMin, vMax);
                 }
-            }
-            if (neuesKapitel) {
+            } else {
+                n = i > 0 ? 1 : 0;
+                if (b < prevB || !bookRange(bax, b, kMin, kMax))
+                    return fehler();
+                wert(code, n, b, prevB, bax.DU.BMax);
+                if (k < kMin || k > kMax)
+                    return fehler();
+                wert(code, n, k, kMin, kMax);
                 if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
                     return fehler();
-                wert(v, vMin, vMax);
-            } else {
-                if (v < prevV || v > vMax)
-                    return fehler();
-                wert(v, prevV, vMax);
+                wert(code, n, v, vMin, vMax);
             }
+            put(code, n);
             prevB = b;
             prevK = k;
             prevV = v;
@@ -373,16 +378,17 @@ private:
             belegt -= 32;
         }
     }
-    void bit(bool b) { put(b ? 1u : 0u, 1); }
-    // A value of Min … Max in as many bits as the count of values needs;
-    // ranges of more than 255 values write nothing, as in the reader.
-    void wert(int Wert, int Min, int Max)
+    // A value of Min … Max appended to Code (N bits so far) in as many bits
+    // as the count of values needs; ranges of more than 255 values write
+    // nothing, as in the reader.
+    static void wert(uint32_t &Code, int &N, int Wert, int Min, int Max)
     {
         const int size = Max - Min + 1;
         if (size > 255 || size < 0)
             return;
         const int n = std::bit_width(unsigned(size));
-        put(uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u), n);
+        Code |= (uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u)) << N;
+        N += n;
     }
     bool fehler()
     {
@@ -405,6 +411,36 @@ private:
 TBawGenWortTabelle::TBawGenWortTabelle() = default;
 TBawGenWortTabelle::~TBawGenWortTabelle() = default;
 
+namespace {
+
+// The first n < 8 bytes of a word as one number, read without passing its end.
+inline uint64_t kurzesWort(const char *p, uint32_t n)
+{
+    if (n >= 4) {
+        const uint64_t lo = lade32(p), hi = lade32(p + n - 4);
+        return lo | (hi << (8 * (n - 4)));
+    }
+    uint64_t v = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        v |= uint64_t(uint8_t(p[i])) << (8 * i);
+    return v;
+}
+
+// Whether the table's bytes T (readable eight bytes past any word) equal the
+// n bytes of W, a machine word at a time.
+inline bool gleicheWorte(const char *T, const char *W, uint32_t n)
+{
+    if (n < 8)
+        return (lade64(T) & ((uint64_t(1) << (8 * n)) - 1)) == kurzesWort(W, n);
+    uint32_t i = 0;
+    for (; i + 8 < n; i += 8)
+        if (lade64(T + i) != lade64(W + i))
+            return false;
+    return lade64(T + n - 8) == lade64(W + n - 8);
+}
+
+} // namespace
+
 const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
                                                            uint32_t Hash) const
 {
@@ -414,7 +450,7 @@ const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
         const Platz &e = FPlaetze[p];
         if (e.Nr == 0)
             return &e;
-        if (e.Hash == Hash && lade32(e.Daten - 4) == n && gleicheBytes(e.Daten, Wort.data(), n))
+        if (e.Hash == Hash && lade32(e.Daten - 4) == n && gleicheWorte(e.Daten, Wort.data(), n))
             return &e;
     }
 }
@@ -426,7 +462,8 @@ const char *TBawGenWortTabelle::ablegen(QByteArrayView Wort)
     const size_t bedarf = (4 + n + 1 + 3) & ~size_t(3);
     if (bedarf > FRest) {
         const size_t groesse = std::max<size_t>(bedarf, 64 * 1024);
-        FBloecke.push_back(std::make_unique<char[]>(groesse));
+        // Eight bytes more: words are compared a machine word at a time.
+        FBloecke.push_back(std::make_unique<char[]>(groesse + 8));
         FFrei = FBloecke.back().get();
         FRest = groesse;
     }
@@ -791,6 +828,18 @@ void TBawTextObjekt::wortWeitergeben(int Pass, const TStelle &St, QByteArray &Wo
 }
 
 uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
+{
+    TBawGenData &g = *BawData;
+    const uint32_t h = g.Hinweis;
+    // Most often: the word handed on, unchanged, no longer than the index
+    // keeps it.
+    if (h != TBawGenWortTabelle::kKein && Wort.constData() == g.HinweisDaten
+        && g.Eintraege[h].Kurz == h)
+        return h;
+    return indexWortNummerSuchen(Wort, Neu);
+}
+
+uint32_t TBawTextObjekt::indexWortNummerSuchen(const QByteArray &Wort, bool Neu)
 {
     TBawGenData &g = *BawData;
     const uint32_t h = g.Hinweis;
@@ -1330,7 +1379,7 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
     if (Wort.size() < g.MinWortLen)
         return;
     const uint32_t nr = indexWortNummer(Wort, false);
-    if (stopwort(nr, Wort))
+    if (!g.Stopliste.isEmpty() && stopwort(nr, Wort))
         return;
     const int32_t index = nr == TBawGenWortTabelle::kKein ? -1 : g.Eintraege[nr].Index;
     if (index < 0) {
@@ -1363,6 +1412,19 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
 void TBawTextObjekt::vorkommenEintragen()
 {
     TBawGenData &g = *BawData;
+    // The words' entries, list heads and list places lie all over memory:
+    // they are asked for a few occurrences ahead, each step from the one
+    // before, so that entering waits for none of them. (Written out in the
+    // loop: a function that only prefetches counts as one without effect,
+    // and its calls are dropped.)
+    const uint32_t alle = uint32_t(g.Vorkommen.size());
+    const auto liste = [&g](uint32_t nr) -> const TBawGenWort * {
+        const TBawGenEintrag &e = g.Eintraege[nr];
+        const uint32_t kurz = e.Kurz == TBawGenWortTabelle::kKein ? nr : e.Kurz;
+        const int32_t index = g.Eintraege[kurz].Index;
+        return index >= 0 && size_t(index) < g.Woerter.size() ? &g.Woerter[size_t(index)]
+                                                              : nullptr;
+    };
     uint32_t k = 0;
     uint8_t vorigesBuch = 255;
     for (const TBawGenVers &v : g.Verse) {
@@ -1375,6 +1437,16 @@ void TBawTextObjekt::vorkommenEintragen()
         g.Stelle = v.St;
         try {
             for (; k < v.Ende && HoleFehler() == 0; ++k) {
+                if (k + 16 < alle)
+                    __builtin_prefetch(&g.Eintraege[g.Vorkommen[k + 16]]);
+                if (k + 8 < alle)
+                    if (const TBawGenWort *w = liste(g.Vorkommen[k + 8]))
+                        __builtin_prefetch(w);
+                if (k + 3 < alle)
+                    if (const TBawGenWort *w = liste(g.Vorkommen[k + 3]); w && w->Offset != 0)
+                        __builtin_prefetch(g.Bild.constData() + qsizetype(w->Offset)
+                                               + 3 * qsizetype(w->Gefuellt),
+                                           1);
                 const uint32_t nr = g.Vorkommen[k];
                 // Shared with the table, as passWordOn hands words on.
                 QByteArray wort = g.Tabelle.Wort(nr);

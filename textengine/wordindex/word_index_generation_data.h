@@ -88,6 +88,18 @@ public:
     void reserve(size_t n) { FKlein.reserve(n); }
     void push_back(uint32_t Nr)
     {
+        if (!FBreit && Nr < 65535 && FKlein.size() < FKlein.capacity()) {
+            FKlein.push_back(uint16_t(Nr));
+            return;
+        }
+        anhaengen(Nr);
+    }
+    uint32_t operator[](size_t i) const { return FBreit ? FGross[i] : FKlein[i]; }
+    size_t size() const { return FBreit ? FGross.size() : FKlein.size(); }
+
+private:
+    void anhaengen(uint32_t Nr)
+    {
         if (!FBreit && Nr < 65535) {
             FKlein.push_back(uint16_t(Nr));
             return;
@@ -99,10 +111,7 @@ public:
         }
         FGross.push_back(Nr);
     }
-    uint32_t operator[](size_t i) const { return FBreit ? FGross[i] : FKlein[i]; }
-    size_t size() const { return FBreit ? FGross.size() : FKlein.size(); }
 
-private:
     bool FBreit = false;
     std::vector<uint16_t> FKlein;
     std::vector<uint32_t> FGross;

@@ -165,7 +165,8 @@ private:
     bool stoplisteLaden();
     void sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St);
     void wortWeitergeben(int Pass, const TStelle &St, QByteArray &Wort, uint32_t Hash);
-    uint32_t indexWortNummer(const QByteArray &Wort, bool Neu);
+    inline uint32_t indexWortNummer(const QByteArray &Wort, bool Neu);
+    uint32_t indexWortNummerSuchen(const QByteArray &Wort, bool Neu);
     bool stopwort(uint32_t Nr, const QByteArray &Wort);
     void vorkommenEintragen();
 };
