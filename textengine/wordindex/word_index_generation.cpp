@@ -684,14 +684,14 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
     TStelle vorige = kStelleUndefiniert;
     FirstKapitel(st);
     FirstVers(st);
-    while (HoleFehler() == 0 && st.B <= Last) {
+    while (g.FehlerNr() == 0 && st.B <= Last) {
         if (st.B != vorige.B)
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(st.B));
         g.Stelle = st;
         bool woerter = false;
         if (alsBytes) {
             HoleStelleInhaltEinzelA(ansi, st);
-            if (HoleFehler() != 0)
+            if (g.FehlerNr() != 0)
                 break;
             ansi.Laenge = uint16_t(filterVers(ansi.Puffer.data(), ansi.Laenge, g.Kon.Textarten));
             ansi.Abschliessen();
@@ -702,7 +702,7 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
         } else {
             daten.Leeren();
             HoleStelleInhaltEinzelU(daten, st);
-            if (HoleFehler() != 0)
+            if (g.FehlerNr() != 0)
                 break;
             FVersUnveraendert = false;
             BawStelleAnpassen(daten, st);
@@ -864,7 +864,7 @@ uint32_t TBawTextObjekt::indexWortNummerSuchen(const QByteArray &Wort, bool Neu)
 void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St)
 {
     TBawGenData &g = *BawData;
-    if (HoleFehler() != 0)
+    if (g.FehlerNr() != 0)
         return;
     // The words of the verse are read first and handed on after, so that
     // the table's places of all of them are on their way meanwhile.
@@ -874,7 +874,7 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
     woerter.clear();
     int pos = 0;
     QByteArray wort;
-    wort.reserve(kWortMax);
+    wort.reserve(kWortMax + 1);
     while (pos < Daten.Laenge) {
         BawHoleNextWortA(Daten, pos, 255, wort);
         if (wort.isEmpty())
@@ -903,7 +903,7 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
         belegt += n;
     }
     for (const TBawGenData::VersWort &w : woerter) {
-        if (HoleFehler() != 0)
+        if (g.FehlerNr() != 0)
             break;
         // A word of its own for each: a change to it stays its own.
         QByteArray einzeln = QByteArray::fromRawData(bytes.data() + w.Anfang, w.Laenge);
@@ -1398,7 +1398,7 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
             }
         }
     }
-    const int32_t fe = HoleFehler();
+    const int32_t fe = g.FehlerNr();
     if (fe != 0) {
         const int nrText = fe == feUngueltigeMaske    ? 13040483
                            : fe == feUngueltigerIndex ? 13040484
@@ -1418,17 +1418,19 @@ void TBawTextObjekt::vorkommenEintragen()
     // loop: a function that only prefetches counts as one without effect,
     // and its calls are dropped.)
     const uint32_t alle = uint32_t(g.Vorkommen.size());
-    const auto liste = [&g](uint32_t nr) -> const TBawGenWort * {
+    // Each table word's list head, a small table only for asking ahead.
+    std::vector<const TBawGenWort *> liste(g.Eintraege.size(), nullptr);
+    for (size_t nr = 0; nr < g.Eintraege.size(); ++nr) {
         const TBawGenEintrag &e = g.Eintraege[nr];
-        const uint32_t kurz = e.Kurz == TBawGenWortTabelle::kKein ? nr : e.Kurz;
+        const size_t kurz = e.Kurz < g.Eintraege.size() ? e.Kurz : nr;
         const int32_t index = g.Eintraege[kurz].Index;
-        return index >= 0 && size_t(index) < g.Woerter.size() ? &g.Woerter[size_t(index)]
-                                                              : nullptr;
-    };
+        if (index >= 0 && size_t(index) < g.Woerter.size())
+            liste[nr] = &g.Woerter[size_t(index)];
+    }
     uint32_t k = 0;
     uint8_t vorigesBuch = 255;
     for (const TBawGenVers &v : g.Verse) {
-        if (HoleFehler() != 0)
+        if (g.FehlerNr() != 0)
             break;
         if (v.St.B != vorigesBuch) {
             vorigesBuch = v.St.B;
@@ -1436,14 +1438,16 @@ void TBawTextObjekt::vorkommenEintragen()
         }
         g.Stelle = v.St;
         try {
-            for (; k < v.Ende && HoleFehler() == 0; ++k) {
-                if (k + 16 < alle)
-                    __builtin_prefetch(&g.Eintraege[g.Vorkommen[k + 16]]);
-                if (k + 8 < alle)
-                    if (const TBawGenWort *w = liste(g.Vorkommen[k + 8]))
+            for (; k < v.Ende && g.FehlerNr() == 0; ++k) {
+                if (k + 12 < alle) {
+                    const uint32_t spaeter = g.Vorkommen[k + 12];
+                    __builtin_prefetch(&g.Eintraege[spaeter]);
+                    __builtin_prefetch(&g.Tabelle.Wort(spaeter));
+                    if (const TBawGenWort *w = liste[spaeter])
                         __builtin_prefetch(w);
-                if (k + 3 < alle)
-                    if (const TBawGenWort *w = liste(g.Vorkommen[k + 3]); w && w->Offset != 0)
+                }
+                if (k + 4 < alle)
+                    if (const TBawGenWort *w = liste[g.Vorkommen[k + 4]]; w && w->Offset != 0)
                         __builtin_prefetch(g.Bild.constData() + qsizetype(w->Offset)
                                                + 3 * qsizetype(w->Gefuellt),
                                            1);

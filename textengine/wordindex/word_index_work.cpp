@@ -273,17 +273,25 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
     }
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
     // Every letter is stored, the count moves on for kept ones only: no
-    // branch on what a letter is.
+    // branch on what a letter is. A buffer of its own with room for the
+    // longest word takes the letters in place and is only given its length.
     char buchstaben[kWortMax + 1];
+    const bool direkt = Wort.isDetached() && Wort.capacity() > kWortMax;
+    char *ziel = direkt ? Wort.data() : buchstaben;
     int k = 0;
     for (; p < n; ++p) {
         const uint8_t m = tab[t[p]];
         if (m == 0)
             break;
-        buchstaben[k] = char(m);
+        ziel[k] = char(m);
         k += int(m > 1) & int(k < grenze);
     }
     Pos = p;
+    if (direkt) {
+        ziel[k] = '\0';
+        Wort.data_ptr().size = k;
+        return;
+    }
     Wort.resize(k);
     if (k > 0)
         std::memcpy(Wort.data(), buchstaben, size_t(k));
