@@ -1066,8 +1066,10 @@ void TBawTextObjekt::BawPass2()
                 PassDateiname(uint8_t(mid), uint8_t(end), in2, quelle);
                 PassDateienMischen(in, in2, out);
             } else {
+                // A single input becomes the output: renamed where both lie
+                // on one file system, else copied.
                 QFile::remove(out);
-                if (!QFileInfo::exists(in) || !QFile::copy(in, out))
+                if (!QFileInfo::exists(in) || !(QFile::rename(in, out) || QFile::copy(in, out)))
                     SetzeFehlerMitText(feDateiFehlt, in);
                 else
                     QFile::remove(in);
