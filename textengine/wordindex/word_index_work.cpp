@@ -7,6 +7,7 @@
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -228,6 +229,18 @@ bool TBawTextObjekt::BawBuchstIstZeichenU(const TTextUni &Daten, int p)
     return v != kCodeSchrift && v != kCodeFormat;
 }
 
+bool TBawTextObjekt::asciiBuchstabenWieTabelle(PCharTab Tab)
+{
+    if (Tab != FGeprueftTab) {
+        FGeprueftTab = Tab;
+        FAsciiWieTabelle = true;
+        for (int c = 0; c < 128; ++c)
+            if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && Tab[c] != (c & 0xDF))
+                FAsciiWieTabelle = false;
+    }
+    return FAsciiWieTabelle;
+}
+
 bool TBawTextObjekt::KannLemmatisierung() { return FDesc && FDesc->Ist.Enthaelt(tis3HatLemm); }
 
 // --- words of verse text -----------------------------------------------------
@@ -272,13 +285,37 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
         ++p;
     }
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
-    // Every letter is stored, the count moves on for kept ones only: no
-    // branch on what a letter is. A buffer of its own with room for the
-    // longest word takes the letters in place and is only given its length.
+    // A buffer of its own with room for the longest word takes the letters
+    // in place and is only given its length.
     char buchstaben[kWortMax + 1];
     const bool direkt = Wort.isDetached() && Wort.capacity() > kWortMax;
     char *ziel = direkt ? Wort.data() : buchstaben;
     int k = 0;
+    if (p < n && asciiBuchstabenWieTabelle(tab)) {
+        // Plain ASCII letters eight at a time: the table gives them their
+        // capitals, as clearing bit 5 does.
+        constexpr uint64_t eins = 0x0101010101010101ull;
+        int e = p;
+        while (e + 8 <= n) {
+            uint64_t v;
+            std::memcpy(&v, t + e, sizeof v);
+            const uint64_t x = v & (0x5F * eins);
+            const uint64_t ab = (x + 0x3F * eins) & ~(x + 0x25 * eins) & ~v & (0x80 * eins);
+            const uint64_t halt = ~ab & (0x80 * eins);
+            if (halt != 0) {
+                e += std::countr_zero(halt) / 8;
+                break;
+            }
+            e += 8;
+        }
+        const int nimm = std::min(e - p, grenze);
+        for (int i = 0; i < nimm; ++i)
+            ziel[i] = char(t[p + i] & 0xDF);
+        k = nimm;
+        p = e;
+    }
+    // The rest letter by letter. Every letter is stored, the count moves on
+    // for kept ones only: no branch on what a letter is.
     for (; p < n; ++p) {
         const uint8_t m = tab[t[p]];
         if (m == 0)

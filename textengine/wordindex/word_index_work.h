@@ -156,6 +156,11 @@ private:
     std::array<std::unique_ptr<TKonkordanz>, kKonDescAnzahl> FKon;
     int FGenFehler = 0;
     bool FVersUnveraendert = false;
+    // Whether a letter table gives the ASCII letters their capitals (and
+    // which table was looked at last).
+    PCharTab FGeprueftTab = nullptr;
+    bool FAsciiWieTabelle = false;
+    bool asciiBuchstabenWieTabelle(PCharTab Tab);
 
     void bawPass1();
     void pass1Bereich(uint8_t First, uint8_t Last);
