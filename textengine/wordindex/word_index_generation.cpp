@@ -331,7 +331,7 @@ public:
                     code = 1;
                     n = 2;
                     wert(code, n, k, prevK, kMax);
-                    if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
+                    if (!kapitelBereich(b, k, vMin, vMax) || v < vMin || v > vMax)
                         return fehler();
                     wert(code, n, v, vMin, vMax);
                 }
@@ -343,7 +343,7 @@ public:
                 if (k < kMin || k > kMax)
                     return fehler();
                 wert(code, n, k, kMin, kMax);
-                if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
+                if (!kapitelBereich(b, k, vMin, vMax) || v < vMin || v > vMax)
                     return fehler();
                 wert(code, n, v, vMin, vMax);
             }
@@ -389,6 +389,19 @@ private:
         const int n = std::bit_width(unsigned(size));
         Code |= (uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u)) << N;
         N += n;
+    }
+    // chapterRange, in line: it is asked at every change of chapter.
+    bool kapitelBereich(int B, int K, int &VMin, int &VMax) const
+    {
+        const TBDaten &d = bax.PB[size_t(B - bax.DU.BMin)];
+        if (K < d.KMin || K > d.KMax)
+            return false;
+        const size_t i = size_t(K) + d.VorKapitel - d.KMin;
+        if (i >= bax.PK.size())
+            return false;
+        VMin = bax.PK[i].VMin;
+        VMax = bax.PK[i].VMax;
+        return VMin <= VMax;
     }
     bool fehler()
     {
