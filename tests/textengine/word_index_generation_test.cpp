@@ -413,7 +413,7 @@ TEST_P(WortLesen, TakesTheWordsOfTheText)
         SCOPED_TRACE(wiederverwendet ? "reused buffer" : "new buffer");
         std::vector<QByteArray> gelesen;
         QByteArray puffer;
-        puffer.reserve(kWortMax + 1);
+        puffer.reserve(1024);
         int pos = 0;
         while (pos < text.Laenge) {
             QByteArray neu;

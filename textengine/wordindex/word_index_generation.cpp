@@ -188,8 +188,9 @@ uint32_t TBawGenWortTabelle::Streuwert(QByteArrayView w)
     } else if (n >= 4) {
         h = (h ^ ((uint64_t(lade32(p)) << 32) | lade32(p + n - 4))) * k;
     } else if (n > 0) {
-        h = (h ^ (uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8
-                  | uint64_t(uint8_t(p[n - 1])) << 16))
+        h = (h
+             ^ (uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8
+                | uint64_t(uint8_t(p[n - 1])) << 16))
             * k;
     }
     h ^= h >> 29;
@@ -454,8 +455,7 @@ inline bool gleicheWorte(const char *T, const char *W, uint32_t n)
 
 } // namespace
 
-const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
-                                                           uint32_t Hash) const
+const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort, uint32_t Hash) const
 {
     const uint32_t maske = uint32_t(FPlaetze.size()) - 1;
     const uint32_t n = uint32_t(Wort.size());
@@ -887,7 +887,7 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
     woerter.clear();
     int pos = 0;
     QByteArray wort;
-    wort.reserve(kWortMax + 1);
+    wort.reserve(kWortPuffer);
     while (pos < Daten.Laenge) {
         BawHoleNextWortA(Daten, pos, 255, wort);
         if (wort.isEmpty())
@@ -1169,7 +1169,8 @@ struct BlockWriter {
                 return -1;
         const int gruppen = (n + 2) / 3;
         for (int g = 0; g < gruppen; ++g) {
-            uint16_t grp = uint16_t((index(3 * g) << 10) | (index(3 * g + 1) << 5) | index(3 * g + 2));
+            uint16_t grp = uint16_t((index(3 * g) << 10) | (index(3 * g + 1) << 5)
+                                    | index(3 * g + 2));
             if (g + 1 == gruppen)
                 grp |= 0x8000;
             put16(z, grp);

@@ -60,7 +60,7 @@ public:
 private:
     struct Platz {
         uint32_t Hash = 0;
-        uint32_t Nr = 0;         // word number + 1, 0 for a free place
+        uint32_t Nr = 0;             // word number + 1, 0 for a free place
         const char *Daten = nullptr; // the word's bytes, its length before them
     };
     const Platz *platz(QByteArrayView Wort, uint32_t Hash) const;

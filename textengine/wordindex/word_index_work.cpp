@@ -285,34 +285,32 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
         ++p;
     }
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
-    // A buffer of its own with room for the longest word takes the letters
-    // in place and is only given its length.
-    char buchstaben[kWortMax + 1];
-    const bool direkt = Wort.isDetached() && Wort.capacity() > kWortMax;
+    // A buffer of its own with room for the longest word and a machine word
+    // more takes the letters in place and is only given its length.
+    char buchstaben[kWortPuffer];
+    const bool direkt = Wort.isDetached() && Wort.capacity() >= kWortPuffer;
     char *ziel = direkt ? Wort.data() : buchstaben;
     int k = 0;
-    if (p < n && asciiBuchstabenWieTabelle(tab)) {
+    const bool ascii = tab == FGeprueftTab ? FAsciiWieTabelle : asciiBuchstabenWieTabelle(tab);
+    if (ascii) {
         // Plain ASCII letters eight at a time: the table gives them their
-        // capitals, as clearing bit 5 does.
+        // capitals, as clearing bit 5 does. All eight go to the buffer; the
+        // bytes past the run are overwritten or lie past the word.
         constexpr uint64_t eins = 0x0101010101010101ull;
-        int e = p;
-        while (e + 8 <= n) {
+        while (p + 8 <= n) {
             uint64_t v;
-            std::memcpy(&v, t + e, sizeof v);
+            std::memcpy(&v, t + p, sizeof v);
             const uint64_t x = v & (0x5F * eins);
             const uint64_t ab = (x + 0x3F * eins) & ~(x + 0x25 * eins) & ~v & (0x80 * eins);
             const uint64_t halt = ~ab & (0x80 * eins);
-            if (halt != 0) {
-                e += std::countr_zero(halt) / 8;
+            const int lauf = halt != 0 ? std::countr_zero(halt) / 8 : 8;
+            const uint64_t gross = v & (0xDF * eins);
+            std::memcpy(ziel + k, &gross, sizeof gross);
+            k += std::min(lauf, grenze - k);
+            p += lauf;
+            if (halt != 0)
                 break;
-            }
-            e += 8;
         }
-        const int nimm = std::min(e - p, grenze);
-        for (int i = 0; i < nimm; ++i)
-            ziel[i] = char(t[p + i] & 0xDF);
-        k = nimm;
-        p = e;
     }
     // The rest letter by letter. Every letter is stored, the count moves on
     // for kept ones only: no branch on what a letter is.

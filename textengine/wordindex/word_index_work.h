@@ -26,6 +26,9 @@ struct TBawGenData;
 // 0 = not a letter, 1 = part of a word but not stored. 256 entries.
 using PCharTab = const uint8_t *;
 
+// Room of a buffer that takes a word's letters a machine word at a time.
+inline constexpr int kWortPuffer = kWortMax + 9;
+
 // The standard letter table plus the digits "0"-"9" giving themselves.
 PCharTab BuchstabenTabMitZiffern();
 
