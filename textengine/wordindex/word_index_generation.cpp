@@ -305,11 +305,43 @@ public:
         // the last store.
         if (daten.size() < size_t(Anzahl) * 4 + 16)
             daten.resize(size_t(Anzahl) * 4 + 16);
-        ziel = daten.data();
-        akku = 0;
-        belegt = 0;
-        bits = 0;
-        int prevB = bax.DU.BMin, prevK = 0, prevV = 0;
+        // The bit state lives in locals: stores of bytes could otherwise
+        // alias it and the verse index, and every step would reload them.
+        uint8_t *ziel = daten.data();
+        uint64_t akku = 0;
+        int belegt = 0;
+        int64_t bits = 0;
+        // Bits go to the accumulator from its low end; whole bytes are
+        // stored four at a time once 32 have gathered.
+        const auto put = [&](uint32_t w, int n) {
+            akku |= uint64_t(w) << belegt;
+            belegt += n;
+            bits += n;
+            if (belegt >= 32) {
+                const uint32_t vier = uint32_t(akku);
+                std::memcpy(ziel, &vier, sizeof vier);
+                ziel += 4;
+                akku >>= 32;
+                belegt -= 32;
+            }
+        };
+        const int bMin = bax.DU.BMin, bMax = bax.DU.BMax;
+        const TBDaten *pb = bax.PB.data();
+        const TKDaten *pk = bax.PK.data();
+        const size_t anzahlKapitel = bax.PK.size();
+        // chapterRange, in line: it is asked at every change of chapter.
+        const auto kapitelBereich = [&](int B, int K, int &VMin, int &VMax) {
+            const TBDaten &d = pb[size_t(B - bMin)];
+            if (K < d.KMin || K > d.KMax)
+                return false;
+            const size_t i = size_t(K) + d.VorKapitel - d.KMin;
+            if (i >= anzahlKapitel)
+                return false;
+            VMin = pk[i].VMin;
+            VMax = pk[i].VMax;
+            return VMin <= VMax;
+        };
+        int prevB = bMin, prevK = 0, prevV = 0;
         int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
         // The bits of one occurrence gather in code (at most 25) and are
         // stored with one put.
@@ -340,7 +372,7 @@ public:
                 n = i > 0 ? 1 : 0;
                 if (b < prevB || !bookRange(bax, b, kMin, kMax))
                     return fehler();
-                wert(code, n, b, prevB, bax.DU.BMax);
+                wert(code, n, b, prevB, bMax);
                 if (k < kMin || k > kMax)
                     return fehler();
                 wert(code, n, k, kMin, kMax);
@@ -364,21 +396,6 @@ public:
     qsizetype Bytes() const { return anzahlBytes; }
 
 private:
-    // Bits go to the accumulator from its low end; whole bytes are stored
-    // four at a time once 32 have gathered.
-    void put(uint32_t w, int n)
-    {
-        akku |= uint64_t(w) << belegt;
-        belegt += n;
-        bits += n;
-        if (belegt >= 32) {
-            const uint32_t vier = uint32_t(akku);
-            std::memcpy(ziel, &vier, sizeof vier);
-            ziel += 4;
-            akku >>= 32;
-            belegt -= 32;
-        }
-    }
     // A value of Min … Max appended to Code (N bits so far) in as many bits
     // as the count of values needs; ranges of more than 255 values write
     // nothing, as in the reader.
@@ -391,19 +408,6 @@ private:
         Code |= (uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u)) << N;
         N += n;
     }
-    // chapterRange, in line: it is asked at every change of chapter.
-    bool kapitelBereich(int B, int K, int &VMin, int &VMax) const
-    {
-        const TBDaten &d = bax.PB[size_t(B - bax.DU.BMin)];
-        if (K < d.KMin || K > d.KMax)
-            return false;
-        const size_t i = size_t(K) + d.VorKapitel - d.KMin;
-        if (i >= bax.PK.size())
-            return false;
-        VMin = bax.PK[i].VMin;
-        VMax = bax.PK[i].VMax;
-        return VMin <= VMax;
-    }
     bool fehler()
     {
         SetzeFehler(feUngueltigerIndex);
@@ -411,11 +415,7 @@ private:
     }
     const TBax &bax;
     std::vector<uint8_t> daten;
-    uint8_t *ziel = nullptr;
     qsizetype anzahlBytes = 0;
-    uint64_t akku = 0;
-    int belegt = 0;
-    int64_t bits = 0;
 };
 
 } // namespace
