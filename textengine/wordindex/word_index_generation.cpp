@@ -455,7 +455,8 @@ inline bool gleicheWorte(const char *T, const char *W, uint32_t n)
 
 } // namespace
 
-const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort, uint32_t Hash) const
+inline const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
+                                                                  uint32_t Hash) const
 {
     const uint32_t maske = uint32_t(FPlaetze.size()) - 1;
     const uint32_t n = uint32_t(Wort.size());
