@@ -7,6 +7,7 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/lists/search_result.h"
+#include "textengine/wordindex/word_index.h"
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <QDir>
@@ -374,6 +375,104 @@ TEST_F(GenerationTest, TheRunRecordsThePassageBeingIndexed)
     // Recording the passage leaves the index as it was.
     EXPECT_EQ(lies(folder + QStringLiteral("/klein.baw")), alt);
 }
+
+// The words the generator takes from verse text (Windows-1252 bytes): runs
+// of letters of all lengths around the eight-byte steps of the reader,
+// umlauts inside words, letters right after script and format codes, control
+// codes ending words, length limits, and the table with digits.
+struct Worttrennung {
+    const char *name;
+    QByteArray text;
+    int maxLen;
+    bool ziffern; // the letter table with digits
+    std::vector<QByteArray> woerter;
+};
+
+class WortLesen : public ::testing::TestWithParam<Worttrennung> {};
+
+TEST_P(WortLesen, TakesTheWordsOfTheText)
+{
+    const Worttrennung &f = GetParam();
+    TFixtureBibel werk;
+    // First with the plain table, so that a change of table is seen.
+    werk.BawBuchstabenTab = nullptr;
+    {
+        TTextAnsi t;
+        t.AnsiStringAnhaengen("Vorweg");
+        int pos = 0;
+        QByteArray w;
+        werk.BawHoleNextWortA(t, pos, 255, w);
+        ASSERT_EQ(w, "VORWEG");
+    }
+    werk.BawBuchstabenTab = f.ziffern ? BuchstabenTabMitZiffern() : nullptr;
+    TTextAnsi text;
+    text.AnsiStringAnhaengen(f.text);
+    // Once into a buffer kept from word to word (as the generator reads),
+    // once into a new one each time.
+    for (const bool wiederverwendet : {true, false}) {
+        SCOPED_TRACE(wiederverwendet ? "reused buffer" : "new buffer");
+        std::vector<QByteArray> gelesen;
+        QByteArray puffer;
+        puffer.reserve(1024);
+        int pos = 0;
+        while (pos < text.Laenge) {
+            QByteArray neu;
+            QByteArray &w = wiederverwendet ? puffer : neu;
+            const int vorher = pos;
+            werk.BawHoleNextWortA(text, pos, f.maxLen, w);
+            ASSERT_GT(pos, vorher);
+            if (!w.isEmpty())
+                gelesen.push_back(QByteArray(w.constData(), w.size()));
+        }
+        EXPECT_EQ(gelesen, f.woerter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerseText, WortLesen,
+    ::testing::Values(
+        Worttrennung{"plain", "Und Gott sprach", 255, false, {"UND", "GOTT", "SPRACH"}},
+        Worttrennung{
+            "aroundEightBytes",
+            "abcdefg abcdefgh abcdefghi abcdefghijklmnop abcdefghijklmnopq z",
+            255,
+            false,
+            {"ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", "Z"}},
+        Worttrennung{"umlauts",
+                     "Stra\xDF"
+                     "enbahnh\xF6"
+                     "fe \xC4pfel gr\xFC\xDF"
+                     "en",
+                     255,
+                     false,
+                     {"STRA\xDF"
+                      "ENBAHNH\xD6"
+                      "FE",
+                      "\xC4PFEL",
+                      "GR\xDC\xDF"
+                      "EN"}},
+        Worttrennung{"codes",
+                     "\x1EXwort \x1F"
+                     "bbreit Vers\x01"
+                     "ende\x1D"
+                     "neu",
+                     255,
+                     false,
+                     {"WORT", "BREIT", "VERS", "ENDE", "NEU"}},
+        Worttrennung{
+            "digitsAreNoLetters", "3 K\xF6nige, 144000 Mann", 255, false, {"K\xD6NIGE", "MANN"}},
+        Worttrennung{"digitsTable",
+                     "Psalm 23a7 und abcdefgh12345678x",
+                     255,
+                     true,
+                     {"PSALM", "23A7", "UND", "ABCDEFGH12345678X"}},
+        Worttrennung{"limit", "Wunderbarerweise gut", 5, false, {"WUNDE", "GUT"}},
+        Worttrennung{"overlong",
+                     QByteArray(300, 'a') + " Ende",
+                     255,
+                     false,
+                     {QByteArray(255, 'A'), "ENDE"}}),
+    [](const ::testing::TestParamInfo<Worttrennung> &i) { return std::string(i.param.name); });
 
 TEST_F(GenerationTest, MissingConcordanceIsErrorTwo)
 {

@@ -39,13 +39,42 @@ bool bytesLess(const QByteArray &a, const QByteArray &b)
     return n != 0 ? n < 0 : a.size() < b.size();
 }
 
-QByteArray passLine(uint32_t anzahl, const QByteArray &wort)
+// One line of a pass file: the count (at most 65535) right-aligned in five
+// places, a blank, the word, CR LF.
+void passLine(QByteArray &aus, uint32_t anzahl, QByteArrayView wort)
 {
-    QByteArray z = QByteArray::number(std::min<uint32_t>(anzahl, 65535)).rightJustified(5, ' ');
-    z += ' ';
-    z += wort;
-    z += "\r\n";
-    return z;
+    char kopf[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    uint32_t a = std::min<uint32_t>(anzahl, 65535);
+    int i = 4;
+    do {
+        kopf[i--] = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    aus.append(kopf, 6);
+    aus.append(wort);
+    aus.append("\r\n", 2);
+}
+
+// The count of a pass-file line: blanks, then digits (what the writer
+// makes); anything else is read as the counts were always read.
+bool passAnzahl(const char *z, uint32_t &anzahl)
+{
+    int i = 0;
+    while (i < 5 && z[i] == ' ')
+        ++i;
+    if (i == 5)
+        return false;
+    uint32_t a = 0;
+    int j = i;
+    for (; j < 5 && z[j] >= '0' && z[j] <= '9'; ++j)
+        a = a * 10 + uint32_t(z[j] - '0');
+    if (j == 5) {
+        anzahl = a;
+        return true;
+    }
+    bool ok = false;
+    anzahl = QByteArray::fromRawData(z, 5).trimmed().toUInt(&ok);
+    return ok;
 }
 
 // Pass files are working files of one run, read again by the next pass:
@@ -87,9 +116,7 @@ public:
                 --n;
             if (n < 7)
                 continue;
-            bool ok = false;
-            anzahl = QByteArray::fromRawData(z, 5).trimmed().toUInt(&ok);
-            if (!ok)
+            if (!passAnzahl(z, anzahl))
                 continue;
             wort = QByteArray(z + 6, n - 6);
             return true;
@@ -129,13 +156,49 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return a.size() == b.size() && gleicheBytes(a.constData(), b.constData(), a.size());
 }
 
-uint32_t wordHash(QByteArrayView w)
+inline uint64_t lade64(const char *p)
 {
-    uint32_t h = 2166136261u;
-    for (const char c : w)
-        h = (h ^ uint8_t(c)) * 16777619u;
-    return h;
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
+
+inline uint32_t lade32(const char *p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+// Words are short: whole machine words of them are mixed, the ends read
+// overlapping, never past the word.
+uint32_t TBawGenWortTabelle::Streuwert(QByteArrayView w)
+{
+    const char *p = w.data();
+    const size_t n = size_t(w.size());
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = n * k;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            h = (h ^ lade64(p + i)) * k;
+        h = (h ^ lade64(p + n - 8)) * k;
+    } else if (n >= 4) {
+        h = (h ^ ((uint64_t(lade32(p)) << 32) | lade32(p + n - 4))) * k;
+    } else if (n > 0) {
+        h = (h
+             ^ (uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8
+                | uint64_t(uint8_t(p[n - 1])) << 16))
+            * k;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return uint32_t(h >> 32);
+}
+
+namespace {
 
 // Each byte as it comes out of the way to 16-bit text and back: the
 // characters the code page lacks become "?" there.
@@ -151,21 +214,51 @@ struct Rundweg {
     }
 };
 
+// Eight bytes at a time: the first from i on below 32 (codes), or with
+// Auch128 also from 128 up (what the code page may map), else len.
+template<bool Auch128> int naechstesBesonderes(const char *text, int i, int len)
+{
+    constexpr uint64_t eins = 0x0101010101010101ull;
+    for (; i + 8 <= len; i += 8) {
+        const uint64_t v = lade64(text + i);
+        // Borrows only reach bytes above the first hit, which is exact.
+        const uint64_t treffer = Auch128 ? ((v - 32 * eins) | v) & (128 * eins)
+                                         : (v - 32 * eins) & ~v & (128 * eins);
+        if (treffer != 0)
+            return i + std::countr_zero(treffer) / 8;
+    }
+    for (; i < len; ++i) {
+        const uint8_t c = uint8_t(text[i]);
+        if (c < 32 || (Auch128 && c >= 128))
+            return i;
+    }
+    return len;
+}
+
 // Keeps the text kinds of Mask with their codes, as the 16-bit filter does
 // (codes 30 and 31 take their argument along), and maps every byte as the
-// way through 16-bit text would; the result fits an 8-bit buffer.
+// way through 16-bit text would; the result fits an 8-bit buffer. Runs of
+// plain ASCII in a kept kind are moved whole, runs of a dropped kind are
+// passed over up to the next code.
 int filterVers(char *text, int len, uint32_t mask)
 {
     static const Rundweg rundweg;
     const auto &rt = rundweg.zeichen;
     bool keeping = mask & 1u;
     int i = 0;
-    // Plain ASCII text at the start of a kept kind stays where it is.
-    if (keeping)
-        while (i < len && uint8_t(text[i]) >= 32 && uint8_t(text[i]) < 128)
-            ++i;
-    int out = i;
-    for (; i < len; ++i) {
+    int out = 0;
+    while (i < len) {
+        if (keeping) {
+            const int j = naechstesBesonderes<true>(text, i, len);
+            if (out != i)
+                std::memmove(text + out, text + i, size_t(j - i));
+            out += j - i;
+            i = j;
+        } else {
+            i = naechstesBesonderes<false>(text, i, len);
+        }
+        if (i >= len)
+            break;
         const uint8_t c = uint8_t(text[i]);
         if (c == kCodeFormat || c == kCodeSchrift) {
             if (keeping) {
@@ -181,6 +274,7 @@ int filterVers(char *text, int len, uint32_t mask)
         } else if (keeping) {
             text[out++] = rt[c];
         }
+        ++i;
     }
     return std::min(out, kTextKapazitaet - 1);
 }
@@ -211,45 +305,82 @@ public:
         // the last store.
         if (daten.size() < size_t(Anzahl) * 4 + 16)
             daten.resize(size_t(Anzahl) * 4 + 16);
-        ziel = daten.data();
-        akku = 0;
-        belegt = 0;
-        bits = 0;
-        int prevB = bax.DU.BMin, prevK = 0, prevV = 0;
+        // The bit state lives in locals: stores of bytes could otherwise
+        // alias it and the verse index, and every step would reload them.
+        uint8_t *ziel = daten.data();
+        uint64_t akku = 0;
+        int belegt = 0;
+        int64_t bits = 0;
+        // Bits go to the accumulator from its low end; whole bytes are
+        // stored four at a time once 32 have gathered.
+        const auto put = [&](uint32_t w, int n) {
+            akku |= uint64_t(w) << belegt;
+            belegt += n;
+            bits += n;
+            if (belegt >= 32) {
+                const uint32_t vier = uint32_t(akku);
+                std::memcpy(ziel, &vier, sizeof vier);
+                ziel += 4;
+                akku >>= 32;
+                belegt -= 32;
+            }
+        };
+        const int bMin = bax.DU.BMin, bMax = bax.DU.BMax;
+        const TBDaten *pb = bax.PB.data();
+        const TKDaten *pk = bax.PK.data();
+        const size_t anzahlKapitel = bax.PK.size();
+        // chapterRange, in line: it is asked at every change of chapter.
+        const auto kapitelBereich = [&](int B, int K, int &VMin, int &VMax) {
+            const TBDaten &d = pb[size_t(B - bMin)];
+            if (K < d.KMin || K > d.KMax)
+                return false;
+            const size_t i = size_t(K) + d.VorKapitel - d.KMin;
+            if (i >= anzahlKapitel)
+                return false;
+            VMin = pk[i].VMin;
+            VMax = pk[i].VMax;
+            return VMin <= VMax;
+        };
+        int prevB = bMin, prevK = 0, prevV = 0;
         int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
+        // The bits of one occurrence gather in code (at most 25) and are
+        // stored with one put.
         for (uint32_t i = 0; i < Anzahl; ++i) {
             int b = Tripel[3 * i], k = Tripel[3 * i + 1], v = Tripel[3 * i + 2];
             if (k == 0 && v == 0)
                 b = 0; // an empty entry, as the list of triples reads it
-            const bool gleichesBuch = i > 0 && b == prevB;
-            if (i > 0)
-                bit(gleichesBuch);
-            bool neuesKapitel = true;
-            if (!gleichesBuch) {
-                if (b < prevB || !bookRange(bax, b, kMin, kMax))
-                    return fehler();
-                wert(b, prevB, bax.DU.BMax);
-                if (k < kMin || k > kMax)
-                    return fehler();
-                wert(k, kMin, kMax);
-            } else {
-                neuesKapitel = k != prevK;
-                bit(!neuesKapitel);
-                if (neuesKapitel) {
+            uint32_t code = 0;
+            int n = 0;
+            if (i > 0 && b == prevB) {
+                if (k == prevK) {
+                    if (v < prevV || v > vMax)
+                        return fehler();
+                    code = 3;
+                    n = 2;
+                    wert(code, n, v, prevV, vMax);
+                } else {
                     if (k < prevK || k > kMax)
                         return fehler();
-                    wert(k, prevK, kMax);
+                    code = 1;
+                    n = 2;
+                    wert(code, n, k, prevK, kMax);
+                    if (!kapitelBereich(b, k, vMin, vMax) || v < vMin || v > vMax)
+                        return fehler();
+                    wert(code, n, v, vMin, vMax);
                 }
-            }
-            if (neuesKapitel) {
-                if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
-                    return fehler();
-                wert(v, vMin, vMax);
             } else {
-                if (v < prevV || v > vMax)
+                n = i > 0 ? 1 : 0;
+                if (b < prevB || !bookRange(bax, b, kMin, kMax))
                     return fehler();
-                wert(v, prevV, vMax);
+                wert(code, n, b, prevB, bMax);
+                if (k < kMin || k > kMax)
+                    return fehler();
+                wert(code, n, k, kMin, kMax);
+                if (!kapitelBereich(b, k, vMin, vMax) || v < vMin || v > vMax)
+                    return fehler();
+                wert(code, n, v, vMin, vMax);
             }
+            put(code, n);
             prevB = b;
             prevK = k;
             prevV = v;
@@ -265,31 +396,17 @@ public:
     qsizetype Bytes() const { return anzahlBytes; }
 
 private:
-    // Bits go to the accumulator from its low end; whole bytes are stored
-    // four at a time once 32 have gathered.
-    void put(uint32_t w, int n)
-    {
-        akku |= uint64_t(w) << belegt;
-        belegt += n;
-        bits += n;
-        if (belegt >= 32) {
-            const uint32_t vier = uint32_t(akku);
-            std::memcpy(ziel, &vier, sizeof vier);
-            ziel += 4;
-            akku >>= 32;
-            belegt -= 32;
-        }
-    }
-    void bit(bool b) { put(b ? 1u : 0u, 1); }
-    // A value of Min … Max in as many bits as the count of values needs;
-    // ranges of more than 255 values write nothing, as in the reader.
-    void wert(int Wert, int Min, int Max)
+    // A value of Min … Max appended to Code (N bits so far) in as many bits
+    // as the count of values needs; ranges of more than 255 values write
+    // nothing, as in the reader.
+    static void wert(uint32_t &Code, int &N, int Wert, int Min, int Max)
     {
         const int size = Max - Min + 1;
         if (size > 255 || size < 0)
             return;
         const int n = std::bit_width(unsigned(size));
-        put(uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u), n);
+        Code |= (uint32_t(uint8_t(Wert - Min)) & ((1u << n) - 1u)) << N;
+        N += n;
     }
     bool fehler()
     {
@@ -298,51 +415,104 @@ private:
     }
     const TBax &bax;
     std::vector<uint8_t> daten;
-    uint8_t *ziel = nullptr;
     qsizetype anzahlBytes = 0;
-    uint64_t akku = 0;
-    int belegt = 0;
-    int64_t bits = 0;
 };
 
 } // namespace
 
 // --- the words of a run --------------------------------------------------------------
 
-uint32_t TBawGenWortTabelle::platz(QByteArrayView Wort, uint32_t Hash) const
+TBawGenWortTabelle::TBawGenWortTabelle() = default;
+TBawGenWortTabelle::~TBawGenWortTabelle() = default;
+
+namespace {
+
+// The first n < 8 bytes of a word as one number, read without passing its end.
+inline uint64_t kurzesWort(const char *p, uint32_t n)
+{
+    if (n >= 4) {
+        const uint64_t lo = lade32(p), hi = lade32(p + n - 4);
+        return lo | (hi << (8 * (n - 4)));
+    }
+    uint64_t v = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        v |= uint64_t(uint8_t(p[i])) << (8 * i);
+    return v;
+}
+
+// Whether the table's bytes T (readable eight bytes past any word) equal the
+// n bytes of W, a machine word at a time.
+inline bool gleicheWorte(const char *T, const char *W, uint32_t n)
+{
+    if (n < 8)
+        return (lade64(T) & ((uint64_t(1) << (8 * n)) - 1)) == kurzesWort(W, n);
+    uint32_t i = 0;
+    for (; i + 8 < n; i += 8)
+        if (lade64(T + i) != lade64(W + i))
+            return false;
+    return lade64(T + n - 8) == lade64(W + n - 8);
+}
+
+} // namespace
+
+inline const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
+                                                                  uint32_t Hash) const
 {
     const uint32_t maske = uint32_t(FPlaetze.size()) - 1;
+    const uint32_t n = uint32_t(Wort.size());
     for (uint32_t p = Hash & maske;; p = (p + 1) & maske) {
         const Platz &e = FPlaetze[p];
         if (e.Nr == 0)
-            return p;
-        if (e.Hash != Hash)
-            continue;
-        const QByteArray &w = FWoerter[e.Nr - 1];
-        if (w.size() == Wort.size() && gleicheBytes(w.constData(), Wort.data(), Wort.size()))
-            return p;
+            return &e;
+        if (e.Hash == Hash && lade32(e.Daten - 4) == n && gleicheWorte(e.Daten, Wort.data(), n))
+            return &e;
     }
 }
 
-uint32_t TBawGenWortTabelle::Finden(QByteArrayView Wort) const
+const char *TBawGenWortTabelle::ablegen(QByteArrayView Wort)
+{
+    // The length before the bytes, a 0 after them (for readers of C strings).
+    const size_t n = size_t(Wort.size());
+    const size_t bedarf = (4 + n + 1 + 3) & ~size_t(3);
+    if (bedarf > FRest) {
+        const size_t groesse = std::max<size_t>(bedarf, 64 * 1024);
+        // Eight bytes more: words are compared a machine word at a time.
+        FBloecke.push_back(std::make_unique<char[]>(groesse + 8));
+        FFrei = FBloecke.back().get();
+        FRest = groesse;
+    }
+    char *p = FFrei;
+    const uint32_t laenge = uint32_t(n);
+    std::memcpy(p, &laenge, 4);
+    if (n > 0)
+        std::memcpy(p + 4, Wort.data(), n);
+    p[4 + n] = '\0';
+    FFrei += bedarf;
+    FRest -= bedarf;
+    return p + 4;
+}
+
+uint32_t TBawGenWortTabelle::Finden(QByteArrayView Wort, uint32_t Hash) const
 {
     if (FPlaetze.empty())
         return kKein;
-    const uint32_t e = FPlaetze[platz(Wort, wordHash(Wort))].Nr;
+    const uint32_t e = platz(Wort, Hash)->Nr;
     return e == 0 ? kKein : e - 1;
 }
 
-uint32_t TBawGenWortTabelle::Eintragen(QByteArrayView Wort)
+uint32_t TBawGenWortTabelle::Eintragen(QByteArrayView Wort, uint32_t Hash, const char **Daten)
 {
     if (2 * (FWoerter.size() + 1) > FPlaetze.size())
         wachsen();
-    const uint32_t h = wordHash(Wort);
-    const uint32_t p = platz(Wort, h);
-    if (FPlaetze[p].Nr != 0)
-        return FPlaetze[p].Nr - 1;
-    FWoerter.emplace_back(Wort.data(), Wort.size());
-    FPlaetze[p] = {h, uint32_t(FWoerter.size())};
-    return uint32_t(FWoerter.size() - 1);
+    Platz &p = const_cast<Platz &>(*platz(Wort, Hash));
+    if (p.Nr == 0) {
+        const char *daten = ablegen(Wort);
+        FWoerter.push_back(QByteArray::fromRawData(daten, Wort.size()));
+        p = {Hash, uint32_t(FWoerter.size()), daten};
+    }
+    if (Daten)
+        *Daten = p.Daten;
+    return p.Nr - 1;
 }
 
 void TBawGenWortTabelle::wachsen()
@@ -528,14 +698,14 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
     TStelle vorige = kStelleUndefiniert;
     FirstKapitel(st);
     FirstVers(st);
-    while (HoleFehler() == 0 && st.B <= Last) {
+    while (g.FehlerNr() == 0 && st.B <= Last) {
         if (st.B != vorige.B)
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(st.B));
         g.Stelle = st;
         bool woerter = false;
         if (alsBytes) {
             HoleStelleInhaltEinzelA(ansi, st);
-            if (HoleFehler() != 0)
+            if (g.FehlerNr() != 0)
                 break;
             ansi.Laenge = uint16_t(filterVers(ansi.Puffer.data(), ansi.Laenge, g.Kon.Textarten));
             ansi.Abschliessen();
@@ -546,7 +716,7 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
         } else {
             daten.Leeren();
             HoleStelleInhaltEinzelU(daten, st);
-            if (HoleFehler() != 0)
+            if (g.FehlerNr() != 0)
                 break;
             FVersUnveraendert = false;
             BawStelleAnpassen(daten, st);
@@ -607,8 +777,12 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
             return bytesLess(g.Tabelle.Wort(a), g.Tabelle.Wort(b));
         });
         QByteArray text;
+        qsizetype groesse = 0;
         for (const uint32_t nr : folge)
-            text += passLine(g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
+            groesse += g.Tabelle.Wort(nr).size() + 8;
+        text.reserve(groesse);
+        for (const uint32_t nr : folge)
+            passLine(text, g.Eintraege[nr].Anzahl, g.Tabelle.Wort(nr));
         if (!passDateiSchreiben(name, text))
             setWriteError(feSchreibfehler, name);
     }
@@ -629,21 +803,36 @@ void TBawTextObjekt::pass1Bereich(uint8_t First, uint8_t Last)
 
 void TBawTextObjekt::passWordOn(int Pass, const TStelle &St, QByteArray &Wort)
 {
+    wortWeitergeben(Pass, St, Wort, TBawGenWortTabelle::Streuwert(Wort));
+}
+
+void TBawTextObjekt::wortWeitergeben(int Pass, const TStelle &St, QByteArray &Wort, uint32_t Hash)
+{
     TBawGenData &g = *BawData;
     if (Pass != 1 && Pass != 4)
         return;
-    const uint32_t nr = Pass == 1 ? g.WortNummer(Wort) : g.Tabelle.Finden(Wort);
-    if (Pass == 1 && g.Aufzeichnen)
-        g.Vorkommen.push_back(nr);
+    const char *daten = nullptr;
+    uint32_t nr;
+    if (Pass == 1) {
+        nr = g.Tabelle.Eintragen(Wort, Hash, &daten);
+        if (nr >= g.Eintraege.size())
+            g.Eintraege.resize(size_t(nr) + 1);
+        if (g.Aufzeichnen)
+            g.Vorkommen.push_back(nr);
+    } else {
+        nr = g.Tabelle.Finden(Wort, Hash);
+        if (nr != TBawGenWortTabelle::kKein)
+            daten = g.Tabelle.Wort(nr).constData();
+    }
     if (nr == TBawGenWortTabelle::kKein) {
         WortStelleEintragen(St, Wort);
         return;
     }
     // The table's bytes go on, shared: any change to them makes a copy. The
     // caller's buffer stays its own for the next word.
-    QByteArray geteilt = g.Tabelle.Wort(nr);
+    QByteArray geteilt = QByteArray::fromRawData(daten, Wort.size());
     g.Hinweis = nr;
-    g.HinweisDaten = geteilt.constData();
+    g.HinweisDaten = daten;
     if (Pass == 1)
         WortZaehlen(geteilt);
     else
@@ -653,6 +842,18 @@ void TBawTextObjekt::passWordOn(int Pass, const TStelle &St, QByteArray &Wort)
 }
 
 uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
+{
+    TBawGenData &g = *BawData;
+    const uint32_t h = g.Hinweis;
+    // Most often: the word handed on, unchanged, no longer than the index
+    // keeps it.
+    if (h != TBawGenWortTabelle::kKein && Wort.constData() == g.HinweisDaten
+        && g.Eintraege[h].Kurz == h)
+        return h;
+    return indexWortNummerSuchen(Wort, Neu);
+}
+
+uint32_t TBawTextObjekt::indexWortNummerSuchen(const QByteArray &Wort, bool Neu)
 {
     TBawGenData &g = *BawData;
     const uint32_t h = g.Hinweis;
@@ -677,10 +878,18 @@ uint32_t TBawTextObjekt::indexWortNummer(const QByteArray &Wort, bool Neu)
 void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St)
 {
     TBawGenData &g = *BawData;
+    if (g.FehlerNr() != 0)
+        return;
+    // The words of the verse are read first and handed on after, so that
+    // the table's places of all of them are on their way meanwhile.
+    std::vector<char> &bytes = g.VersBytes;
+    auto &woerter = g.VersWoerter;
+    size_t belegt = 0;
+    woerter.clear();
     int pos = 0;
     QByteArray wort;
-    wort.reserve(kWortMax);
-    while (pos < Daten.Laenge && HoleFehler() == 0) {
+    wort.reserve(kWortPuffer);
+    while (pos < Daten.Laenge) {
         BawHoleNextWortA(Daten, pos, 255, wort);
         if (wort.isEmpty())
             continue;
@@ -698,7 +907,21 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
         }
         if (wort.size() < g.MinWortLen)
             continue;
-        passWordOn(Pass, St, wort);
+        const uint32_t h = TBawGenWortTabelle::Streuwert(wort);
+        g.Tabelle.Vormerken(h);
+        const size_t n = size_t(wort.size());
+        if (belegt + n > bytes.size())
+            bytes.resize(std::max(2 * bytes.size(), belegt + n + size_t(kTextKapazitaet)));
+        std::memcpy(bytes.data() + belegt, wort.constData(), n);
+        woerter.push_back({uint32_t(belegt), uint32_t(n), h});
+        belegt += n;
+    }
+    for (const TBawGenData::VersWort &w : woerter) {
+        if (g.FehlerNr() != 0)
+            break;
+        // A word of its own for each: a change to it stays its own.
+        QByteArray einzeln = QByteArray::fromRawData(bytes.data() + w.Anfang, w.Laenge);
+        wortWeitergeben(Pass, St, einzeln, w.Hash);
     }
 }
 
@@ -770,7 +993,8 @@ void TBawTextObjekt::WortZaehlen(QByteArray &Wort)
     ++g.WoerterGezaehlt;
     if (Wort.size() > g.LaengsteLaenge) {
         g.LaengsteLaenge = int(Wort.size());
-        g.LaengstesWort = Wort;
+        // A copy of its own: the word may lie in the run's table.
+        g.LaengstesWort = QByteArray(Wort.constData(), Wort.size());
         if (GlobalAbbruch.load())
             SetzeFehler(feAbgebrochen);
     }
@@ -804,14 +1028,14 @@ void TBawTextObjekt::PassDateienMischen(const QString &Quelle1, const QString &Q
     QByteArray aus;
     while (!ende1 || !ende2) {
         if (!ende1 && !ende2 && w1 == w2) {
-            aus += passLine(std::min<uint32_t>(a1 + a2, 65535), w1);
+            passLine(aus, std::min<uint32_t>(a1 + a2, 65535), w1);
             ende1 = !q1.zeile(a1, w1);
             ende2 = !q2.zeile(a2, w2);
         } else if (ende2 || (!ende1 && bytesLess(w1, w2))) {
-            aus += passLine(a1, w1);
+            passLine(aus, a1, w1);
             ende1 = !q1.zeile(a1, w1);
         } else {
-            aus += passLine(a2, w2);
+            passLine(aus, a2, w2);
             ende2 = !q2.zeile(a2, w2);
         }
     }
@@ -856,8 +1080,10 @@ void TBawTextObjekt::BawPass2()
                 PassDateiname(uint8_t(mid), uint8_t(end), in2, quelle);
                 PassDateienMischen(in, in2, out);
             } else {
+                // A single input becomes the output: renamed where both lie
+                // on one file system, else copied.
                 QFile::remove(out);
-                if (!QFileInfo::exists(in) || !QFile::copy(in, out))
+                if (!QFileInfo::exists(in) || !(QFile::rename(in, out) || QFile::copy(in, out)))
                     SetzeFehlerMitText(feDateiFehlt, in);
                 else
                     QFile::remove(in);
@@ -903,67 +1129,82 @@ struct BlockWriter {
         infos += e;
     }
 
-    // The entry bytes of a word against the previous word of the block.
-    bool kodiere(const QByteArray &wort, uint32_t anzahl, QByteArray &e) const
+    // The entry bytes of a word against the previous word of the block, in
+    // eintrag; their count, or -1 when the word cannot be coded.
+    std::vector<char> eintrag;
+    int kodiere(const QByteArray &wort, uint32_t anzahl)
     {
+        static const std::array<uint8_t, 256> fuenfBit = [] {
+            std::array<uint8_t, 256> t{};
+            for (int c = 0; c < 256; ++c)
+                t[size_t(c)] = uint8_t(bawFuenfBitIndex(char(c)));
+            return t;
+        }();
         int prefix = 0;
         while (prefix < vorher.size() && prefix < wort.size() && vorher[prefix] == wort[prefix])
             ++prefix;
         if (prefix > 31 && !byteWorte)
             prefix = 31;
-        e.clear();
-        const QByteArray suffix = wort.mid(prefix);
+        const char *suffix = wort.constData() + prefix;
+        const int laenge = int(wort.size()) - prefix;
+        if (eintrag.size() < size_t(laenge) * 2 + 16)
+            eintrag.resize(size_t(laenge) * 2 + 16);
+        char *z = eintrag.data();
         if (byteWorte) {
-            e += char(prefix);
-            e += char(suffix.size());
-            e += suffix;
-            e += char((anzahl >> 8) & 0xFF);
-            e += char(anzahl & 0xFF);
-            return true;
+            *z++ = char(prefix);
+            *z++ = char(laenge);
+            std::memcpy(z, suffix, size_t(laenge));
+            z += laenge;
+            *z++ = char((anzahl >> 8) & 0xFF);
+            *z++ = char(anzahl & 0xFF);
+            return int(z - eintrag.data());
         }
-        std::vector<int> idx{prefix};
-        for (char c : suffix) {
-            const int i = bawFuenfBitIndex(c);
-            if (i == 0)
-                return false;
-            idx.push_back(i);
-        }
-        while (idx.size() % 3 != 0)
-            idx.push_back(0);
-        for (size_t i = 0; i < idx.size(); i += 3) {
-            uint16_t grp = uint16_t((idx[i] << 10) | (idx[i + 1] << 5) | idx[i + 2]);
-            if (i + 3 == idx.size())
+        // Groups of three 5-bit indexes, the prefix first, the last group
+        // marked.
+        const int n = 1 + laenge;
+        const auto index = [&](int i) -> int {
+            return i == 0 ? prefix : i < n ? fuenfBit[uint8_t(suffix[i - 1])] : 0;
+        };
+        for (int i = 1; i < n; ++i)
+            if (index(i) == 0)
+                return -1;
+        const int gruppen = (n + 2) / 3;
+        for (int g = 0; g < gruppen; ++g) {
+            uint16_t grp = uint16_t((index(3 * g) << 10) | (index(3 * g + 1) << 5)
+                                    | index(3 * g + 2));
+            if (g + 1 == gruppen)
                 grp |= 0x8000;
-            put16(e, grp);
+            put16(z, grp);
+            z += 2;
         }
         if (anzahl < 128) {
-            e += char(anzahl);
+            *z++ = char(anzahl);
         } else if (anzahl < 32512) {
-            e += char(0x80 | (anzahl >> 8));
-            e += char(anzahl & 0xFF);
+            *z++ = char(0x80 | (anzahl >> 8));
+            *z++ = char(anzahl & 0xFF);
         } else {
-            e += char(0xFF);
-            e += char((anzahl >> 8) & 0xFF);
-            e += char(anzahl & 0xFF);
+            *z++ = char(0xFF);
+            *z++ = char((anzahl >> 8) & 0xFF);
+            *z++ = char(anzahl & 0xFF);
         }
-        return true;
+        return int(z - eintrag.data());
     }
 
     // False when the word cannot be coded at all.
     bool wort(const QByteArray &w, uint32_t anzahl, uint32_t nr)
     {
-        QByteArray e;
-        if (!kodiere(w, anzahl, e))
+        int n = kodiere(w, anzahl);
+        if (n < 0)
             return false;
-        if (belegt + e.size() > kWortBlockGroesse) {
+        if (belegt + n > kWortBlockGroesse) {
             abschliessen();
             neuerBlock();
-            kodiere(w, anzahl, e);
+            n = kodiere(w, anzahl);
         }
         if (belegt == 0)
             info(w, nr);
-        std::memcpy(block.data() + belegt, e.constData(), size_t(e.size()));
-        belegt += int(e.size());
+        std::memcpy(block.data() + belegt, eintrag.data(), size_t(n));
+        belegt += n;
         vorher = w;
         return true;
     }
@@ -1155,7 +1396,7 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
     if (Wort.size() < g.MinWortLen)
         return;
     const uint32_t nr = indexWortNummer(Wort, false);
-    if (stopwort(nr, Wort))
+    if (!g.Stopliste.isEmpty() && stopwort(nr, Wort))
         return;
     const int32_t index = nr == TBawGenWortTabelle::kKein ? -1 : g.Eintraege[nr].Index;
     if (index < 0) {
@@ -1174,7 +1415,7 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
             }
         }
     }
-    const int32_t fe = HoleFehler();
+    const int32_t fe = g.FehlerNr();
     if (fe != 0) {
         const int nrText = fe == feUngueltigeMaske    ? 13040483
                            : fe == feUngueltigerIndex ? 13040484
@@ -1188,10 +1429,25 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
 void TBawTextObjekt::vorkommenEintragen()
 {
     TBawGenData &g = *BawData;
+    // The words' entries, list heads and list places lie all over memory:
+    // they are asked for a few occurrences ahead, each step from the one
+    // before, so that entering waits for none of them. (Written out in the
+    // loop: a function that only prefetches counts as one without effect,
+    // and its calls are dropped.)
+    const uint32_t alle = uint32_t(g.Vorkommen.size());
+    // Each table word's list head, a small table only for asking ahead.
+    std::vector<const TBawGenWort *> liste(g.Eintraege.size(), nullptr);
+    for (size_t nr = 0; nr < g.Eintraege.size(); ++nr) {
+        const TBawGenEintrag &e = g.Eintraege[nr];
+        const size_t kurz = e.Kurz < g.Eintraege.size() ? e.Kurz : nr;
+        const int32_t index = g.Eintraege[kurz].Index;
+        if (index >= 0 && size_t(index) < g.Woerter.size())
+            liste[nr] = &g.Woerter[size_t(index)];
+    }
     uint32_t k = 0;
     uint8_t vorigesBuch = 255;
     for (const TBawGenVers &v : g.Verse) {
-        if (HoleFehler() != 0)
+        if (g.FehlerNr() != 0)
             break;
         if (v.St.B != vorigesBuch) {
             vorigesBuch = v.St.B;
@@ -1199,7 +1455,19 @@ void TBawTextObjekt::vorkommenEintragen()
         }
         g.Stelle = v.St;
         try {
-            for (; k < v.Ende && HoleFehler() == 0; ++k) {
+            for (; k < v.Ende && g.FehlerNr() == 0; ++k) {
+                if (k + 12 < alle) {
+                    const uint32_t spaeter = g.Vorkommen[k + 12];
+                    __builtin_prefetch(&g.Eintraege[spaeter]);
+                    __builtin_prefetch(&g.Tabelle.Wort(spaeter));
+                    if (const TBawGenWort *w = liste[spaeter])
+                        __builtin_prefetch(w);
+                }
+                if (k + 4 < alle)
+                    if (const TBawGenWort *w = liste[g.Vorkommen[k + 4]]; w && w->Offset != 0)
+                        __builtin_prefetch(g.Bild.constData() + qsizetype(w->Offset)
+                                               + 3 * qsizetype(w->Gefuellt),
+                                           1);
                 const uint32_t nr = g.Vorkommen[k];
                 // Shared with the table, as passWordOn hands words on.
                 QByteArray wort = g.Tabelle.Wort(nr);

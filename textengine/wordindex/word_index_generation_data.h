@@ -1,6 +1,7 @@
 #pragma once
 // Working data of one word-index generation run (private to the engine).
 
+#include "core/vocabulary/last_error.h"
 #include "core/vocabulary/verse_address.h"
 #include "core/vocabulary/work_descriptor.h"
 
@@ -26,27 +27,51 @@ struct TBawGenWort {
 };
 
 // The distinct words of a run, each held once and found by its bytes; a
-// word's number stays the same for the whole run.
+// word's number stays the same for the whole run. The bytes lie in blocks
+// that never move, and each word is a QByteArray over them without a count
+// of its own: handing a word on copies no bytes and touches no counter, and
+// changing such a copy makes it a word of its own.
 class TBawGenWortTabelle {
 public:
     static constexpr uint32_t kKein = UINT32_MAX;
 
-    uint32_t Finden(QByteArrayView Wort) const;
-    // The number of Wort, a new one for a word not held yet.
-    uint32_t Eintragen(QByteArrayView Wort);
+    TBawGenWortTabelle();
+    ~TBawGenWortTabelle();
+    TBawGenWortTabelle(const TBawGenWortTabelle &) = delete;
+    TBawGenWortTabelle &operator=(const TBawGenWortTabelle &) = delete;
+
+    // Hash is what Streuwert gives for Wort.
+    static uint32_t Streuwert(QByteArrayView Wort);
+    uint32_t Finden(QByteArrayView Wort) const { return Finden(Wort, Streuwert(Wort)); }
+    uint32_t Finden(QByteArrayView Wort, uint32_t Hash) const;
+    // The number of Wort, a new one for a word not held yet; Daten gets the
+    // table's bytes of it.
+    uint32_t Eintragen(QByteArrayView Wort) { return Eintragen(Wort, Streuwert(Wort)); }
+    uint32_t Eintragen(QByteArrayView Wort, uint32_t Hash, const char **Daten = nullptr);
+    // Asks the memory for the place of a word soon to be looked up.
+    void Vormerken(uint32_t Hash) const
+    {
+        if (!FPlaetze.empty())
+            __builtin_prefetch(&FPlaetze[Hash & (FPlaetze.size() - 1)]);
+    }
     const QByteArray &Wort(uint32_t Nr) const { return FWoerter[Nr]; }
     uint32_t Anzahl() const { return uint32_t(FWoerter.size()); }
 
 private:
-    uint32_t platz(QByteArrayView Wort, uint32_t Hash) const;
-    void wachsen();
-
     struct Platz {
         uint32_t Hash = 0;
-        uint32_t Nr = 0; // word number + 1, 0 for a free place
+        uint32_t Nr = 0;             // word number + 1, 0 for a free place
+        const char *Daten = nullptr; // the word's bytes, its length before them
     };
+    const Platz *platz(QByteArrayView Wort, uint32_t Hash) const;
+    void wachsen();
+    const char *ablegen(QByteArrayView Wort);
+
     std::vector<QByteArray> FWoerter;
     std::vector<Platz> FPlaetze;
+    std::vector<std::unique_ptr<char[]>> FBloecke;
+    char *FFrei = nullptr;
+    size_t FRest = 0;
 };
 
 // What a run knows of one word of its table.
@@ -64,6 +89,18 @@ public:
     void reserve(size_t n) { FKlein.reserve(n); }
     void push_back(uint32_t Nr)
     {
+        if (!FBreit && Nr < 65535 && FKlein.size() < FKlein.capacity()) {
+            FKlein.push_back(uint16_t(Nr));
+            return;
+        }
+        anhaengen(Nr);
+    }
+    uint32_t operator[](size_t i) const { return FBreit ? FGross[i] : FKlein[i]; }
+    size_t size() const { return FBreit ? FGross.size() : FKlein.size(); }
+
+private:
+    void anhaengen(uint32_t Nr)
+    {
         if (!FBreit && Nr < 65535) {
             FKlein.push_back(uint16_t(Nr));
             return;
@@ -75,10 +112,7 @@ public:
         }
         FGross.push_back(Nr);
     }
-    uint32_t operator[](size_t i) const { return FBreit ? FGross[i] : FKlein[i]; }
-    size_t size() const { return FBreit ? FGross.size() : FKlein.size(); }
 
-private:
     bool FBreit = false;
     std::vector<uint16_t> FKlein;
     std::vector<uint32_t> FGross;
@@ -136,6 +170,16 @@ struct TBawGenData {
     int64_t VerseMitWoertern = 0;
     int64_t WoerterGesamt = 0;
 
+    // The words of the verse being split, gathered before they are handed
+    // on so that their places in the table are asked for together.
+    struct VersWort {
+        uint32_t Anfang;
+        uint32_t Laenge;
+        uint32_t Hash;
+    };
+    std::vector<char> VersBytes;
+    std::vector<VersWort> VersWoerter;
+
     // Verse buffers reused for every verse.
     std::unique_ptr<TTextUni> UniPuffer;
     std::unique_ptr<TTextAnsi> AnsiPuffer;
@@ -147,6 +191,11 @@ struct TBawGenData {
     int32_t BegListen = 0;
     int32_t BegOffsets = 0;
     uint16_t HeadFlags = 0;
+
+    // The error state of the thread that runs the generation, read in
+    // place where words are handed on (what HoleFehler reads).
+    LastErrorHandle Fehler = currentLastErrorHandle();
+    int32_t FehlerNr() const { return Fehler->Nr.load(); }
 
     TBawGenData();
     ~TBawGenData();

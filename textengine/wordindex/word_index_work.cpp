@@ -7,6 +7,7 @@
 #include "textengine/wordindex/word_index_generation_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -228,6 +229,18 @@ bool TBawTextObjekt::BawBuchstIstZeichenU(const TTextUni &Daten, int p)
     return v != kCodeSchrift && v != kCodeFormat;
 }
 
+bool TBawTextObjekt::asciiBuchstabenWieTabelle(PCharTab Tab)
+{
+    if (Tab != FGeprueftTab) {
+        FGeprueftTab = Tab;
+        FAsciiWieTabelle = true;
+        for (int c = 0; c < 128; ++c)
+            if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && Tab[c] != (c & 0xDF))
+                FAsciiWieTabelle = false;
+    }
+    return FAsciiWieTabelle;
+}
+
 bool TBawTextObjekt::KannLemmatisierung() { return FDesc && FDesc->Ist.Enthaelt(tis3HatLemm); }
 
 // --- words of verse text -----------------------------------------------------
@@ -260,17 +273,63 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
                                       QByteArray &Wort)
 {
     // The generator builds every word in one buffer: it is sized once the
-    // word is read, never freed in between.
+    // word is read, never freed in between. Position and letters stay in
+    // locals: stores of letters could otherwise alias Pos.
     const int n = Daten.Laenge;
     const PCharTab tab = BawBuchstabenTab ? BawBuchstabenTab : StandardBuchstabenTab();
-    const char *t = Daten.Puffer.data();
-    const auto istBuchstabe = [&](int p) { return tab[ansiByte(t[p])] != 0; };
-    while (Pos < n) {
-        if (istBuchstabe(Pos) && !(Pos > 0 && isCode30or31(ansiByte(t[Pos - 1]))))
+    const auto *t = reinterpret_cast<const uint8_t *>(Daten.Puffer.data());
+    int p = Pos;
+    while (p < n) {
+        if (tab[t[p]] != 0 && !(p > 0 && isCode30or31(t[p - 1])))
             break;
-        ++Pos;
+        ++p;
     }
-    collectLetters(n, Pos, MaxLen, Wort, istBuchstabe, [&](int p) { return tab[ansiByte(t[p])]; });
+    const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
+    // A buffer of its own with room for the longest word and a machine word
+    // more takes the letters in place and is only given its length.
+    char buchstaben[kWortPuffer];
+    const bool direkt = Wort.isDetached() && Wort.capacity() >= kWortPuffer;
+    char *ziel = direkt ? Wort.data() : buchstaben;
+    int k = 0;
+    const bool ascii = tab == FGeprueftTab ? FAsciiWieTabelle : asciiBuchstabenWieTabelle(tab);
+    if (ascii) {
+        // Plain ASCII letters eight at a time: the table gives them their
+        // capitals, as clearing bit 5 does. All eight go to the buffer; the
+        // bytes past the run are overwritten or lie past the word.
+        constexpr uint64_t eins = 0x0101010101010101ull;
+        while (p + 8 <= n) {
+            uint64_t v;
+            std::memcpy(&v, t + p, sizeof v);
+            const uint64_t x = v & (0x5F * eins);
+            const uint64_t ab = (x + 0x3F * eins) & ~(x + 0x25 * eins) & ~v & (0x80 * eins);
+            const uint64_t halt = ~ab & (0x80 * eins);
+            const int lauf = halt != 0 ? std::countr_zero(halt) / 8 : 8;
+            const uint64_t gross = v & (0xDF * eins);
+            std::memcpy(ziel + k, &gross, sizeof gross);
+            k += std::min(lauf, grenze - k);
+            p += lauf;
+            if (halt != 0)
+                break;
+        }
+    }
+    // The rest letter by letter. Every letter is stored, the count moves on
+    // for kept ones only: no branch on what a letter is.
+    for (; p < n; ++p) {
+        const uint8_t m = tab[t[p]];
+        if (m == 0)
+            break;
+        ziel[k] = char(m);
+        k += int(m > 1) & int(k < grenze);
+    }
+    Pos = p;
+    if (direkt) {
+        ziel[k] = '\0';
+        Wort.data_ptr().size = k;
+        return;
+    }
+    Wort.resize(k);
+    if (k > 0)
+        std::memcpy(Wort.data(), buchstaben, size_t(k));
 }
 
 void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,

@@ -26,6 +26,9 @@ struct TBawGenData;
 // 0 = not a letter, 1 = part of a word but not stored. 256 entries.
 using PCharTab = const uint8_t *;
 
+// Room of a buffer that takes a word's letters a machine word at a time.
+inline constexpr int kWortPuffer = kWortMax + 9;
+
 // The standard letter table plus the digits "0"-"9" giving themselves.
 PCharTab BuchstabenTabMitZiffern();
 
@@ -156,6 +159,11 @@ private:
     std::array<std::unique_ptr<TKonkordanz>, kKonDescAnzahl> FKon;
     int FGenFehler = 0;
     bool FVersUnveraendert = false;
+    // Whether a letter table gives the ASCII letters their capitals (and
+    // which table was looked at last).
+    PCharTab FGeprueftTab = nullptr;
+    bool FAsciiWieTabelle = false;
+    bool asciiBuchstabenWieTabelle(PCharTab Tab);
 
     void bawPass1();
     void pass1Bereich(uint8_t First, uint8_t Last);
@@ -164,7 +172,9 @@ private:
     QString indexZielname();
     bool stoplisteLaden();
     void sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St);
-    uint32_t indexWortNummer(const QByteArray &Wort, bool Neu);
+    void wortWeitergeben(int Pass, const TStelle &St, QByteArray &Wort, uint32_t Hash);
+    inline uint32_t indexWortNummer(const QByteArray &Wort, bool Neu);
+    uint32_t indexWortNummerSuchen(const QByteArray &Wort, bool Neu);
     bool stopwort(uint32_t Nr, const QByteArray &Wort);
     void vorkommenEintragen();
 };
