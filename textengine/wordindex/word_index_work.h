@@ -125,6 +125,9 @@ public:
     void GenBaw(uint8_t AKonNr, bool AIntern);
     virtual void PassDateiname(uint8_t First, uint8_t Last, QString &Name, char Digit);
     virtual void PassKopfProtokollieren(int Pass);
+    // The words handed to WortZaehlen and WortStelleEintragen may lie in the
+    // run's own storage: an override that keeps one beyond the call keeps a
+    // deep copy (QByteArray(Wort.constData(), Wort.size())).
     virtual void WortZaehlen(QByteArray &Wort);
     virtual void VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
                               const TStelle &VorigeSt);
