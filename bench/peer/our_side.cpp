@@ -1,7 +1,7 @@
 // Our side of the side-by-side run: the sample King James work, opened as
 // the program opens it (the adapter classes registered, the handler loading
 // the work). Usage: bench_peer_ours <mode> <sample folder>, mode one of
-// open, search, parse, read, scan, index; results go to stdout as
+// open, search, parse, read, readfile, scan, index; results go to stdout as
 // "name value" lines (times in ns). "index" writes a new word index into
 // the folder, so it runs on a copy.
 
@@ -134,13 +134,21 @@ int lesen(Beispiel &b)
     });
     if (!ok)
         return fehler(QStringLiteral("reading stopped early"));
-    // The bound to compare with: the text file read from the page cache into
-    // a buffer that stays.
-    const QByteArray datei = QFile::encodeName(b.bibel->DateiPfad.section(QLatin1Char(';'), 0, 0)
-                                               + QStringLiteral("/KJV.evt"));
-    std::vector<char> puffer(size_t(QFileInfo(QString::fromLocal8Bit(datei)).size()) + 1);
+    peer::ausgabe("read", t);
+    peer::ausgabe("verses", double(verse));
+    peer::ausgabe("bytes", double(bytes));
+    return 0;
+}
+
+// The bound to compare reading with: the text file read from the page cache
+// into a buffer that stays, in a process of its own so that the buffer does
+// not count in the reader's memory.
+int dateiLesen(const QString &ordner)
+{
+    const QByteArray datei = QFile::encodeName(ordner + QStringLiteral("/KJV.evt"));
+    std::vector<char> puffer(size_t(std::max<qint64>(QFileInfo(QString::fromLocal8Bit(datei)).size(), 0)) + 1);
     bool gelesen = true;
-    const double tDatei = peer::messe([&]() {
+    const double t = peer::messe([&]() {
         const int fd = open(datei.constData(), O_RDONLY);
         size_t n = 0;
         for (ssize_t r; fd >= 0 && (r = ::read(fd, puffer.data() + n, puffer.size() - n)) > 0;)
@@ -149,11 +157,9 @@ int lesen(Beispiel &b)
         if (fd >= 0)
             close(fd);
     });
-    if (gelesen)
-        peer::ausgabe("readfile", tDatei);
-    peer::ausgabe("read", t);
-    peer::ausgabe("verses", double(verse));
-    peer::ausgabe("bytes", double(bytes));
+    if (!gelesen)
+        return fehler(QStringLiteral("cannot read ") + QString::fromLocal8Bit(datei));
+    peer::ausgabe("readfile", t);
     return 0;
 }
 
@@ -202,13 +208,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3)
-        return fehler(QStringLiteral("usage: bench_peer_ours open|search|parse|read|scan|index "
+        return fehler(QStringLiteral("usage: bench_peer_ours open|search|parse|read|readfile|scan|index "
                                      "<sample folder>"));
     const QString modus = args[1], ordner = args[2];
     if (modus == QLatin1String("open"))
         return oeffnen(ordner);
     if (modus == QLatin1String("index"))
         return indexieren(ordner);
+    if (modus == QLatin1String("readfile"))
+        return dateiLesen(ordner);
     const std::pair<const char *, int (*)(Beispiel &)> modi[] = {
         {"search", suchen}, {"parse", zerlegen}, {"read", lesen}, {"scan", scannen}};
     for (const auto &[name, f] : modi) {

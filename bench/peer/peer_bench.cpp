@@ -269,9 +269,11 @@ int main(int argc, char **argv)
                           [&]() { return oursLauf("read", beispiel); });
         reihe("read all verses in order", ">= 1500x", 1500)
             .dazu(lesen.first.werte["read"], lesen.second.werte["read"]);
-        if (lesen.second.werte["readfile"] > 0) {
+        Lauf datei = oursLauf("readfile", beispiel);
+        alleOk &= datei.ok;
+        if (datei.werte["readfile"] > 0) {
             lesenOurs.push_back(lesen.second.werte["read"]);
-            lesenDatei.push_back(lesen.second.werte["readfile"]);
+            lesenDatei.push_back(datei.werte["readfile"]);
         }
         speicher("read", lesen);
         if (runde == 1)

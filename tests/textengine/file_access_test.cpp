@@ -450,6 +450,34 @@ TEST_P(BlockReaderWindow, BackwardReadsOfASmallFile)
     }
 }
 
+// A file of some megabytes read forward whole, then from the back and at
+// jumps: pages the reader handed back behind it read as the file again.
+TEST_P(BlockReaderWindow, ALargeFileReadsForwardThenBackAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    const int groesse = 3 * 1024 * 1024 + 321;
+    QByteArray data(groesse, '\0');
+    for (int i = 0; i < groesse; ++i)
+        data[i] = char((i * 13 + i / 4096) & 0xFF);
+    const QString name = dir.path() + QStringLiteral("/gross3.evt");
+    writeFile(name, data);
+    TFileBuffer bf;
+    ASSERT_TRUE(bf.Init(name, GetParam()));
+    bf.Positioniere(0);
+    for (int k = 0; k < groesse; ++k)
+        ASSERT_EQ(bf.LiesByte(), uint8_t(data.at(k))) << k;
+    EXPECT_TRUE(bf.AmEnde());
+    for (int p : {0, 4095, 1 << 20, groesse - 1, 2 << 20, 17, (2 << 20) + 4097}) {
+        bf.Positioniere(p);
+        ASSERT_EQ(HoleFehler(), 0) << p;
+        for (int k = p; k < std::min(p + 9000, groesse); ++k)
+            ASSERT_EQ(bf.LiesByte(), uint8_t(data.at(k))) << p << " " << k;
+    }
+    bf.Done();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWays, BlockReaderWindow, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &i) {
                              return i.param ? "Mapped" : "Read";

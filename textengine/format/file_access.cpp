@@ -12,7 +12,9 @@
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -164,6 +166,7 @@ void TFileBuffer::Done()
         Datei.close();
     FOffen = false;
     FAbbild = nullptr;
+    FFreiAb = 0;
     FBlockStart = 0;
     FBlockLaenge = 0;
     FGeladen = -1;
@@ -207,6 +210,24 @@ void TFileBuffer::setzeBlock(int64_t start)
 {
     FBlockStart = start;
     FBlockLaenge = int32_t(std::clamp<int64_t>(Dateigroesse - start, 0, kFileBlockSize));
+    freigebenVor(start);
+}
+
+// A reader going forward hands the pages far behind it back to the page
+// cache, so that reading a whole work does not keep all of it resident.
+void TFileBuffer::freigebenVor(int64_t Pos)
+{
+    constexpr int64_t kAbstand = int64_t(512) << 10;
+    static const int64_t seite = std::max<long>(sysconf(_SC_PAGESIZE), 1);
+    if (Pos < FFreiAb) {
+        FFreiAb = Pos - Pos % seite;
+        return;
+    }
+    if (Pos - FFreiAb < 2 * kAbstand)
+        return;
+    const int64_t bis = (Pos - kAbstand) - (Pos - kAbstand) % seite;
+    madvise(const_cast<uint8_t *>(FAbbild) + FFreiAb, size_t(bis - FFreiAb), MADV_DONTNEED);
+    FFreiAb = bis;
 }
 
 void TFileBuffer::leseBlock()

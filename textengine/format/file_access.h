@@ -110,6 +110,7 @@ private:
     void leseBlock();
     int64_t lies(int64_t offset); // one block at `offset` into Puffer; bytes copied
     void setzeBlock(int64_t start);
+    void freigebenVor(int64_t Pos);
     void positioniereNeu(int64_t P);
     void vorrueckenNeu(int64_t N);
     bool FOffen = false;
@@ -120,6 +121,7 @@ private:
     // The mapped file: the current block's bytes start at FBlockStart, of
     // which FBlockLaenge lie in the file.
     const uint8_t *FAbbild = nullptr;
+    int64_t FFreiAb = 0; // mapped pages before this were handed back
     int64_t FBlockStart = 0;
     int32_t FBlockLaenge = 0;
 };
