@@ -15,6 +15,10 @@ namespace {
 // twips to whole millimetres, truncated toward zero
 int32_t twipsToMm(int32_t t) { return int32_t(int64_t(t) * 10 / 567); }
 
+// Sizes of a settings text are 32-bit and wrap round like the program's
+// integers, instead of overflowing for absurd values.
+int32_t in32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+
 class DimensionFields {
 public:
     explicit DimensionFields(const QByteArray &s) : FTokens(ansiToUnicode(s)) {}
@@ -53,8 +57,8 @@ QByteArray num(int64_t v) { return QByteArray::number(v); }
 
 void TSeitenlayout::MasseBerechnen()
 {
-    PapierbreiteMm = twipsToMm(PapierBreiteTwips) * 100;
-    PapierHoeheMm = twipsToMm(PapierHoeheTwips) * 100;
+    PapierbreiteMm = in32(int64_t(twipsToMm(PapierBreiteTwips)) * 100);
+    PapierHoeheMm = in32(int64_t(twipsToMm(PapierHoeheTwips)) * 100);
 }
 
 void TDimensions::InitDimensions(bool AMitRand)
@@ -200,11 +204,13 @@ void TDimensions::MasseBerechnen()
     Liedlayout.RandLinks = Seitenlayout.RandLinks;
     Liedlayout.RandRechts = Seitenlayout.RandRechts;
     if (BreiteFix)
-        Liedlayout.BildbreiteMm = Seitenlayout.PapierbreiteMm - Seitenlayout.RandLinks * 100
-                                  - Seitenlayout.RandRechts * 100;
+        Liedlayout.BildbreiteMm = in32(int64_t(Seitenlayout.PapierbreiteMm)
+                                       - int64_t(Seitenlayout.RandLinks) * 100
+                                       - int64_t(Seitenlayout.RandRechts) * 100);
     if (HoeheFix)
-        Liedlayout.BildhoeheMm = Seitenlayout.PapierHoeheMm - Seitenlayout.RandOben * 100
-                                 - Seitenlayout.RandUnten * 100;
+        Liedlayout.BildhoeheMm = in32(int64_t(Seitenlayout.PapierHoeheMm)
+                                      - int64_t(Seitenlayout.RandOben) * 100
+                                      - int64_t(Seitenlayout.RandUnten) * 100);
     XSize = BreiteFix && MitRand ? Seitenlayout.PapierbreiteMm : Liedlayout.BildbreiteMm;
     if (HoeheFix)
         YSize = MitRand ? Seitenlayout.PapierHoeheMm : Liedlayout.BildhoeheMm;

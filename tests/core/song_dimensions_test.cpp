@@ -217,3 +217,21 @@ TEST(SongDimensions, TextReadComesBackByteForByte)
     EXPECT_EQ(e.Notengroesse, 80u);
     EXPECT_EQ(e.formattedText(), changed);
 }
+
+// Absurd paper sizes and margins from a settings text wrap round as the
+// program's 32-bit sizes do instead of overflowing.
+TEST(SongDimensions, HugeSizesWrapRound)
+{
+    TDimensions d = standard();
+    d.Seitenlayout.PapierHoeheTwips = INT32_MAX;
+    d.Seitenlayout.PapierBreiteTwips = INT32_MAX;
+    d.Seitenlayout.RandOben = d.Seitenlayout.RandLinks = INT32_MAX;
+    d.Seitenlayout.RandUnten = d.Seitenlayout.RandRechts = INT32_MIN;
+    d.BreiteFix = d.HoeheFix = true;
+    d.MasseBerechnen();
+    const int64_t mm = int64_t(INT32_MAX) * 10 / 567 * 100;
+    EXPECT_EQ(d.Seitenlayout.PapierHoeheMm, int32_t(uint32_t(uint64_t(mm))));
+    const int64_t breite = int64_t(d.Seitenlayout.PapierbreiteMm) - int64_t(INT32_MAX) * 100
+                           - int64_t(INT32_MIN) * 100;
+    EXPECT_EQ(d.Liedlayout.BildbreiteMm, int32_t(uint32_t(uint64_t(breite))));
+}

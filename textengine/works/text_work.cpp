@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -381,6 +383,104 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeAvx2(const uint8_t *q, int64
     return i;
 }
 
+// The state split in halves: the low half L steps on its own,
+// L' = a_l L + c_l (mod 2^16), and runs through all 65536 values in one
+// cycle; the high half H' = a_l H + t(L) (mod 2^16) follows it. Over the
+// cycle this sums up to H_n = a_l^(k+n) (R + Q[k+n]) for a start at place k
+// of the cycle with R from the start's H, so that the mask of a byte needs
+// two table reads and one 16-bit multiply instead of a 32-bit one.
+struct MaskenTafeln {
+    static constexpr int kZyklus = 65536;
+    static constexpr int kUeber = 64; // a piece may run past the cycle's end
+    std::array<uint16_t, kZyklus> Platz{};                  // L -> its place k in the cycle
+    std::array<uint16_t, kZyklus + kUeber> Potenz{}, Summe{}; // a_l^k, Q[k]
+
+    MaskenTafeln()
+    {
+        constexpr uint32_t al = kVerwuerfelFaktor & 0xFFFF, ah = kVerwuerfelFaktor >> 16;
+        constexpr uint32_t cl = kVerwuerfelSummand & 0xFFFF, ch = kVerwuerfelSummand >> 16;
+        uint32_t inv = al; // a_l is odd: its inverse mod 2^16 by Newton steps
+        for (int i = 0; i < 4; ++i)
+            inv = uint16_t(inv * (2 - al * inv));
+        uint32_t l = 0, p = 1, q = 0, ip = inv;
+        for (int k = 0; k < kZyklus + kUeber; ++k) {
+            if (k < kZyklus)
+                Platz[l] = uint16_t(k);
+            Potenz[size_t(k)] = uint16_t(p);
+            Summe[size_t(k)] = uint16_t(q);
+            const uint32_t t = uint16_t(ah * l + ch + ((al * l + cl) >> 16));
+            q = uint16_t(q + ip * t);
+            ip = uint16_t(ip * inv);
+            p = uint16_t(p * al);
+            l = uint16_t(al * l + cl);
+        }
+    }
+};
+
+const MaskenTafeln &maskenTafeln()
+{
+    static const std::unique_ptr<MaskenTafeln> t = std::make_unique<MaskenTafeln>();
+    return *t;
+}
+
+// Bytes descrambled in this process: the tables pay off once a work is
+// read at length, and a single verse does not wait for them.
+std::atomic<int64_t> gEntwuerfelt{0};
+constexpr int64_t kTafelnAb = int64_t(1) << 20;
+
+// The same as ganzeStueckeAvx2 through the tables.
+__attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T,
+                                                           const uint8_t *q, int64_t verfuegbar,
+                                                           char *z, int platz, uint32_t &state,
+                                                           bool ohne29)
+{
+    constexpr uint32_t N = MaskenTafeln::kZyklus;
+    const uint32_t k0 = T.Platz[state & 0xFFFF];
+    // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
+    uint16_t r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
+    uint32_t k = k0 + 1;
+    const __m256i null = _mm256_setzero_si256(), ende = _mm256_set1_epi8(char(kDateiendeByte)),
+                  umbruch = _mm256_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
+    int64_t i = 0;
+    int out = 0;
+    while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
+        if (k >= N) {
+            k -= N;
+            r = uint16_t(r + T.Summe[N]);
+        }
+        const __m256i rv = _mm256_set1_epi16(short(r));
+        const auto *s = reinterpret_cast<const __m256i *>(&T.Summe[k]);
+        const auto *p = reinterpret_cast<const __m256i *>(&T.Potenz[k]);
+        const __m256i h0 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(s), rv),
+                                              _mm256_loadu_si256(p));
+        const __m256i h1 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(s + 1), rv),
+                                              _mm256_loadu_si256(p + 1));
+        // Per 128-bit lane the pack interleaves the halves; the permute restores order.
+        const __m256i maske = _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
+        const __m256i d = _mm256_xor_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + i)), maske);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(z + out), d);
+        const __m256i f = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(d, null), _mm256_cmpeq_epi8(d, ende)),
+            _mm256_cmpeq_epi8(d, umbruch));
+        if (const uint32_t treffer = uint32_t(_mm256_movemask_epi8(f))) {
+            i += std::countr_zero(treffer);
+            break;
+        }
+        i += kStueckAvx2;
+        out += kStueckAvx2;
+        k += kStueckAvx2;
+    }
+    // The state after the bytes taken, as the scalar steps give it.
+    for (int64_t n = i; n > 0;) {
+        const int j = int(std::min<int64_t>(n, kStueckAvx2));
+        state = schritte(state, j);
+        n -= j;
+    }
+    return i;
+}
+
 const bool kHatAvx2 = __builtin_cpu_supports("avx2");
 #else
 constexpr bool kHatAvx2 = false;
@@ -402,8 +502,16 @@ int64_t ganzeStueckeAvx2(const uint8_t *, int64_t, char *, int, uint32_t &, bool
         // Whole pieces while none of their bytes ends the record or is
         // dropped; the state of the next piece then does not wait on the data.
         if (kHatAvx2) {
-            const int64_t n = ganzeStueckeAvx2(q + i, verfuegbar - i, z + out, platz - out, state,
-                                               ohne29);
+            const int64_t bisher = gEntwuerfelt.load(std::memory_order_relaxed);
+            const int64_t n =
+                bisher >= kTafelnAb
+                    ? ganzeStueckeTafeln(maskenTafeln(), q + i, verfuegbar - i, z + out,
+                                         platz - out, state, ohne29)
+                    : ganzeStueckeAvx2(q + i, verfuegbar - i, z + out, platz - out, state,
+                                       ohne29);
+            // A count, not a tally: threads may lose each other's additions.
+            if (bisher < kTafelnAb)
+                gEntwuerfelt.store(bisher + n, std::memory_order_relaxed);
             i += n;
             out += int(n);
         } else {
