@@ -333,56 +333,6 @@ inline int entwuerfleStueck(const uint8_t *q, uint32_t state, bool ohne29, char 
     }
 }
 
-#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
-// Thirty-two steps in four vector registers, where the processor has AVX2:
-// eight 32-bit states each, their top bytes packed into the mask. Whole
-// pieces go while none of their bytes ends the record or is dropped; each
-// piece stores all 32 bytes (z has room for them). Returns the bytes taken,
-// which came through as they are.
-__attribute__((target("avx2"))) int64_t ganzeStueckeAvx2(const uint8_t *q, int64_t verfuegbar,
-                                                         char *z, int platz, uint32_t &state,
-                                                         bool ohne29)
-{
-    const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
-    const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
-    const __m256i m0 = _mm256_loadu_si256(m), m1 = _mm256_loadu_si256(m + 1),
-                  m2 = _mm256_loadu_si256(m + 2), m3 = _mm256_loadu_si256(m + 3);
-    const __m256i c0 = _mm256_loadu_si256(c), c1 = _mm256_loadu_si256(c + 1),
-                  c2 = _mm256_loadu_si256(c + 2), c3 = _mm256_loadu_si256(c + 3);
-    // Per 128-bit lane the packs interleave the four; the permute restores order.
-    const __m256i ordnung = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    const __m256i null = _mm256_setzero_si256(), ende = _mm256_set1_epi8(char(kDateiendeByte)),
-                  umbruch = _mm256_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
-    int64_t i = 0;
-    int out = 0;
-    while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
-        const __m256i s = _mm256_set1_epi32(int(state));
-        const __m256i a0 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m0), c0), 24);
-        const __m256i a1 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m1), c1), 24);
-        const __m256i a2 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m2), c2), 24);
-        const __m256i a3 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m3), c3), 24);
-        const __m256i maske = _mm256_permutevar8x32_epi32(
-            _mm256_packus_epi16(_mm256_packus_epi32(a0, a1), _mm256_packus_epi32(a2, a3)),
-            ordnung);
-        const __m256i d = _mm256_xor_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + i)), maske);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(z + out), d);
-        // Without ohne29 the third test repeats the first.
-        const __m256i f = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(d, null), _mm256_cmpeq_epi8(d, ende)),
-            _mm256_cmpeq_epi8(d, umbruch));
-        if (const uint32_t treffer = uint32_t(_mm256_movemask_epi8(f))) {
-            const int frei = std::countr_zero(treffer);
-            state = schritte(state, frei);
-            return i + frei;
-        }
-        i += kStueckAvx2;
-        out += kStueckAvx2;
-        state = schritte(state, kStueckAvx2);
-    }
-    return i;
-}
-
 // The state split in halves: the low half L steps on its own,
 // L' = a_l L + c_l (mod 2^16), and runs through all 65536 values in one
 // cycle; the high half H' = a_l H + t(L) (mod 2^16) follows it. Over the
@@ -428,6 +378,64 @@ const MaskenTafeln &maskenTafeln()
 std::atomic<int64_t> gEntwuerfelt{0};
 constexpr int64_t kTafelnAb = int64_t(1) << 20;
 
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+// Combines a piece with its mask, stores it and returns the bit set of the
+// bytes that end the record or are dropped (bit j for byte j).
+__attribute__((target("avx2"))) inline uint32_t entwuerfelnUndPruefen(const uint8_t *q,
+                                                                     __m256i maske, char *z,
+                                                                     bool ohne29)
+{
+    const __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(q)),
+                                       maske);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(z), d);
+    // Without ohne29 the third test repeats the first.
+    const __m256i f = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(d, _mm256_setzero_si256()),
+                        _mm256_cmpeq_epi8(d, _mm256_set1_epi8(char(kDateiendeByte)))),
+        _mm256_cmpeq_epi8(d, _mm256_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0))));
+    return uint32_t(_mm256_movemask_epi8(f));
+}
+
+// Thirty-two steps in four vector registers, where the processor has AVX2:
+// eight 32-bit states each, their top bytes packed into the mask. Whole
+// pieces go while none of their bytes ends the record or is dropped; each
+// piece stores all 32 bytes (z has room for them). Returns the bytes taken,
+// which came through as they are.
+__attribute__((target("avx2"))) int64_t ganzeStueckeAvx2(const uint8_t *q, int64_t verfuegbar,
+                                                         char *z, int platz, uint32_t &state,
+                                                         bool ohne29)
+{
+    const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
+    const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
+    const __m256i m0 = _mm256_loadu_si256(m), m1 = _mm256_loadu_si256(m + 1),
+                  m2 = _mm256_loadu_si256(m + 2), m3 = _mm256_loadu_si256(m + 3);
+    const __m256i c0 = _mm256_loadu_si256(c), c1 = _mm256_loadu_si256(c + 1),
+                  c2 = _mm256_loadu_si256(c + 2), c3 = _mm256_loadu_si256(c + 3);
+    // Per 128-bit lane the packs interleave the four; the permute restores order.
+    const __m256i ordnung = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int64_t i = 0;
+    int out = 0;
+    while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
+        const __m256i s = _mm256_set1_epi32(int(state));
+        const __m256i a0 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m0), c0), 24);
+        const __m256i a1 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m1), c1), 24);
+        const __m256i a2 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m2), c2), 24);
+        const __m256i a3 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m3), c3), 24);
+        const __m256i maske = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(a0, a1), _mm256_packus_epi32(a2, a3)),
+            ordnung);
+        if (const uint32_t treffer = entwuerfelnUndPruefen(q + i, maske, z + out, ohne29)) {
+            const int frei = std::countr_zero(treffer);
+            state = schritte(state, frei);
+            return i + frei;
+        }
+        i += kStueckAvx2;
+        out += kStueckAvx2;
+        state = schritte(state, kStueckAvx2);
+    }
+    return i;
+}
+
 // The same as ganzeStueckeAvx2 through the tables.
 __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T,
                                                            const uint8_t *q, int64_t verfuegbar,
@@ -439,8 +447,6 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
     // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
     uint16_t r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
     uint32_t k = k0 + 1;
-    const __m256i null = _mm256_setzero_si256(), ende = _mm256_set1_epi8(char(kDateiendeByte)),
-                  umbruch = _mm256_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
     int64_t i = 0;
     int out = 0;
     while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
@@ -458,13 +464,7 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
         // Per 128-bit lane the pack interleaves the halves; the permute restores order.
         const __m256i maske = _mm256_permute4x64_epi64(
             _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
-        const __m256i d = _mm256_xor_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + i)), maske);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(z + out), d);
-        const __m256i f = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(d, null), _mm256_cmpeq_epi8(d, ende)),
-            _mm256_cmpeq_epi8(d, umbruch));
-        if (const uint32_t treffer = uint32_t(_mm256_movemask_epi8(f))) {
+        if (const uint32_t treffer = entwuerfelnUndPruefen(q + i, maske, z + out, ohne29)) {
             i += std::countr_zero(treffer);
             break;
         }
@@ -485,6 +485,11 @@ const bool kHatAvx2 = __builtin_cpu_supports("avx2");
 #else
 constexpr bool kHatAvx2 = false;
 int64_t ganzeStueckeAvx2(const uint8_t *, int64_t, char *, int, uint32_t &, bool) { return 0; }
+int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char *, int,
+                           uint32_t &, bool)
+{
+    return 0;
+}
 #endif
 
 // One run of a record in the newer code sets: at most `verfuegbar` bytes from
