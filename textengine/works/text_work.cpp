@@ -465,18 +465,16 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
         const __m256i maske = _mm256_permute4x64_epi64(
             _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
         if (const uint32_t treffer = entwuerfelnUndPruefen(q + i, maske, z + out, ohne29)) {
-            i += std::countr_zero(treffer);
-            break;
+            const int frei = std::countr_zero(treffer);
+            state = schritte(state, frei);
+            return i + frei;
         }
         i += kStueckAvx2;
         out += kStueckAvx2;
         k += kStueckAvx2;
-    }
-    // The state after the bytes taken, as the scalar steps give it.
-    for (int64_t n = i; n > 0;) {
-        const int j = int(std::min<int64_t>(n, kStueckAvx2));
-        state = schritte(state, j);
-        n -= j;
+        // The full state goes along for the steps after the pieces; it does
+        // not wait on the data.
+        state = schritte(state, kStueckAvx2);
     }
     return i;
 }
