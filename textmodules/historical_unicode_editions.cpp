@@ -355,10 +355,8 @@ void TEarlyPrintingCompanion::HoleNaechstesWortU(const TTextUni &Daten, int &Pos
         TEarlyPrintingBase::HoleNaechstesWortU(Daten, Pos, Wort);
         return;
     }
-    auto ansi = std::make_unique<TTextAnsi>();
-    TextUniNachAnsi(Daten, *ansi);
     QByteArray w;
-    HoleNaechstesStichwortA(*ansi, Pos, 255, w);
+    HoleNaechstesStichwortU(Daten, Pos, w);
     Wort = ansiToUnicode(w);
 }
 

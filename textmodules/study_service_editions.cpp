@@ -299,11 +299,8 @@ void TStudyNtEdition::HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QStrin
         TExplanationBible::HoleNaechstesWortU(Daten, Pos, Wort);
         return;
     }
-    // Keywords are read from the 8-bit text.
-    auto ansi = std::make_unique<TTextAnsi>();
-    TextUniNachAnsi(Daten, *ansi);
     QByteArray w;
-    HoleNaechstesStichwortA(*ansi, Pos, 255, w);
+    HoleNaechstesStichwortU(Daten, Pos, w);
     if (const qsizetype p = w.indexOf("\x1f\xde"); p >= 0)
         w.remove(p, 2);
     Wort = ansiToUnicode(w);

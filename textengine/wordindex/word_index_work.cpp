@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -400,6 +401,13 @@ void TBawTextObjekt::HoleNaechstesStichwortA(const TTextAnsi &Daten, int &Pos, i
         else
             Wort.clear();
     }
+}
+
+void TBawTextObjekt::HoleNaechstesStichwortU(const TTextUni &Daten, int &Pos, QByteArray &Wort)
+{
+    auto ansi = std::make_unique<TTextAnsi>();
+    TextUniNachAnsi(Daten, *ansi);
+    HoleNaechstesStichwortA(*ansi, Pos, 255, Wort);
 }
 
 void TBawTextObjekt::HoleNaechstesWortJeTyp(const TTextAnsi &Daten, int &Pos, int MaxLen,

@@ -69,6 +69,8 @@ public:
     void HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort);
     virtual void HoleNaechstesWortU(const TTextUni &Daten, int &Pos, QString &Wort);
     void HoleNaechstesStichwortA(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort);
+    // Keywords of a 16-bit verse are read from its 8-bit copy.
+    void HoleNaechstesStichwortU(const TTextUni &Daten, int &Pos, QByteArray &Wort);
     void HoleNaechstesWortJeTyp(const TTextAnsi &Daten, int &Pos, int MaxLen, QByteArray &Wort);
 
     // --- passages and search texts -----------------------------------------

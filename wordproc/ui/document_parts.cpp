@@ -2,6 +2,7 @@
 
 #include "wordproc/ui/text_fields.h"
 
+#include <QBuffer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -38,6 +39,16 @@ QImage bildVon(const QTextDocument &Dokument, const QTextImageFormat &Format)
     else if (r.canConvert<QImage>())
         img = r.value<QImage>();
     return img;
+}
+
+QByteArray bildAlsPng(const QImage &Bild)
+{
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    if (Bild.isNull() || !Bild.save(&puffer, "PNG"))
+        return {};
+    return png;
 }
 
 int bildBreite(const QTextImageFormat &Format, const QImage &Bild)

@@ -25,6 +25,8 @@ QString schriftVon(const QTextCharFormat &Format, const QTextDocument &Dokument)
 
 // The picture a picture format shows; null when the document has none.
 QImage bildVon(const QTextDocument &Dokument, const QTextImageFormat &Format);
+// A picture as the writers store it: PNG; empty when it cannot be encoded.
+QByteArray bildAlsPng(const QImage &Bild);
 
 // The shown size of a picture, in twips.
 int bildBreite(const QTextImageFormat &Format, const QImage &Bild);

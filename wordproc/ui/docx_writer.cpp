@@ -4,7 +4,6 @@
 #include "wordproc/ui/tav_text_control.h"
 #include "wordproc/ui/text_fields.h"
 
-#include <QBuffer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -306,12 +305,8 @@ private:
     void bild(const QTextImageFormat &f)
     {
         const QImage img = bildVon(doc, f);
-        if (img.isNull())
-            return;
-        QByteArray png;
-        QBuffer puffer(&png);
-        puffer.open(QIODevice::WriteOnly);
-        if (!img.save(&puffer, "PNG"))
+        const QByteArray png = bildAlsPng(img);
+        if (png.isEmpty())
             return;
         const int n = int(medien.size()) + 1;
         const QString datei = QStringLiteral("bild%1.png").arg(n);

@@ -1,5 +1,6 @@
 #include "wordproc/ui/own_format.h"
 
+#include "wordproc/ui/document_parts.h"
 #include "wordproc/ui/text_fields.h"
 
 #include <QBrush>
@@ -346,13 +347,7 @@ QByteArray bildDaten(const QTextDocument &Dok, const QString &Name)
     for (int bit : {1, 2, 4, 8})
         if (const QTextDocument *kf = KopfFussteil(Dok, bit); bild.isNull() && kf)
             bild = bildAusRessource(kf->resource(QTextDocument::ImageResource, QUrl(Name)));
-    if (bild.isNull())
-        return {};
-    QByteArray png;
-    QBuffer puffer(&png);
-    puffer.open(QIODevice::WriteOnly);
-    bild.save(&puffer, "PNG");
-    return png;
+    return bildAlsPng(bild);
 }
 
 void dokumentSchreiben(const QTextDocument &Dok, Ausgabe &A)

@@ -5,7 +5,6 @@
 #include "wordproc/ui/tav_text_control.h"
 #include "wordproc/ui/text_fields.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
 #include <QImage>
@@ -240,12 +239,8 @@ private:
     void bild(QByteArray &out, const QTextImageFormat &f)
     {
         const QImage img = bildVon(doc, f);
-        if (img.isNull())
-            return;
-        QByteArray png;
-        QBuffer puffer(&png);
-        puffer.open(QIODevice::WriteOnly);
-        if (!img.save(&puffer, "PNG"))
+        const QByteArray png = bildAlsPng(img);
+        if (png.isEmpty())
             return;
         const int w = bildBreite(f, img);
         const int h = bildHoehe(f, img);
