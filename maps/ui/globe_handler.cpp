@@ -85,7 +85,9 @@ TGlobeHandler::TGlobeHandler(QWidget *AOwner, IIni *Ini, THoleTextausgabenDatei2
     ds->Creator = mcPrg;
     ds->LayerID = uint32_t(GlobalMapHandler->GetNextLayerID());
     ActualDataset = ds.get();
-    GlobalMapHandler->MapLayerSaveList.nhtSetNode(int32_t(ds->LayerID), std::move(ds));
+    // The id is read before the layer is handed on: arguments have no order.
+    const auto id = int32_t(ds->LayerID);
+    GlobalMapHandler->MapLayerSaveList.nhtSetNode(id, std::move(ds));
     TMapLayer::ClearArea(&M.GlobeMaxVisibleArea);
     TMapLayer::ClearArea(&M.GlobeExtVisibleArea);
     TMapLayer::ClearArea(&M.GlobeAktVisibleArea);

@@ -601,6 +601,45 @@ TEST_F(TextWorkOrders, EveryVerseReadsTheSameForwardsBackwardsAndShuffled)
     }
 }
 
+// The verse index tells the reader where a record should end; the text comes
+// from the record alone, wherever the index puts the next verse: before,
+// inside or past the record, at the edges of the pieces read at once.
+TEST_F(TextWorkOrders, AWrongEndFromTheIndexChangesNoText)
+{
+    // Read at length first, so that the reader has moved on to its tables.
+    for (int64_t gelesen = 0; gelesen < (int64_t(3) << 20);) {
+        for (const FixtureVerse &v : fixture.verses) {
+            werk->HoleStelleInhaltEinzelA(*a, TStelle::Create(1, v.B, v.K, v.V));
+            ASSERT_EQ(HoleFehler(), 0);
+            gelesen += a->Laenge;
+        }
+    }
+    TBax &bax = *werk->FBax;
+    int geprueft = 0;
+    for (size_t i = 0; i + 1 < fixture.verses.size(); ++i) {
+        const FixtureVerse &v = fixture.verses[i], &n = fixture.verses[i + 1];
+        if (n.B != v.B)
+            continue;
+        const TStelle s = TStelle::Create(1, v.B, v.K, v.V);
+        bax.SetStelle(s);
+        ASSERT_EQ(HoleFehler(), 0);
+        // The next verse of the book, in this chapter or the next, has the
+        // slot after this one.
+        ASSERT_GT(bax.FolgePos(), bax.VPos) << i;
+        const size_t naechster = size_t(bax.VNr) + 1;
+        const uint16_t richtig = bax.PV[naechster];
+        for (int um : {-300, -33, -32, -31, -1, 1, 31, 32, 33, 64, 300}) {
+            bax.PV[naechster] = uint16_t(richtig + um);
+            werk->HoleStelleInhaltEinzelA(*a, s);
+            ASSERT_EQ(HoleFehler(), 0) << i << " " << um;
+            ASSERT_EQ(a->AlsAnsiString(), fixture.records[i]) << i << " " << um;
+        }
+        bax.PV[naechster] = richtig;
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 100);
+}
+
 // The coded record readers on hand-made records: a record end (0), the end
 // mark (26) and the line break (29) at every place of the first 40 bytes,
 // each record starting at a shifting file position.

@@ -110,6 +110,38 @@ TEST_F(VerseIndex, SelectingTheVerseItStandsOnAndAfterAFailedSelection)
     LoescheFehler();
 }
 
+// Where the next record begins, for the reader's hint: the next verse of
+// the chapter with a position of its own, else the first verse of the next
+// chapter of the book, else none.
+TEST_F(VerseIndex, PositionOfTheFollowingRecord)
+{
+    TBax bax;
+    // 1:1:2 and 1:1:3 share their text; book 2 has one chapter.
+    bax.Generate(writePass(QStringLiteral("f.ps2"),
+                           "1 1 1 0\r\n1 1 2 10\r\n1 1 3 10\r\n1 1 4 25\r\n"
+                           "1 2 1 30\r\n1 2 2 40\r\n2 1 1 50\r\n2 1 2 60\r\n"),
+                 0);
+    ASSERT_EQ(HoleFehler(), 0);
+    struct Fall {
+        uint8_t b, k, v;
+        int32_t folge;
+    };
+    const Fall faelle[] = {
+        {1, 1, 1, 10}, {1, 1, 2, 25}, {1, 1, 3, 25}, {1, 1, 4, 30},
+        {1, 2, 1, 40}, {1, 2, 2, -1}, {2, 1, 1, 60}, {2, 1, 2, -1},
+    };
+    for (const Fall &f : faelle) {
+        bax.SetStelle(TStelle::Create(1, f.b, f.k, f.v));
+        ASSERT_EQ(HoleFehler(), 0);
+        EXPECT_EQ(bax.FolgePos(), f.folge) << int(f.b) << ' ' << int(f.k) << ':' << int(f.v);
+    }
+    // A failed selection leaves no hint.
+    bax.SetStelle(TStelle::Create(1, 1, 1, 9));
+    EXPECT_EQ(HoleFehler(), feVersZuGross);
+    EXPECT_EQ(bax.FolgePos(), -1);
+    LoescheFehler();
+}
+
 TEST_F(VerseIndex, ReadBackSelectAndExport)
 {
     TBax gen;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -668,6 +669,28 @@ void TBax::SetAkt_V(uint8_t V)
     }
     VPos = int32_t(pos);
     FVersGesetzt = true;
+}
+
+int32_t TBax::FolgePos() const
+{
+    if (!FVersGesetzt)
+        return -1;
+    // Verses that share their text share their position: the next one that
+    // differs ends this record.
+    const int64_t letzter = std::min<int64_t>(int64_t(DK.VMax) + DK.VorVerse - DK.VMin,
+                                              int64_t(PV.size()) - 1);
+    for (int64_t j = int64_t(VNr) + 1; j <= letzter; ++j) {
+        const uint16_t v = PV[size_t(j)];
+        if (v != DV.Textoffset)
+            return v > DV.Textoffset ? int32_t(VPos + (v - DV.Textoffset)) : -1;
+    }
+    if (AktK >= DB.KMax)
+        return -1;
+    const size_t k = size_t(AktK) + 1 + DB.VorKapitel - DB.KMin;
+    if (k >= PK.size() || PK[k].VorVerse >= PV.size())
+        return -1;
+    const int64_t pos = int64_t(DB.Textoffset) + PK[k].Textoffset + PV[PK[k].VorVerse];
+    return pos > VPos && pos <= INT32_MAX ? int32_t(pos) : -1;
 }
 
 void TBax::FirstStelle()

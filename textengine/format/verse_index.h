@@ -124,6 +124,10 @@ public:
     void LastVers();
     void NextKapitel();
     void StelleAnhandNr(TStelle &St, int32_t Nr);
+    // Where the record after the current verse's begins, as far as the
+    // chapter or the next one of the book tells; -1 when it does not. A
+    // reader takes it as a hint of where the verse ends.
+    int32_t FolgePos() const;
 
     // Logs the pending error with S and returns true when one is set.
     bool XFehler(const QString &S);

@@ -342,8 +342,18 @@ inline int entwuerfleStueck(const uint8_t *q, uint32_t state, bool ohne29, char 
 struct MaskenTafeln {
     static constexpr int kZyklus = 65536;
     static constexpr int kUeber = 64; // a piece may run past the cycle's end
-    std::array<uint16_t, kZyklus> Platz{};                  // L -> its place k in the cycle
     std::array<uint16_t, kZyklus + kUeber> Potenz{}, Summe{}; // a_l^k, Q[k]
+
+    // The place k of L in the cycle that starts at 0, from four small tables
+    // that stay in the first-level cache: k mod 256 follows from L mod 256
+    // alone, and with L_(m+n) = a_l^n L_m + L_n the rest from
+    // L_(256 j) = (L - L_(k mod 256)) a_l^-(k mod 256), a multiple of 256.
+    uint32_t platz(uint32_t L) const
+    {
+        const uint32_t unten = PlatzUnten[L & 0xFF];
+        const uint32_t u = uint16_t((L - LUnten[unten]) * InversUnten[unten]) >> 8;
+        return unten + 256 * PlatzOben[u];
+    }
 
     MaskenTafeln()
     {
@@ -352,10 +362,16 @@ struct MaskenTafeln {
         uint32_t inv = al; // a_l is odd: its inverse mod 2^16 by Newton steps
         for (int i = 0; i < 4; ++i)
             inv = uint16_t(inv * (2 - al * inv));
-        uint32_t l = 0, p = 1, q = 0, ip = inv;
+        uint32_t l = 0, p = 1, q = 0, ip = inv, ipUnten = 1;
         for (int k = 0; k < kZyklus + kUeber; ++k) {
-            if (k < kZyklus)
-                Platz[l] = uint16_t(k);
+            if (k < 256) {
+                PlatzUnten[l & 0xFF] = uint8_t(k);
+                LUnten[size_t(k)] = uint16_t(l);
+                InversUnten[size_t(k)] = uint16_t(ipUnten);
+                ipUnten = uint16_t(ipUnten * inv);
+            }
+            if (k % 256 == 0 && k < kZyklus)
+                PlatzOben[l >> 8] = uint8_t(k / 256);
             Potenz[size_t(k)] = uint16_t(p);
             Summe[size_t(k)] = uint16_t(q);
             const uint32_t t = uint16_t(ah * l + ch + ((al * l + cl) >> 16));
@@ -365,6 +381,10 @@ struct MaskenTafeln {
             l = uint16_t(al * l + cl);
         }
     }
+
+private:
+    std::array<uint8_t, 256> PlatzUnten{}, PlatzOben{};
+    std::array<uint16_t, 256> LUnten{}, InversUnten{};
 };
 
 const MaskenTafeln &maskenTafeln()
@@ -377,6 +397,13 @@ const MaskenTafeln &maskenTafeln()
 // read at length, and a single verse does not wait for them.
 std::atomic<int64_t> gEntwuerfelt{0};
 constexpr int64_t kTafelnAb = int64_t(1) << 20;
+
+// Where the reader expects the record to end: its bytes before the end
+// mark, and the state the record after it starts from.
+struct Hinweis {
+    int64_t inhalt = -1; // unknown
+    uint32_t folgeZustand = 0;
+};
 
 #if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
 // Combines a piece with its mask, stores it and returns the bit set of the
@@ -436,20 +463,29 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeAvx2(const uint8_t *q, int64
     return i;
 }
 
-// The same as ganzeStueckeAvx2 through the tables.
+// The same as ganzeStueckeAvx2 through the tables. With a hint the pieces
+// before the expected end run without a branch that waits on the data, the
+// piece holding the end is taken whole, and the tables for the next record
+// are on their way meanwhile.
 __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T,
                                                            const uint8_t *q, int64_t verfuegbar,
                                                            char *z, int platz, uint32_t &state,
-                                                           bool ohne29)
+                                                           bool ohne29, const Hinweis &h)
 {
     constexpr uint32_t N = MaskenTafeln::kZyklus;
-    const uint32_t k0 = T.Platz[state & 0xFFFF];
+    uint32_t st = state; // a local: stores through z may alias the reference
+    const uint32_t k0 = T.platz(st & 0xFFFF);
     // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
-    uint16_t r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
+    uint16_t r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (st >> 16) - T.Summe[k0]);
+    if (h.inhalt >= 0) {
+        const uint32_t kf = T.platz(h.folgeZustand & 0xFFFF);
+        _mm_prefetch(reinterpret_cast<const char *>(&T.Summe[kf]), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(&T.Potenz[kf]), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(&T.Potenz[(0u - kf) & 0x3FFF]), _MM_HINT_T0);
+    }
     uint32_t k = k0 + 1;
     int64_t i = 0;
-    int out = 0;
-    while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
+    auto stueck = [&]() __attribute__((target("avx2"))) {
         if (k >= N) {
             k -= N;
             r = uint16_t(r + T.Summe[N]);
@@ -464,18 +500,30 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
         // Per 128-bit lane the pack interleaves the halves; the permute restores order.
         const __m256i maske = _mm256_permute4x64_epi64(
             _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
-        if (const uint32_t treffer = entwuerfelnUndPruefen(q + i, maske, z + out, ohne29)) {
+        return entwuerfelnUndPruefen(q + i, maske, z + i, ohne29);
+    };
+    auto weiter = [&]() {
+        i += kStueckAvx2;
+        k += kStueckAvx2;
+        st = schritte(st, kStueckAvx2);
+    };
+    const int64_t raum = std::min<int64_t>(verfuegbar, platz);
+    const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kStueckAvx2;
+    while (i <= voll) {
+        if (const uint32_t treffer = stueck()) {
             const int frei = std::countr_zero(treffer);
-            state = schritte(state, frei);
+            state = schritte(st, frei);
             return i + frei;
         }
-        i += kStueckAvx2;
-        out += kStueckAvx2;
-        k += kStueckAvx2;
-        // The full state goes along for the steps after the pieces; it does
-        // not wait on the data.
-        state = schritte(state, kStueckAvx2);
+        weiter();
     }
+    if (h.inhalt >= 0 && raum - i >= kStueckAvx2) {
+        const uint32_t treffer = stueck();
+        const int frei = treffer ? std::countr_zero(treffer) : kStueckAvx2;
+        state = schritte(st, frei);
+        return i + frei;
+    }
+    state = st;
     return i;
 }
 
@@ -484,7 +532,7 @@ const bool kHatAvx2 = __builtin_cpu_supports("avx2");
 constexpr bool kHatAvx2 = false;
 int64_t ganzeStueckeAvx2(const uint8_t *, int64_t, char *, int, uint32_t &, bool) { return 0; }
 int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char *, int,
-                           uint32_t &, bool)
+                           uint32_t &, bool, const Hinweis &)
 {
     return 0;
 }
@@ -493,10 +541,11 @@ int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char 
 // One run of a record in the newer code sets: at most `verfuegbar` bytes from
 // q, into at most `platz` bytes at z (which holds `platz` + 1). Every byte
 // steps the state; 0 ends the record unstored, the end mark 26 stored, 29 is
-// dropped when `ohne29`. Returns the bytes taken from q.
+// dropped when `ohne29`. Returns the bytes taken from q. A hint, right or
+// wrong, changes the speed only.
 [[gnu::always_inline]] inline int64_t entwuerfleLauf(const uint8_t *q, int64_t verfuegbar, char *z,
-                                                   int platz, uint32_t &state,
-                       bool ohne29, int &out, bool &ende)
+                                                   int platz, uint32_t &state, bool ohne29,
+                                                   int &out, bool &ende, Hinweis h = {})
 {
     int64_t i = 0;
     out = 0;
@@ -509,7 +558,7 @@ int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char 
             const int64_t n =
                 bisher >= kTafelnAb
                     ? ganzeStueckeTafeln(maskenTafeln(), q + i, verfuegbar - i, z + out,
-                                         platz - out, state, ohne29)
+                                         platz - out, state, ohne29, h)
                     : ganzeStueckeAvx2(q + i, verfuegbar - i, z + out, platz - out, state,
                                        ohne29);
             // A count, not a tally: threads may lose each other's additions.
@@ -517,6 +566,7 @@ int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char 
                 gEntwuerfelt.store(bisher + n, std::memory_order_relaxed);
             i += n;
             out += int(n);
+            h = {};
         } else {
             while (verfuegbar - i >= kStueck && platz - out >= kStueck) {
                 const int frei = entwuerfleStueck(q + i, state, ohne29, z + out);
@@ -563,9 +613,14 @@ void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
             if (pos < Bf.Dateigroesse) {
                 int out = 0;
                 bool ende = false;
+                Hinweis h;
+                if (pos == FHinweisAb && FHinweisBis > pos) {
+                    h.inhalt = FHinweisBis - pos - 1;
+                    h.folgeZustand = uint32_t(FHinweisBis);
+                }
                 const int64_t n = entwuerfleLauf(abbild + pos, Bf.Dateigroesse - pos,
                                                  Daten.Puffer.data(), Daten.Kapazitaet, state,
-                                                 ohne29, out, ende);
+                                                 ohne29, out, ende, h);
                 Bf.Vorruecken(n);
                 Daten.Laenge = uint16_t(out);
             }
@@ -720,6 +775,8 @@ bool TTextObjekt::positioniereAufVers(const TStelle &St)
         return false;
     }
     Bf.Positioniere(pos);
+    FHinweisAb = pos;
+    FHinweisBis = FBax->FolgePos();
     return HoleFehler() == 0;
 }
 

@@ -142,4 +142,8 @@ private:
     void liesKodiert(TTextAnsi &Daten, Kodierung art);
     bool positioniereAufVers(const TStelle &St);
     std::unique_ptr<TTextAnsi> FTempAnsi; // scratch buffer of HoleVersPufferU
+    // The verse record positioned on last and where the index says the next
+    // one begins: a hint for the reader, never trusted for the text.
+    int64_t FHinweisAb = -1;
+    int64_t FHinweisBis = -1;
 };
