@@ -6,6 +6,7 @@
 #include "bibhandler/notes/notes_life_cycle.h"
 #include "bibhandler/notes/notes_store.h"
 #include "platform/ui/ribbon.h"
+#include "tests/support/event_waits.h"
 
 #include <QDialog>
 
@@ -52,7 +53,8 @@ TEST_F(NoteDialogTab, TheRibbonKeepsTheNotesTabWhenTheDialogCloses)
 
     platform::Ribbon &r = *mf.dxRibbon;
     const int notizen = r.tabIndex(QStringLiteral("Notizen"));
-    ASSERT_TRUE(r.isTabShown(notizen));
+    // The tab follows the focus, which a loaded machine hands over late.
+    ASSERT_TRUE(waitUntil([&] { return r.isTabShown(notizen); }));
     r.setCurrentTab(notizen);
     dialogSchliessenWennOffen();
     ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcNBearbeiten")));
