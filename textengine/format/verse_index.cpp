@@ -93,9 +93,7 @@ void TBax::Create(const QString &Dateiname)
 
 void TBax::ClearMemory()
 {
-    FVersGesetzt = false;
-    FDbFuer = -1;
-    FDkFuer = -1;
+    vergissStelle();
     std::fill(PB.begin(), PB.end(), TBDaten{});
     std::fill(PK.begin(), PK.end(), TKDaten{});
     std::fill(PV.begin(), PV.end(), uint16_t(0));
@@ -131,9 +129,7 @@ void TBax::ReadFile(const QString &Dateiname)
 
 void TBax::ReadData(const QByteArray &data, const QString &Dateiname)
 {
-    FVersGesetzt = false;
-    FDbFuer = -1;
-    FDkFuer = -1;
+    vergissStelle();
     ByteReader r(data);
 
     if (!r.has(kBaxHeaderTextSize + kBaxHeaderSize)) {
@@ -334,9 +330,7 @@ void TBax::GetAnz(const QString &N, int &AnzB, int &AnzV, int &AnzK)
 
 void TBax::Generate(const QString &N, int Res)
 {
-    FVersGesetzt = false;
-    FDbFuer = -1;
-    FDkFuer = -1;
+    vergissStelle();
     const int reserve = Res == 254 ? 2540 : Res == 255 ? 25500 : Res;
     int anzB = 0, anzV = 0, anzK = 0;
     GetAnz(N, anzB, anzV, anzK);
@@ -373,9 +367,7 @@ void TBax::Generate(const QString &N, int Res)
 
 void TBax::FillBax(const QString &N, int Max)
 {
-    FVersGesetzt = false;
-    FDbFuer = -1;
-    FDkFuer = -1;
+    vergissStelle();
     GlobalLog(QStringLiteral("###Save###"));
     std::vector<PassZeile> zeilen;
     if (!readPassFile(N, zeilen) || zeilen.empty())
@@ -603,9 +595,7 @@ void TBax::setzeStelle(const TStelle &St)
 
 void TBax::SetAkt_B(uint8_t B)
 {
-    FVersGesetzt = false;
-    FDbFuer = -1;
-    FDkFuer = -1;
+    vergissStelle();
     if (B < DU.BMin || B > DU.BMax || size_t(B - DU.BMin) >= PB.size()) {
         SetzeFehler(feBuchNichtImIndex);
         return;

@@ -146,6 +146,13 @@ public:
 
 private:
     void setzeStelle(const TStelle &St);
+    // Nothing read into DB, DK and VPos belongs to a selection any more.
+    void vergissStelle()
+    {
+        FVersGesetzt = false;
+        FDbFuer = -1;
+        FDkFuer = -1;
+    }
     void ClearMemory();
     bool FFormat300 = false;
     // The last SetAkt_V succeeded and nothing moved since: VPos and the

@@ -176,13 +176,11 @@ const uint8_t *StandardBuchstabenTab()
 
 namespace {
 
-using Suchergebnis = BuchSuche;
-
 // The lookup of the upper-cased W, without touching the error channel.
-Suchergebnis sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
+BuchSuche sucheBuch(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
                        const GrossListe &gross)
 {
-    auto nichtGefunden = [](int32_t nr) { return Suchergebnis{0, nr}; };
+    auto nichtGefunden = [](int32_t nr) { return BuchSuche{0, nr}; };
     if (W.isEmpty())
         return nichtGefunden(feAngabeBuchUnbekannt);
     const char erstes = W[0];
@@ -252,7 +250,7 @@ struct GemerkteSuche {
     int n = 0;
     int laenge = 0;
     std::array<uint64_t, 3> w{};
-    Suchergebnis ergebnis;
+    BuchSuche ergebnis;
 };
 static_assert(sizeof(std::array<uint64_t, 3>) == kGemerktLaenge);
 
@@ -276,7 +274,7 @@ public:
         return h;
     }
 
-    const Suchergebnis *finde(uint64_t h, const Schluessel &w, const void *liste, int n,
+    const BuchSuche *finde(uint64_t h, const Schluessel &w, const void *liste, int n,
                               int laenge) const
     {
         const size_t gruppe = gruppeVon(h);
@@ -289,7 +287,7 @@ public:
     }
 
     void merke(uint64_t h, const Schluessel &w, const void *liste, int n, int laenge,
-               const Suchergebnis &r)
+               const BuchSuche &r)
     {
         const size_t gruppe = gruppeVon(h);
         uint8_t &z = naechster[gruppe / kWege];
@@ -318,7 +316,7 @@ bool eingebauteListe(const TMinMaxBuchListe &Liste)
 
 // The lookup of W (not yet upper-cased, at most 255 characters); wPuffer
 // receives W upper-cased and its length is returned through wLaenge.
-Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
+BuchSuche suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N,
                    const uint8_t *Tab, char (&wPuffer)[256], int &wLaenge)
 {
     const uint8_t *standardTab = StandardBuchstabenTab();
@@ -336,9 +334,9 @@ Suchergebnis suche(const TMinMaxBuchListe &Liste, QByteArrayView WEingabe, int N
     const Gedaechtnis::Schluessel schluessel = Gedaechtnis::schluessel(
         reinterpret_cast<const char(&)[kGemerktLaenge]>(wPuffer));
     const uint64_t h = Gedaechtnis::streuwert(schluessel, &gross, N, wLaenge);
-    if (const Suchergebnis *da = gemerkt.finde(h, schluessel, &gross, N, wLaenge))
+    if (const BuchSuche *da = gemerkt.finde(h, schluessel, &gross, N, wLaenge))
         return *da;
-    const Suchergebnis r = sucheBuch(Liste, W, N, gross);
+    const BuchSuche r = sucheBuch(Liste, W, N, gross);
     gemerkt.merke(h, schluessel, &gross, N, wLaenge, r);
     return r;
 }
@@ -362,9 +360,9 @@ BuchSuche sucheBuchStill(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
     const Gedaechtnis::Schluessel schluessel = Gedaechtnis::schluessel(getippt);
     const auto laenge = int(W.size());
     const uint64_t h = Gedaechtnis::streuwert(schluessel, &Liste, N, laenge);
-    if (const Suchergebnis *da = gemerkt.finde(h, schluessel, &Liste, N, laenge))
+    if (const BuchSuche *da = gemerkt.finde(h, schluessel, &Liste, N, laenge))
         return *da;
-    const Suchergebnis r = suche(Liste, W, N, standardTab, wPuffer, wLaenge);
+    const BuchSuche r = suche(Liste, W, N, standardTab, wPuffer, wLaenge);
     gemerkt.merke(h, schluessel, &Liste, N, laenge, r);
     return r;
 }
@@ -373,7 +371,7 @@ uint8_t SucheBuchInListe(const TMinMaxBuchListe &Liste, QByteArrayView W, int N,
 {
     char wPuffer[256];
     int wLaenge = 0;
-    const Suchergebnis r = suche(Liste, W, N, Tab, wPuffer, wLaenge);
+    const BuchSuche r = suche(Liste, W, N, Tab, wPuffer, wLaenge);
     if (r.buch == 0)
         SetzeFehlerMitText(r.fehler, ansiToUnicode(QByteArrayView(wPuffer, wLaenge)));
     return r.buch;

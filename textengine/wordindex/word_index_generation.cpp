@@ -698,14 +698,14 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
     TStelle vorige = kStelleUndefiniert;
     FirstKapitel(st);
     FirstVers(st);
-    while (g.FehlerNr() == 0 && st.B <= Last) {
+    while (HoleFehler() == 0 && st.B <= Last) {
         if (st.B != vorige.B)
             log(QStringLiteral("  Buch:") + HoleBuchbezeichnung(st.B));
         g.Stelle = st;
         bool woerter = false;
         if (alsBytes) {
             HoleStelleInhaltEinzelA(ansi, st);
-            if (g.FehlerNr() != 0)
+            if (HoleFehler() != 0)
                 break;
             ansi.Laenge = uint16_t(filterVers(ansi.Puffer.data(), ansi.Laenge, g.Kon.Textarten));
             ansi.Abschliessen();
@@ -716,7 +716,7 @@ void TBawTextObjekt::textDurchlaufen(int Pass, uint8_t First, uint8_t Last)
         } else {
             daten.Leeren();
             HoleStelleInhaltEinzelU(daten, st);
-            if (g.FehlerNr() != 0)
+            if (HoleFehler() != 0)
                 break;
             FVersUnveraendert = false;
             BawStelleAnpassen(daten, st);
@@ -878,7 +878,7 @@ uint32_t TBawTextObjekt::indexWortNummerSuchen(const QByteArray &Wort, bool Neu)
 void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStelle &St)
 {
     TBawGenData &g = *BawData;
-    if (g.FehlerNr() != 0)
+    if (HoleFehler() != 0)
         return;
     // The words of the verse are read first and handed on after, so that
     // the table's places of all of them are on their way meanwhile.
@@ -917,7 +917,7 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
         belegt += n;
     }
     for (const TBawGenData::VersWort &w : woerter) {
-        if (g.FehlerNr() != 0)
+        if (HoleFehler() != 0)
             break;
         // A word of its own for each: a change to it stays its own.
         QByteArray einzeln = QByteArray::fromRawData(bytes.data() + w.Anfang, w.Laenge);
@@ -1415,7 +1415,7 @@ void TBawTextObjekt::WortStelleEintragen(const TStelle &St, QByteArray &Wort)
             }
         }
     }
-    const int32_t fe = g.FehlerNr();
+    const int32_t fe = HoleFehler();
     if (fe != 0) {
         const int nrText = fe == feUngueltigeMaske    ? 13040483
                            : fe == feUngueltigerIndex ? 13040484
@@ -1447,7 +1447,7 @@ void TBawTextObjekt::vorkommenEintragen()
     uint32_t k = 0;
     uint8_t vorigesBuch = 255;
     for (const TBawGenVers &v : g.Verse) {
-        if (g.FehlerNr() != 0)
+        if (HoleFehler() != 0)
             break;
         if (v.St.B != vorigesBuch) {
             vorigesBuch = v.St.B;
@@ -1455,7 +1455,7 @@ void TBawTextObjekt::vorkommenEintragen()
         }
         g.Stelle = v.St;
         try {
-            for (; k < v.Ende && g.FehlerNr() == 0; ++k) {
+            for (; k < v.Ende && HoleFehler() == 0; ++k) {
                 if (k + 12 < alle) {
                     const uint32_t spaeter = g.Vorkommen[k + 12];
                     __builtin_prefetch(&g.Eintraege[spaeter]);

@@ -1,7 +1,6 @@
 #pragma once
 // Working data of one word-index generation run (private to the engine).
 
-#include "core/vocabulary/last_error.h"
 #include "core/vocabulary/verse_address.h"
 #include "core/vocabulary/work_descriptor.h"
 
@@ -191,11 +190,6 @@ struct TBawGenData {
     int32_t BegListen = 0;
     int32_t BegOffsets = 0;
     uint16_t HeadFlags = 0;
-
-    // The error state of the thread that runs the generation, read in
-    // place where words are handed on (what HoleFehler reads).
-    LastErrorHandle Fehler = currentLastErrorHandle();
-    int32_t FehlerNr() const { return Fehler->Nr.load(); }
 
     TBawGenData();
     ~TBawGenData();

@@ -423,72 +423,50 @@ __attribute__((target("avx2"))) inline uint32_t entwuerfelnUndPruefen(const uint
     return uint32_t(_mm256_movemask_epi8(f));
 }
 
-// Thirty-two steps in four vector registers, where the processor has AVX2:
-// eight 32-bit states each, their top bytes packed into the mask. Whole
-// pieces go while none of their bytes ends the record or is dropped; each
-// piece stores all 32 bytes (z has room for them). Returns the bytes taken,
-// which came through as they are.
-__attribute__((target("avx2"))) int64_t ganzeStueckeAvx2(const uint8_t *q, int64_t verfuegbar,
-                                                         char *z, int platz, uint32_t &state,
-                                                         bool ohne29)
-{
-    const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
-    const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
-    const __m256i m0 = _mm256_loadu_si256(m), m1 = _mm256_loadu_si256(m + 1),
-                  m2 = _mm256_loadu_si256(m + 2), m3 = _mm256_loadu_si256(m + 3);
-    const __m256i c0 = _mm256_loadu_si256(c), c1 = _mm256_loadu_si256(c + 1),
-                  c2 = _mm256_loadu_si256(c + 2), c3 = _mm256_loadu_si256(c + 3);
-    // Per 128-bit lane the packs interleave the four; the permute restores order.
-    const __m256i ordnung = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    int64_t i = 0;
-    int out = 0;
-    while (verfuegbar - i >= kStueckAvx2 && platz - out >= kStueckAvx2) {
+// The masks of successive pieces straight from the state, where the
+// processor has AVX2: thirty-two steps in four vector registers of eight
+// 32-bit states each, their top bytes packed into the mask.
+struct MaskenDirekt {
+    explicit MaskenDirekt(uint32_t) {}
+    std::array<const void *, 0> voraus(uint32_t) const { return {}; }
+    __attribute__((target("avx2"))) __m256i naechste(uint32_t state) const
+    {
+        const auto *m = reinterpret_cast<const __m256i *>(&kSchritte.m[1]);
+        const auto *c = reinterpret_cast<const __m256i *>(&kSchritte.c[1]);
         const __m256i s = _mm256_set1_epi32(int(state));
-        const __m256i a0 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m0), c0), 24);
-        const __m256i a1 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m1), c1), 24);
-        const __m256i a2 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m2), c2), 24);
-        const __m256i a3 = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, m3), c3), 24);
-        const __m256i maske = _mm256_permutevar8x32_epi32(
-            _mm256_packus_epi16(_mm256_packus_epi32(a0, a1), _mm256_packus_epi32(a2, a3)),
-            ordnung);
-        if (const uint32_t treffer = entwuerfelnUndPruefen(q + i, maske, z + out, ohne29)) {
-            const int frei = std::countr_zero(treffer);
-            state = schritte(state, frei);
-            return i + frei;
-        }
-        i += kStueckAvx2;
-        out += kStueckAvx2;
-        state = schritte(state, kStueckAvx2);
+        __m256i a[4];
+        for (int j = 0; j < 4; ++j)
+            a[j] = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(s, _mm256_loadu_si256(m + j)),
+                                 _mm256_loadu_si256(c + j)),
+                24);
+        // Per 128-bit lane the packs interleave the four; the permute restores order.
+        return _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(a[0], a[1]), _mm256_packus_epi32(a[2], a[3])),
+            _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }
-    return i;
-}
+};
 
-// The same as ganzeStueckeAvx2 through the tables. With a hint the pieces
-// before the expected end run without a branch that waits on the data, the
-// piece holding the end is taken whole, and the tables for the next record
-// are on their way meanwhile.
-__attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T,
-                                                           const uint8_t *q, int64_t verfuegbar,
-                                                           char *z, int platz, uint32_t &state,
-                                                           bool ohne29, const Hinweis &h)
-{
-    constexpr uint32_t N = MaskenTafeln::kZyklus;
-    uint32_t st = state; // a local: stores through z may alias the reference
-    const uint32_t k0 = T.platz(st & 0xFFFF);
-    // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
-    uint16_t r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (st >> 16) - T.Summe[k0]);
-    if (h.inhalt >= 0) {
-        const uint32_t kf = T.platz(h.folgeZustand & 0xFFFF);
-        _mm_prefetch(reinterpret_cast<const char *>(&T.Summe[kf]), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char *>(&T.Potenz[kf]), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char *>(&T.Potenz[(0u - kf) & 0x3FFF]), _MM_HINT_T0);
+// The same masks through the tables, piece after piece from the start's place.
+struct MaskenAusTafeln {
+    MaskenAusTafeln(const MaskenTafeln &Tafeln, uint32_t state) : T(Tafeln)
+    {
+        const uint32_t k0 = T.platz(state & 0xFFFF);
+        // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
+        r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
+        k = k0 + 1;
     }
-    uint32_t k = k0 + 1;
-    int64_t i = 0;
-    auto stueck = [&]() __attribute__((target("avx2"))) {
-        if (k >= N) {
-            k -= N;
-            r = uint16_t(r + T.Summe[N]);
+    // The table lines a record starting from `state` begins with.
+    std::array<const void *, 3> voraus(uint32_t state) const
+    {
+        const uint32_t kf = T.platz(state & 0xFFFF);
+        return {&T.Summe[kf], &T.Potenz[kf], &T.Potenz[(0u - kf) & 0x3FFF]};
+    }
+    __attribute__((target("avx2"))) __m256i naechste(uint32_t)
+    {
+        if (k >= uint32_t(MaskenTafeln::kZyklus)) {
+            k -= MaskenTafeln::kZyklus;
+            r = uint16_t(r + T.Summe[MaskenTafeln::kZyklus]);
         }
         const __m256i rv = _mm256_set1_epi16(short(r));
         const auto *s = reinterpret_cast<const __m256i *>(&T.Summe[k]);
@@ -497,15 +475,37 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
                                               _mm256_loadu_si256(p));
         const __m256i h1 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(s + 1), rv),
                                               _mm256_loadu_si256(p + 1));
-        // Per 128-bit lane the pack interleaves the halves; the permute restores order.
-        const __m256i maske = _mm256_permute4x64_epi64(
-            _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
-        return entwuerfelnUndPruefen(q + i, maske, z + i, ohne29);
-    };
-    auto weiter = [&]() {
-        i += kStueckAvx2;
         k += kStueckAvx2;
-        st = schritte(st, kStueckAvx2);
+        // Per 128-bit lane the pack interleaves the halves; the permute restores order.
+        return _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
+    }
+    const MaskenTafeln &T;
+    uint32_t k;
+    uint16_t r;
+};
+
+// Whole pieces while none of their bytes ends the record or is dropped;
+// each piece stores all 32 bytes (z has room for them). Returns the bytes
+// taken, which came through as they are. With a hint the pieces before the
+// expected end run without a branch that waits on the data, the piece
+// holding the end is taken whole, and the next record's masks are asked for
+// meanwhile.
+template <class Masken, class... Quelle>
+__attribute__((target("avx2"))) int64_t ganzeStuecke(const uint8_t *q, int64_t verfuegbar,
+                                                     char *z, int platz, uint32_t &state,
+                                                     bool ohne29, const Hinweis &h,
+                                                     const Quelle &...quelle)
+{
+    Masken masken(quelle..., state);
+    // Prefetched here, not in a helper: the compiler drops a call that only prefetches.
+    if (h.inhalt >= 0)
+        for (const void *a : masken.voraus(h.folgeZustand))
+            _mm_prefetch(static_cast<const char *>(a), _MM_HINT_T0);
+    uint32_t st = state; // a local: stores through z may alias the reference
+    int64_t i = 0;
+    auto stueck = [&]() __attribute__((target("avx2"))) {
+        return entwuerfelnUndPruefen(q + i, masken.naechste(st), z + i, ohne29);
     };
     const int64_t raum = std::min<int64_t>(verfuegbar, platz);
     const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kStueckAvx2;
@@ -515,7 +515,8 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
             state = schritte(st, frei);
             return i + frei;
         }
-        weiter();
+        i += kStueckAvx2;
+        st = schritte(st, kStueckAvx2);
     }
     if (h.inhalt >= 0 && raum - i >= kStueckAvx2) {
         const uint32_t treffer = stueck();
@@ -530,9 +531,11 @@ __attribute__((target("avx2"))) int64_t ganzeStueckeTafeln(const MaskenTafeln &T
 const bool kHatAvx2 = __builtin_cpu_supports("avx2");
 #else
 constexpr bool kHatAvx2 = false;
-int64_t ganzeStueckeAvx2(const uint8_t *, int64_t, char *, int, uint32_t &, bool) { return 0; }
-int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char *, int,
-                           uint32_t &, bool, const Hinweis &)
+struct MaskenDirekt {};
+struct MaskenAusTafeln {};
+template <class Masken, class... Quelle>
+int64_t ganzeStuecke(const uint8_t *, int64_t, char *, int, uint32_t &, bool, const Hinweis &,
+                     const Quelle &...)
 {
     return 0;
 }
@@ -557,10 +560,11 @@ int64_t ganzeStueckeTafeln(const MaskenTafeln &, const uint8_t *, int64_t, char 
             const int64_t bisher = gEntwuerfelt.load(std::memory_order_relaxed);
             const int64_t n =
                 bisher >= kTafelnAb
-                    ? ganzeStueckeTafeln(maskenTafeln(), q + i, verfuegbar - i, z + out,
-                                         platz - out, state, ohne29, h)
-                    : ganzeStueckeAvx2(q + i, verfuegbar - i, z + out, platz - out, state,
-                                       ohne29);
+                    ? ganzeStuecke<MaskenAusTafeln>(q + i, verfuegbar - i, z + out,
+                                                    platz - out, state, ohne29, h,
+                                                    maskenTafeln())
+                    : ganzeStuecke<MaskenDirekt>(q + i, verfuegbar - i, z + out, platz - out,
+                                                 state, ohne29, h);
             // A count, not a tally: threads may lose each other's additions.
             if (bisher < kTafelnAb)
                 gEntwuerfelt.store(bisher + n, std::memory_order_relaxed);
