@@ -10,6 +10,8 @@
 #include "textengine/lists/verse_list.h"
 #include "textengine/wordindex/concordance_query.h"
 
+#include <array>
+
 namespace {
 
 enum KlassischesBuch : uint8_t {
@@ -341,8 +343,9 @@ void TStudyExplanationCanon::HoleVerweisAc(const TTextAnsi &Daten, TVerweisInfo 
     const bool nt = (b >= 49 && b <= 75) || b == 77;
     const QString wort = Info.FText;
     QString gesucht;
-    for (const char *vor : nt ? std::initializer_list<const char *>{"NT_", "AT_"}
-                              : std::initializer_list<const char *>{"AT_", "NT_"}) {
+    // Named arrays: lists built inside the condition would end with it.
+    static constexpr std::array<const char *, 2> ntZuerst{"NT_", "AT_"}, atZuerst{"AT_", "NT_"};
+    for (const char *vor : nt ? ntZuerst : atZuerst) {
         gesucht = QLatin1String(vor) + wort;
         LoescheFehler();
         if (TKonkordanz *kon = GetKon(3)) {
