@@ -68,13 +68,6 @@ TGPointLL TGPointStore::GetLL(int iIndex) const
     return {v[0], v[1], StoreHeight() ? v[2] : 0};
 }
 
-std::vector<TGPointLL> TGPointStore::Points() const
-{
-    std::vector<TGPointLL> r;
-    PointsInto(r);
-    return r;
-}
-
 const int32_t *TGPointStore::RawPoints(int &Stride) const
 {
     Stride = itemSize() / 4;
@@ -82,26 +75,16 @@ const int32_t *TGPointStore::RawPoints(int &Stride) const
     return Count() == 0 ? nullptr : static_cast<const int32_t *>(DynArrayPtr(FPointArray, 0));
 }
 
-void TGPointStore::PointsInto(std::vector<TGPointLL> &out) const
+std::vector<TGPointLL> TGPointStore::Points() const
 {
-    const int n = Count();
-    out.resize(static_cast<size_t>(n));
-    if (n == 0)
-        return;
-    const auto *b = static_cast<const uint8_t *>(DynArrayPtr(FPointArray, 0));
-    if (!StoreHeight()) {
-        for (int i = 0; i < n; ++i, b += 8) {
-            int32_t v[2];
-            std::memcpy(v, b, 8);
-            out[static_cast<size_t>(i)] = {v[0], v[1], 0};
-        }
-        return;
+    std::vector<TGPointLL> r(static_cast<size_t>(Count()));
+    int stride = 2;
+    const int32_t *g = RawPoints(stride);
+    for (TGPointLL &p : r) {
+        p = {g[0], g[1], stride > 2 ? g[2] : 0};
+        g += stride;
     }
-    for (int i = 0; i < n; ++i, b += 12) {
-        int32_t v[3];
-        std::memcpy(v, b, 12);
-        out[static_cast<size_t>(i)] = {v[0], v[1], v[2]};
-    }
+    return r;
 }
 
 void TGPointStore::SetPoints(const std::vector<TGPointLL> &points)

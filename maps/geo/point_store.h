@@ -49,8 +49,6 @@ public:
     void PutDD(int iIndex, const TGPointDD &ptDD);
     // All points at once, for the drawing of long chains.
     std::vector<TGPointLL> Points() const;
-    // The same into a buffer that the caller keeps between chains.
-    void PointsInto(std::vector<TGPointLL> &out) const;
     // The stored coordinates themselves: longitude, latitude (and height
     // when stored) per point, `Stride` values apart; none for no points.
     const int32_t *RawPoints(int &Stride) const;

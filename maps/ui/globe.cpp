@@ -100,6 +100,11 @@ QColor ToQColor(TGColor color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+TGColor FromQColor(const QColor &color)
+{
+    return TGColor(color.red()) | (TGColor(color.green()) << 8) | (TGColor(color.blue()) << 16);
+}
+
 TGlobe5::TGlobe5() = default;
 
 TGlobe5::~TGlobe5()
@@ -130,6 +135,17 @@ double TGlobe5::MinScale() const
     return std::min(FViewport.width() / w, FViewport.height() / h);
 }
 
+namespace {
+
+// Globe units rounded and held within ±180° and ±90°.
+TGPointLL onTheGlobe(double lon, double lat)
+{
+    return PointLL(GRound(std::clamp<double>(lon, -GU_180_DEGREE, GU_180_DEGREE)),
+                   GRound32(std::clamp<double>(lat, -GU_90_DEGREE, GU_90_DEGREE)));
+}
+
+} // namespace
+
 void TGlobe5::clampCentre()
 {
     const double lon = std::clamp<double>(FCentre.iLongX, MinLong * GU_DEGREE, MaxLong * GU_DEGREE);
@@ -147,8 +163,7 @@ void TGlobe5::ScaleAbout(double factor, const QPointF &pixel)
     // The fixed point stays under the pixel.
     const double lon = fixed.iLongX - (pixel.x() - FViewport.width() / 2.0) / FScale;
     const double lat = fixed.iLatY + (pixel.y() - FViewport.height() / 2.0) / FScale;
-    FCentre = PointLL(GRound(std::clamp<double>(lon, -GU_180_DEGREE, GU_180_DEGREE)),
-                      GRound32(std::clamp<double>(lat, -GU_90_DEGREE, GU_90_DEGREE)));
+    FCentre = onTheGlobe(lon, lat);
     clampCentre();
 }
 
@@ -156,8 +171,7 @@ void TGlobe5::PanBy(const QPointF &delta)
 {
     const double lon = FCentre.iLongX - delta.x() / FScale;
     const double lat = FCentre.iLatY + delta.y() / FScale;
-    FCentre = PointLL(GRound(std::clamp<double>(lon, -GU_180_DEGREE, GU_180_DEGREE)),
-                      GRound32(std::clamp<double>(lat, -GU_90_DEGREE, GU_90_DEGREE)));
+    FCentre = onTheGlobe(lon, lat);
     clampCentre();
 }
 
@@ -172,8 +186,7 @@ TGPointLL TGlobe5::DeviceToLL(const QPointF &device) const
 {
     const double lon = FCentre.iLongX + (device.x() - FViewport.width() / 2.0) / FScale;
     const double lat = FCentre.iLatY - (device.y() - FViewport.height() / 2.0) / FScale;
-    return PointLL(GRound(std::clamp<double>(lon, -GU_180_DEGREE, GU_180_DEGREE)),
-                   GRound32(std::clamp<double>(lat, -GU_90_DEGREE, GU_90_DEGREE)));
+    return onTheGlobe(lon, lat);
 }
 
 TGMER TGlobe5::VisibleMER() const

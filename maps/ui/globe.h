@@ -79,8 +79,9 @@ private:
 
 enum TGGraticulePosition : uint8_t { gpNone, gpBehind, gpFront };
 
-// A colour of the map (0x00BBGGRR) for QPainter.
+// A colour of the map (0x00BBGGRR) for QPainter, and back.
 QColor ToQColor(TGColor color);
+TGColor FromQColor(const QColor &color);
 
 class TGlobe5 : public TGPresenterGlobe, public TGGlobe {
 public:
@@ -146,7 +147,6 @@ public:
     // The shortest great-circle line between two points with the renderer's
     // pen; only while a render runs.
     void DrawGreatCircle(const TGPointLL &from, const TGPointLL &to);
-    QPainter *Painter() const { return FPainter; }
 
     // --- selection ---
     // The topmost selectable object within `tolerancePixels` of the point.

@@ -209,9 +209,6 @@ private:
 
     std::vector<std::unique_ptr<TGSDBObjectSource>> FSources;
     std::vector<TGGlobeLayer *> FDatabaseLayers;
-    TGMapPoly *FPolyObj = nullptr;
-    QPoint FPanStart;
-    bool FPanning = false;
 };
 
 // "%s (%3.3f°O/%3.3f°N)" and the two-decimal distance; map texts use "."

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kEinheitenProGrad = 5400000.0;
+constexpr double kEinheitenProGrad = GU_DEGREE;
 
 // A span of zero degrees would divide by zero.
 double spanne(double d) { return std::max(std::fabs(d), 1e-7); }

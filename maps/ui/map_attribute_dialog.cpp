@@ -1,6 +1,7 @@
 #include "maps/ui/map_attribute_dialog.h"
 
 #include "core/message_dialogs.h"
+#include "maps/ui/globe.h"
 #include "shell/startup.h"
 
 #include <QCheckBox>
@@ -23,8 +24,6 @@ namespace {
 constexpr int kPunktTypVersatz = 3;
 // The alignments of the placement buttons in their grid order.
 constexpr uint8_t kPlatzierung[9] = {4, 5, 6, 2, 1, 3, 7, 8, 9};
-
-QColor qFarbe(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QSpinBox *zahlFeld(QWidget *parent)
 {
@@ -264,11 +263,10 @@ QWidget *TMapAttributeDlg::farbPanel(QWidget *parent, TMapApply m, const QString
     p->layout()->addWidget(label);
     FFarbLabel[m] = label;
     connect(knopf, &QPushButton::clicked, this, [this, m] {
-        const QColor alt = qFarbe(farbe(m));
+        const QColor alt = ToQColor(farbe(m));
         const QColor neu = QColorDialog::getColor(alt, this);
         if (neu.isValid() && neu != alt)
-            FarbeGewaehlt(m, uint32_t(neu.red()) | (uint32_t(neu.green()) << 8)
-                                 | (uint32_t(neu.blue()) << 16));
+            FarbeGewaehlt(m, FromQColor(neu));
     });
     return p;
 }
@@ -292,7 +290,7 @@ void TMapAttributeDlg::farbeZeigen(TMapApply m)
 {
     if (QLabel *l = FFarbLabel[m]) {
         QPalette p = l->palette();
-        p.setColor(QPalette::Window, qFarbe(farbe(m)));
+        p.setColor(QPalette::Window, ToQColor(farbe(m)));
         l->setPalette(p);
     }
 }

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
@@ -69,7 +68,6 @@ private:
     void fill();
     void readBack();
     void editorGeaendert(QWidget *Editor);
-    void anwenden();
     void automatisch();
     QWidget *panel(QWidget *parent, TMapApply m, const QString &Caption, QWidget *Editor);
     QWidget *farbPanel(QWidget *parent, TMapApply m, const QString &Caption);

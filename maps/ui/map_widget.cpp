@@ -151,8 +151,7 @@ TWidgetKarte::TWidgetKarte(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     g.GraticuleStep = 1.0;
     g.CullPixels = 0.75;
     g.GrayPixels = 1.5;
-    const QColor ws = gp.color(QPalette::Mid);
-    g.SurfaceColor = TGColor(ws.red() | (ws.green() << 8) | (ws.blue() << 16));
+    g.SurfaceColor = FromQColor(gp.color(QPalette::Mid));
 
     FTimer1 = new QTimer(this);
     FTimer1->setSingleShot(true);

@@ -45,13 +45,7 @@ protected:
     {
         h->ReadActualDatasetFromStringlist(QString::fromUtf8(text).split(u'\n'));
     }
-    IGMapPoint *ort(int32_t id)
-    {
-        for (int i = 0; i < h->MainPlaceLayer->ObjectCount(); ++i)
-            if (TGlobeHandler::IdFromMapPoint(h->MainPlaceLayer->Object(i)) == id)
-                return h->MainPlaceLayer->Object(i);
-        return nullptr;
-    }
+    IGMapPoint *ort(int32_t id) { return objektMitId(h->MainPlaceLayer, id); }
     TGPointPresenter *ortPresenter(int32_t id)
     {
         return dynamic_cast<TGPointPresenter *>(h->MainPlaceLayer->Presenters.ByID(id));
@@ -181,8 +175,9 @@ TEST_F(GlobeHandler, TheOpenedPlaceSetsTheAreaAroundIt)
     EXPECT_EQ(h->ZoomMode, 3);
     // The opened place has the look of template 3 on top of its own.
     const TMapAttributesPrim &vorlage3 = *GlobalMapHandler->AttributesTemplates.Get(3)->Single;
-    if (vorlage3.Apply.Has(maBrushColor))
+    if (vorlage3.Apply.Has(maBrushColor)) {
         EXPECT_EQ(ortPresenter(1)->PointBrush.Color, vorlage3.Point.BrushColor);
+    }
 }
 
 TEST_F(GlobeHandler, AnOverrideTitleIsQuotedAfterThePlaceId)

@@ -3,6 +3,8 @@
 // applying and the undo of "Abbruch".
 #include "maps/ui/map_attribute_dialog.h"
 
+#include "map_fixture.h"
+
 #include "core/di_container.h"
 #include "core/message_dialogs.h"
 #include "tests/support/event_waits.h"
@@ -17,22 +19,9 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-namespace {
+using namespace kartentest;
 
-struct Meldungen : ITskDlg {
-    std::vector<QString> texte;
-    int TDMessage(QObject *, const QString &Msg, int, TMsgDlgButtons, TMsgDlgType,
-                  const QString &) override
-    {
-        texte.push_back(Msg);
-        return mrOk;
-    }
-    bool TDProgrammUpdate(QObject *, const QString &, const QString &) override { return false; }
-    bool TDDidYouKnow(QObject *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-};
+namespace {
 
 class AttributeDialog : public ::testing::Test {
 protected:

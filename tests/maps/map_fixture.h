@@ -2,8 +2,9 @@
 // A map module of the tests' own: a small spatial database written by the
 // sample-map writer from a few GMT lines, a place list and datasets in a
 // temporary folder, served to the globe handler and the map widget as the
-// map module's files.
+// map module's files; and a recorder of the messages the program shows.
 
+#include "core/message_dialogs.h"
 #include "core/vocabulary/last_error.h"
 #include "maps/front/sample_map.h"
 #include "maps/sdb/page_cache.h"
@@ -70,6 +71,33 @@ public:
 
     QTemporaryDir dir;
     int abrufe = 0;
+};
+
+// The object of the layer whose data text begins with the id, else null.
+inline IGMapPoint *objektMitId(TGGlobeLayer *Layer, int32_t Id)
+{
+    for (int i = 0; i < Layer->ObjectCount(); ++i)
+        if (TGlobeHandler::IdFromMapPoint(Layer->Object(i)) == Id)
+            return Layer->Object(i);
+    return nullptr;
+}
+
+// The program's message dialogs, recorded; each is answered with `antwort`.
+struct Meldungen : ITskDlg {
+    explicit Meldungen(int Antwort = mrOk) : antwort(Antwort) {}
+    std::vector<QString> texte;
+    int antwort;
+    int TDMessage(QObject *, const QString &Msg, int, TMsgDlgButtons, TMsgDlgType,
+                  const QString &) override
+    {
+        texte.push_back(Msg);
+        return antwort;
+    }
+    bool TDProgrammUpdate(QObject *, const QString &, const QString &) override { return false; }
+    bool TDDidYouKnow(QObject *, const QString &, const QString &, const QString &) override
+    {
+        return false;
+    }
 };
 
 // The map module's program-wide state goes with each test.

@@ -21,22 +21,6 @@ using namespace kartentest;
 
 namespace {
 
-struct Fragen : ITskDlg {
-    std::vector<QString> texte;
-    int antwort = mrCancel;
-    int TDMessage(QObject *, const QString &Msg, int, TMsgDlgButtons, TMsgDlgType,
-                  const QString &) override
-    {
-        texte.push_back(Msg);
-        return antwort;
-    }
-    bool TDProgrammUpdate(QObject *, const QString &, const QString &) override { return false; }
-    bool TDDidYouKnow(QObject *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-};
-
 class MapWidget : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,18 +58,11 @@ protected:
         i.Beschreibung = QStringLiteral("Galiläa\t");
         return i;
     }
-    IGMapPoint *ort(int32_t id)
-    {
-        TGGlobeLayer *l = w->GlobeHandler()->MainPlaceLayer;
-        for (int i = 0; i < l->ObjectCount(); ++i)
-            if (TGlobeHandler::IdFromMapPoint(l->Object(i)) == id)
-                return l->Object(i);
-        return nullptr;
-    }
+    IGMapPoint *ort(int32_t id) { return objektMitId(w->GlobeHandler()->MainPlaceLayer, id); }
 
     KartenModul modul;
     std::shared_ptr<Rueckruf> rueckruf = std::make_shared<Rueckruf>(modul);
-    std::shared_ptr<Fragen> fragen = std::make_shared<Fragen>();
+    std::shared_ptr<Meldungen> fragen = std::make_shared<Meldungen>(mrCancel);
     std::function<uint8_t(int32_t)> vorher;
     uint8_t slotKarte = 7;
     std::unique_ptr<TWidgetKarte> w;

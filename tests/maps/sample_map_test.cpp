@@ -1,9 +1,10 @@
 // The sample map module as a user tries it: open the map of the Bible
 // lands, zoom to Jerusalem, measure the distance to Bethlehem and export
 // the picture.
+#include "map_fixture.h"
+
 #include "maps/front/geodesy.h"
 #include "maps/front/road_presenters.h"
-#include "maps/ui/map_widget.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/sample_work.h"
 #include "tests/support/test_application.h"
@@ -73,11 +74,7 @@ double geodSolve(double lat1, double lon1, double lat2, double lon2)
 
 IGMapPoint *ort(TWidgetKarte &w, int32_t id)
 {
-    TGGlobeLayer *l = w.GlobeHandler()->MainPlaceLayer;
-    for (int i = 0; i < l->ObjectCount(); ++i)
-        if (TGlobeHandler::IdFromMapPoint(l->Object(i)) == id)
-            return l->Object(i);
-    return nullptr;
+    return kartentest::objektMitId(w.GlobeHandler()->MainPlaceLayer, id);
 }
 
 } // namespace

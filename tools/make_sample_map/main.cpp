@@ -6,6 +6,7 @@
 
 #include "maps/front/sample_map.h"
 #include "maps/sdb/page_cache.h"
+#include "platform/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,16 +29,6 @@ bool lesen(const QString &name, QByteArray &data)
         return false;
     data = f.readAll();
     return true;
-}
-
-bool schreiben(const QString &name, const QByteArray &data)
-{
-    QFile f(name + QStringLiteral(".neu"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush())
-        return false;
-    f.close();
-    QFile::remove(name);
-    return QFile::rename(name + QStringLiteral(".neu"), name);
 }
 
 GmtText gmt(const QString &name, QString &error)
@@ -74,7 +65,9 @@ int main(int argc, char **argv)
     const QDir ziel(a[5]);
     if (!QDir().mkpath(a[5]))
         return fail(a[5] + QStringLiteral(": kein Ordner"));
-    if (!schreiben(ziel.filePath(QStringLiteral("Orte.txt")), samplePlaceList(places)))
+    if (platform::replaceFileContent(ziel.filePath(QStringLiteral("Orte.txt")),
+                                     samplePlaceList(places))
+        != 0)
         return fail(QStringLiteral("Orte.txt kann nicht geschrieben werden"));
     // The datasets in their file form: ANSI lines ended by CR LF.
     for (const QFileInfo &fi : QDir(a[4]).entryInfoList({QStringLiteral("*.map")}, QDir::Files)) {
@@ -83,7 +76,7 @@ int main(int argc, char **argv)
             return fail(fi.filePath() + QStringLiteral(": nicht lesbar"));
         text.replace("\r\n", "\n");
         text.replace("\n", "\r\n");
-        if (!schreiben(ziel.filePath(fi.fileName()), text))
+        if (platform::replaceFileContent(ziel.filePath(fi.fileName()), text) != 0)
             return fail(fi.fileName() + QStringLiteral(" kann nicht geschrieben werden"));
     }
     if (!writeSampleMapDatabase(shore, rivers, a[5], error))
