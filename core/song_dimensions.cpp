@@ -17,7 +17,7 @@ int32_t twipsToMm(int32_t t) { return int32_t(int64_t(t) * 10 / 567); }
 
 // Sizes of a settings text are 32-bit and wrap round like the program's
 // integers, instead of overflowing for absurd values.
-int32_t in32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+int32_t in32(int64_t v) { return int32_t(uint32_t(v)); }
 
 class DimensionFields {
 public:

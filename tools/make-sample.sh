@@ -31,6 +31,13 @@ work_complete() {
     -newer "$sample/$1.evt" -print -quit)" ]
 }
 
+# Stops the run when the tool $1 is missing; $2 says what is needed.
+need_tool() {
+  command -v "$1" >/dev/null 2>&1 && return
+  echo "make-sample: $2" >&2
+  exit 1
+}
+
 songbook_sources=("$root/tools/songbook_to_import.py" "$root/tools/sample_songbook" "$root/textmodules")
 build_songbook() {
   local work
@@ -63,10 +70,7 @@ build_word_list() {
     echo "make-sample: $sample/$component is complete."
     return
   fi
-  if ! command -v mod2imp >/dev/null 2>&1; then
-    echo "make-sample: mod2imp (libsword-utils) with $module is needed to export the dictionary." >&2
-    exit 1
-  fi
+  need_tool mod2imp "mod2imp (libsword-utils) with $module is needed to export the dictionary."
   cmake --build "$build" --target vesk_make_sample >/dev/null
   mod2imp "$module" > "$work/$component.imp"
   python3 "$root/tools/strongs_to_import.py" "$work/$component.imp" "$component" \
@@ -91,10 +95,7 @@ if [ -s "$sample/Kelvo_0802.sdb" ] && [ -s "$sample/Orte.txt" ] \
   && [ -z "$(find "${map_sources[@]}" -newer "$sample/Kelvo_0802.sdb" -print -quit)" ]; then
   echo "make-sample: $sample/Kelvo_0802.sdb is complete."
 else
-  if ! command -v gmt >/dev/null 2>&1; then
-    echo "make-sample: gmt (with gmt-gshhg-low) is needed to export the shorelines." >&2
-    exit 1
-  fi
+  need_tool gmt "gmt (with gmt-gshhg-low) is needed to export the shorelines."
   cmake --build "$build" --target vesk_make_sample_map >/dev/null
   # gmt keeps its history in the folder it runs in.
   (cd "$work" && gmt coast -R30/40/28/36 -Dl -M -W > shore.txt && gmt coast -R30/40/28/36 -Dl -M -Ia > rivers.txt)
@@ -115,10 +116,7 @@ if work_complete KJV "$root/tools/kjv_to_import.py"; then
   exit 0
 fi
 
-if ! command -v diatheke >/dev/null 2>&1; then
-  echo "make-sample: diatheke (with sword-text-kjv) is needed to export the text." >&2
-  exit 1
-fi
+need_tool diatheke "diatheke (with sword-text-kjv) is needed to export the text."
 
 cmake --build "$build" --target vesk_make_sample >/dev/null
 

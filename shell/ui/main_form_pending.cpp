@@ -44,6 +44,17 @@ void begriffDlgFuerVerweis(TMainForm &MF, const TVerweisInfo &Info, uint32_t Art
     data.Art = Art;
     AngabeDlgAusfuehren(MF, false, data);
 }
+
+// A map reference in a new map window, or the notice that there is none.
+void karteOeffnen(TMainForm &MF, const TVerweisInfo &Info, bool VomBenutzer)
+{
+    if (!GlobalKartenVerweisOeffnen) {
+        NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Info.FText);
+        return;
+    }
+    if (IWidget *w = MF.mdiCreate(wtKarte))
+        GlobalKartenVerweisOeffnen(*w, Info, VomBenutzer);
+}
 } // namespace
 
 std::function<void(const QString &Was)> GlobalNochNichtVerfuegbarHook;
@@ -97,26 +108,13 @@ void TMainForm::FkMapdateiOeffnen(const QString &Dateiname)
     info.Clear();
     info.St.U = GlobalBibHandler ? GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(346) : 0;
     info.FText = Dateiname;
-    if (!GlobalKartenVerweisOeffnen) {
-        NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Dateiname);
-        return;
-    }
-    if (IWidget *w = mdiCreate(wtKarte))
-        GlobalKartenVerweisOeffnen(*w, info, true);
+    karteOeffnen(*this, info, true);
 }
 
 std::function<void(IWidget &Widget, const TVerweisInfo &Info, bool VomBenutzer)>
     GlobalKartenVerweisOeffnen;
 
-void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info)
-{
-    if (!GlobalKartenVerweisOeffnen) {
-        NochNichtVerfuegbar(QStringLiteral("Die Kartenanzeige"), Info.FText);
-        return;
-    }
-    if (IWidget *w = mdiCreate(wtKarte))
-        GlobalKartenVerweisOeffnen(*w, Info, false);
-}
+void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info) { karteOeffnen(*this, Info, false); }
 
 void TMainForm::FkHtmlInIntTextv(const QString &)
 {

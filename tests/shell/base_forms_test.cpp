@@ -3,6 +3,7 @@
 // with help), the help window stepping aside for a modal dialog, and the
 // helpers of the dialog form.
 
+#include "tests/shell/help_recording.h"
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/ui/form_localisation_ui.h"
@@ -20,20 +21,6 @@
 using namespace textfenster;
 
 namespace {
-
-class HilfeAufzeichnung : public IHelpManager {
-public:
-    void HilfeAufrufenData(int Kind, int Context, const QString &Topic) override
-    {
-        aufrufe.push_back({Kind, Context, Topic});
-    }
-    struct Aufruf {
-        int kind;
-        int kontext;
-        QString thema;
-    };
-    std::vector<Aufruf> aufrufe;
-};
 
 class Grundformen : public TextFenster {
 protected:

@@ -1,10 +1,10 @@
 // The contents side widget: structure lines into the tree and back, the
 // children of an edition, and a node opened into each target.
 
+#include "tests/shell/help_recording.h"
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
-#include "core/message_dialogs.h"
 #include "shell/ui/base_forms.h"
 #include "shell/ui/contents_widget.h"
 #include "shell/ui/edition_choice.h"
@@ -326,21 +326,6 @@ TEST_F(Inhalt, ABookOpensIntoEveryTarget)
     GlobalNochNichtVerfuegbarHook = nullptr;
 }
 
-namespace {
-class HilfeMitschrift : public IHelpManager {
-public:
-    void HilfeAufrufenData(int Kind, int Context, const QString &Topic) override
-    {
-        Aufrufe.push_back({Kind, Context, Topic});
-    }
-    struct Aufruf {
-        int Kind, Context;
-        QString Topic;
-    };
-    std::vector<Aufruf> Aufrufe;
-};
-} // namespace
-
 // The context-help command asks the program help for the widget's context.
 TEST_F(Inhalt, TheContextHelpCommandAsksForTheWidgetsHelpContext)
 {
@@ -348,13 +333,13 @@ TEST_F(Inhalt, TheContextHelpCommandAsksForTheWidgetsHelpContext)
     TVollMainForm &mf = starten();
     TWidgetInhalt *w = inhalt(mf);
     ASSERT_NE(w, nullptr);
-    auto hilfe = std::make_shared<HilfeMitschrift>();
+    auto hilfe = std::make_shared<HilfeAufzeichnung>();
     const std::shared_ptr<IHelpManager> vorher = GlobalHelpManager;
     GlobalHelpManager = hilfe;
     w->HelpContext = 12345;
     ausfuehren(*w, "AcZInhaltKontexthilfe");
     GlobalHelpManager = vorher;
-    ASSERT_EQ(hilfe->Aufrufe.size(), 1u);
-    EXPECT_EQ(hilfe->Aufrufe[0].Kind, kHilfeKontext);
-    EXPECT_EQ(hilfe->Aufrufe[0].Context, 12345);
+    ASSERT_EQ(hilfe->aufrufe.size(), 1u);
+    EXPECT_EQ(hilfe->aufrufe[0].kind, kHilfeKontext);
+    EXPECT_EQ(hilfe->aufrufe[0].kontext, 12345);
 }
