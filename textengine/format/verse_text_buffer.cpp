@@ -78,12 +78,6 @@ void TTextAnsi::Init()
     Puffer[0] = 0;
 }
 
-void TTextAnsi::Leeren()
-{
-    Laenge = 0;
-    Puffer[0] = 0;
-}
-
 void TTextAnsi::LaengePlus()
 {
     if (Laenge < Kapazitaet)
@@ -94,12 +88,6 @@ void TTextAnsi::LaengeMinus()
 {
     if (Laenge > 0)
         --Laenge;
-}
-
-uint16_t TTextAnsi::Abschliessen()
-{
-    Puffer[Laenge] = 0;
-    return Laenge;
 }
 
 QByteArray TTextAnsi::AlsAnsiString()
@@ -248,12 +236,6 @@ void TTextUni::Init()
     Puffer[0] = 0;
 }
 
-void TTextUni::Leeren()
-{
-    Laenge = 0;
-    Puffer[0] = 0;
-}
-
 void TTextUni::LaengePlus()
 {
     if (Laenge < Kapazitaet)
@@ -264,12 +246,6 @@ void TTextUni::LaengeMinus()
 {
     if (Laenge > 0)
         --Laenge;
-}
-
-uint16_t TTextUni::Abschliessen()
-{
-    Puffer[Laenge] = 0;
-    return Laenge;
 }
 
 void TTextUni::Nullen()

@@ -44,11 +44,19 @@ struct TTextAnsi {
 
     void Init();
     void Done() {}
-    void Leeren();
+    void Leeren()
+    {
+        Laenge = 0;
+        Puffer[0] = 0;
+    }
     void LaengeNull() { Laenge = 0; }
     void LaengePlus();
     void LaengeMinus();
-    uint16_t Abschliessen();
+    uint16_t Abschliessen()
+    {
+        Puffer[Laenge] = 0;
+        return Laenge;
+    }
 
     QByteArray AlsAnsiString();
     const char *AlsPChar();
@@ -82,11 +90,19 @@ struct TTextUni {
 
     void Init();
     void Done() {}
-    void Leeren();
+    void Leeren()
+    {
+        Laenge = 0;
+        Puffer[0] = 0;
+    }
     void LaengeNull() { Laenge = 0; }
     void LaengePlus();
     void LaengeMinus();
-    uint16_t Abschliessen();
+    uint16_t Abschliessen()
+    {
+        Puffer[Laenge] = 0;
+        return Laenge;
+    }
     void Nullen();
 
     QString AlsString() const;

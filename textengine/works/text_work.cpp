@@ -449,12 +449,15 @@ struct MaskenDirekt {
 
 // The same masks through the tables, piece after piece from the start's place.
 struct MaskenAusTafeln {
-    MaskenAusTafeln(const MaskenTafeln &Tafeln, uint32_t state) : T(Tafeln)
+    __attribute__((target("avx2"))) MaskenAusTafeln(const MaskenTafeln &Tafeln, uint32_t state)
+        : T(Tafeln)
     {
         const uint32_t k0 = T.platz(state & 0xFFFF);
         // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
         r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
-        k = k0 + 1;
+        rv = _mm256_set1_epi16(short(r));
+        s = &T.Summe[k0 + 1];
+        p = &T.Potenz[k0 + 1];
     }
     // The table lines a record starting from `state` begins with.
     std::array<const void *, 3> voraus(uint32_t state) const
@@ -464,24 +467,27 @@ struct MaskenAusTafeln {
     }
     __attribute__((target("avx2"))) __m256i naechste(uint32_t)
     {
-        if (k >= uint32_t(MaskenTafeln::kZyklus)) {
-            k -= MaskenTafeln::kZyklus;
+        if (s >= &T.Summe[MaskenTafeln::kZyklus]) {
+            s -= MaskenTafeln::kZyklus;
+            p -= MaskenTafeln::kZyklus;
             r = uint16_t(r + T.Summe[MaskenTafeln::kZyklus]);
+            rv = _mm256_set1_epi16(short(r));
         }
-        const __m256i rv = _mm256_set1_epi16(short(r));
-        const auto *s = reinterpret_cast<const __m256i *>(&T.Summe[k]);
-        const auto *p = reinterpret_cast<const __m256i *>(&T.Potenz[k]);
-        const __m256i h0 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(s), rv),
-                                              _mm256_loadu_si256(p));
-        const __m256i h1 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(s + 1), rv),
-                                              _mm256_loadu_si256(p + 1));
-        k += kStueckAvx2;
+        const auto *sv = reinterpret_cast<const __m256i *>(s);
+        const auto *pv = reinterpret_cast<const __m256i *>(p);
+        const __m256i h0 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(sv), rv),
+                                              _mm256_loadu_si256(pv));
+        const __m256i h1 = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_loadu_si256(sv + 1), rv),
+                                              _mm256_loadu_si256(pv + 1));
+        s += kStueckAvx2;
+        p += kStueckAvx2;
         // Per 128-bit lane the pack interleaves the halves; the permute restores order.
         return _mm256_permute4x64_epi64(
             _mm256_packus_epi16(_mm256_srli_epi16(h0, 8), _mm256_srli_epi16(h1, 8)), 0xD8);
     }
     const MaskenTafeln &T;
-    uint32_t k;
+    const uint16_t *s, *p; // the place of the next piece in Summe and Potenz
+    __m256i rv;
     uint16_t r;
 };
 
@@ -510,6 +516,10 @@ __attribute__((target("avx2"))) int64_t ganzeStuecke(const uint8_t *q, int64_t v
     const int64_t raum = std::min<int64_t>(verfuegbar, platz);
     const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kStueckAvx2;
     while (i <= voll) {
+        // The next page is asked for early: the processor's own prefetch
+        // stops at page edges, and the pages of the page cache lie apart.
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(q) + i + 4096),
+                     _MM_HINT_T0);
         if (const uint32_t treffer = stueck()) {
             const int frei = std::countr_zero(treffer);
             state = schritte(st, frei);
