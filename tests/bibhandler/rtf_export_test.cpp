@@ -493,8 +493,7 @@ TEST_F(Dokument, EmptyResultIsAValidDocument)
     EXPECT_TRUE(r.contains(QStringLiteral("<keine Daten gefunden>")));
     EXPECT_TRUE(r.endsWith(QStringLiteral("\r\n}\r\n")));
     EXPECT_EQ(holeAlles(false, *NeuesErgebnisStd()), QStringLiteral("<keine Daten gefunden>"));
-    if (!unrtfProgramm().isEmpty())
-        EXPECT_EQ(einfach(unrtfText(r)), QStringLiteral("<keine Daten gefunden>"));
+    EXPECT_EQ(einfach(unrtfText(r)), QStringLiteral("<keine Daten gefunden>"));
 }
 
 TEST_F(Dokument, PassagesAsPlainTextAndRtf)
@@ -508,12 +507,10 @@ TEST_F(Dokument, PassagesAsPlainTextAndRtf)
             "Denn also hat Gott die Welt geliebt, \\ {x}.\r\nVers 17 von Johannes {drei}.\r\n")));
     const QString rtf = holeAlles(true, *e);
     EXPECT_TRUE(rtf.contains(QStringLiteral("geliebt, \\\\ \\{x\\}.")));
-    if (!unrtfProgramm().isEmpty()) {
-        const QString t = unrtfText(rtf);
-        EXPECT_TRUE(t.contains(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\n")))
-            << std_(t);
-        EXPECT_TRUE(t.contains(QStringLiteral("Vers 17 von Johannes {drei}."))) << std_(t);
-    }
+    const QString t = unrtfText(rtf);
+    EXPECT_TRUE(t.contains(QStringLiteral("Denn also hat Gott die Welt geliebt, \\ {x}.\n")))
+        << std_(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("Vers 17 von Johannes {drei}."))) << std_(t);
 }
 
 TEST_F(Dokument, CombinedReferenceFollowsTheText)
@@ -542,12 +539,10 @@ TEST_F(Dokument, CombinedReferenceFollowsTheText)
                    + QStringLiteral(")»Denn also hat Gott die Welt geliebt, "
                                     "\\ {x}.\r\nVers 17 von Johannes {drei}.«")));
     const QString rtf = holeAlles(true, *e);
-    if (!unrtfProgramm().isEmpty()) {
-        const QString t = einfach(unrtfText(rtf));
-        EXPECT_TRUE(t.startsWith(QStringLiteral("(") + angabe + QStringLiteral(")»Denn also")))
-            << std_(t);
-        EXPECT_TRUE(t.endsWith(QStringLiteral("{drei}.«"))) << std_(t);
-    }
+    const QString t = einfach(unrtfText(rtf));
+    EXPECT_TRUE(t.startsWith(QStringLiteral("(") + angabe + QStringLiteral(")»Denn also")))
+        << std_(t);
+    EXPECT_TRUE(t.endsWith(QStringLiteral("{drei}.«"))) << std_(t);
 }
 
 TEST_F(Dokument, CommentAndWorkName)
@@ -654,14 +649,11 @@ TEST(RtfSample, John3_16To18)
     QString rtf;
     x->HoleAlles(true, QStringLiteral("\r\n"), rtf, QString(), &d, stil, *e, 0);
     EXPECT_EQ(HoleFehler(), 0);
-    if (!unrtfProgramm().isEmpty()) {
-        const QString t = einfach(unrtfText(rtf));
-        EXPECT_TRUE(t.contains(QStringLiteral("For God so loved the world"))) << std_(t);
-        EXPECT_TRUE(t.contains(QStringLiteral("Joh 3,18"))) << std_(t);
-    }
+    const QString t = einfach(unrtfText(rtf));
+    EXPECT_TRUE(t.contains(QStringLiteral("For God so loved the world"))) << std_(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("Joh 3,18"))) << std_(t);
     const QString lo = sofficeText(rtf);
-    if (!lo.isEmpty())
-        EXPECT_TRUE(einfach(lo).contains(QStringLiteral("For God so loved the world"))) << std_(lo);
+    EXPECT_TRUE(einfach(lo).contains(QStringLiteral("For God so loved the world"))) << std_(lo);
     DoneBibHandler();
     LoescheFehler();
 }

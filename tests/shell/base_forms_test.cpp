@@ -60,8 +60,9 @@ TEST_F(Grundformen, TextsComeFromTheHelpContext)
         d.LoadText();
         EXPECT_EQ(d.windowTitle(),
                   f.titel ? TLang::HoleStringW(120990000) : QStringLiteral("Entwurf"));
-        if (f.titel)
+        if (f.titel) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Installieren"));
+        }
         // The components take their texts unless the form is not localised at all.
         EXPECT_EQ(a->text(),
                   f.kontext == 5000 ? QStringLiteral("Aktion") : QStringLiteral("Installieren"));

@@ -75,8 +75,9 @@ TEST_F(ExportFormat, CopyingInRtfPutsPlainTextBesideIt)
         const QMimeData *m = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->hasFormat(QStringLiteral("text/rtf")), mitRtf);
-        if (mitRtf)
+        if (mitRtf) {
             EXPECT_TRUE(m->data(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
+        }
         ASSERT_TRUE(m->hasText()) << "RTF " << mitRtf;
         EXPECT_TRUE(m->text().contains(QStringLiteral("Johannes 3,16 Wort")))
             << m->text().toStdString();

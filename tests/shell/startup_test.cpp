@@ -244,8 +244,9 @@ TEST_F(Start, MainWindowHasRibbonDockPanelsStatusBarAndEveryCommandInGerman)
         ASSERT_NE(a, nullptr) << d.Name;
         // The template commands are named after their templates once the
         // language is applied.
-        if (!QString::fromUtf8(d.Name).startsWith(QLatin1String("AcAVorlage")))
+        if (!QString::fromUtf8(d.Name).startsWith(QLatin1String("AcAVorlage"))) {
             EXPECT_EQ(a->text(), QString::fromUtf8(d.Caption)) << d.Name;
+        }
         if (d.Liste == clMain) {
             TVeskAction *twin = mf.aclMain->Find(QString::fromUtf8(d.Name));
             ASSERT_NE(twin, nullptr) << d.Name;

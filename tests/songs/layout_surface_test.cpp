@@ -25,8 +25,9 @@ TEST(SongDrawingSurface, ObjectsAreCountedAndReleased)
         EXPECT_EQ(s.surface.bkMode(), kTransparent);
         // The empty italic handle of a capella song selects nothing.
         EXPECT_EQ(g.XSelectObject(g.DC, g.HTextKursivFont) == 0, !xml);
-        if (!xml)
+        if (!xml) {
             EXPECT_EQ(s.surface.selectedFont()->font, g.NotenFont);
+        }
         g.CalcEnd();
         EXPECT_EQ(g.ObjektZaehler, 0);
         EXPECT_EQ(s.surface.liveObjects(), before);

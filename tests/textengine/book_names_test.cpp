@@ -181,8 +181,9 @@ TEST(BookNames, RepeatedLookupsAnswerAsTheFirst)
                                                f.tab);
             EXPECT_EQ(b, f.buch) << f.wort << " round " << runde;
             EXPECT_EQ(HoleFehler(), f.fehler) << f.wort << " round " << runde;
-            if (f.fehler != 0)
+            if (f.fehler != 0) {
                 EXPECT_EQ(GlobalFehlerText.get(), QString::fromLatin1(f.text)) << f.wort;
+            }
         }
     // More different words than are kept: the first ones still answer right.
     for (const char *w : {"Gen", "Ex", "Lev", "Num",  "Dtn", "Jos", "Ri",  "Rut",  "Esr", "Neh",

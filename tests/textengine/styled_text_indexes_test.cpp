@@ -188,10 +188,11 @@ protected:
             desc.KonDesc[i] = kons[i];
         FixtureWork fw;
         QString fehler;
-        if (!QFile::exists(dir.filePath(QStringLiteral("stilvoll.evt"))))
+        if (!QFile::exists(dir.filePath(QStringLiteral("stilvoll.evt")))) {
             EXPECT_TRUE(buildFixtureWork(dir.path(), desc.Kompname, QStringLiteral("x"),
                                          styledVerses(), fw, &fehler))
                 << fehler.toStdString();
+        }
         const QString klasse = QStringLiteral("T") + desc.Kompname;
         if (!GlobalWerkFabrik->GetClass(klasse))
             GlobalWerkFabrik->RegisterAct(werkKlasse<StyledWork>(klasse));

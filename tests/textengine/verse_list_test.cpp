@@ -516,8 +516,9 @@ TEST_P(VerseListCleaning, GivesTheSortedMergedListWithoutUndefinedEntries)
     nochmal.Copy(l);
     nochmal.Bereinigen();
     EXPECT_TRUE(nochmal.Equ(l)) << GetParam().vorher;
-    if (l.Count() > 0) // an empty copy need not keep the range mode
+    if (l.Count() > 0) { // an empty copy need not keep the range mode
         EXPECT_EQ(text(nochmal), text(l));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,9 +103,10 @@ TEST(AdapterRegistry, EveryClassBuildsAnInstanceOfItsFamilyBase)
         ASSERT_TRUE(w);
         bool pruefbar = false;
         const bool passt = gehoertZu(w.get(), k.Familie, pruefbar);
-        if (pruefbar)
+        if (pruefbar) {
             EXPECT_TRUE(passt) << k.Klasse.ClassName.toStdString() << " is no "
                                << AdapterFamilienBasis(k.Familie).toStdString();
+        }
         EXPECT_NE(dynamic_cast<TBibel *>(w.get()), nullptr) << k.Klasse.ClassName.toStdString();
     }
 }

@@ -37,24 +37,6 @@ std::vector<FixtureVerse> liturgieVerse()
     return v;
 }
 
-// A liturgy book of the catalogue with room for 18 books, built in Folder.
-std::unique_ptr<TBibel> liturgieOeffnen(const QString &Folder, const QString &Kompname,
-                                        TBibDesc &Desc, QString &Fehler)
-{
-    RegistriereTextmodule();
-    Desc = katalogDesc(Kompname);
-    Desc.BMax = 20;
-    if (!baueWerkDateien(Folder, Kompname, liturgieVerse(), &Fehler))
-        return nullptr;
-    std::unique_ptr<TRegistrierbaresWerk> w = GlobalWerkFabrik
-                                                  ->GetClass(QStringLiteral("T") + Kompname)
-                                                  ->Erzeugen(nullptr, Folder, false, &Desc);
-    auto *b = dynamic_cast<TBibel *>(w.get());
-    if (b)
-        w.release();
-    return std::unique_ptr<TBibel>(b);
-}
-
 TEST(LiturgyBooks, EntryNumbersArePassagesAndBack)
 {
     TabellenWerk<TLiturgyBook> t(243, 20);

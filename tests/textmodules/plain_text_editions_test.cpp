@@ -98,8 +98,9 @@ TEST(PlainTextEditions, MarkedTextBooksAndFiles)
                                        {68, 67}, {69, 70}, {74, 68}, {78, 77}, {0, 0},   {79, 0}};
     for (const auto &[eigen, standard] : std) {
         EXPECT_EQ(w.BuchnrStd(uint8_t(eigen)), standard) << eigen;
-        if (standard != 0)
+        if (standard != 0) {
             EXPECT_EQ(w.BuchnrSpez(uint8_t(standard)), eigen) << standard;
+        }
     }
     for (int s : {0, 78, 79, 80, 81, 82, 84, 85})
         EXPECT_EQ(w.BuchnrSpez(uint8_t(s)), 0) << s;

@@ -66,8 +66,9 @@ TEST(StudyNtEdition, BookMapNamesAndLabels)
     for (const auto &[eigen, std, name] : buecher) {
         EXPECT_EQ(t.werk.BuchnrStd(eigen), std) << int(eigen);
         EXPECT_EQ(t.werk.HoleBuchbezeichnung(eigen), QString::fromUtf8(name)) << int(eigen);
-        if (std != 0)
+        if (std != 0) {
             EXPECT_EQ(t.werk.BuchnrSpez(std), eigen) << int(std);
+        }
     }
     // Standard books the edition lacks.
     for (uint8_t std : {1, 49, 78, 80, 94})

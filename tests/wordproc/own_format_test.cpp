@@ -260,8 +260,9 @@ TEST_F(OwnFormat, HandMadeStructuresAreChecked)
         QString grund;
         EXPECT_EQ(EigenformatLesen(f.Daten, c, true, &grund), f.Gut)
             << f.Name << " " << grund.toStdString();
-        if (!f.Gut)
+        if (!f.Gut) {
             EXPECT_FALSE(grund.isEmpty()) << f.Name;
+        }
     }
 }
 
