@@ -428,6 +428,26 @@ TEST_P(WortLesen, TakesTheWordsOfTheText)
     }
 }
 
+// A buffer kept from word to word whose front the caller cuts off between
+// words (as keyword indexes drop their "!"): each word still comes whole,
+// and nothing is written outside the buffer.
+TEST(WortLesenPuffer, ABufferShortenedAtItsFrontTakesTheNextWordWhole)
+{
+    TFixtureBibel werk;
+    werk.BawBuchstabenTab = nullptr;
+    const QByteArray lang(kWortMax, 'a');
+    TTextAnsi text;
+    text.AnsiStringAnhaengen(lang);
+    QByteArray w;
+    w.reserve(kWortPuffer);
+    for (int i = 0; i < 40; ++i) {
+        int pos = 0;
+        werk.BawHoleNextWortA(text, pos, 255, w);
+        ASSERT_EQ(w, lang.toUpper()) << i;
+        w.remove(0, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     VerseText, WortLesen,
     ::testing::Values(

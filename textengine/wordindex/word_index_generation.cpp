@@ -326,21 +326,6 @@ public:
             }
         };
         const int bMin = bax.DU.BMin, bMax = bax.DU.BMax;
-        const TBDaten *pb = bax.PB.data();
-        const TKDaten *pk = bax.PK.data();
-        const size_t anzahlKapitel = bax.PK.size();
-        // chapterRange, in line: it is asked at every change of chapter.
-        const auto kapitelBereich = [&](int B, int K, int &VMin, int &VMax) {
-            const TBDaten &d = pb[size_t(B - bMin)];
-            if (K < d.KMin || K > d.KMax)
-                return false;
-            const size_t i = size_t(K) + d.VorKapitel - d.KMin;
-            if (i >= anzahlKapitel)
-                return false;
-            VMin = pk[i].VMin;
-            VMax = pk[i].VMax;
-            return VMin <= VMax;
-        };
         int prevB = bMin, prevK = 0, prevV = 0;
         int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
         // The bits of one occurrence gather in code (at most 25) and are
@@ -364,7 +349,7 @@ public:
                     code = 1;
                     n = 2;
                     wert(code, n, k, prevK, kMax);
-                    if (!kapitelBereich(b, k, vMin, vMax) || v < vMin || v > vMax)
+                    if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
                         return fehler();
                     wert(code, n, v, vMin, vMax);
                 }
@@ -376,7 +361,7 @@ public:
                 if (k < kMin || k > kMax)
                     return fehler();
                 wert(code, n, k, kMin, kMax);
-                if (!kapitelBereich(b, k, vMin, vMax) || v < vMin || v > vMax)
+                if (!chapterRange(bax, b, k, vMin, vMax) || v < vMin || v > vMax)
                     return fehler();
                 wert(code, n, v, vMin, vMax);
             }

@@ -286,11 +286,9 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
         ++p;
     }
     const int grenze = std::min(MaxLen > 0 ? MaxLen : kWortMax, kWortMax);
-    // A buffer of its own with room for the longest word and a machine word
-    // more takes the letters in place and is only given its length.
-    char buchstaben[kWortPuffer];
-    const bool direkt = Wort.isDetached() && Wort.capacity() >= kWortPuffer;
-    char *ziel = direkt ? Wort.data() : buchstaben;
+    // The letters gather on the stack, with room for the longest word and a
+    // machine word more; the caller's buffer may have lost room at its front.
+    char ziel[kWortPuffer];
     int k = 0;
     const bool ascii = tab == FGeprueftTab ? FAsciiWieTabelle : asciiBuchstabenWieTabelle(tab);
     if (ascii) {
@@ -323,14 +321,9 @@ void TBawTextObjekt::BawHoleNextWortA(const TTextAnsi &Daten, int &Pos, int MaxL
         k += int(m > 1) & int(k < grenze);
     }
     Pos = p;
-    if (direkt) {
-        ziel[k] = '\0';
-        Wort.data_ptr().size = k;
-        return;
-    }
     Wort.resize(k);
     if (k > 0)
-        std::memcpy(Wort.data(), buchstaben, size_t(k));
+        std::memcpy(Wort.data(), ziel, size_t(k));
 }
 
 void TBawTextObjekt::HoleNaechstesWortA(const TTextAnsi &Daten, int &Pos, int MaxLen,

@@ -389,8 +389,8 @@ private:
 
 const MaskenTafeln &maskenTafeln()
 {
-    static const std::unique_ptr<MaskenTafeln> t = std::make_unique<MaskenTafeln>();
-    return *t;
+    static const MaskenTafeln t;
+    return t;
 }
 
 // Bytes descrambled in this process: the tables pay off once a work is
