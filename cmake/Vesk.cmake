@@ -7,6 +7,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(VESK_IS_CLANG ON)
 endif()
 
+# Relative relocations packed (DT_RELR): a position-independent program then
+# carries a few kilobytes of them instead of a megabyte that every start
+# reads in. GNU ld has the option from 2.38 on; lld 14, which links the test
+# programs of clang builds, does not, so those go without.
+if(NOT VESK_IS_CLANG)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VESK_RELR)
+  if(VESK_RELR)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
+endif()
+
 # libFuzzer needs clang; the fuzz targets are built only there.
 set(VESK_FUZZ ${VESK_IS_CLANG})
 

@@ -92,6 +92,28 @@ TEST_F(TextWork, EveryVerseReadsBackAsImported)
               QStringLiteral("Dies ist die Last, die der \x03Herr\x01 ankündigt <über> Israel."));
 }
 
+// Reading on in a chapter keeps its text file; a file closed or another one
+// opened in between is noticed, and the chapter's own file is opened again.
+TEST_F(TextWork, ReadingOnInAChapterOpensItsFileAgainWhereItChanged)
+{
+    auto pruefe = [&](size_t i) {
+        const FixtureVerse &v = fixture.verses[i];
+        werk->HoleStelleInhaltEinzelA(*a, st(v.B, v.K, v.V));
+        ASSERT_EQ(HoleFehler(), 0) << i;
+        EXPECT_EQ(a->AlsAnsiString(), fixture.records[i]) << i;
+        EXPECT_EQ(werk->AktFNr, 1) << i;
+        EXPECT_TRUE(werk->Bf.IstOffen()) << i;
+    };
+    ASSERT_EQ(fixture.verses[1].K, fixture.verses[0].K);
+    ASSERT_EQ(fixture.verses[2].K, fixture.verses[0].K);
+    pruefe(0);
+    werk->close_text();
+    pruefe(1);
+    ASSERT_TRUE(werk->OeffneTextDatei(2));
+    ASSERT_EQ(werk->AktFNr, 2);
+    pruefe(2);
+}
+
 TEST_F(TextWork, FilesAreFoundInTheSearchPath)
 {
     EXPECT_EQ(werk->HoleIndexname(), path(QStringLiteral("Kurz.bax")));

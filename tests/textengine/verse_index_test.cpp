@@ -142,6 +142,49 @@ TEST_F(VerseIndex, PositionOfTheFollowingRecord)
     LoescheFehler();
 }
 
+// Reading in order steps within the chapter to the next verse with a record
+// of its own; at the chapter's end, or without a selection, nothing moves
+// and the caller takes the long way.
+TEST_F(VerseIndex, StepToTheNextVerseWithARecordOfItsOwn)
+{
+    TBax bax;
+    // 1:1:2 and 1:1:3 share their text, and so do 1:2:2 and 1:2:3 at the
+    // chapter's end.
+    bax.Generate(writePass(QStringLiteral("f.ps2"),
+                           "1 1 1 0\r\n1 1 2 10\r\n1 1 3 10\r\n1 1 4 25\r\n"
+                           "1 2 1 30\r\n1 2 2 40\r\n1 2 3 40\r\n2 1 1 50\r\n"),
+                 0);
+    ASSERT_EQ(HoleFehler(), 0);
+    struct Fall {
+        uint8_t k, v;
+        bool weiter;
+        uint8_t nachV;
+        int32_t vpos;
+    };
+    const Fall faelle[] = {
+        {1, 1, true, 2, 10}, {1, 2, true, 4, 25}, {1, 3, true, 4, 25},
+        {1, 4, false, 4, 25}, {2, 1, true, 2, 40}, {2, 2, false, 2, 40},
+        {2, 3, false, 3, 40},
+    };
+    for (const Fall &f : faelle) {
+        bax.SetStelle(TStelle::Create(1, 1, f.k, f.v));
+        ASSERT_EQ(HoleFehler(), 0);
+        EXPECT_EQ(bax.NaechsterEigenerVers(), f.weiter) << int(f.k) << ':' << int(f.v);
+        EXPECT_EQ(bax.GetStelle(), TStelle::Create(1, 1, f.k, f.nachV)) << int(f.k) << ':' << int(f.v);
+        EXPECT_EQ(bax.VPos, f.vpos) << int(f.k) << ':' << int(f.v);
+        // What it stepped to is what selecting that verse gives.
+        const int32_t nr = bax.VNr, folge = bax.FolgePos();
+        bax.SetStelle(TStelle::Create(1, 1, f.k, f.nachV));
+        EXPECT_EQ(bax.VNr, nr);
+        EXPECT_EQ(bax.VPos, f.vpos);
+        EXPECT_EQ(bax.FolgePos(), folge);
+    }
+    bax.SetStelle(TStelle::Create(1, 1, 1, 9));
+    EXPECT_EQ(HoleFehler(), feVersZuGross);
+    LoescheFehler();
+    EXPECT_FALSE(bax.NaechsterEigenerVers());
+}
+
 TEST_F(VerseIndex, ReadBackSelectAndExport)
 {
     TBax gen;

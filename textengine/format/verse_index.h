@@ -119,6 +119,33 @@ public:
     void SetAkt_V(uint8_t V) override;
     void NextStelle() override;
     void PrevStelle() override;
+    // Steps to the next verse of the chapter whose record is its own, as
+    // stepping verse by verse and comparing VPos would; false, with nothing
+    // moved, where no such verse follows in the chapter or the index stands
+    // on no verse. Reading in order takes it in place of a new selection.
+    bool NaechsterEigenerVers()
+    {
+        if (!FVersGesetzt)
+            return false;
+        size_t nr = size_t(VNr);
+        for (unsigned v = AktV; v < DK.VMax;) {
+            ++v;
+            if (++nr >= PV.size())
+                return false;
+            const uint16_t o = PV[nr];
+            if (o == DV.Textoffset)
+                continue;
+            const int64_t pos = int64_t(DB.Textoffset) + DK.Textoffset + o;
+            if (pos < 0 || pos > INT32_MAX)
+                return false;
+            AktV = uint8_t(v);
+            VNr = int32_t(nr);
+            DV.Textoffset = o;
+            VPos = int32_t(pos);
+            return true;
+        }
+        return false;
+    }
     void FirstStelle();
     void FirstVers();
     void LastVers();

@@ -776,13 +776,18 @@ bool TTextObjekt::positioniereAufVers(const TStelle &St)
 {
     if (!StelleOK(St))
         return false;
-    const int nr = GetFileNr(St.B, St.K, St.V);
-    if (nr == 0) {
-        SetzeFehler(feUngueltigerIndex);
-        return false;
+    const int32_t kapitel = St.B * 256 + St.K;
+    if (kapitel != FDateiFuer || FDateiNr != AktFNr || !Bf.IstOffen()) {
+        const int nr = GetFileNr(St.B, St.K, St.V);
+        if (nr == 0) {
+            SetzeFehler(feUngueltigerIndex);
+            return false;
+        }
+        if (!OeffneTextDatei(nr))
+            return false;
+        FDateiFuer = kapitel;
+        FDateiNr = nr;
     }
-    if (!OeffneTextDatei(nr))
-        return false;
     const int32_t pos = FBax->VPos;
     if (pos < 0 || pos >= Bf.Dateigroesse) {
         SetzeFehlerMitText(feLesefehler, Bf.Dateiname);
@@ -974,6 +979,11 @@ void TTextObjekt::NextVers(TStelle &St)
 {
     if (!StelleOK(St))
         return;
+    // Within a chapter the index steps on from the verse it stands on.
+    if (FBax->NaechsterEigenerVers()) {
+        St.V = FBax->AktV;
+        return;
+    }
     const int32_t pos = FBax->VPos;
     TStelle s = St;
     for (;;) {

@@ -146,4 +146,8 @@ private:
     // one begins: a hint for the reader, never trusted for the text.
     int64_t FHinweisAb = -1;
     int64_t FHinweisBis = -1;
+    // The chapter (book * 256 + chapter) whose text file was opened last and
+    // that file's number: reading on in it asks for no file again.
+    int32_t FDateiFuer = -1;
+    int FDateiNr = 0;
 };
