@@ -47,6 +47,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
+    // 1:1:2 and 1:1:3 share their text, and so do 1:2:2 and 1:2:3 at the
+    // end of their chapter; book 2 has one chapter.
+    void mitGeteiltenVersen(TBax &bax)
+    {
+        bax.Generate(writePass(QStringLiteral("f.ps2"),
+                               "1 1 1 0\r\n1 1 2 10\r\n1 1 3 10\r\n1 1 4 25\r\n1 2 1 30\r\n"
+                               "1 2 2 40\r\n1 2 3 40\r\n2 1 1 50\r\n2 1 2 60\r\n"),
+                     0);
+        ASSERT_EQ(HoleFehler(), 0);
+    }
     QTemporaryDir dir;
     QStringList log;
 };
@@ -116,19 +126,14 @@ TEST_F(VerseIndex, SelectingTheVerseItStandsOnAndAfterAFailedSelection)
 TEST_F(VerseIndex, PositionOfTheFollowingRecord)
 {
     TBax bax;
-    // 1:1:2 and 1:1:3 share their text; book 2 has one chapter.
-    bax.Generate(writePass(QStringLiteral("f.ps2"),
-                           "1 1 1 0\r\n1 1 2 10\r\n1 1 3 10\r\n1 1 4 25\r\n"
-                           "1 2 1 30\r\n1 2 2 40\r\n2 1 1 50\r\n2 1 2 60\r\n"),
-                 0);
-    ASSERT_EQ(HoleFehler(), 0);
+    mitGeteiltenVersen(bax);
     struct Fall {
         uint8_t b, k, v;
         int32_t folge;
     };
     const Fall faelle[] = {
-        {1, 1, 1, 10}, {1, 1, 2, 25}, {1, 1, 3, 25}, {1, 1, 4, 30},
-        {1, 2, 1, 40}, {1, 2, 2, -1}, {2, 1, 1, 60}, {2, 1, 2, -1},
+        {1, 1, 1, 10}, {1, 1, 2, 25}, {1, 1, 3, 25}, {1, 1, 4, 30}, {1, 2, 1, 40},
+        {1, 2, 2, -1}, {1, 2, 3, -1}, {2, 1, 1, 60}, {2, 1, 2, -1},
     };
     for (const Fall &f : faelle) {
         bax.SetStelle(TStelle::Create(1, f.b, f.k, f.v));
@@ -148,13 +153,7 @@ TEST_F(VerseIndex, PositionOfTheFollowingRecord)
 TEST_F(VerseIndex, StepToTheNextVerseWithARecordOfItsOwn)
 {
     TBax bax;
-    // 1:1:2 and 1:1:3 share their text, and so do 1:2:2 and 1:2:3 at the
-    // chapter's end.
-    bax.Generate(writePass(QStringLiteral("f.ps2"),
-                           "1 1 1 0\r\n1 1 2 10\r\n1 1 3 10\r\n1 1 4 25\r\n"
-                           "1 2 1 30\r\n1 2 2 40\r\n1 2 3 40\r\n2 1 1 50\r\n"),
-                 0);
-    ASSERT_EQ(HoleFehler(), 0);
+    mitGeteiltenVersen(bax);
     struct Fall {
         uint8_t k, v;
         bool weiter;
