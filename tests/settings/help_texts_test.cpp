@@ -52,9 +52,11 @@ std::map<int, QString> kontexteImCode()
     };
     static const QRegularExpression zahl(QStringLiteral(R"(\b(\d{4,5})\b)"));
     std::map<int, QString> r;
+    // The uninstaller is a program of its own that ships no help: the
+    // context of its window needs no topic.
     for (const char *ordner :
          {"core", "platform", "textengine", "bibhandler", "shell", "songs", "textmodules", "search",
-          "modules", "maps", "wordproc", "settings", "uninstaller", "converter", "apps"}) {
+          "modules", "maps", "wordproc", "settings", "converter", "apps"}) {
         QDirIterator it(quellordner() + QLatin1Char('/') + QLatin1String(ordner),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
