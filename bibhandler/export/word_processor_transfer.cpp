@@ -211,6 +211,11 @@ void TTransferHandler::HoleErgebnis(bool Rtf, uint8_t AU, const IErgebnis &Erg)
     }
     if (art == kTransferNurZwischenablage)
         return;
+    ZwischenablageUebergeben();
+}
+
+void TTransferHandler::ZwischenablageUebergeben()
+{
     if (configurationData() && !configurationData()->GetString(ksTextvName).trimmed().isEmpty())
         ExtTextv();
     MeldungInfoNr(nullptr, kTextTransferEinfuegen);

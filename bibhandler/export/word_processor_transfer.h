@@ -93,6 +93,10 @@ public:
     // processor starts it and asks the user to paste. A failure to fill the
     // clipboard leaves error 9 pending for the caller.
     void HoleErgebnis(bool Rtf, uint8_t AU, const IErgebnis &Erg);
+    // What the clipboard holds goes to the external word processor: it is
+    // started when one is set, and the user is asked to paste. No keys are
+    // ever sent into another program's window.
+    void ZwischenablageUebergeben();
     // Adjusts Stil after the user changed it.
     void KorrigiereStil();
 

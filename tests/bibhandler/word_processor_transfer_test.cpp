@@ -325,6 +325,34 @@ TEST_F(Transfer, WordProcessorIsStartedAndTheUserAskedToPaste)
     EXPECT_EQ(m.readAll(), QByteArray("--writer a b\n"));
 }
 
+// A window that put its own content on the clipboard hands it on the same
+// way: the word processor is started and the user asked to paste; without
+// one set, only the request to paste.
+TEST_F(Transfer, TheClipboardGoesToTheExternalWordProcessor)
+{
+    const QString marke = dir.path() + QStringLiteral("/gestartet");
+    const QString prog = dir.path() + QStringLiteral("/textv");
+    ausfuehrbar(prog, QByteArray("#!/bin/sh\necho \"$@\" > ") + marke.toUtf8() + "\n");
+    kfg.SetString(ksTextvName, QString());
+    handler.ZwischenablageUebergeben();
+    ASSERT_EQ(rec->Aufrufe.size(), 1u);
+    EXPECT_TRUE(rec->Aufrufe[0].Msg.contains(QStringLiteral("Zwischenablage")))
+        << std_(rec->Aufrufe[0].Msg);
+    EXPECT_FALSE(QFile::exists(marke));
+
+    kfg.SetString(ksTextvName, prog + QStringLiteral(" --writer"));
+    handler.ZwischenablageUebergeben();
+    ASSERT_EQ(rec->Aufrufe.size(), 2u);
+    EXPECT_TRUE(rec->Aufrufe[1].Msg.contains(QStringLiteral("Zwischenablage")))
+        << std_(rec->Aufrufe[1].Msg);
+    QFile m(marke);
+    waitUntil([&] { return m.exists() && m.size() > 0; });
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m.readAll(), QByteArray("--writer\n"));
+    // Nothing of the passages' own clipboard is touched.
+    EXPECT_TRUE(ablage.texte.empty());
+}
+
 TEST_F(Transfer, ExtTextvErrors)
 {
     kfg.SetString(ksTextvName, QString());

@@ -2206,10 +2206,26 @@ bool TTXTextControl::TableDeleteColumn()
 
 int TTXTextControl::TableNext(int Id)
 {
-    std::vector<int> ids;
+    std::vector<QTextTable *> tabellen;
+    int hoechste = 9;
     for (QTextFrame *f : AktivesDokument()->rootFrame()->childFrames())
-        if (auto *t = qobject_cast<QTextTable *>(f))
-            ids.push_back(t->format().intProperty(TabellenIdProperty));
+        if (auto *t = qobject_cast<QTextTable *>(f)) {
+            tabellen.push_back(t);
+            hoechste = std::max(hoechste, t->format().intProperty(TabellenIdProperty));
+        }
+    // Tables that came with a loaded document have no number yet: they get
+    // the next free ones, so that the table calls reach them too.
+    std::vector<int> ids;
+    for (QTextTable *t : tabellen) {
+        int id = t->format().intProperty(TabellenIdProperty);
+        if (id == 0) {
+            id = ++hoechste;
+            QTextTableFormat tf = t->format();
+            tf.setProperty(TabellenIdProperty, id);
+            t->setFormat(tf);
+        }
+        ids.push_back(id);
+    }
     if (Id == 0)
         return ids.empty() ? 0 : ids.front();
     auto it = std::find(ids.begin(), ids.end(), Id);
