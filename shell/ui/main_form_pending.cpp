@@ -3,6 +3,7 @@
 // subsystem arrives.
 #include "shell/ui/main_form_logic.h"
 
+#include "bibhandler/export/word_processor_transfer.h"
 #include "bibhandler/handler/bib_handler.h"
 #include "core/configuration_io.h"
 #include "core/file_utils.h"
@@ -12,9 +13,11 @@
 #include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/address_card_hook.h"
 #include "shell/ui/html_widget.h"
 #include "shell/ui/analysis_hooks.h"
 #include "shell/ui/help_hooks.h"
+#include "shell/ui/html_import_hook.h"
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/main_form_internal.h"
@@ -116,9 +119,26 @@ std::function<void(IWidget &Widget, const TVerweisInfo &Info, bool VomBenutzer)>
 
 void TMainForm::KartenVerweisOeffnen(TVerweisInfo &Info) { karteOeffnen(*this, Info, false); }
 
-void TMainForm::FkHtmlInIntTextv(const QString &)
+std::function<QByteArray(const QString &Html)> GlobalHtmlZuTxTextcontrol;
+
+void TMainForm::FkHtmlInIntTextv(const QString &HtmlData)
 {
-    NochNichtVerfuegbar(QStringLiteral("Die Übernahme von HTML in die Textverarbeitung"));
+    if (!GlobalHtmlZuTxTextcontrol) {
+        NochNichtVerfuegbar(QStringLiteral("Die Übernahme von HTML in die Textverarbeitung"));
+        return;
+    }
+    QByteArray daten;
+    try {
+        daten = GlobalHtmlZuTxTextcontrol(HtmlData);
+    } catch (const std::exception &e) {
+        MeldungFehler(QString::fromUtf8(e.what()));
+        return;
+    }
+    IWidgetTextv *t = M->ErstesTextvFenster(false);
+    if (!t)
+        t = dynamic_cast<IWidgetTextv *>(CreateTextvI(0, 4, QString(), VorlageFuer(7, 0), false));
+    if (t)
+        t->LoadFromMemory(daten);
 }
 
 void TMainForm::FkZwischenablageInIntTextv()
@@ -132,7 +152,8 @@ void TMainForm::FkZwischenablageInIntTextv()
 
 void TMainForm::FkZwischenablageInExtTextv()
 {
-    NochNichtVerfuegbar(QStringLiteral("Die Übergabe an die externe Textverarbeitung"));
+    if (GlobalTransferHandler)
+        GlobalTransferHandler->ZwischenablageUebergeben();
 }
 
 void TMainForm::FkKonfigurationsDialog(TKonfigurationsDlgTyp Typ)
@@ -365,9 +386,14 @@ void TMainForm::User_StichwortDlg(TVerweisInfo &Info)
     NochNichtVerfuegbar(QStringLiteral("Die Stichwortsuche"), Info.FText);
 }
 
+std::function<void(QWidget *Owner)> GlobalAdresskarteiZeigen;
+
 void TMainForm::AcTAdresskarteiExecute()
 {
-    NochNichtVerfuegbar(QStringLiteral("Die Adresskartei"));
+    if (GlobalAdresskarteiZeigen)
+        GlobalAdresskarteiZeigen(M);
+    else
+        NochNichtVerfuegbar(QStringLiteral("Die Adresskartei"));
 }
 
 void TMainForm::AcTBegriffausTextExecute()

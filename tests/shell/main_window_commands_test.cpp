@@ -8,7 +8,9 @@
 #include "core/ui/file_dialog.h"
 #include "platform/desktop.h"
 #include "platform/ui/ribbon.h"
+#include "shell/ui/address_card_hook.h"
 #include "shell/ui/main_form_logic.h"
+#include "wordproc/ui/address_card_dialog.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -54,6 +56,7 @@ protected:
         dateien = std::make_shared<DateiAbbruch>();
         GlobalDateiDialogAnzeige = dateien;
         GlobalNochNichtVerfuegbarHook = [this](const QString &was) { hinweise << was; };
+        RegistriereAdresskartei();
         qApp->installEventFilter(&schliesser);
         alterOeffner = platform::desktopOpener();
         // The desktop's opener writes what it was asked to open into a file.
@@ -70,6 +73,7 @@ protected:
     {
         qApp->removeEventFilter(&schliesser);
         GlobalNochNichtVerfuegbarHook = nullptr;
+        GlobalAdresskarteiZeigen = nullptr;
         GlobalDateiDialogAnzeige.reset();
         platform::setDesktopOpener(alterOeffner);
         TextFenster::TearDown();
@@ -286,6 +290,8 @@ TEST_F(BefehleDesHauptfensters, EachCommandDoesItsWorkOrShowsTheNotice)
     // Every notice names what is not there yet.
     for (const QString &h : hinweise)
         EXPECT_FALSE(h.trimmed().isEmpty());
+    // The address card is there: its command opened the dialog.
+    EXPECT_FALSE(hinweise.contains(QStringLiteral("Die Adresskartei")));
     EXPECT_FALSE(mf.isVisible());
 }
 

@@ -5,6 +5,7 @@
 #include "tests/wordproc/word_processor_fixture.h"
 
 #include "core/configuration_record.h"
+#include "shell/ui/window_communication.h"
 #include "wordproc/passage_transfer.h"
 #include "wordproc/ui/text_fields.h"
 
@@ -143,6 +144,39 @@ TEST_F(Uebergabe, APassageIntoAFieldReplacesItsTextAndTheFieldSurvives)
     t->TX->SetFieldCurrent(id);
     EXPECT_EQ(t->TX->FieldText(), QStringLiteral("<leeres Feld>"));
     suchfeldPruefen(*t->TX, id, QStringLiteral("FeldSuche_1_1"), QStringLiteral("$T|%b=Lesung"));
+}
+
+// A page of the program (a synopsis) goes into the first word processor,
+// or into a new one when there is none; a window's clipboard goes to the
+// external word processor with the request to paste.
+TEST_F(Uebergabe, PagesAndTheClipboardReachTheWordProcessors)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    auto textfenster = [&] {
+        std::vector<TWidgetTextverarbeitung *> r;
+        for (QMdiSubWindow *s : mf.MdiArea->subWindowList())
+            if (auto *t = dynamic_cast<TWidgetTextverarbeitung *>(s->widget()))
+                r.push_back(t);
+        return r;
+    };
+    ASSERT_TRUE(textfenster().empty());
+    GlobalFensterKomm->FkHtmlInIntTextv(
+        QStringLiteral("<p>Mt 3,1 <font face=\"SIL Galatia\">logos</font><!--G--> [[142]]</p>"));
+    processPendingEvents();
+    ASSERT_EQ(textfenster().size(), 1u);
+    TWidgetTextverarbeitung *t = textfenster().front();
+    EXPECT_TRUE(t->TX->Text().contains(QStringLiteral("Mt 3,1 logos \u017d"))) << t->TX->Text().toStdString();
+    GlobalFensterKomm->FkHtmlInIntTextv(QStringLiteral("<p>Mk 1,2</p>"));
+    processPendingEvents();
+    ASSERT_EQ(textfenster().size(), 1u);
+    EXPECT_TRUE(t->TX->Text().contains(QStringLiteral("Mk 1,2")));
+
+    const qsizetype vorher = meldungen().size();
+    GlobalFensterKomm->FkZwischenablageInExtTextv();
+    ASSERT_EQ(meldungen().size(), vorher + 1);
+    EXPECT_TRUE(meldungen().back().contains(QStringLiteral("Zwischenablage")))
+        << meldungen().back().toStdString();
 }
 
 TEST_F(Uebergabe, PastingAnEmptyClipboardIntoAFieldLeavesItsStandInText)

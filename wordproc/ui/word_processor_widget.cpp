@@ -13,11 +13,14 @@
 #include "core/vocabulary/last_error.h"
 #include "shell/ui/contents_widget.h"
 #include "shell/ui/data_module.h"
+#include "shell/ui/html_import_hook.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/vesk_action.h"
 #include "shell/ui/window_communication.h"
 #include "textengine/format/bib_stream.h"
 #include "textengine/format/file_access.h"
+#include "wordproc/ui/address_card_dialog.h"
+#include "wordproc/ui/html_to_text_control.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -664,4 +667,7 @@ void RegistriereTextverarbeitungWidget()
     GlobalWidgetFactory->RegisterWidgetClass(wtTextver, [](QWidget *AOwner) -> TFrameWidgetBase * {
         return new TWidgetTextverarbeitung(AOwner);
     });
+    GlobalHtmlZuTxTextcontrol = HtmlInTextControl;
+    // The address card comes with the word processor that fills address fields from it.
+    RegistriereAdresskartei();
 }
