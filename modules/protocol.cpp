@@ -1,0 +1,3 @@
+#include "modules/protocol.h"
+
+std::shared_ptr<IProtokoll> GlobalProtokoll;
