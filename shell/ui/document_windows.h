@@ -51,7 +51,11 @@ public:
     virtual void SetTextFormat(uint16_t Wert) = 0;
     virtual void SetzeCaption() = 0;
     virtual void SpeichernUnter() = 0;
+    // Brings the enabled and checked states of the window's commands in
+    // step with the control.
     virtual void StatusAbfragen() = 0;
+    // Zooms the text (percent, kept within 10..400).
+    virtual void SetzeZoom(int Prozent) = 0;
     // Pastes the clipboard at the caret, with the focus lent to the control.
     virtual void ZwischenablageInIntTextv() = 0;
 };

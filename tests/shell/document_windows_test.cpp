@@ -35,6 +35,7 @@ public:
     void SetDateiname(const QString &Name) override { Datei = Name; }
     void SetzeCaption() override { ++Captions; }
     void StatusAbfragen() override { ++Status; }
+    void SetzeZoom(int) override {}
     bool GetNurAnzeige() const override { return NurAnzeige; }
     void Aktivieren(bool Aktivieren) override { Vorne.push_back(Aktivieren); }
     void AcTBegriffExecute() override {}

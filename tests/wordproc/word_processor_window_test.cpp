@@ -397,8 +397,11 @@ TEST_F(Fenster, TheRibbonsEditingCommandsActOnTheTextOrSaySoBeforeTheyExist)
     EXPECT_TRUE(hinweise.isEmpty());
     befehl("AcVZFett");
     befehl("AcAvZ200");
+    EXPECT_TRUE(hinweise.isEmpty());
+    EXPECT_EQ(t->TX->ZoomFactor(), 200);
+    befehl("AcVLAlleFelderZurueck");
     EXPECT_EQ(hinweise,
-              QStringList(2, QStringLiteral("Die Bearbeitungsbefehle der Textverarbeitung")));
+              QStringList(1, QStringLiteral("Die Bearbeitungsbefehle der Textverarbeitung")));
     GlobalNochNichtVerfuegbarHook = nullptr;
 }
 

@@ -120,10 +120,10 @@ void TTxDruckvorschauDlg::reject()
     TDialogForm::reject();
 }
 
-TTxDruckvorschauDlg *TxDruckvorschauDlg()
+TTxDruckvorschauDlg *TxDruckvorschauDlg(QWidget *Owner)
 {
     static QPointer<TTxDruckvorschauDlg> dlg;
     if (!dlg)
-        dlg = new TTxDruckvorschauDlg;
+        dlg = new TTxDruckvorschauDlg(Owner);
     return dlg;
 }

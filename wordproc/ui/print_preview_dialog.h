@@ -32,5 +32,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 };
 
-// The one print preview of the program, made on first use.
-TTxDruckvorschauDlg *TxDruckvorschauDlg();
+// The one print preview of the program, made on first use (owned by Owner
+// then, so that it goes with it).
+TTxDruckvorschauDlg *TxDruckvorschauDlg(QWidget *Owner = nullptr);

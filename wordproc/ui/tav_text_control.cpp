@@ -1,6 +1,7 @@
 #include "wordproc/ui/tav_text_control.h"
 
 #include "bibhandler/display/passage_text_fetcher.h"
+#include "core/ui/file_dialog.h"
 #include "core/vocabulary/last_error.h"
 #include "platform/safe_file.h"
 #include "textmodules/german_editions_catalogue.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -283,10 +283,15 @@ void TTavTXTextControl::Feldinhaltloeschen()
 int TTavTXTextControl::InsertObject(bool AlsZeichen, int Links, int Oben, const QString &Datei)
 {
     QString datei = Datei;
-    if (datei.isEmpty())
-        datei = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Objekt einfügen"), QString(),
-            QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (datei.isEmpty()) {
+        // Through the program's one file dialog, which tests answer.
+        TDateiDialogAnfrage anfrage;
+        anfrage.Titel = QStringLiteral("Objekt einfügen");
+        anfrage.Filter = QStringList{QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.gif)")};
+        int index = 0;
+        if (!DateiDialogAnfrageZeigen(anfrage, datei, index, this))
+            datei.clear();
+    }
     if (datei.isEmpty())
         return 0;
     if (AlsZeichen)

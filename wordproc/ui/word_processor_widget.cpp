@@ -2,6 +2,8 @@
 
 #include "bibhandler/display/passage_text_fetcher.h"
 #include "bibhandler/export/rtf_export.h"
+#include "bibhandler/ui/template_choice_dialog.h"
+#include "bibhandler/ui/text_presentation_dialog.h"
 #include "core/configuration_record.h"
 #include "core/file_dialog_kinds.h"
 #include "core/language.h"
@@ -9,6 +11,7 @@
 #include "core/program_helpers.h"
 #include "core/program_state.h"
 #include "core/ui/file_dialog.h"
+#include "core/ui/program_helpers_ui.h"
 #include "core/vocabulary/document_kind.h"
 #include "core/vocabulary/last_error.h"
 #include "shell/ui/contents_widget.h"
@@ -20,19 +23,31 @@
 #include "textengine/format/bib_stream.h"
 #include "textengine/format/file_access.h"
 #include "wordproc/ui/address_card_dialog.h"
+#include "wordproc/ui/field_dialog.h"
+#include "wordproc/ui/frame_dialog.h"
 #include "wordproc/ui/html_to_text_control.h"
+#include "wordproc/ui/insert_table_dialog.h"
+#include "wordproc/ui/page_dialog.h"
+#include "wordproc/ui/picture_dialog.h"
+#include "wordproc/ui/print_preview_dialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -98,6 +113,49 @@ bool istUnbenannt(const QString &Name)
     return Name.isEmpty() || Name == TLang::HoleStringW(kTextUnbenannt);
 }
 
+inline constexpr int32_t kFrageGanzenTextLoeschen = 13000090;
+inline constexpr int32_t kHinweisVorlageInt = 13000072;
+inline constexpr int32_t kTextStilInt = 13000034;
+
+const QString kFilterTextEinfuegen = QStringLiteral(
+    "Text (*.txt)|*.txt|Word Format (*.doc)|*.doc|Word Format (*.docx)|*.docx|RTF Format "
+    "(*.rtf)|*.rtf|HTML Format(*.htm), (*.html)|*.htm;*.html");
+
+// A filter of description and pattern pairs between "|" in the form of the
+// file dialog: the description, with the patterns in brackets unless it
+// ends with them already.
+QStringList dialogFilter(const QString &Filter)
+{
+    QStringList r;
+    const QStringList teile = Filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        const QString muster = QStringLiteral("(") + QString(teile[i + 1]).replace(u';', u' ')
+                               + u')';
+        r << (teile[i].endsWith(muster) ? teile[i] : teile[i] + u' ' + muster);
+    }
+    return r;
+}
+
+// The control's colours are 0x00BBGGRR.
+QColor farbeAusBgr(int Farbe)
+{
+    return QColor(Farbe & 0xFF, (Farbe >> 8) & 0xFF, (Farbe >> 16) & 0xFF);
+}
+
+int bgrAusFarbe(const QColor &Farbe)
+{
+    return Farbe.red() | (Farbe.green() << 8) | (Farbe.blue() << 16);
+}
+
+// The hourglass over the program for the time of a command.
+class WarteCursor {
+public:
+    WarteCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WarteCursor() { QApplication::restoreOverrideCursor(); }
+    WarteCursor(const WarteCursor &) = delete;
+    WarteCursor &operator=(const WarteCursor &) = delete;
+};
+
 } // namespace
 
 QString TextFormatTitelZusatz(uint16_t TextFormat)
@@ -117,6 +175,34 @@ int TextFormatFilterIndex(uint16_t TextFormat)
         if (kFilterFormate[i] == TextFormat)
             return int(i);
     return 0;
+}
+
+int TextvZoomGroesser(int Zoom)
+{
+    if (Zoom >= 400)
+        return Zoom;
+    return std::min(400, Zoom + (Zoom < 40 ? 5 : Zoom < 80 ? 10 : 20));
+}
+
+int TextvZoomKleiner(int Zoom)
+{
+    if (Zoom <= 10)
+        return Zoom;
+    return std::max(10, Zoom - (Zoom < 50 ? 5 : Zoom < 100 ? 10 : 20));
+}
+
+int TextvEinfuegeFormat(const QString &Datei)
+{
+    const QString endung = Datei.right(3).toUpper();
+    if (endung == u"OCX")
+        return txfDocx;
+    if (endung == u"DOC")
+        return txfDoc;
+    if (endung == u"RTF")
+        return txfRtf;
+    if (endung == u"HTM" || endung == u"TML")
+        return txfHtml;
+    return txfAnsiText;
 }
 
 // --- Construction -------------------------------------------------------------------
@@ -162,6 +248,22 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
         if (CreateFertig && !IsDestroying)
             Dirty = true;
     });
+    connect(TX, &TTXTextControl::OnPosChange, this, [this] { StatusAbfragen(); });
+    connect(TX, &TTXTextControl::OnHeaderFooterActivated, this, [this](int Bit) {
+        AktHeaderFooter = Bit;
+        StatusAbfragen();
+    });
+    connect(TX, &TTXTextControl::OnHeaderFooterDeactivated, this, [this](int) {
+        AktHeaderFooter = 0;
+        StatusAbfragen();
+    });
+    DruckerPruefen = [] { return DruckerVorhanden(); };
+    DruckDialog = [this](QPrinter &Drucker, int Seiten) {
+        QPrintDialog d(&Drucker, this);
+        d.setMinMax(1, Seiten);
+        d.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        return d.exec() == QDialog::Accepted;
+    };
 
     ActionListStandard = new TActionList(this, QStringLiteral("ActionListStandard"));
     befehl("AcDSpeichern", [this] { Speichern(); });
@@ -170,29 +272,9 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
     befehl("AcTStichwort", [this] { DoAngabe(2); });
     befehl("AcTBegriff", [this] { DoAngabe(3); });
     befehl("AcBVerweiseAuswerten", [this] { DoAngabe(4); });
-    // The clipboard and undo commands of the ribbon act on the text.
-    auto amText = [this](std::function<void()> Tun) {
-        return [this, Tun = std::move(Tun)] {
-            try {
-                Tun();
-            } catch (const std::exception &) {
-                // The control has set the error; the window stays as it is.
-            }
-            StatusAbfragen();
-        };
-    };
-    befehl("AcBvAusschneiden", amText([this] { TX->Clip(1); }));
-    befehl("AcBKopieren", amText([this] { TX->Clip(2); }));
-    befehl("AcBvEinfuegen", amText([this] { TX->Clip(3); }));
-    befehl("AcBvLoeschen", amText([this] { TX->Clip(4); }));
-    befehl("AcBvRueckgaengig", amText([this] { TX->Undo(); }));
-    befehl("AcBvWiederholen", amText([this] { TX->Redo(); }));
-    befehl("AcBvAllesMarkieren", amText([this] {
-               TX->SetSelStart(0);
-               TX->SetSelLength(-1);
-           }));
-    // The other editing, view and print commands of the word processor are
-    // not built yet: they say so instead of doing nothing.
+    befehleVerbinden();
+    // The commands whose bodies belong to the field and service-form
+    // commands, which are not built yet: they say so instead of doing nothing.
     if (DM)
         for (TVeskAction *m : DM->aclMain->Actions) {
             if (!(m->XVisibleBei() & avb(childTextv)) || m->Category == u"_Menü"
@@ -208,8 +290,9 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
     dxBarPopupMenuWgTextverarbeitung = new QMenu(this);
     dxBarPopupMenuWgTextverarbeitung->setObjectName(
         QStringLiteral("dxBarPopupMenuWgTextverarbeitung"));
-    for (const char *n : {"AcTStellenangabe", "AcTStichwort", "AcTBegriff", "AcBVerweiseAuswerten",
-                          "", "AcDSpeichern", "AcDSpeichernUnter"}) {
+    for (const char *n :
+         {"AcRVorlageInt", "AcRTextdarstellungInt", "", "AcBvRueckgaengig", "", "AcBvAusschneiden",
+          "AcBKopieren", "AcBvEinfuegen", "", "AcVLFeldinhaltloeschen"}) {
         if (!*n)
             dxBarPopupMenuWgTextverarbeitung->addSeparator();
         else if (TVeskAction *a = ActionListStandard->Find(QString::fromLatin1(n)))
@@ -218,6 +301,9 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
     if (QTextEdit *e = TX->Editor()) {
         e->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint &P) {
+            ParentDatenHolenAlle(GetWgActionhandler());
+            SetzeActionlistSichtbarkeit(ActionListStandard, actTextver);
+            WgActionsAktualisieren();
             StatusAbfragen();
             dxBarPopupMenuWgTextverarbeitung->popup(e->mapToGlobal(P));
         });
@@ -254,6 +340,424 @@ TVeskAction *TWidgetTextverarbeitung::befehl(const char *Name, std::function<voi
     if (a->text().isEmpty())
         a->setText(QString::fromLatin1(Name));
     return a;
+}
+
+TVeskAction *TWidgetTextverarbeitung::aktion(const char *Name) const
+{
+    return ActionListStandard ? ActionListStandard->Find(QString::fromLatin1(Name)) : nullptr;
+}
+
+void TWidgetTextverarbeitung::setzeChecked(const char *Name, bool Wert)
+{
+    if (TVeskAction *a = aktion(Name)) {
+        a->setCheckable(true);
+        a->setChecked(Wert);
+    }
+}
+
+void TWidgetTextverarbeitung::setzeEnabled(const char *Name, bool Wert)
+{
+    if (TVeskAction *a = aktion(Name))
+        a->setEnabled(Wert);
+}
+
+void TWidgetTextverarbeitung::befehleVerbinden()
+{
+    // A failing control call leaves the text as it is (the control has set
+    // its error); the states follow every command.
+    auto amText = [this](std::function<void()> Tun) {
+        return [this, Tun = std::move(Tun)] {
+            try {
+                Tun();
+            } catch (const std::exception &) {
+                LoescheFehler();
+            }
+            StatusAbfragen();
+        };
+    };
+    befehl("AcDDrucken", [this] { Drucken(); });
+    befehl("AcBDrucken", [this] { Drucken(); });
+    befehl("AcDDruckvorschau", [this] { Druckvorschau(); });
+
+    befehl("AcBvRueckgaengig", amText([this] { TX->Undo(); }));
+    befehl("AcBvWiederholen", amText([this] { TX->Redo(); }));
+    befehl("AcBvAusschneiden", amText([this] { TX->Clip(1); }));
+    befehl("AcBKopieren", amText([this] { TX->Clip(2); }));
+    befehl("AcBvEinfuegen", amText([this] { TX->Clip(3); }));
+    befehl("AcBvLoeschen", amText([this] { TX->Clip(4); }));
+    befehl("AcBvAllesLoeschen", amText([this] {
+               if (FrageJaNeinNr(this, kFrageGanzenTextLoeschen) != mrYes)
+                   return;
+               TX->SetSelStart(0);
+               TX->SetSelLength(-1);
+               TX->Clip(4);
+           }));
+    befehl("AcBvAllesMarkieren", amText([this] {
+               WarteCursor warten;
+               TX->SetSelStart(0);
+               TX->SetSelLength(-1);
+           }));
+    befehl("AcBvSuchen", amText([this] { TX->FindReplace(1); }));
+    befehl("AcBvErsetzen", amText([this] { TX->FindReplace(2); }));
+    befehl("AcBvTabelleZeileLoeschen", amText([this] {
+               if (TX->TableDeleteLines())
+                   Dirty = true;
+           }));
+    befehl("AcBvTabelleSpalteLoeschen", amText([this] {
+               if (TX->TableDeleteColumn())
+                   Dirty = true;
+           }));
+
+    befehl("AcAvLineal", amText([this] {
+               TXLineal_Visible = !TXLineal_Visible;
+               TXRuler1->setVisible(TXLineal_Visible);
+           }));
+    befehl("AcAvStatuszeile", amText([this] {
+               TXStatuszeile_Visible = !TXStatuszeile_Visible;
+               TXStatusBar1->setVisible(TXStatuszeile_Visible);
+           }));
+    befehl("AcAvSteuerzeichen", amText([this] { TX->SetControlChars(!TX->ControlChars()); }));
+    befehl("AcAvSeitenansicht", amText([this] { TX->SetViewMode(2 - TX->ViewMode()); }));
+    const std::pair<const char *, int> zooms[] = {{"AcAvZ30", 30},   {"AcAvZ50", 50},
+                                                  {"AcAvZ75", 75},   {"AcAvZ100", 100},
+                                                  {"AcAvZ200", 200}, {"AcAOriginal", 100}};
+    for (const auto &[name, zoom] : zooms)
+        befehl(name, [this, zoom = zoom] { SetzeZoom(zoom); });
+    befehl("AcAGanzeSeite", [this] { SetzeZoom(ZoomGanzeSeite()); });
+    befehl("AcASeitenbreite", [this] { SetzeZoom(ZoomSeitenbreite()); });
+    befehl("AcAGross", [this] {
+        if (const int z = TextvZoomGroesser(TX->ZoomFactor()); z != TX->ZoomFactor())
+            SetzeZoom(z);
+    });
+    befehl("AcAKlein", [this] {
+        if (const int z = TextvZoomKleiner(TX->ZoomFactor()); z != TX->ZoomFactor())
+            SetzeZoom(z);
+    });
+
+    befehl("AcVEText", [this] { TextEinfuegen(); });
+    befehl("AcVEGBeiDerEinfuegemarke", [this] { GrafikEinfuegen(true); });
+    befehl("AcVEGAlsFestesObjekt", [this] { GrafikEinfuegen(false); });
+    befehl("AcVEOBeiDerEinfuegemarke", amText([this] { TX->InsertObject(true, 0, 0); }));
+    befehl("AcVEOAlsFestesObjekt", amText([this] { TX->InsertObject(false, 1000, 1000); }));
+    befehl("AcVETabelle", amText([this] {
+               TTxInsertTabDlg d(this, TX);
+               d.exec();
+           }));
+    befehl("AcVFDokument", amText([this] {
+               TTxSeiteDlg d(this, TX);
+               d.exec();
+           }));
+    befehl("AcVFRahmen", amText([this] {
+               TTxRahmenDlg d(this, TX);
+               d.exec();
+           }));
+    befehl("AcVWFeld", amText([this] {
+               TTxFeldDlg d(this, TX);
+               d.exec();
+           }));
+    befehl("AcVFGrafik", [this] {
+        bool gezeigt = false;
+        if (TX->ObjectCurrent() != 0) {
+            try {
+                TTxGrafikDlg d(this, TX);
+                d.exec();
+                gezeigt = true;
+            } catch (const std::exception &) {
+                LoescheFehler();
+            }
+        }
+        if (!gezeigt)
+            MeldungInfo(QStringLiteral("Keine Grafik markiert."));
+        StatusAbfragen();
+    });
+    befehl("AcVFTabelle", amText([this] {
+               if (TX->TableCanChangeAttr())
+                   TX->TableAttrDialog();
+           }));
+    befehl("AcVESeitennummer", amText([this] {
+               if (TX->FieldInsert(QString()) != 0)
+                   TX->SetFieldType(3);
+           }));
+    befehl("AcVFZeichen", amText([this] { TX->FontDialog(); }));
+    befehl("AcVFTabulator", amText([this] { TX->TabDialog(); }));
+    befehl("AcVFAbsatz", amText([this] { TX->ParagraphDialog(); }));
+    befehl("AcVFTextFarbe", [this] { FarbeWaehlen(false); });
+    befehl("AcVFHintergrund", [this] { FarbeWaehlen(true); });
+    befehl("AcVFKKopfzeile", amText([this] { KopfFusszeile(txhfKopf); }));
+    befehl("AcVFKKopfzeileSeite1", amText([this] { KopfFusszeile(txhfKopfSeite1); }));
+    befehl("AcVFKFusszeile", amText([this] { KopfFusszeile(txhfFuss); }));
+    befehl("AcVFKFusszeileSeite1", amText([this] { KopfFusszeile(txhfFussSeite1); }));
+
+    befehl("AcVZFett", amText([this] { TX->SetFontBold(TX->FontBold() == 1 ? 0 : 1); }));
+    befehl("AcVZKursiv", amText([this] { TX->SetFontItalic(TX->FontItalic() == 1 ? 0 : 1); }));
+    befehl("AcVZUnterstrichen",
+           amText([this] { TX->SetFontUnderline(TX->FontUnderline() == 1 ? 0 : 1); }));
+    const std::pair<const char *, int> ausrichtungen[] = {{"AcVZLinksbuendig", 0},
+                                                          {"AcVZRechtsbuendig", 1},
+                                                          {"AcVZZentriert", 2},
+                                                          {"AcVZBlocksatz", 3}};
+    for (const auto &[name, wert] : ausrichtungen)
+        befehl(name, amText([this, wert = wert] { TX->SetAlignment(wert); }));
+    befehl("AcVZNummerierung", amText([this] { Nummerierung(); }));
+    befehl("AcVZAufzaehlung", amText([this] { Aufzaehlung(); }));
+    const std::pair<const char *, int> tabs[] = {
+        {"AcVZTabLinks", 1}, {"AcVZTabRechts", 2}, {"AcVZTabZentriert", 3}, {"AcVZTabDezi", 4}};
+    for (const auto &[name, wert] : tabs)
+        befehl(name, amText([this, wert = wert] { AktuellerTabulator = wert; }));
+    befehl("AcVZSchriftname", [this] { SchriftAusMainForm(false); });
+    befehl("AcVZSchriftgroesse", [this] { SchriftAusMainForm(true); });
+    befehl("AcRVorlageInt", [this] { VorlageInt(); });
+    befehl("AcRTextdarstellungInt", [this] { TextdarstellungInt(); });
+    // Headings of submenus: they only open their menu.
+    for (const char *n : {"AcVEGrafik", "AcVEOleObject", "AcVFKopfUndFusszeilen"})
+        befehl(n, [] {});
+}
+
+// --- Zoom ------------------------------------------------------------------------------
+
+void TWidgetTextverarbeitung::SetzeZoom(int Prozent)
+{
+    TX->SetZoomFactor(std::clamp(Prozent, 10, 400));
+    TXRuler1->update();
+    StatusAbfragen();
+}
+
+int TWidgetTextverarbeitung::ZoomGanzeSeite() const
+{
+    const int breite = TX->PageWidth() - TX->PageMarginL() - TX->PageMarginR();
+    const int hoehe = TX->PageHeight() - TX->PageMarginT() - TX->PageMarginB();
+    // Margins as wide as the page leave nothing to fit.
+    if (breite <= 0 || hoehe <= 0)
+        return TX->ZoomFactor();
+    const double f = std::min(double(TX->width()) / breite, double(TX->height()) / hoehe);
+    return int(std::nearbyint(f * 1350));
+}
+
+int TWidgetTextverarbeitung::ZoomSeitenbreite() const
+{
+    const int breite = TX->PageWidth() - TX->PageMarginL() - TX->PageMarginR();
+    if (breite <= 0)
+        return TX->ZoomFactor();
+    return int(std::nearbyint(double(width()) / breite * 1300));
+}
+
+// --- Inserting ---------------------------------------------------------------------------
+
+void TWidgetTextverarbeitung::TextEinfuegen()
+{
+    TDateiDialogAnfrage anfrage;
+    anfrage.Titel = QStringLiteral("Text einfügen");
+    anfrage.Ordner = ordner(vt5Textv);
+    if (anfrage.Ordner.isEmpty())
+        anfrage.Ordner = ordner(vt5Personal);
+    anfrage.Filter = dialogFilter(kFilterTextEinfuegen);
+    QString datei;
+    int index = 0;
+    if (!DateiDialogAnfrageZeigen(anfrage, datei, index, this) || datei.isEmpty())
+        return;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = dateiEinfuegen(datei, TextvEinfuegeFormat(datei), true);
+    }
+    if (!ok)
+        MeldungFehler(QStringLiteral("Kann Datei nicht importieren: ") + datei);
+    StatusAbfragen();
+}
+
+void TWidgetTextverarbeitung::GrafikEinfuegen(bool AlsZeichen)
+{
+    QString datei;
+    DateiDialog(16, QString(), QString(), datei, nullptr, this);
+    if (datei.isEmpty())
+        return;
+    int id = 0;
+    try {
+        id = AlsZeichen ? TX->ObjectInsertAsChar(1, datei, -1, 100, 100)
+                        : TX->ObjectInsertFixed(1, datei, 1000, TX->ScrollPosY() + 1000, 100, 100);
+    } catch (const std::exception &) {
+        id = 0;
+    }
+    if (id == 0) {
+        LoescheFehler();
+        MeldungFehler(QStringLiteral("Kann Grafik nicht einfügen: ") + datei + u'.');
+    }
+    StatusAbfragen();
+}
+
+// --- Format ------------------------------------------------------------------------------
+
+void TWidgetTextverarbeitung::FarbeWaehlen(bool Hintergrund)
+{
+    TX->SetFormatSelection(true);
+    const int alt = Hintergrund ? TX->TextBkColor() : TX->ForeColor();
+    QColorDialog dlg(alt == -1 ? QColor(Qt::black) : farbeAusBgr(alt), this);
+    dlg.setObjectName(QStringLiteral("ColorDialog"));
+    if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid())
+        return;
+    const int neu = bgrAusFarbe(dlg.selectedColor());
+    if (alt != -1 && neu == alt)
+        return;
+    try {
+        if (Hintergrund)
+            TX->SetTextBkColor(neu);
+        else
+            TX->SetForeColor(neu);
+    } catch (const std::exception &) {
+        LoescheFehler();
+    }
+    StatusAbfragen();
+}
+
+void TWidgetTextverarbeitung::KopfFusszeile(int Bit)
+{
+    const int bits = TX->HeaderFooter();
+    const bool warAn = bits & Bit;
+    TX->SetHeaderFooter(bits ^ Bit);
+    // A header switched on gets the document's top margin back.
+    if (Bit == txhfKopf && !warAn)
+        TX->SetPageMarginT(TX->DocData.lTopMargin);
+    // An area switched on is edited at once; one switched off returns to
+    // the body.
+    TX->HeaderFooterActivate(warAn ? 0 : Bit);
+}
+
+void TWidgetTextverarbeitung::Nummerierung()
+{
+    if (TX->ListType() == 4) {
+        TX->SetListType(1);
+        return;
+    }
+    TX->SetNumberingAttribute(1, 3);
+    TX->SetNumberingAttribute(2, 32);
+    TX->SetNumberingAttribute(3, 1);
+    TX->SetListType(4);
+}
+
+void TWidgetTextverarbeitung::Aufzaehlung()
+{
+    if (TX->ListType() == 2) {
+        TX->SetListType(1);
+        return;
+    }
+    const int werte[] = {183, 9, 1, 0, -1, 0};
+    for (int i = 0; i < 6; ++i)
+        TX->SetBulletAttribute(i, werte[i]);
+    TX->SetListType(2);
+}
+
+void TWidgetTextverarbeitung::SchriftAusMainForm(bool Groesse)
+{
+    TVeskAction *a = aktion(Groesse ? "AcVZSchriftgroesse" : "AcVZSchriftname");
+    TVeskAction *m = a ? a->XMainFmAction() : nullptr;
+    if (!m)
+        return;
+    try {
+        // An empty box gives no font; the text keeps its own.
+        if (Groesse && m->XValueInt() > 0)
+            TX->SetFontSize(m->XValueInt());
+        else if (!Groesse && !m->XValueStr().isEmpty())
+            TX->SetFontName(m->XValueStr());
+    } catch (const std::exception &) {
+        LoescheFehler();
+    }
+    if (QTextEdit *e = TX->Editor())
+        e->setFocus();
+    ZeigeLeeresFormular();
+    StatusAbfragen();
+}
+
+void TWidgetTextverarbeitung::VorlageInt()
+{
+    if (VorlageAuswaehlen(this, &TX->Stil, nullptr, kHinweisVorlageInt) < 0)
+        return;
+    TX->Stil.Vers |= kVersTextverarbeitung;
+    Dirty = true;
+}
+
+void TWidgetTextverarbeitung::TextdarstellungInt()
+{
+    TX->Stil.Bez = TLang::HoleStringW(kTextStilInt).left(kVorlagenBezMax);
+    if (!TextdarstellungAendern(TX->Stil, true, nullptr, false, this))
+        return;
+    TX->Stil.Vers |= kVersTextverarbeitung;
+    Dirty = true;
+}
+
+// --- Printing ----------------------------------------------------------------------------
+
+void TWidgetTextverarbeitung::NichtDruckFelderLeeren()
+{
+    // Service forms keep contents that are not printed in some fields; the
+    // documents have no such fields yet, so there is nothing to empty.
+}
+
+void TWidgetTextverarbeitung::NichtDruckFelderFuellen()
+{
+    // The counterpart of NichtDruckFelderLeeren: nothing to fill back yet.
+}
+
+void TWidgetTextverarbeitung::Drucken()
+{
+    if (!DruckerPruefen || !DruckerPruefen())
+        return;
+    NichtDruckFelderLeeren();
+    const int seiten = TX->CurrentPages();
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setFullPage(true);
+    drucker.setPageSize(
+        QPageSize(QSizeF(TX->PageWidth() / 20.0, TX->PageHeight() / 20.0), QPageSize::Point));
+    drucker.setCopyCount(1);
+    drucker.setFromTo(1, seiten);
+    if (DruckDialog && DruckDialog(drucker, seiten)) {
+        int von = 1, bis = seiten;
+        if (drucker.printRange() == QPrinter::PageRange && drucker.fromPage() > 0) {
+            von = std::max(1, drucker.fromPage());
+            bis = std::min(seiten, std::max(von, drucker.toPage()));
+        }
+        // The copies are printed here, page by page; the printer must not
+        // repeat each of them once more.
+        const int kopien = std::max(1, drucker.copyCount());
+        drucker.setCopyCount(1);
+        QPainter maler;
+        if (von <= bis && maler.begin(&drucker)) {
+            TX->SetPrintDevice(&maler);
+            try {
+                for (int kopie = 1; kopie <= kopien; ++kopie)
+                    for (int seite = von; seite <= bis; ++seite) {
+                        TX->PrintPage(seite);
+                        if (!(kopie == kopien && seite == bis))
+                            drucker.newPage();
+                    }
+            } catch (const ETXTextControl &e) {
+                LoescheFehler();
+                MeldungFehler(e.Meldung());
+            }
+            TX->SetPrintDevice(nullptr);
+            maler.end();
+        }
+    }
+    NichtDruckFelderFuellen();
+    StatusAbfragen();
+}
+
+void TWidgetTextverarbeitung::Druckvorschau()
+{
+    const int zoom = TX->ZoomFactor();
+    NichtDruckFelderLeeren();
+    TTxDruckvorschauDlg *dlg = TxDruckvorschauDlg(this);
+    dlg->TextControl = TX;
+    try {
+        dlg->exec();
+    } catch (const std::exception &) {
+        LoescheFehler();
+    }
+    // The dialog outlives this window when another one made it.
+    dlg->TextControl = nullptr;
+    NichtDruckFelderFuellen();
+    // Another zoom first, so that the text is laid out afresh.
+    SetzeZoom(99);
+    SetzeZoom(zoom);
 }
 
 void TWidgetTextverarbeitung::tabsSetzen()
@@ -428,6 +932,15 @@ bool TWidgetTextverarbeitung::LoadFileTxLaden(const QString &Datei, int Format, 
 bool TWidgetTextverarbeitung::LoadFile(const QString &Datei, int Format, bool Auswahl)
 {
     BusyCursor busy;
+    const bool ok = dateiEinfuegen(Datei, Format, Auswahl);
+    if (!ok)
+        MeldungFehler(QStringLiteral("Fehler beim öffnen von ") + Datei);
+    show();
+    return ok;
+}
+
+bool TWidgetTextverarbeitung::dateiEinfuegen(const QString &Datei, int Format, bool Auswahl)
+{
     bool ok = false;
     try {
         switch (Format) {
@@ -448,11 +961,8 @@ bool TWidgetTextverarbeitung::LoadFile(const QString &Datei, int Format, bool Au
     } catch (const std::exception &) {
         ok = false;
     }
-    if (!ok) {
+    if (!ok)
         LoescheFehler();
-        MeldungFehler(QStringLiteral("Fehler beim öffnen von ") + Datei);
-    }
-    show();
     return ok;
 }
 
@@ -556,14 +1066,81 @@ void TWidgetTextverarbeitung::SetzeCaption()
 
 void TWidgetTextverarbeitung::StatusAbfragen()
 {
-    if (IsDestroying)
+    if (!CreateFertig || IsDestroying)
         return;
     const TKnfLowData *k = kfg();
     const bool speichernUnter = !(k && k->GetBool(kbSaveDisabled));
-    if (TVeskAction *a = ActionListStandard->Find(QStringLiteral("AcDSpeichern")))
-        a->setEnabled(!FNurAnzeige);
-    if (TVeskAction *a = ActionListStandard->Find(QStringLiteral("AcDSpeichernUnter")))
-        a->setEnabled(!FNurAnzeige && speichernUnter);
+    setzeEnabled("AcDSpeichern", !FNurAnzeige);
+    setzeEnabled("AcDSpeichernUnter", !FNurAnzeige && speichernUnter);
+
+    bool imAbschnitt = false;
+    try {
+        if (const int id = TX->FieldAtInputPos(); id != 0) {
+            TTxFeldData d;
+            TX->HoleFeldDaten(d, id);
+            imAbschnitt = d.VerweisTyp == vtAbschnitt;
+        }
+    } catch (const std::exception &) {
+        LoescheFehler();
+    }
+    setzeEnabled("AcVLAbschnittLoeschen", imAbschnitt);
+    setzeEnabled("AcBvTabelleZeileLoeschen", TX->TableCanDeleteLines());
+    setzeEnabled("AcBvTabelleSpalteLoeschen", TX->TableCanDeleteColumn());
+    setzeEnabled("AcVESeitennummer", AktHeaderFooter != 0);
+    setzeEnabled("AcVLNichtDruckFelderLeeren", !NichtDruckFelderGeleert);
+    setzeEnabled("AcVFTabelle", TX->TableCanChangeAttr());
+
+    setzeChecked("AcAvLineal", TXLineal_Visible);
+    setzeChecked("AcAvStatuszeile", TXStatuszeile_Visible);
+    setzeChecked("AcAvSteuerzeichen", TX->ControlChars());
+    setzeChecked("AcAvSeitenansicht", TX->ViewMode() != 0);
+    const int zoom = TX->ZoomFactor();
+    setzeChecked("AcAvZ30", zoom == 30);
+    setzeChecked("AcAvZ50", zoom == 50);
+    setzeChecked("AcAvZ75", zoom == 75);
+    setzeChecked("AcAvZ100", zoom == 100);
+    setzeChecked("AcAvZ200", zoom == 200);
+    setzeChecked("AcAOriginal", zoom == 100);
+    const int bits = TX->HeaderFooter();
+    setzeChecked("AcVFKKopfzeile", bits & txhfKopf);
+    setzeChecked("AcVFKKopfzeileSeite1", bits & txhfKopfSeite1);
+    setzeChecked("AcVFKFusszeile", bits & txhfFuss);
+    setzeChecked("AcVFKFusszeileSeite1", bits & txhfFussSeite1);
+    setzeChecked("AcVZFett", TX->FontBold() == 1);
+    setzeChecked("AcVZKursiv", TX->FontItalic() == 1);
+    setzeChecked("AcVZUnterstrichen", TX->FontUnderline() == 1);
+    const int ausrichtung = TX->Alignment();
+    setzeChecked("AcVZLinksbuendig", ausrichtung == 0);
+    setzeChecked("AcVZRechtsbuendig", ausrichtung == 1);
+    setzeChecked("AcVZZentriert", ausrichtung == 2);
+    setzeChecked("AcVZBlocksatz", ausrichtung == 3);
+    const int liste = TX->ListType();
+    setzeChecked("AcVZAufzaehlung", liste == 2);
+    setzeChecked("AcVZNummerierung", liste == 4);
+    setzeChecked("AcVZTabLinks", AktuellerTabulator == 1);
+    setzeChecked("AcVZTabRechts", AktuellerTabulator == 2);
+    setzeChecked("AcVZTabZentriert", AktuellerTabulator == 3);
+    setzeChecked("AcVZTabDezi", AktuellerTabulator == 4);
+    if (TVeskAction *a = aktion("AcVZSchriftname"))
+        a->SetXValueStr(TX->FontName());
+    if (TVeskAction *a = aktion("AcVZSchriftgroesse"))
+        a->SetXValueInt(TX->FontSize());
+
+    if (TActionhandler *h = GetWgActionhandler())
+        SetzeCheckedInMainFormAlle(h);
+    else
+        for (TVeskAction *a : ActionListStandard->Actions)
+            a->SetzeCheckedInMainForm();
+}
+
+void TWidgetTextverarbeitung::WgActionsAktualisieren()
+{
+    // Zoom to page and to width are commands of their own, never a state.
+    for (const char *n : {"AcAGanzeSeite", "AcASeitenbreite", "AcAGross", "AcAKlein"}) {
+        setzeChecked(n, false);
+        setzeEnabled(n, true);
+    }
+    setzeChecked("AcAOriginal", TX->ZoomFactor() == 100);
 }
 
 void TWidgetTextverarbeitung::Aktivieren(bool AktivierenFlag)

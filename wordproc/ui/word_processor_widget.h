@@ -16,6 +16,7 @@
 #include <memory>
 
 class QMenu;
+class QPrinter;
 class TActionList;
 class TRtfGetObj;
 class TVeskAction;
@@ -27,6 +28,14 @@ int TextFormatKomponentenFormat(uint16_t TextFormat);
 // The position of a text format among the filters of the save dialog
 // (TXM, TXU, DOCX, DOC, RTF, ANSI, Unicode, OEM, HTML, HED).
 int TextFormatFilterIndex(uint16_t TextFormat);
+
+// The zoom steps of the word processor: the next larger and smaller zoom
+// (percent); the zoom itself where it goes no further.
+int TextvZoomGroesser(int Zoom);
+int TextvZoomKleiner(int Zoom);
+// The component format a file inserted into a document is read in, by the
+// last three letters of its name.
+int TextvEinfuegeFormat(const QString &Datei);
 
 class TWidgetTextverarbeitung : public TFrameWidgetBase, public IWidgetTextv {
     Q_OBJECT
@@ -61,6 +70,7 @@ public:
     void SetzeCaption() override;
     void SpeichernUnter() override;
     void StatusAbfragen() override;
+    void SetzeZoom(int Prozent) override;
     void ZwischenablageInIntTextv() override;
 
     // --- Documents
@@ -74,6 +84,37 @@ public:
     // the document keeps its name. False on failure (the error was shown).
     bool LoadFile(const QString &Datei, int Format, bool Auswahl);
     void LayoutAusKfgNehmen();
+
+    // --- Editing, view and print commands
+    // The zoom that fits the whole page, or its width, into the window.
+    int ZoomGanzeSeite() const;
+    int ZoomSeitenbreite() const;
+    // Asks for a file and inserts it at the caret.
+    void TextEinfuegen();
+    // Asks for a picture and inserts it at the caret or as a fixed object.
+    void GrafikEinfuegen(bool AlsZeichen);
+    // The colour of the text or of its background, from the colour dialog.
+    void FarbeWaehlen(bool Hintergrund);
+    // Switches a header or footer area (its HeaderFooter bit) on or off.
+    void KopfFusszeile(int Bit);
+    void Nummerierung();
+    void Aufzaehlung();
+    // Font name or size from the linked main-window action.
+    void SchriftAusMainForm(bool Groesse);
+    void VorlageInt();
+    void TextdarstellungInt();
+    void Drucken();
+    void Druckvorschau();
+    // The contents of service-form fields that are not printed are emptied
+    // for printing and filled back afterwards.
+    void NichtDruckFelderLeeren();
+    void NichtDruckFelderFuellen();
+    void WgActionsAktualisieren() override;
+    // Printing asks whether a printer is installed (showing its own message
+    // when none is) and shows the print dialog on the prepared printer
+    // (true for OK); tests put their own answers here.
+    std::function<bool()> DruckerPruefen;
+    std::function<bool(QPrinter &Drucker, int Seiten)> DruckDialog;
 
     // --- Passages and evaluation
     void InsertS(bool Rtf, const QString &Text);
@@ -121,12 +162,21 @@ public:
     bool TXLineal_Visible = false;
     bool TXStatuszeile_Visible = false;
     int AktuellerTabulator = 1;
+    // The header or footer area being edited (its bit), 0 the body.
+    int AktHeaderFooter = 0;
+    bool NichtDruckFelderGeleert = false;
 
 protected:
     void resizeEvent(QResizeEvent *E) override;
 
 private:
     TVeskAction *befehl(const char *Name, std::function<void()> Handler);
+    TVeskAction *aktion(const char *Name) const;
+    void setzeChecked(const char *Name, bool Wert);
+    void setzeEnabled(const char *Name, bool Wert);
+    void befehleVerbinden();
+    // Inserts the file at the caret without a message; false on failure.
+    bool dateiEinfuegen(const QString &Datei, int Format, bool Auswahl);
     void tabsSetzen();
     bool ladeUnicodeText(const QString &Datei);
     // Runs Einfuegen with the caret inside the field at the caret (its text
