@@ -24,6 +24,7 @@
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/mdi_child.h"
+#include "shell/ui/olb_import_hook.h"
 #include "shell/ui/text_display_widget.h"
 #include "shell/ui/widget_framework.h"
 
@@ -284,7 +285,12 @@ void TVollMainForm::weitereBefehleVerbinden()
     });
     ausstehend("AcEVorlagenzuordnung", "Die Zuordnung der Vorlagen");
     ausstehend("AcESprache", "Die Sprachauswahl");
-    ausstehend("AcEOnlineBibel", "Die Einbindung von Online-Bibeln");
+    befehl("AcEOnlineBibel", [this] {
+        if (GlobalOnlineBibelZeigen)
+            GlobalOnlineBibelZeigen(this);
+        else
+            NochNichtVerfuegbar(QStringLiteral("Die Einbindung von Online-Bibeln"));
+    });
     ausstehend("AcXKfgSchaltflaechen", "Das Anpassen der Symbolleisten");
     befehl("AcRVorlageExt", [this] {
         if (!GlobalTransferHandler)

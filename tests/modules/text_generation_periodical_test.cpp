@@ -1,0 +1,140 @@
+// The periodical module: the merged issues and their post-processing, the
+// rebuild that stops at a verse index it cannot delete, the copy of a
+// supplement from a medium, and the hymnal hand-over file.
+
+#include "tests/modules/text_generation_fixture.h"
+
+#include "core/code_pages.h"
+#include "core/message_dialogs.h"
+#include "modules/text_generation_periodical.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GvPostProcessing, IssuesElementsAndHeadingLevels)
+{
+    QStringList z = {
+        QStringLiteral("|&$DA:03.01.2021 Sonntag"), // characters 13 to 16: the year
+        QStringLiteral("|&$EL:Gebet"),
+        QStringLiteral("|&$GA:Wortgottesdienst"),
+        QStringLiteral("|&$EL:Kyrie"),
+        QStringLiteral("|&$GA:Eucharistiefeier"),
+        QStringLiteral("|&$EL:Gebet"),
+        QStringLiteral("|&$GA:Wochentag"),
+        QStringLiteral("Text |U1 Kopf |U2 Unterkopf"),
+        QStringLiteral("|N ein Text"),
+        QStringLiteral("\u00a4 neue Ausgabe"),
+        QStringLiteral("|A Abschnitt"),
+        QStringLiteral("\u00a4 dritte Ausgabe"),
+    };
+    GvNachbearbeiten(z);
+    EXPECT_EQ(z[0].mid(12, 4), QStringLiteral("2021"));
+    EXPECT_EQ(z[1], QStringLiteral("|&$EL:Eröffnungsgebet"));
+    EXPECT_EQ(z[3], QStringLiteral("|&$EL:Kyrie - Ruf"));
+    // A weekday's element keeps its wording.
+    EXPECT_EQ(z[5], QStringLiteral("|&$EL:Gebet"));
+    // Each heading level one down.
+    EXPECT_EQ(z[7], QStringLiteral("Text |U2 Kopf |U3 Unterkopf"));
+    // "|N" after a heading mark does not count as text; "|A" does.
+    EXPECT_EQ(z[9], QStringLiteral("|&$TX:Nein_2021\r\n\u00a4 neue Ausgabe"));
+    EXPECT_EQ(z[11], QStringLiteral("|&$TX:Ja_2021\r\n\u00a4 dritte Ausgabe"));
+}
+
+class Periodical : public tgtest::GenerationWorld {
+protected:
+    void SetUp() override
+    {
+        tgtest::GenerationWorld::SetUp();
+        ordner = data + QStringLiteral("/Periodikum");
+        QDir().mkpath(ordner);
+    }
+    void issue(const QString &rel, const QString &text)
+    {
+        writeFile(ordner + QLatin1Char('/') + rel, unicodeToAnsi(text));
+    }
+    QString ordner;
+};
+
+TEST_F(Periodical, IssuesAreMergedInPathOrderWithWeekdaysMarked)
+{
+    issue(QStringLiteral("2021/GV202101so.ewf"),
+          QStringLiteral("\u00a4 Sonntag\r\n|&$EL:Gebet\r\n|&$GA:Wortgottesdienst\r\n"));
+    issue(QStringLiteral("GV202005wt.ewf"), QStringLiteral("\u00a4 Werktag\r\n|&$EL:Gebet\r\n"));
+    issue(QStringLiteral("anders.ewf"), QStringLiteral("nicht dabei\r\n"));
+    writeFile(ordner + QStringLiteral("/GvKorrekt.txt"), "");
+    const QStringList z = GvQuellenZusammenfuehren(ordner);
+    const QStringList erwartet = {
+        QStringLiteral("|&$TX:Nein_\r\n\u00a4 Sonntag"), QStringLiteral("|&$EL:Eröffnungsgebet"),
+        QStringLiteral("|&$GA:Wortgottesdienst"),     QStringLiteral("|&$TX:Nein_\r\n\u00a4 Werktag"),
+        QStringLiteral("|&$EL:Gebet"),                QStringLiteral("|&$GA:Wochentag"),
+    };
+    EXPECT_EQ(z, erwartet);
+}
+
+TEST_F(Periodical, AVerseIndexThatCannotBeDeletedStopsTheRebuild)
+{
+    auto protokoll = std::make_shared<tgtest::RecordingProtocol>();
+    GlobalProtokoll = protokoll;
+    issue(QStringLiteral("GV2021so01.ewf"),
+          QStringLiteral("Kopf\r\n\u00a4|V1|N Eins\r\n\u00a4|V2|N Zwei\r\n\u00a4|V3|N Drei\r\n"
+                         "\u00a4|V4|N Vier\r\n"));
+    // A folder in the place of the index cannot be deleted as a file.
+    QDir().mkpath(ordner + QStringLiteral("/Periodikum.bax/inhalt"));
+    EXPECT_FALSE(ModulAktualisieren(nullptr));
+    EXPECT_EQ(HoleFehler(), feDateiDefekt);
+    EXPECT_EQ(GlobalFehlerText.get(), ordner + QStringLiteral("/Periodikum.bax"));
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/Periodikum.ewf")));
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/Periodikum.evt")));
+    EXPECT_EQ(protokoll->caption, QStringLiteral("Protokoll - GV-Aktualisierung"));
+    EXPECT_EQ(protokoll->title, QStringLiteral("Generierung der Datendatei"));
+    EXPECT_EQ(protokoll->folder, ordner);
+}
+
+TEST_F(Periodical, NoIssueAtAllIsErrorNoFile)
+{
+    EXPECT_FALSE(ModulAktualisieren(nullptr));
+    EXPECT_EQ(HoleFehler(), 231);
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/Periodikum.ewf")));
+}
+
+TEST_F(Periodical, ASupplementIsCopiedAndTheRebuildOffered)
+{
+    auto dialoge = RegistriereAufzeichnendeTaskDialoge();
+    writeFile(medium + QStringLiteral("/PeriodErgDisk.inf"), "[Dateien]\r\n1=GV2022so01.ewf\r\n");
+    writeFile(medium + QStringLiteral("/GV2022so01.ewf"), "\xa4 Ausgabe\r\n");
+    dialoge->Antworten = {mrYes};
+    EXPECT_TRUE(ErgaenzungKopieren(nullptr, medium));
+    EXPECT_EQ(readFile(ordner + QStringLiteral("/GV2022so01.ewf")), QByteArray("\xa4 Ausgabe\r\n"));
+    ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
+    EXPECT_TRUE(dialoge->Aufrufe[0].Msg.startsWith(
+        QStringLiteral("Das Kopieren der Ergänzung zu Gottes Volk ist beendet.")));
+    dialoge->Antworten = {mrNo};
+    EXPECT_FALSE(ErgaenzungKopieren(nullptr, medium));
+    // A medium without the supplement list shows the error and asks nothing.
+    dialoge->Aufrufe.clear();
+    dialoge->Antworten = {mrOk};
+    EXPECT_FALSE(ErgaenzungKopieren(nullptr, path("leer")));
+    EXPECT_EQ(HoleFehler(), 0);
+    ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
+    EXPECT_NE(dialoge->Aufrufe[0].DlgType, mtConfirmation);
+}
+
+TEST_F(Periodical, TheSongNumberIsHandedOverInTheHymnalsFile)
+{
+    GlobalGesangbuchOrdner = path("gesangbuch");
+    SendeLiedAnGesangbuch(QStringLiteral("123"));
+    const QString text = QString::fromUtf8(readFile(path("gesangbuch/Gotteslob.ini")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Automatik]\nStatus=1")) ||
+                text.contains(QStringLiteral("[Automatik]\r\nStatus=1")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[Quorvin]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nummer=123")));
+    EXPECT_TRUE(log.filter(QStringLiteral("Gotteslob - ZIV")).size() == 1);
+    GlobalGesangbuchOrdner.clear();
+}
+
+} // namespace
