@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/online_hook.h"
 #include "core/vocabulary/last_error.h"
 #include "core/write_errors.h"
 
@@ -42,6 +43,8 @@ bool TMainForm::FkEinstellungenSpeichern()
     IVeskIni *i = settingsFile();
     if (!k || !i)
         return true;
+    if (GlobalLoginFuerSpeichernErneuern)
+        GlobalLoginFuerSpeichernErneuern(*k);
     NebenfensterInhaltEigenschaftenHolen();
     StartSchritt(QStringLiteral("WriteToIni"));
     try {

@@ -1,0 +1,3 @@
+#include "shell/ui/online_hook.h"
+
+std::function<void(TKnfLowData &)> GlobalLoginFuerSpeichernErneuern;
