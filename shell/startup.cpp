@@ -11,6 +11,7 @@
 #include "core/step_log.h"
 #include "core/user_data_folder.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/special_folders.h"
 #include "shell/availability.h"
 
@@ -280,7 +281,10 @@ void ShutdownAfterRun(const std::function<void()> &WidgetFactoryFreigeben)
         WidgetFactoryFreigeben();
     if (!GlobalState.AppNachPrgEnde.isEmpty()) {
         StartSchritt(QStringLiteral("AppNachPrgEnde"));
-        WinExecShow(GlobalState.AppNachPrgEnde + QLatin1Char(' ') + GlobalState.ParNachPrgEnde);
+        // The program and its arguments stay apart: a blank in the folder's
+        // path must not split the program's name.
+        platform::startProcess(GlobalState.AppNachPrgEnde,
+                               platform::splitCommandLine(GlobalState.ParNachPrgEnde));
     }
 }
 
