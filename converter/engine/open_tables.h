@@ -116,10 +116,10 @@ private:
     TffIndexPageView page(uint32_t number);
     TffFileInfo &indexFile();
 
-    TffServerEngine &engine_;
+    [[maybe_unused]] TffServerEngine &engine_;
     TffSrTable *table_;
     int index_;
-    TffOpenMode mode_;
+    [[maybe_unused]] TffOpenMode mode_;
     State state_ = State::BeforeFirst;
     uint64_t refNr_ = 0;
     std::vector<PathLevel> path_;

@@ -263,8 +263,9 @@ TEST_F(IndexWork, CleaningGivesTheTextOfTheStepByStepCleaning)
         "V. 3: Qqq vgl. 4 [Anm. z.B.]",
         "Kap.2:Qqq->5",
         "Qqq -z.B.> 7",
-        "Qqq 3\x96"
-        "5 A BC de",
+        // Split so that the digit is no part of the hex escape.
+        ("Qqq 3\x96"
+         "5 A BC de"),
         "Qqq [3,16",
         "Qqq Vgl.vgl. Z.B.z.B.  x",
         "V. Qqq",

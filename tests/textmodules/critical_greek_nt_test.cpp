@@ -84,7 +84,7 @@ TEST(CriticalGreekNt, LettersOfTheTransliteration)
     EXPECT_EQ(text.werk.BawUpBuchst(QChar(0xDC00)), QChar(0));
     // The family's letter table folds the font's accented letters.
     const PCharTab t = text.werk.BawHoleBuchstabenTab(1);
-    EXPECT_EQ(t['a'], 'A');
+    EXPECT_EQ(t[uint8_t('a')], 'A');
     EXPECT_EQ(t[130], 'A');
     EXPECT_EQ(t[240], 'W');
 }
