@@ -1,6 +1,7 @@
 #include "shell/ui/picture_widget.h"
 
 #include "bibhandler/handler/bib_handler.h"
+#include "core/code_pages.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
 #include "core/program_state.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/mdi_child.h"
+#include "shell/ui/media_hook.h"
 #include "shell/ui/print_preview_dialog.h"
 #include "shell/ui/vesk_action.h"
 #include "shell/ui/window_communication.h"
@@ -375,9 +377,19 @@ void TWidgetGrafik::laden()
             if (!w->CheckUnzipper(z.Datei, neben) && w->IstTvzDateiBig(z.Datei, neben)) {
                 // The medium with the big archive is asked for by the
                 // installation services.
-                NochNichtVerfuegbar(QStringLiteral("Die Anforderung des Datenträgers"), z.Datei);
-                if (!neben && FBild.isNull())
-                    fehlgeschlagen = true;
+                bool da = false;
+                if (GlobalDatentraegerVerlangen)
+                    da = GlobalDatentraegerVerlangen(this, ansiToUnicode(w->BigTvzInfo(bmiPfad)),
+                                                     ansiToUnicode(w->BigTvzInfo(bmiText)));
+                else
+                    NochNichtVerfuegbar(QStringLiteral("Die Anforderung des Datenträgers"),
+                                        z.Datei);
+                if (!da) {
+                    // Giving up is no error of its own; the load fails as below.
+                    LoescheFehler();
+                    if (!neben && FBild.isNull())
+                        fehlgeschlagen = true;
+                }
             }
             const QString ext = QFileInfo(z.Datei).suffix().toLower();
             if (!fehlgeschlagen && (ext == u"png" || ext == u"bmp" || ext == u"jpg")) {

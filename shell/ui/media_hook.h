@@ -1,0 +1,15 @@
+#pragma once
+// The installation media sit above the shell: a window that needs a file of
+// a work's large archive asks for the medium through a hook that the
+// program sets together with the installation services.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Asks for the medium until its marker file is there; false when the user
+// gave up (error 16). Unset while the program has no installation services.
+inline std::function<bool(QWidget *Owner, const QString &Checkfile, const QString &Produkt)>
+    GlobalDatentraegerVerlangen;
