@@ -1,0 +1,178 @@
+#pragma once
+// The general, display and export settings pages tested one by one: a
+// configuration read from an empty settings file in a temporary folder, the
+// availability table, a window communication that records what the pages
+// ask of the main window, and a colour dialog answered by the test.
+
+#include "bibhandler/handler/bible_number_list.h"
+#include "core/configuration_io.h"
+#include "core/di_container.h"
+#include "core/program_state.h"
+#include "core/vocabulary/last_error.h"
+#include "settings/ui/settings_page_base.h"
+#include "shell/availability.h"
+#include "shell/ui/main_form_dialogs.h"
+#include "shell/ui/window_communication.h"
+#include "tests/support/test_application.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <memory>
+
+namespace kfg_seiten_test {
+
+// Counts the refresh requests; everything else does nothing.
+class TAufzeichnendeFensterKomm : public IFensterKomm {
+public:
+    int AnzeigeFonts = 0;
+    int Diagramm = 0;
+
+    IWidget *FkTextverFormCreate(int32_t, uint16_t, const QString &, const TStil &, bool) override
+    {
+        return nullptr;
+    }
+    void FkBibWinFormCreateErg(const TStil &, IErgebnisPtr &, uint8_t, QWidget *) override {}
+    void FkMdiChildCreate(IWidget *) override {}
+    void FkMdiChildDestroy(IWidget *) override {}
+    void FkWidgetDestroying(QWidget *) override {}
+    void FkEinbindung() override {}
+    bool FkEinstellungenSpeichern() override { return true; }
+    void FkExterneHilfeAufrufen(const QString &, const QString &) override {}
+    void FkTextdateiOeffnen(const QString &) override {}
+    void FkMapdateiOeffnen(const QString &) override {}
+    void FkRepaint() override {}
+    void FkBeginUpdate() override {}
+    void FkEndUpdate() override {}
+    void FkDoComponentsTB() override {}
+    void FkHtmlInIntTextv(const QString &) override {}
+    void FkZwischenablageInIntTextv() override {}
+    void FkZwischenablageInExtTextv() override {}
+    void FkKonfigurationsDialog(TKonfigurationsDlgTyp) override {}
+    void FkDarstellungsdialog() override {}
+    void FkStellenlisteAnzeige(const QString &, int) override {}
+    void FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool) override {}
+    void FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &, int, bool) override {}
+    void FkErgebnisAnzeige(IErgebnisPtr &, int, int) override {}
+    void FkVerweisSynopse(QObject *, const TStelle &, TOperatorenStellenListe *,
+                          TOperatorenStellenListe *, TOperatorenStellenListe *,
+                          TOperatorenStellenListe *, TOperatorenStellenListe *) override
+    {}
+    void FkAddVerlauf(const IErgebnisPtr &) override {}
+    void FkInitBib(bool) override {}
+    bool FkParallel(TVerweisInfo) override { return false; }
+    bool FkSendAppInfo(TVerweisInfo &) override { return false; }
+    bool FkTextinfo(TTextinfoParameter &) override { return false; }
+    void FkSetzeVorlagenSchaltflaechen(const TStil *) override {}
+    void FkUpdateSymbole() override {}
+    void FkUnbedingtUpdateSymbole(bool) override {}
+    void FkSetVfgInAbhaengigVonBibelUndErweitert() override {}
+    void FkSetFunktionenVoll() override {}
+    void FkKorrigiereFocus() override {}
+    void FkMdiChildResize() override {}
+    void FkGeaendertHint() override {}
+    void FkGeaendertAnzeigeFonts() override { ++AnzeigeFonts; }
+    void FkGeaendertDiagramm() override { ++Diagramm; }
+    void FkGeaendertSymbolleisten() override {}
+    void FkGeaendertReihenfolgen() override {}
+    void FkGeaendertTheme() override {}
+    void FkGeaendertKarteVorlagen() override {}
+    void FkGeaendertTextdarstellung() override {}
+    void FkGeaendertAction(TVeskAction *) override {}
+    bool FkActive(QWidget *) override { return false; }
+    void FkGeaendertMdiTitel(QWidget *, const QString &) override {}
+    QString FkSynopseToHtml(const TVerweisInfo &) override { return {}; }
+    std::vector<uint8_t> FkParallelanzeige(TOperatorenStellenListe &) override { return {}; }
+    void FkZeigeHtml(const QString &, const QString &, const QString &) override {}
+    void FkNachVorneBringen(IWidget *) override {}
+    void FkMainCursor(const QCursor &) override {}
+    void FkKategorieDlg(const QString &, const QString &, TKategorieDlgAktion) override {}
+    void activeFormChanged(QWidget *) override {}
+};
+
+class KfgSeitenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        ASSERT_TRUE(dir.isValid());
+        RegisterBibNrListe(GlobalDiContainer);
+        GlobalState.Init();
+        VerfuegbarZuruecksetzen();
+        kfg = std::make_unique<TKnfData>(dir.path());
+        GlobalState.SetKfg(kfg.get());
+        ASSERT_TRUE(kfg->ReadFromIni(*kfg->KfgIni(), kfg->IniFilename()));
+        komm = std::make_shared<TAufzeichnendeFensterKomm>();
+        GlobalFensterKomm = komm;
+        GlobalDialogAusfuehren = [this](QDialog &d) {
+            ++dialoge;
+            auto *c = qobject_cast<QColorDialog *>(&d);
+            if (!c || !farbAntwort)
+                return int(QDialog::Rejected);
+            startFarbe = c->currentColor();
+            c->setCurrentColor(*farbAntwort);
+            return int(QDialog::Accepted);
+        };
+        LoescheFehler();
+    }
+    void TearDown() override
+    {
+        seite.reset();
+        GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
+        GlobalFensterKomm.reset();
+        GlobalState.SetKfg(nullptr);
+        kfg.reset();
+        VerfuegbarZuruecksetzen();
+        GlobalState.Done();
+        LoescheFehler();
+    }
+
+    // The page of that node type, loaded; every change it reports is counted.
+    template<typename T>
+    T *oeffnen(TNodeTyp Typ, int32_t FarbIndex = 0, int32_t ZusatzTextNr = 0,
+               int32_t Reihenfolge = 0)
+    {
+        seite.reset(ErzeugeKfgSeite(Typ, nullptr));
+        auto *s = dynamic_cast<T *>(seite.get());
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return nullptr;
+        daten.Kfg = kfg.get();
+        daten.FarbIndex = FarbIndex;
+        daten.ZusatzTextNr = ZusatzTextNr;
+        daten.Reihenfolge = Reihenfolge;
+        s->SetzeDaten(daten);
+        s->EnabledUndVisible();
+        s->OnKfgChanged = [this](TFrameKfgBasis *Sender) {
+            ++geaendert;
+            letzterSender = Sender;
+        };
+        return s;
+    }
+    // Apply as the dialog does it: the configuration, no font entry.
+    void uebernehmen()
+    {
+        TKfgFrameData d;
+        d.Kfg = kfg.get();
+        seite->Uebernehmen(d);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TKnfData> kfg;
+    std::shared_ptr<TAufzeichnendeFensterKomm> komm;
+    std::unique_ptr<TFrameKfgBasis> seite;
+    TKfgFrameData daten;
+    int geaendert = 0;
+    TFrameKfgBasis *letzterSender = nullptr;
+    // The colour the next colour dialog chooses; none cancels it.
+    std::optional<QColor> farbAntwort;
+    QColor startFarbe;
+    int dialoge = 0;
+};
+
+} // namespace kfg_seiten_test
