@@ -128,6 +128,7 @@ const std::array<TKfgBooleanInfo, kKfgBooleansAnzahl> KfgBooleanInfo = {{
     {false, iaVerschiedenes, u"SetupDateienKopieren"},
     {true, iaOem, u"NeuesCDKonzept"},
     {false, iaVerschiedenes, u"SaveDisabled"},
+    {false, iaVerschiedenes, u"KB2603229"},
 }};
 
 const std::array<TKfgIntegersInfo, kKfgIntegersAnzahl> KfgIntegersInfo = {{

@@ -143,6 +143,7 @@ enum TKfgBooleans : uint8_t {
     kbSetupDateienKopieren,
     kbNeuesCDKonzept,
     kbSaveDisabled,
+    kbKB2603229,
 };
 enum TKfgIntegers : uint8_t {
     kiNew,
@@ -245,7 +246,7 @@ enum TKfgStrings : uint8_t {
     ksSynopseFarbeHintergrund,
     ksDummyString,
 };
-inline constexpr int kKfgBooleansAnzahl = 85;
+inline constexpr int kKfgBooleansAnzahl = 86;
 inline constexpr int kKfgIntegersAnzahl = 51;
 inline constexpr int kKfgStringsAnzahl = 46;
 

@@ -31,30 +31,6 @@ namespace {
 
 bool vfg(TVerfuegbar V) { return GlobalVerfuegbar[V]; }
 
-// The key of the Windows-update workaround is not yet in the key table of
-// the configuration; until it is, its box stays hidden and writes nothing.
-template<typename E>
-concept MitKB2603229 = requires
-{
-    E::kbKB2603229;
-};
-
-template<typename E = TKfgBooleans> bool kb2603229Lesen(const TKnfData &K)
-{
-    if constexpr (MitKB2603229<E>)
-        return K.GetBool(E::kbKB2603229);
-    else
-        return false;
-}
-
-template<typename E = TKfgBooleans> void kb2603229Schreiben(TKnfData &K, bool Wert)
-{
-    if constexpr (MitKB2603229<E>)
-        K.SetBool(E::kbKB2603229, Wert);
-    else
-        (void)K, (void)Wert;
-}
-
 QVBoxLayout *seitenLayout(TFrameKfgBasis *Seite, const char *Name)
 {
     Seite->setObjectName(QString::fromLatin1(Name));
@@ -172,7 +148,6 @@ TFrameKfgProgrammstart::TFrameKfgProgrammstart(QWidget *Owner) : TFrameKfgBasis(
 void TFrameKfgProgrammstart::EnabledUndVisible()
 {
     PanelLage->setVisible(vfg(vfgKfgLage));
-    CheckBoxKB2603229->setVisible(MitKB2603229<TKfgBooleans>);
     if (CheckBoxVollbild->isChecked())
         CheckBoxLageSpeichern->setChecked(false);
 }
@@ -187,7 +162,7 @@ void TFrameKfgProgrammstart::SetzeDaten(TKfgFrameData Daten)
     CheckBoxPrgInfo->setChecked(k.GetBool(kbPrgInfo));
     CheckBoxStartAnzeige->setChecked(k.GetBool(kbStartAnzeige));
     CheckBoxPruefen->setChecked(k.GetBool(kbPruefen));
-    CheckBoxKB2603229->setChecked(kb2603229Lesen(k));
+    CheckBoxKB2603229->setChecked(k.GetBool(kbKB2603229));
     CheckBoxAgendeDialog->setChecked(k.GetBool(kbAgendeDialog));
     CheckBoxLageSpeichern->setChecked(k.GetBool(kbLageSpeichern));
 }
@@ -201,7 +176,7 @@ void TFrameKfgProgrammstart::Uebernehmen(TKfgFrameData Daten)
     k.SetBool(kbPrgInfo, CheckBoxPrgInfo->isChecked());
     k.SetBool(kbStartAnzeige, CheckBoxStartAnzeige->isChecked());
     k.SetBool(kbPruefen, CheckBoxPruefen->isChecked());
-    kb2603229Schreiben(k, CheckBoxKB2603229->isChecked());
+    k.SetBool(kbKB2603229, CheckBoxKB2603229->isChecked());
     k.SetBool(kbAgendeDialog, CheckBoxAgendeDialog->isChecked());
     k.SetBool(kbLageSpeichern, CheckBoxLageSpeichern->isChecked());
 }

@@ -176,6 +176,7 @@ const BooleanRow kBooleanRows[] = {
     {kbSetupDateienKopieren, iaVerschiedenes, u"SetupDateienKopieren", false},
     {kbNeuesCDKonzept, iaOem, u"NeuesCDKonzept", true},
     {kbSaveDisabled, iaVerschiedenes, u"SaveDisabled", false},
+    {kbKB2603229, iaVerschiedenes, u"KB2603229", false},
 };
 
 struct IntegerRow {
