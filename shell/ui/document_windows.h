@@ -6,6 +6,7 @@
 #include "shell/ui/base_forms.h"
 #include "shell/ui/widget_framework.h"
 
+#include <QDate>
 #include <QString>
 
 class IBibStream;
@@ -58,6 +59,24 @@ public:
     virtual void SetzeZoom(int Prozent) = 0;
     // Pastes the clipboard at the caret, with the focus lent to the control.
     virtual void ZwischenablageInIntTextv() = 0;
+
+    // --- Service forms. Typ is the planner that wrote the record (0 the
+    // periodical, 1 the first, 2 the second service book).
+    // Builds a service form from the parts (";"-separated part files of the
+    // work in slot U) at the end of the document and fills its date fields
+    // from the planner record Termin; Vorlage and Datum are not used.
+    virtual void ZivOderRuRExecute(uint8_t U, bool VorlageAusgefuellt, uint8_t Typ,
+                                   const QString &Kuerzel, const QString &Vorlage,
+                                   const QString &Termin, const QString &Teile, QDate Datum) = 0;
+    // Appends the parts; UName names a sub-form made against the main
+    // form's control TXH (both empty for a main form).
+    virtual void Formularerzeugen(uint8_t U, const QString &Teile, const QString &UName,
+                                  TTavTXTextControl *TXH) = 0;
+    // Every date field takes the planner record.
+    virtual void UebernehmeTermine(const QString &Termin, uint8_t Typ) = 0;
+    virtual void AlleSuchFelderausfuellen() = 0;
+    // Lays the document out afresh, keeping caret and scroll position.
+    virtual void AnzeigeBugWorkaround() = 0;
 };
 
 // True for a file inside the program's temporary folder: a copy a work

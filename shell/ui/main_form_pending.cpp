@@ -25,6 +25,7 @@
 #include "shell/ui/map_window_hook.h"
 #include "shell/ui/parallel_display_dialog.h"
 #include "shell/ui/search_dialog_hook.h"
+#include "shell/ui/service_form_hook.h"
 #include "shell/ui/text_display_widget.h"
 
 #include <algorithm>
@@ -437,18 +438,17 @@ void TMainForm::AcTStichwortExecute()
 
 void TMainForm::AcTTermin_ZivExecute()
 {
-    NochNichtVerfuegbar(QStringLiteral("Das Gottesdienstformular"));
+    ServicebuchFormularErzeugen(*M, GlobalTerminZivDlgAusfuehren, 136, QStringLiteral("GD"),
+                                QStringLiteral("ZIv"), 1);
 }
 
 void TMainForm::AcTTermin_RuRExecute()
 {
-    NochNichtVerfuegbar(QStringLiteral("Das Gottesdienstformular"));
+    ServicebuchFormularErzeugen(*M, GlobalTerminRurDlgAusfuehren, 310, QStringLiteral("GDgbw"),
+                                QStringLiteral("RuR"), 2);
 }
 
-void TMainForm::AcTTermin_GvExecute()
-{
-    NochNichtVerfuegbar(QStringLiteral("Das Gottesdienstformular"));
-}
+void TMainForm::AcTTermin_GvExecute() { LeseordnungFormularErzeugen(*M); }
 
 void TMainForm::AcHProgramminformationenExecute()
 {

@@ -6,6 +6,8 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "shell/ui/document_windows.h"
+#include "shell/ui/service_form_hook.h"
+#include "shell/ui/splash_window.h"
 
 #include "textengine/format/bib_stream.h"
 
@@ -53,6 +55,25 @@ public:
     void SetTextFormat(uint16_t Wert) override { Format = Wert; }
     void SpeichernUnter() override {}
     void ZwischenablageInIntTextv() override {}
+    void ZivOderRuRExecute(uint8_t U, bool VorlageAusgefuellt, uint8_t Typ, const QString &Kuerzel,
+                           const QString &, const QString &Termin, const QString &Teile,
+                           QDate) override
+    {
+        Aufrufe << QStringLiteral("Ziv %1 %2 %3 %4 %5 %6")
+                       .arg(U)
+                       .arg(VorlageAusgefuellt)
+                       .arg(Typ)
+                       .arg(Kuerzel, Termin, Teile);
+    }
+    void Formularerzeugen(uint8_t, const QString &, const QString &, TTavTXTextControl *) override
+    {}
+    void UebernehmeTermine(const QString &Termin, uint8_t Typ) override
+    {
+        Aufrufe << QStringLiteral("Termine %1 %2").arg(Termin).arg(Typ);
+    }
+    void AlleSuchFelderausfuellen() override { Aufrufe << QStringLiteral("Ausfuellen"); }
+    void AnzeigeBugWorkaround() override { Aufrufe << QStringLiteral("Anzeige"); }
+    QStringList Aufrufe;
     int32_t BibNr = 0;
     uint16_t Format = 0;
     QString Datei, Inhalt;
@@ -243,4 +264,88 @@ TEST_F(Dokumente, ChildrenAreMaximisedWhenSetButNeverWhenRestored)
     mf.MdiChildsFree();
     EXPECT_GT(vorher, 0);
     EXPECT_EQ(mf.WidgetMDIChildCount(), 0);
+}
+
+TEST_F(Dokumente, ServiceBookCommandMakesTheDocumentFromTheWorksTemplate)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    registrieren();
+    QStringList hinweise;
+    GlobalNochNichtVerfuegbarHook = [&](const QString &Was) { hinweise << Was; };
+    // Without the planner dialog the command says that it is missing.
+    ServicebuchFormularErzeugen(mf, TTerminDlgHook(), 136, QStringLiteral("GD"),
+                                QStringLiteral("ZIv"), 1);
+    LeseordnungFormularErzeugen(mf);
+    EXPECT_EQ(hinweise, QStringList({QStringLiteral("Das Gottesdienstformular"),
+                                     QStringLiteral("Das Gottesdienstformular")}));
+
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    int gezeigt = 0;
+    bool ok = false;
+    const TTerminDlgHook dialog = [&](QWidget *, TTerminDlgErgebnis &e) {
+        ++gezeigt;
+        e.VorlageAusgefuellt = true;
+        e.Rueckgabe = QStringLiteral("20.12.2026|So|3|A|-|-|-|-|ZIv|-| ");
+        e.FormulareTeile = QStringLiteral("F300.txt;F340.txt");
+        e.TerminWahl = QDate(2026, 12, 20);
+        return ok;
+    };
+    // Cancelled: nothing opens.
+    ServicebuchFormularErzeugen(mf, dialog, nr, QStringLiteral("GD"), QStringLiteral("ZIv"), 1);
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_EQ(mf.WidgetMDIChildCount(), 0);
+
+    ok = true;
+    datei(personal() + QStringLiteral("/Form_Haupt.txm"));
+    ServicebuchFormularErzeugen(mf, dialog, nr, QStringLiteral("GD"), QStringLiteral("ZIv"), 1);
+    ASSERT_EQ(mf.WidgetMDIChildCount(), 1);
+    auto *f = dynamic_cast<TTestTextv *>(mf.GetWidgetMDIChildren(0)->Widget());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QFileInfo(f->Datei).fileName(), QStringLiteral("GD2026-12-20.txm"));
+    EXPECT_EQ(f->Inhalt, QStringLiteral("geladen"));
+    const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(nr);
+    EXPECT_EQ(f->Aufrufe,
+              QStringList({QStringLiteral("Ziv %1 1 1 ZIv 20.12.2026|So|3|A|-|-|-|-|ZIv|-|  "
+                                          "F300.txt;F340.txt")
+                               .arg(u)}));
+    // The splash is gone again, and no notice came.
+    EXPECT_EQ(GlobalSplash(), nullptr);
+    EXPECT_EQ(hinweise.size(), 2);
+}
+
+TEST_F(Dokumente, PeriodicalCommandMakesTheTemplatesDocumentAndFillsIt)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    registrieren();
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    const QString termin = QStringLiteral("24.12.2025N|Mi|C|Weihnachten|Jes 9,1-6");
+    TTerminDlgErgebnis gefragt;
+    GlobalTerminDlgAusfuehren = [&](QWidget *, TTerminDlgErgebnis &e) {
+        gefragt = e;
+        e.VorlageAusgefuellt = true;
+        e.Vorlage = QStringLiteral("E7");
+        e.Tageszeit = QStringLiteral("N");
+        e.Rueckgabe = termin;
+        e.TerminWahl = QDate(2025, 12, 24);
+        return true;
+    };
+    datei(personal() + QStringLiteral("/GDF_E7.txm"));
+    dialoge->Aufrufe.clear();
+    LeseordnungFormularErzeugen(mf, nr);
+    GlobalTerminDlgAusfuehren = nullptr;
+    EXPECT_TRUE(gefragt.IsVorlagen);
+    EXPECT_EQ(gefragt.Termin, QDate::currentDate());
+    ASSERT_EQ(mf.WidgetMDIChildCount(), 1);
+    auto *f = dynamic_cast<TTestTextv *>(mf.GetWidgetMDIChildren(0)->Widget());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QFileInfo(f->Datei).fileName(), QStringLiteral("GD2025-12-24NE7.txm"));
+    EXPECT_EQ(f->Aufrufe, QStringList({QStringLiteral("Termine ") + termin + QStringLiteral(" 0"),
+                                       QStringLiteral("Anzeige"), QStringLiteral("Ausfuellen"),
+                                       QStringLiteral("Anzeige")}));
+    ASSERT_FALSE(dialoge->Aufrufe.empty());
+    EXPECT_EQ(
+        dialoge->Aufrufe.back().Msg,
+        QStringLiteral("Die Felder werden nun ausgefüllt. Bitte drücken Sie OK um fortzufahren."));
 }

@@ -751,23 +751,16 @@ TEST_F(Befehle, ThePopupMenuHoldsItsCommandsInOrder)
                                   "AcVLFeldinhaltloeschen"}));
 }
 
-TEST_F(Befehle, OnlyTheFieldAndServiceFormCommandsSayTheyAreNotBuilt)
+TEST_F(Befehle, NoCommandOfTheWindowSaysItIsNotBuilt)
 {
     TWidgetTextverarbeitung *t = fenster();
     ASSERT_NE(t, nullptr);
     QStringList hinweise;
     GlobalNochNichtVerfuegbarHook = [&hinweise](const QString &Was) { hinweise << Was; };
-    for (const char *n :
-         {"AcVLAlleFelderZurueck", "AcVLAlleFelderAusfuellen",
-          "AcVLFelderausHauptformularUebernehmen", "AcVLNichtDruckFelderFuellen",
-          "AcVLNichtDruckFelderLeeren", "AcVLFeldinhaltloeschen", "AcVLAbschnittLoeschen"})
-        befehl(*t, n);
-    EXPECT_EQ(hinweise,
-              QStringList(7, QStringLiteral("Die Bearbeitungsbefehle der Textverarbeitung")));
-    hinweise.clear();
     t->TX->SetText(QStringLiteral("Text"));
     for (const char *n : {"AcVEGrafik", "AcVEOleObject", "AcVFKopfUndFusszeilen", "AcVZFett",
-                          "AcAvZ200", "AcAGanzeSeite", "AcVFTabelle"})
+                          "AcAvZ200", "AcAGanzeSeite", "AcVFTabelle", "AcVLFeldinhaltloeschen",
+                          "AcVLNichtDruckFelderLeeren", "AcVLNichtDruckFelderFuellen"})
         befehl(*t, n);
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join(u',').toStdString();
     GlobalNochNichtVerfuegbarHook = nullptr;

@@ -399,7 +399,7 @@ TEST_F(Fenster, TheRibbonsEditingCommandsActOnTheTextOrSaySoBeforeTheyExist)
     befehl("AcAvZ200");
     EXPECT_TRUE(hinweise.isEmpty());
     EXPECT_EQ(t->TX->ZoomFactor(), 200);
-    befehl("AcVLAlleFelderZurueck");
+    befehl("AcBvFortsetzen_Noauto_OLD");
     EXPECT_EQ(hinweise,
               QStringList(1, QStringLiteral("Die Bearbeitungsbefehle der Textverarbeitung")));
     GlobalNochNichtVerfuegbarHook = nullptr;

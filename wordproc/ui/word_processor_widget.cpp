@@ -1,7 +1,10 @@
 #include "wordproc/ui/word_processor_widget.h"
 
 #include "bibhandler/display/passage_text_fetcher.h"
+#include "bibhandler/export/calendar_texts.h"
 #include "bibhandler/export/rtf_export.h"
+#include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/handler/passage_helpers.h"
 #include "bibhandler/ui/template_choice_dialog.h"
 #include "bibhandler/ui/text_presentation_dialog.h"
 #include "core/configuration_record.h"
@@ -10,6 +13,7 @@
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
 #include "core/program_state.h"
+#include "core/string_routines.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/program_helpers_ui.h"
 #include "core/vocabulary/document_kind.h"
@@ -17,12 +21,16 @@
 #include "shell/ui/contents_widget.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/html_import_hook.h"
+#include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
+#include "shell/ui/service_form_hook.h"
+#include "shell/ui/splash_window.h"
 #include "shell/ui/vesk_action.h"
 #include "shell/ui/window_communication.h"
 #include "textengine/format/bib_stream.h"
 #include "textengine/format/file_access.h"
 #include "wordproc/ui/address_card_dialog.h"
+#include "wordproc/ui/field_actions.h"
 #include "wordproc/ui/field_dialog.h"
 #include "wordproc/ui/frame_dialog.h"
 #include "wordproc/ui/html_to_text_control.h"
@@ -30,6 +38,10 @@
 #include "wordproc/ui/page_dialog.h"
 #include "wordproc/ui/picture_dialog.h"
 #include "wordproc/ui/print_preview_dialog.h"
+#include "wordproc/ui/planner_date_dialog.h"
+#include "wordproc/ui/service_form_documents.h"
+#include "wordproc/ui/service_book_choice_dialog.h"
+#include "wordproc/ui/service_form_generator.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -137,12 +149,12 @@ QStringList dialogFilter(const QString &Filter)
 }
 
 // The control's colours are 0x00BBGGRR.
-QColor farbeAusBgr(int Farbe)
+QColor textvFarbeAusBgr(int Farbe)
 {
     return QColor(Farbe & 0xFF, (Farbe >> 8) & 0xFF, (Farbe >> 16) & 0xFF);
 }
 
-int bgrAusFarbe(const QColor &Farbe)
+int textvBgrAusFarbe(const QColor &Farbe)
 {
     return Farbe.red() | (Farbe.green() << 8) | (Farbe.blue() << 16);
 }
@@ -273,8 +285,8 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
     befehl("AcTBegriff", [this] { DoAngabe(3); });
     befehl("AcBVerweiseAuswerten", [this] { DoAngabe(4); });
     befehleVerbinden();
-    // The commands whose bodies belong to the field and service-form
-    // commands, which are not built yet: they say so instead of doing nothing.
+    // A command of the window's kind without a body of its own says so
+    // instead of doing nothing.
     if (DM)
         for (TVeskAction *m : DM->aclMain->Actions) {
             if (!(m->XVisibleBei() & avb(childTextv)) || m->Category == u"_Menü"
@@ -286,6 +298,8 @@ TWidgetTextverarbeitung::TWidgetTextverarbeitung(QWidget *AOwner) : TFrameWidget
                                     was);
             });
         }
+    // The field commands, and what clicks on fields do.
+    FeldAktionenEinrichten(*this);
 
     dxBarPopupMenuWgTextverarbeitung = new QMenu(this);
     dxBarPopupMenuWgTextverarbeitung->setObjectName(
@@ -591,11 +605,11 @@ void TWidgetTextverarbeitung::FarbeWaehlen(bool Hintergrund)
 {
     TX->SetFormatSelection(true);
     const int alt = Hintergrund ? TX->TextBkColor() : TX->ForeColor();
-    QColorDialog dlg(alt == -1 ? QColor(Qt::black) : farbeAusBgr(alt), this);
+    QColorDialog dlg(alt == -1 ? QColor(Qt::black) : textvFarbeAusBgr(alt), this);
     dlg.setObjectName(QStringLiteral("ColorDialog"));
     if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid())
         return;
-    const int neu = bgrAusFarbe(dlg.selectedColor());
+    const int neu = textvBgrAusFarbe(dlg.selectedColor());
     if (alt != -1 && neu == alt)
         return;
     try {
@@ -688,20 +702,38 @@ void TWidgetTextverarbeitung::TextdarstellungInt()
 
 void TWidgetTextverarbeitung::NichtDruckFelderLeeren()
 {
-    // Service forms keep contents that are not printed in some fields; the
-    // documents have no such fields yet, so there is nothing to empty.
+    try {
+        if (NichtDruckFelderLeerenIn(*TX))
+            Dirty = true;
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    NichtDruckFelderGeleert = true;
+    StatusAbfragen();
 }
 
 void TWidgetTextverarbeitung::NichtDruckFelderFuellen()
 {
-    // The counterpart of NichtDruckFelderLeeren: nothing to fill back yet.
+    try {
+        if (NichtDruckFelderFuellenIn(*TX))
+            Dirty = true;
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    NichtDruckFelderGeleert = false;
+    StatusAbfragen();
 }
 
 void TWidgetTextverarbeitung::Drucken()
 {
     if (!DruckerPruefen || !DruckerPruefen())
         return;
-    NichtDruckFelderLeeren();
+    // Contents the user hid stay hidden after printing.
+    const bool warGeleert = NichtDruckFelderGeleert;
+    if (!warGeleert)
+        NichtDruckFelderLeeren();
     const int seiten = TX->CurrentPages();
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setFullPage(true);
@@ -737,14 +769,17 @@ void TWidgetTextverarbeitung::Drucken()
             maler.end();
         }
     }
-    NichtDruckFelderFuellen();
+    if (!warGeleert)
+        NichtDruckFelderFuellen();
     StatusAbfragen();
 }
 
 void TWidgetTextverarbeitung::Druckvorschau()
 {
     const int zoom = TX->ZoomFactor();
-    NichtDruckFelderLeeren();
+    const bool warGeleert = NichtDruckFelderGeleert;
+    if (!warGeleert)
+        NichtDruckFelderLeeren();
     TTxDruckvorschauDlg *dlg = TxDruckvorschauDlg(this);
     dlg->TextControl = TX;
     try {
@@ -754,7 +789,8 @@ void TWidgetTextverarbeitung::Druckvorschau()
     }
     // The dialog outlives this window when another one made it.
     dlg->TextControl = nullptr;
-    NichtDruckFelderFuellen();
+    if (!warGeleert)
+        NichtDruckFelderFuellen();
     // Another zoom first, so that the text is laid out afresh.
     SetzeZoom(99);
     SetzeZoom(zoom);
@@ -1238,6 +1274,356 @@ void TWidgetTextverarbeitung::WgLoad(IBibStream &S)
     NachCreate();
 }
 
+// --- Service forms ----------------------------------------------------------------------
+
+namespace {
+
+const QString kFelderWerdenAusgefuellt = QStringLiteral(
+    "Die Felder werden ausgefüllt, bitte haben Sie einen Moment Geduld.");
+const QString kFelderWerdenUebernommen = QStringLiteral(
+    "Die Felder werden übernommen, bitte haben Sie einen Moment Geduld.");
+const QString kFormularWirdErzeugtTextv = QStringLiteral(
+    "Das Formular wird erzeugt, bitte haben Sie einen Moment Geduld.");
+constexpr int32_t kBibNrPeriodikumFormular = 133;
+
+// The splash closes however the work ends.
+class TextvSplash {
+public:
+    explicit TextvSplash(const QString &Text) { ZeigeSplash(Text, true); }
+    ~TextvSplash() { SchliesseSplash(); }
+    TextvSplash(const TextvSplash &) = delete;
+    TextvSplash &operator=(const TextvSplash &) = delete;
+};
+
+// Paint requests and other queued work run; the user's input waits, so that
+// nobody closes the window while its form is being built.
+void ausstehendesVerarbeiten()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString kontrollWort(const QString &Inhalt, int Nr) { return ExtractWordL(Nr, Inhalt, u"|"); }
+
+int dokumentEnde(TTavTXTextControl &TX)
+{
+    return std::max(0, TX.AktivesDokument()->characterCount() - 1);
+}
+
+// A copy extracted from a work's archive goes when the work is done.
+class ModulDatei {
+public:
+    ModulDatei(uint8_t U, const QString &Name) { SucheModulDatei(U, Name, FExtrahiert, FPfad); }
+    ~ModulDatei()
+    {
+        if (FExtrahiert && !FPfad.isEmpty())
+            QFile::remove(FPfad);
+    }
+    ModulDatei(const ModulDatei &) = delete;
+    ModulDatei &operator=(const ModulDatei &) = delete;
+    const QString &Pfad() const { return FPfad; }
+
+private:
+    bool FExtrahiert = false;
+    QString FPfad;
+};
+
+} // namespace
+
+void TWidgetTextverarbeitung::ZivOderRuRExecute(uint8_t U, bool VorlageAusgefuellt, uint8_t Typ,
+                                                const QString &Kuerzel, const QString &,
+                                                const QString &Termin, const QString &Teile, QDate)
+{
+    TX->SetSelStart(dokumentEnde(*TX));
+    Formularerzeugen(U, Teile, QString(), nullptr);
+    UebernehmeTermine(Termin, Typ);
+    UebernehmeUnterformularnummern(Kuerzel, Teile);
+    ausstehendesVerarbeiten();
+    if (VorlageAusgefuellt)
+        AlleSuchFelderausfuellen();
+    AnzeigeBugWorkaround();
+    TX->SetSelStart(0);
+}
+
+void TWidgetTextverarbeitung::Formularerzeugen(uint8_t U, const QString &Teile,
+                                               const QString &UName, TTavTXTextControl *TXH)
+{
+    const QString kuerzel = GlobalBibHandler ? GlobalBibHandler->HoleTextkuerzel(U) : QString();
+    try {
+        TX->SetSelStart(dokumentEnde(*TX));
+        int k = 0;
+        for (const QString &teil : Teile.split(u';', Qt::SkipEmptyParts)) {
+            ++k;
+            const ModulDatei datei(U, teil);
+            FormularErzeugenAusDatei(kuerzel, datei.Pfad(), teil, k, TXH, TX, UName);
+        }
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    StatusAbfragen();
+}
+
+void TWidgetTextverarbeitung::UebernehmeTermine(const QString &Termin, uint8_t Typ)
+{
+    try {
+        TermineUebernehmen(*TX, Termin, TTerminTexttyp(Typ <= tttRuR ? Typ : tttKath));
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    ausstehendesVerarbeiten();
+}
+
+void TWidgetTextverarbeitung::UebernehmeUnterformularnummern(const QString &Kuerzel,
+                                                             const QString &Teile)
+{
+    UnterformularnummernUebernehmen(*TX, Kuerzel, Teile);
+}
+
+void TWidgetTextverarbeitung::TauscheUnterformularnummern(const QString &Alt, const QString &Neu)
+{
+    UnterformularnummernTauschen(*TX, Alt, Neu);
+}
+
+void TWidgetTextverarbeitung::UebernehmeDateinameHauptformular(const QString &Name)
+{
+    DateinameHauptformularUebernehmen(*TX, Name);
+}
+
+QString TWidgetTextverarbeitung::HoleTerminKomplett() { return TerminKomplett(*TX); }
+
+QString TWidgetTextverarbeitung::HoleTermin(int N) { return kontrollWort(HoleTerminKomplett(), N); }
+
+QString TWidgetTextverarbeitung::LeeresFeldWennLeer(const QString &Text)
+{
+    return ::LeeresFeldWennLeer(Text);
+}
+
+void TWidgetTextverarbeitung::AlleSuchFelderausfuellen()
+{
+    TextvSplash splash(kFelderWerdenAusgefuellt);
+    if (!FeldSucheAusfuehren) {
+        NochNichtVerfuegbar(QStringLiteral("Das Ausfüllen der Suchfelder"));
+        return;
+    }
+    try {
+        for (int id : FelderDerArt(*TX, vtSuche)) {
+            TX->SetFieldCurrent(id);
+            TX->SetSelStart(TX->FieldStart() - 1);
+            TX->SetSelLength(0);
+            TTxFeldData d;
+            TX->HoleFeldDaten(d, id);
+            FeldSucheAusfuehren(d, true, true, true);
+        }
+    } catch (const std::exception &) {
+        // A field that cannot be filled leaves the others as they are.
+        LoescheFehler();
+    }
+}
+
+void TWidgetTextverarbeitung::AnzeigeBugWorkaround()
+{
+    const int caret = TX->SelStart();
+    const int scroll = TX->ScrollPosY();
+    TX->SetSelStart(0);
+    ausstehendesVerarbeiten();
+    TX->SetSelLength(-1);
+    ausstehendesVerarbeiten();
+    TX->SetSelLength(0);
+    ausstehendesVerarbeiten();
+    TX->SetSelStart(std::min(caret, dokumentEnde(*TX)));
+    TX->SetScrollPosY(scroll);
+    ausstehendesVerarbeiten();
+}
+
+void TWidgetTextverarbeitung::AbschnittAustauschen(const QString &Kuerzel,
+                                                   const QString &Formulardatei)
+{
+    if (Formulardatei == AktFormulardatei || FeldBeiMausklick == 0 || !GlobalBibHandler)
+        return;
+    try {
+        TX->SetFieldCurrent(FeldBeiMausklick);
+        const uint8_t u = GlobalBibHandler->UebersetzungAnhandKuerzelMaEg(Kuerzel);
+        if (u == 0)
+            return;
+        const ModulDatei datei(u, Formulardatei);
+        if (datei.Pfad().isEmpty())
+            return;
+        const int m = TX->AbschnittLoeschen();
+        // Only a section is exchanged; another field deletes nothing.
+        if (m == 0)
+            return;
+        FormularErzeugenAusDatei(GlobalBibHandler->HoleTextkuerzel(u), datei.Pfad(), Formulardatei,
+                                 m, nullptr, TX, QString());
+        TauscheUnterformularnummern(AktFormulardatei, Formulardatei);
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    StatusAbfragen();
+}
+
+void TWidgetTextverarbeitung::DatumAustauschenKomplex(const QString &Kuerzel,
+                                                      const QString &Proprium, const QString &)
+{
+    QString verweis = Proprium, art;
+    if (const qsizetype p = Proprium.indexOf(u':'); p >= 0) {
+        verweis = Proprium.left(p);
+        art = Proprium.mid(p + 1);
+    }
+    const QString text = VerweisTextFuerExport(Kuerzel, verweis, art);
+    try {
+        if (const int id = TX->FieldAtInputPos(); id != 0) {
+            TX->SetFieldCurrent(id);
+            TX->SetFieldText(text);
+        }
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+}
+
+TMyMainFormMFD *TWidgetTextverarbeitung::hauptfenster() const
+{
+    if (Hauptfenster)
+        return Hauptfenster();
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *m = qobject_cast<TMyMainFormMFD *>(w))
+            return m;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<TMyMainFormMFD *>(w))
+            return m;
+    return nullptr;
+}
+
+void TWidgetTextverarbeitung::UnterformularOeffnen(int FeldId)
+{
+    TTxFeldData d;
+    TX->HoleFeldDaten(d, FeldId);
+    if (d.VerweisTyp != vtUnterformular)
+        return;
+    TMyMainFormMFD *m = hauptfenster();
+    if (!m)
+        return;
+    const QString &c = d.VerweisInhalt;
+    if (kontrollWort(c, 1) != u"1") {
+        IWidgetTextv *f = nullptr;
+        m->TextvOeffnen(0, 4, f, false, false, VorlageFuer(7, 0), kontrollWort(c, 3));
+        if (f) {
+            f->Aktivieren(true);
+            ZuAktivierendesFenster = dynamic_cast<QWidget *>(f);
+        }
+        return;
+    }
+    const QString unterformular = kontrollWort(c, 2);
+    QString name = kontrollWort(c, 3);
+    if (const qsizetype p = name.indexOf(u"<Datum>"); p >= 0)
+        name.replace(p, 7, DatumstextZuIso(HoleTermin(2)));
+    name += QStringLiteral(".txm");
+    const QString vorlage = unterformular + QStringLiteral(".txm");
+    // The names come from the document: they stay inside the personal folder.
+    if (!IstSichererModulDateiname(name)) {
+        SetzeFehlerMitText(feNichtDefiniert, name);
+        ZeigeUndLoescheFehler(this);
+        return;
+    }
+    if (!GlobalBibHandler)
+        return;
+    uint8_t u = GlobalBibHandler->UebersetzungAnhandKuerzelMaEg(kontrollWort(c, 4));
+    if (u == 0)
+        u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(kBibNrPeriodikumFormular);
+    if (u == 0)
+        return;
+    IWidgetTextv *f = nullptr;
+    {
+        const ModulDatei datei(u, vorlage);
+        if (datei.Pfad().isEmpty()) {
+            MeldungFehler(QStringLiteral("Fehler: Kann Formularvorlage mit dem Namen \"") + vorlage
+                          + QStringLiteral("\" nicht finden."));
+            return;
+        }
+        m->FormularOeffnen(datei.Pfad(), name, f);
+    }
+    auto *neu = dynamic_cast<TWidgetTextverarbeitung *>(f);
+    if (!neu)
+        return;
+    const QString teile = kontrollWort(c, 5);
+    if (!teile.isEmpty()) {
+        TextvSplash splash(kFormularWirdErzeugtTextv);
+        neu->Formularerzeugen(u, teile, unterformular, TX);
+    }
+    neu->UebernehmeDateinameHauptformular(RelativZuPersoenlich(FDateiname));
+    const QString termin = DatumsfeldTermin(HoleTerminKomplett());
+    neu->UebernehmeTermine(termin, TerminTexttypAusTermin(termin));
+    neu->UebernehmeFelderHauptformular();
+    neu->Aktivieren(true);
+    ZuAktivierendesFenster = neu;
+}
+
+void TWidgetTextverarbeitung::UebernehmeFelderHauptformular()
+{
+    TextvSplash splash(kFelderWerdenUebernommen);
+    QString name;
+    switch (HauptformularName(*TX, name)) {
+    case THauptformularFeld::KeinFeld:
+        MeldungFehler(QStringLiteral("Dokument enthält kein Feld für ein Hauptformular."));
+        return;
+    case THauptformularFeld::KeinName:
+        MeldungFehler(QStringLiteral("Feld für ein Hauptformular enthält keinen Dateinamen."));
+        return;
+    case THauptformularFeld::Gefunden:
+        break;
+    }
+    IWidgetTextv *haupt = nullptr;
+    // The main form may be open and not saved yet; a missing file would only
+    // give an empty window to take nothing from.
+    if (TMyMainFormMFD *m = hauptfenster())
+        m->TextvFensterSuchen(name, haupt);
+    if (!haupt && GlobalFensterKomm && QFileInfo(AbsolutZuPersoenlich(name)).isFile())
+        haupt = dynamic_cast<IWidgetTextv *>(
+            GlobalFensterKomm->FkTextverFormCreate(0, 4, name, VorlageFuer(9, 0), false));
+    if (!haupt || !haupt->HoleTextControl()) {
+        MeldungFehler(QStringLiteral("Hauptformular in Datei \"") + name
+                      + QStringLiteral("\" nicht gefunden."));
+        return;
+    }
+    try {
+        const TKnfLowData *k = kfg();
+        FelderAusHauptformular(*TX, *haupt->HoleTextControl(), k && k->GetBool(kbTransferRtf));
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    Dirty = true;
+}
+
+void TWidgetTextverarbeitung::AlleFelderZurueck()
+{
+    if (!FrageJaNein(QStringLiteral("Wenn Sie alle Felder zurücksetzen, so kann dies nicht\r\n"
+                                    "rückgängig gemacht werden. Trotzdem fortsetzen?")))
+        return;
+    try {
+        AlleFelderZuruecksetzenIn(*TX);
+    } catch (const ETXTextControl &e) {
+        LoescheFehler();
+        MeldungFehler(e.Meldung());
+    }
+    Dirty = true;
+}
+
+void TWidgetTextverarbeitung::AlleFelderAusfuellen()
+{
+    AlleSuchFelderausfuellen();
+    Dirty = true;
+}
+
+void TWidgetTextverarbeitung::FelderAusHauptformularUebernehmen()
+{
+    UebernehmeFelderHauptformular();
+    Aktivieren(true);
+    Dirty = true;
+}
+
 void RegistriereTextverarbeitungWidget()
 {
     WidgetFactorySicherstellen();
@@ -1245,6 +1631,8 @@ void RegistriereTextverarbeitungWidget()
         return new TWidgetTextverarbeitung(AOwner);
     });
     GlobalHtmlZuTxTextcontrol = HtmlInTextControl;
+    GlobalTerminDlgAusfuehren = TerminDlgAusfuehren;
+    RegistriereServicebuchDialoge();
     // The address card comes with the word processor that fills address fields from it.
     RegistriereAdresskartei();
 }

@@ -8,6 +8,7 @@
 #include "shell/ui/widget_framework.h"
 #include "wordproc/ui/tav_text_control.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 
@@ -134,6 +135,53 @@ public:
     // Where an evaluation goes; unset, to the main window (FkSendAppInfo).
     std::function<void(TVerweisInfo &Info)> AngabeSenden;
 
+    // --- Service forms
+    void ZivOderRuRExecute(uint8_t U, bool VorlageAusgefuellt, uint8_t Typ, const QString &Kuerzel,
+                           const QString &Vorlage, const QString &Termin, const QString &Teile,
+                           QDate Datum) override;
+    void Formularerzeugen(uint8_t U, const QString &Teile, const QString &UName,
+                          TTavTXTextControl *TXH) override;
+    void UebernehmeTermine(const QString &Termin, uint8_t Typ) override;
+    void AlleSuchFelderausfuellen() override;
+    void AnzeigeBugWorkaround() override;
+    void UebernehmeUnterformularnummern(const QString &Kuerzel, const QString &Teile);
+    void TauscheUnterformularnummern(const QString &Alt, const QString &Neu);
+    void UebernehmeDateinameHauptformular(const QString &Name);
+    // In a sub-form: the fields take the texts of their namesakes in the
+    // main form, which is opened for it.
+    void UebernehmeFelderHauptformular();
+    // The content of the first date field that has one, and its word N.
+    QString HoleTerminKomplett();
+    QString HoleTermin(int N);
+    static QString LeeresFeldWennLeer(const QString &Text);
+    // The section of the last clicked field is made afresh from the form
+    // file Formulardatei of the edition Kuerzel.
+    void AbschnittAustauschen(const QString &Kuerzel, const QString &Formulardatei);
+    // The field at the caret shows the proper's reference (and text).
+    void DatumAustauschenKomplex(const QString &Kuerzel, const QString &Proprium,
+                                 const QString &Info);
+    // A double click on a sub-form link field: the main form from a sub-form,
+    // or the sub-form (made when it is new) from the main form.
+    void UnterformularOeffnen(int FeldId);
+    // The bodies of the service-form commands of the window.
+    void AlleFelderZurueck();
+    void AlleFelderAusfuellen();
+    void FelderAusHauptformularUebernehmen();
+
+    // The field of the last single click and the form file of the section of
+    // the last search content; the field actions keep them.
+    int FeldBeiMausklick = 0;
+    QString AktFormulardatei;
+    // The window a field action opened, activated at the next mouse-up.
+    QPointer<QWidget> ZuAktivierendesFenster;
+    // The automatic filling of one search field (field, automatic,
+    // invisible, double click); set by the field actions.
+    std::function<void(TTxFeldData &Feld, bool Automatisch, bool Unsichtbar, bool Doppel)>
+        FeldSucheAusfuehren;
+    // The main window that opens documents; unset, the one this window
+    // lives in.
+    std::function<TMyMainFormMFD *()> Hauptfenster;
+
     // --- The widget framework
     TWidgetType WgTyp() const override { return wtTextver; }
     TActiveContainerTyp WgActiveContainerTyp() const override { return actTextver; }
@@ -170,6 +218,7 @@ protected:
     void resizeEvent(QResizeEvent *E) override;
 
 private:
+    TMyMainFormMFD *hauptfenster() const;
     TVeskAction *befehl(const char *Name, std::function<void()> Handler);
     TVeskAction *aktion(const char *Name) const;
     void setzeChecked(const char *Name, bool Wert);
