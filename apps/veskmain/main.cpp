@@ -9,6 +9,10 @@
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
 #include "maps/ui/map_widget.h"
+#include "modules/ui/integration_registration.h"
+#include "modules/ui/module_registration.h"
+#include "modules/ui/online_registration.h"
+#include "modules/ui/text_generation_registration.h"
 #include "songs/ui/song_widget.h"
 #include "textmodules/adapter_registry.h"
 #include "textmodules/modern_german_edition.h"
@@ -62,5 +66,12 @@ int main(int argc, char **argv)
     // The help, its window and the program information sit above the shell;
     // F1 reaches the help through the application.
     HilfeAnmelden();
+    // Installation and online services: the protocol, media, update
+    // packages, downloads and the shop, the text generation, and the
+    // integration dialog that works with all of them.
+    ModuleAnmelden();
+    OnlineAnmelden();
+    TextgenerierungAnmelden();
+    EinbindungAnmelden();
     return MainBlock(app, QApplication::arguments());
 }

@@ -11,6 +11,7 @@
 #include "core/step_log.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/integration_hook.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/online_hook.h"
@@ -152,9 +153,21 @@ void TMainForm::Einbindung(bool DialogZeigen, int Modus)
     VerfuegbarkeitenHolen(vorher);
     QCoreApplication::processEvents();
     NotizenSpeichern(M);
-    // Without the integration dialog the run takes the component list as it is.
-    if (DialogZeigen)
+    if (GlobalEinbindungsDialog) {
+        TEinbindungsAufruf aufruf;
+        aufruf.Owner = M;
+        aufruf.Modus = Modus;
+        aufruf.Zeigen = DialogZeigen;
+        aufruf.Trigger = &Trigger;
+        aufruf.HierBibelnFree = [] { NotizenSpeichernUndFreigeben(); };
+        aufruf.HierInitBibMitPruefenObAlleDatenDa = [this] {
+            InitBibMitPruefenObAlleDatenDa(false, true);
+        };
+        GlobalEinbindungsDialog(aufruf);
+    } else if (DialogZeigen) {
+        // Without the integration dialog the run takes the component list as it is.
         NochNichtVerfuegbar(QStringLiteral("Der Dialog zur Einbindung von Textausgaben"));
+    }
     FkInitBib(true);
     FkSetFunktionenVoll();
     if (MFD->Running)

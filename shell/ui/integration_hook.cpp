@@ -1,0 +1,3 @@
+#include "shell/ui/integration_hook.h"
+
+std::function<void(const TEinbindungsAufruf &Aufruf)> GlobalEinbindungsDialog;
