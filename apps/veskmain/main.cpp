@@ -5,6 +5,7 @@
 #include "search/ui/analysis_connections.h"
 #include "search/ui/learning_check_dialog.h"
 #include "settings/ui/help_registration.h"
+#include "settings/ui/settings_dialog.h"
 #include "shell/availability.h"
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
@@ -73,5 +74,6 @@ int main(int argc, char **argv)
     OnlineAnmelden();
     TextgenerierungAnmelden();
     EinbindungAnmelden();
+    EinstellungsdialogAnmelden();
     return MainBlock(app, QApplication::arguments());
 }

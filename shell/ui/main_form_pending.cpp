@@ -10,6 +10,7 @@
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
 #include "core/step_log.h"
+#include "core/ui/program_helpers_ui.h"
 #include "core/vocabulary/last_error.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
@@ -26,6 +27,7 @@
 #include "shell/ui/parallel_display_dialog.h"
 #include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/service_form_hook.h"
+#include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/text_display_widget.h"
 
 #include <algorithm>
@@ -159,12 +161,33 @@ void TMainForm::FkZwischenablageInExtTextv()
 
 void TMainForm::FkKonfigurationsDialog(TKonfigurationsDlgTyp Typ)
 {
-    (void)Typ;
-    NochNichtVerfuegbar(QStringLiteral("Der Einstellungsdialog"));
+    TKnfData *k = settings();
+    if (!GlobalKonfigurationsDialogZeigen) {
+        NochNichtVerfuegbar(QStringLiteral("Der Einstellungsdialog"));
+    } else if (k) {
+        TKonfigurationsDlgAufruf aufruf;
+        aufruf.Owner = M;
+        aufruf.DlgTyp = Typ;
+        aufruf.XKfg = k;
+        aufruf.XLiedDimensions = &k->KfgLied.DaDimensions;
+        // The default layout edits every voice; only a piece's own may not.
+        aufruf.XLiedDimensions->StimmenauswahlDeaktiviert = false;
+        GlobalKonfigurationsDialogZeigen(aufruf);
+    }
     FkSetFunktionenVoll();
-    SetDskName(settings() ? settings()->GetString(ksDskName) : QString());
+    SetDskName(k ? k->GetString(ksDskName) : QString());
     ::SetTB();
     FkUnbedingtUpdateSymbole(false);
+    // The highlight commands carry the names of the highlights, in the main
+    // window and in the commands it takes its texts from.
+    QList<QAction *> eigene, eltern;
+    for (TVeskAction *a : M->aclMain->Actions) {
+        eigene << a;
+        if (a->XParentAction())
+            eltern << a->XParentAction();
+    }
+    HervorhebungsAktionenBeschriften(eltern);
+    HervorhebungsAktionenBeschriften(eigene);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/print_preview_dialog.h"
+#include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/window_communication.h"
 #include "songs/assembly/chord_symbols.h"
 #include "songs/assembly/midi_copy.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -644,8 +646,24 @@ void TWidgetLied::AcBLStrophenExecute()
 
 void TWidgetLied::AcBLDarstellungExecute()
 {
-    // The song page of the settings dialog belongs to the settings dialogs.
-    NochNichtVerfuegbar(QStringLiteral("Der Einstellungsdialog"), LRV->DlgTitelZusatz);
+    TDimensions *d = LRV->LiedIni ? LRV->LiedIni->PtrDaDimensions() : nullptr;
+    if (!GlobalKonfigurationsDialogZeigen || !d) {
+        NochNichtVerfuegbar(QStringLiteral("Der Einstellungsdialog"), LRV->DlgTitelZusatz);
+    } else {
+        // A schema with strophes or texts among its elements leaves no choice of voices.
+        const std::string schema =
+            LRV->LiedImFertigFormat ? LRV->LiedImFertigFormat->Systemschema : std::string();
+        d->StimmenauswahlDeaktiviert = std::any_of(schema.begin(), schema.end(),
+                                                   [](char c) { return c >= 'a' && c <= 'z'; });
+        d->SystemSchema = schema;
+        TKonfigurationsDlgAufruf aufruf;
+        aufruf.Owner = this;
+        aufruf.DlgTyp = kdtLied;
+        aufruf.XLiedDimensions = d;
+        aufruf.DlgTitelZusatz = LRV->DlgTitelZusatz;
+        aufruf.OnChanged = [this] { LiedAufbauen(); };
+        GlobalKonfigurationsDialogZeigen(aufruf);
+    }
     LiedAufbauen();
     AkkordeUmgeschaltet();
 }

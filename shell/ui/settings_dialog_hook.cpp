@@ -1,0 +1,3 @@
+#include "shell/ui/settings_dialog_hook.h"
+
+std::function<void(const TKonfigurationsDlgAufruf &)> GlobalKonfigurationsDialogZeigen;
