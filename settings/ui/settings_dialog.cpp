@@ -5,8 +5,11 @@
 #include "core/program_state.h"
 #include "core/ui/form_localisation_ui.h"
 #include "core/vocabulary/program_texts.h"
+#include "modules/online_login.h"
+#include "modules/ui/media_windows.h"
 #include "settings/ui/language_text.h"
 #include "settings/ui/settings_assistant.h"
+#include "settings/ui/settings_pages_misc_frames.h"
 #include "shell/availability.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/settings_dialog_hook.h"
@@ -799,5 +802,16 @@ void EinstellungsdialogAnmelden()
         if (Aufruf.OnChanged)
             dlg.OnChanged = [f = Aufruf.OnChanged](TKonfigurationDlg *) { f(); };
         GlobalDialogAusfuehren(dlg);
+    };
+    // The online page stores the shop login through the online services'
+    // protection and chooses folders with the program's folder window.
+    GlobalLoginVerschluesseln = LoginVerschluesseln;
+    GlobalLoginEntschluesseln = [](const QString &Text, QString &Name, QString &Password) {
+        const TLogin l = LoginEntschluesseln(Text);
+        Name = l.Name;
+        Password = l.Password;
+    };
+    GlobalVerzeichnisAuswaehlen = [](QWidget *, const QString &StartOrdner) {
+        return VerzeichnisAuswaehlen(true, StartOrdner);
     };
 }

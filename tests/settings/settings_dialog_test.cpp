@@ -13,6 +13,7 @@
 #include "core/vocabulary/program_texts.h"
 #include "settings/ui/settings_assistant.h"
 #include "settings/ui/settings_dialog.h"
+#include "settings/ui/settings_pages_misc_frames.h"
 #include "shell/availability.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/main_form_logic.h"
@@ -21,6 +22,7 @@
 #include "tests/support/test_application.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -588,6 +590,34 @@ TEST_F(EinstellungsdialogImProgramm, WithoutTheDialogTheCommandShowsTheNotice)
     GlobalNochNichtVerfuegbarHook = [&hinweise](const QString &was) { hinweise << was; };
     mf.MF->FkKonfigurationsDialog(kdtKfg);
     EXPECT_EQ(hinweise, QStringList{QStringLiteral("Der Einstellungsdialog")});
+}
+
+// The online page keeps the shop login only protected for the user, through
+// the online services the registration connects.
+TEST(EinstellungsdialogAnmeldung, TheOnlinePageProtectsTheLoginThroughTheOnlineServices)
+{
+    QTemporaryDir konfiguration;
+    ASSERT_TRUE(konfiguration.isValid());
+    const QByteArray vorher = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(konfiguration.path()));
+    EinstellungsdialogAnmelden();
+    ASSERT_TRUE(GlobalLoginVerschluesseln);
+    ASSERT_TRUE(GlobalLoginEntschluesseln);
+    ASSERT_TRUE(GlobalVerzeichnisAuswaehlen);
+    const QString text = GlobalLoginVerschluesseln(QStringLiteral("nutzer"), QStringLiteral("geheim"));
+    EXPECT_FALSE(text.contains(QStringLiteral("geheim")));
+    QString name, passwort;
+    GlobalLoginEntschluesseln(text, name, passwort);
+    EXPECT_EQ(name, QStringLiteral("nutzer"));
+    EXPECT_EQ(passwort, QStringLiteral("geheim"));
+    GlobalLoginVerschluesseln = nullptr;
+    GlobalLoginEntschluesseln = nullptr;
+    GlobalVerzeichnisAuswaehlen = nullptr;
+    GlobalKonfigurationsDialogZeigen = nullptr;
+    if (vorher.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", vorher);
 }
 
 } // namespace einstellungsdialog_test
