@@ -87,23 +87,6 @@ QString infName(const QString &Komponente)
     return n + QStringLiteral(".inf");
 }
 
-// True when the path (or, while it does not exist, its nearest existing
-// folder) lies inside the base folder once links are followed.
-bool bleibtInnerhalb(const QString &Basis, const QString &Pfad)
-{
-    const QString basis = QFileInfo(Basis).canonicalFilePath();
-    if (basis.isEmpty())
-        return false;
-    QString p = Pfad;
-    while (!p.isEmpty() && !QFileInfo::exists(p)) {
-        const qsizetype i = p.lastIndexOf(QLatin1Char('/'));
-        if (i <= 0)
-            return false;
-        p.truncate(i);
-    }
-    const QString c = QFileInfo(p).canonicalFilePath();
-    return c == basis || c.startsWith(basis + QLatin1Char('/'));
-}
 
 // The lines of a section of an ".inf"; false when the file cannot be read.
 bool infAbschnitt(const QString &Inf, const QString &Abschnitt, QStringList &Zeilen)
@@ -147,7 +130,7 @@ QString unsichererName(const QStringList &Zeilen)
 void loescheImZiel(const QString &Nach, const QString &Name)
 {
     const QString p = unter(Nach, Name);
-    if (p.isEmpty() || !bleibtInnerhalb(Nach, p))
+    if (p.isEmpty() || !BleibtInnerhalb(Nach, p))
         return;
     const QFileInfo fi(p);
     if (fi.isFile() || fi.isSymLink())
@@ -184,7 +167,7 @@ void archivEntpacken(const QString &Archiv, const QString &Nach)
             continue;
         const QString ziel = Nach + QLatin1Char('/') + name;
         ForceDirectory(QFileInfo(ziel).absolutePath());
-        if (!bleibtInnerhalb(Nach, ziel)) {
+        if (!BleibtInnerhalb(Nach, ziel)) {
             SetzeFehlerMitText(feInfUnsicher, name);
             break;
         }
@@ -258,6 +241,22 @@ void platzbedarf(IInstMedium &Medium, const QString &Von, const QString &Nach,
 }
 
 } // namespace
+
+bool BleibtInnerhalb(const QString &Basis, const QString &Pfad)
+{
+    const QString basis = QFileInfo(Basis).canonicalFilePath();
+    if (basis.isEmpty())
+        return false;
+    QString p = Pfad;
+    while (!p.isEmpty() && !QFileInfo::exists(p)) {
+        const qsizetype i = p.lastIndexOf(QLatin1Char('/'));
+        if (i <= 0)
+            return false;
+        p.truncate(i);
+    }
+    const QString c = QFileInfo(p).canonicalFilePath();
+    return c == basis || c.startsWith(basis + QLatin1Char('/'));
+}
 
 // --- The ".inf" --------------------------------------------------------------
 
@@ -429,7 +428,7 @@ void TInstKopieren::CopyExeute(TInstZiel InstZiel)
                 break; // cancelled in the window
             const QString ziel = Nach + QLatin1Char('/') + e.Name;
             ForceDirectory(QFileInfo(ziel).absolutePath());
-            if (!bleibtInnerhalb(Nach, ziel)) {
+            if (!BleibtInnerhalb(Nach, ziel)) {
                 SetzeFehlerMitText(feInfUnsicher, e.Name);
                 break;
             }
@@ -748,7 +747,7 @@ void TInst::AlteDateienLoeschen(QObject *Owner, const TBibDesc &Desc)
         if (!dateien.contains(n) || !isSafeRelativeName(n))
             continue;
         const QString p = unter(daten, n);
-        if (!bleibtInnerhalb(daten, p) || !QFileInfo(p).isFile())
+        if (!BleibtInnerhalb(daten, p) || !QFileInfo(p).isFile())
             continue;
         QFile::remove(p);
         const QString o = QFileInfo(p).absolutePath();

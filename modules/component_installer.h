@@ -54,6 +54,9 @@ bool IstInfLeerOderKommentar(const QString &Zeile);
 double InstallierteVersion(const QString &Ordner, const QString &InfName);
 // "yyyy-mm-dd" of a day number (0 is 1899-12-30).
 QString VersionsdatumText(double Tage);
+// True when the path (or, while it does not exist, its nearest existing
+// folder) lies inside the base folder once links are followed.
+bool BleibtInnerhalb(const QString &Basis, const QString &Pfad);
 
 // The installation media (drives, the medium request, the disk request).
 class IInstMedium {

@@ -56,24 +56,6 @@ QString updateOhneEndStrich(QString p)
     return p;
 }
 
-// True when the path (or, while it does not exist, its nearest existing
-// folder) lies inside the base folder once links are followed.
-bool updateBleibtInnerhalb(const QString &Basis, const QString &Pfad)
-{
-    const QString basis = QFileInfo(Basis).canonicalFilePath();
-    if (basis.isEmpty())
-        return false;
-    QString p = Pfad;
-    while (!p.isEmpty() && !QFileInfo::exists(p)) {
-        const qsizetype i = p.lastIndexOf(QLatin1Char('/'));
-        if (i <= 0)
-            return false;
-        p.truncate(i);
-    }
-    const QString c = QFileInfo(p).canonicalFilePath();
-    return c == basis || c.startsWith(basis + QLatin1Char('/'));
-}
-
 // A component name names one folder inside the data folder.
 bool updateKomponenteZulaessig(const QString &K)
 {
@@ -178,7 +160,7 @@ void updateEinsetzen(const std::vector<UpdateEntpackt> &Dateien, const QString &
                                         : QString();
     for (const UpdateEntpackt &e : Dateien) {
         const QString ziel = resolveFileName(Ziel + QLatin1Char('/') + e.Mitglied);
-        if (!ForceDirectory(QFileInfo(ziel).absolutePath()) || !updateBleibtInnerhalb(Ziel, ziel))
+        if (!ForceDirectory(QFileInfo(ziel).absolutePath()) || !BleibtInnerhalb(Ziel, ziel))
             throw UpdateFehler("Ziel");
         const QFileInfo zi(ziel);
         if (zi.isFile() && !zi.isSymLink())
@@ -313,7 +295,7 @@ bool UpdatePaketEinspielen(const QString &Datei, QString &Bericht)
                 throw UpdateFehler("Ordner");
             const std::vector<UpdateEntpackt> dateien = updateAllesEntpacken(Datei, mitglieder,
                                                                              zwischen.path());
-            if (!ForceDirectory(ordner) || !updateBleibtInnerhalb(datenOrdner, ordner))
+            if (!ForceDirectory(ordner) || !BleibtInnerhalb(datenOrdner, ordner))
                 throw UpdateFehler("Ordner");
             updateEinsetzen(dateien, ordner);
             updateZeile(Bericht, 4, k);

@@ -3,7 +3,11 @@
 // work behind the choice logic, its theme file, and the small controls both
 // dialogs build alike.
 
+#include "shell/ui/main_form_dialogs.h"
+#include "shell/ui/service_form_hook.h"
 #include "wordproc/planner/service_book_calendar.h"
+
+#include <QDialog>
 
 #include <QString>
 #include <QStringList>
@@ -55,3 +59,18 @@ TTavRadioPanel *NummernPanel(QWidget *Eltern, const QStringList &Texte, bool Waa
 
 // Sets the main window's hooks to the two service-book dialogs.
 void RegistriereServicebuchDialoge();
+
+// Runs a service-book dialog from the given date; on OK its choice goes to
+// the main window's command.
+template<class Dlg> bool ServicebuchDlgAusfuehren(QWidget *Owner, TTerminDlgErgebnis &Ergebnis)
+{
+    Dlg d(Owner);
+    d.Startdatum = Ergebnis.Termin;
+    if (GlobalDialogAusfuehren(d) != QDialog::Accepted)
+        return false;
+    Ergebnis.VorlageAusgefuellt = d.VorlageAusgefuellt;
+    Ergebnis.Rueckgabe = d.Rueckgabe;
+    Ergebnis.FormulareTeile = d.FormulareTeile;
+    Ergebnis.TerminWahl = d.TerminWahl;
+    return true;
+}

@@ -402,13 +402,5 @@ void TTerminZivDlg::FertigstellenClick()
 
 bool TerminZivDlgAusfuehren(QWidget *Owner, TTerminDlgErgebnis &Ergebnis)
 {
-    TTerminZivDlg d(Owner);
-    d.Startdatum = Ergebnis.Termin;
-    if (GlobalDialogAusfuehren(d) != QDialog::Accepted)
-        return false;
-    Ergebnis.VorlageAusgefuellt = d.VorlageAusgefuellt;
-    Ergebnis.Rueckgabe = d.Rueckgabe;
-    Ergebnis.FormulareTeile = d.FormulareTeile;
-    Ergebnis.TerminWahl = d.TerminWahl;
-    return true;
+    return ServicebuchDlgAusfuehren<TTerminZivDlg>(Owner, Ergebnis);
 }

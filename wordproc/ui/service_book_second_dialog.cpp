@@ -305,13 +305,5 @@ void TTerminRurDlg::FertigstellenClick()
 
 bool TerminRurDlgAusfuehren(QWidget *Owner, TTerminDlgErgebnis &Ergebnis)
 {
-    TTerminRurDlg d(Owner);
-    d.Startdatum = Ergebnis.Termin;
-    if (GlobalDialogAusfuehren(d) != QDialog::Accepted)
-        return false;
-    Ergebnis.VorlageAusgefuellt = d.VorlageAusgefuellt;
-    Ergebnis.Rueckgabe = d.Rueckgabe;
-    Ergebnis.FormulareTeile = d.FormulareTeile;
-    Ergebnis.TerminWahl = d.TerminWahl;
-    return true;
+    return ServicebuchDlgAusfuehren<TTerminRurDlg>(Owner, Ergebnis);
 }
