@@ -1,6 +1,10 @@
 #include "search/ui/category_field.h"
 
+#include "bibhandler/export/calendar_texts.h"
+#include "core/message_dialogs.h"
 #include "core/ui/history_combo.h"
+#include "shell/ui/main_form_logic.h"
+#include "shell/ui/service_form_hook.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -149,4 +153,30 @@ void TAngabeFeld::SetTermin(uint32_t T)
             FOnButtonTerminClick(this);
     });
     ButtonTermin->show();
+}
+
+bool TerminInFeldUebernehmen(QWidget *Owner, TAngabeFeld &Feld)
+{
+    if (!GlobalTerminDlgAusfuehren) {
+        NochNichtVerfuegbar(QStringLiteral("Das Terminfenster"));
+        return false;
+    }
+    const QString t = Feld.GetText();
+    QDate tag(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt());
+    if (!tag.isValid())
+        tag = QDate::currentDate();
+    TTerminDlgErgebnis e;
+    e.Termin = tag;
+    e.IsVorlagen = false;
+    if (!GlobalTerminDlgAusfuehren(Owner, e))
+        return false;
+    QString wert;
+    HoleTerminFeld(int(Feld.FTermin), e.Rueckgabe, true, wert, 0);
+    Feld.SetText(wert);
+    if (Feld.GetText().isEmpty())
+        MeldungFehler(QStringLiteral("Die Angabe \"") + wert
+                      + QStringLiteral("\" kommt in der Kategorie \"")
+                      + Feld.GetBeschriftung().remove(QLatin1Char('&'))
+                      + QStringLiteral("\" nicht vor"));
+    return true;
 }

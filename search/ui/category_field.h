@@ -57,3 +57,9 @@ private:
     QLabel *KBeschriftung;
     QComboBox *FFeld = nullptr;
 };
+
+// The calendar button of a field: the periodical's date dialog opens on the
+// field's date ("dd.mm.yyyy", else today); on OK the part of the chosen
+// entry that the field's calendar kind names becomes its text, and a text
+// the field cannot hold is reported. False when nothing was chosen.
+bool TerminInFeldUebernehmen(QWidget *Owner, TAngabeFeld &Feld);

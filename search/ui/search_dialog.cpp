@@ -1557,9 +1557,10 @@ void TAngabe2Dlg::AngabeFeldClick(TAngabeFeld *Feld)
     }
 }
 
-void TAngabe2Dlg::AngabeFeldBitBtnTerminClick(TAngabeFeld *)
+void TAngabe2Dlg::AngabeFeldBitBtnTerminClick(TAngabeFeld *Feld)
 {
-    NochNichtVerfuegbar(QStringLiteral("Das Terminfenster"));
+    if (Feld)
+        TerminInFeldUebernehmen(this, *Feld);
     Changed = true;
 }
 

@@ -12,6 +12,8 @@
 #include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/history_combo.h"
+#include "shell/ui/main_form_logic.h"
+#include "shell/ui/service_form_hook.h"
 #include "tests/shell/text_window_fixture.h"
 #include "tests/support/baw_test_writer.h"
 #include "tests/support/sample_work.h"
@@ -521,6 +523,53 @@ TEST_F(SampleSearch, CategoryFieldKindsAndPresets)
     EXPECT_EQ(frei.Button1u->geometry(), QRect(188, 21, 22, 24));
     frei.SetText(QStringLiteral("Paulus"));
     EXPECT_EQ(frei.GetText(), QStringLiteral("Paulus"));
+}
+
+TEST_F(SampleSearch, TheCalendarButtonTakesThePartOfTheChosenEntry)
+{
+    QDate gefragt;
+    GlobalTerminDlgAusfuehren = [&gefragt](QWidget *, TTerminDlgErgebnis &E) {
+        gefragt = E.Termin;
+        EXPECT_FALSE(E.IsVorlagen);
+        E.Rueckgabe = QStringLiteral("24.12.2026|Heiliger Abend|x|Sonntag|Lk 2,1");
+        return true;
+    };
+    TAngabeFeld frei(nullptr);
+    frei.SetArt(4);
+    frei.SetTermin(2);
+    frei.SetText(QStringLiteral("24.12.2026"));
+    EXPECT_TRUE(TerminInFeldUebernehmen(nullptr, frei));
+    EXPECT_EQ(gefragt, QDate(2026, 12, 24));
+    EXPECT_EQ(frei.GetText(), QStringLiteral("Heiliger Abend"));
+    // No date in the field: the dialog opens on today.
+    EXPECT_TRUE(TerminInFeldUebernehmen(nullptr, frei));
+    EXPECT_EQ(gefragt, QDate::currentDate());
+
+    // A list field that does not hold the value says so.
+    TAngabeFeld liste(nullptr);
+    liste.SetArt(2);
+    liste.SetBeschriftung(QStringLiteral("&Anlass"));
+    liste.SetListe({QString(), QStringLiteral("Ostern")});
+    liste.SetTermin(2);
+    const size_t vorher = dialoge->Aufrufe.size();
+    EXPECT_TRUE(TerminInFeldUebernehmen(nullptr, liste));
+    EXPECT_TRUE(liste.GetText().isEmpty());
+    ASSERT_EQ(dialoge->Aufrufe.size(), vorher + 1);
+    EXPECT_EQ(dialoge->Aufrufe.back().Msg,
+              QStringLiteral("Die Angabe \"Heiliger Abend\" kommt in der Kategorie \"Anlass\" "
+                             "nicht vor"));
+
+    // Cancel leaves the field; without the dialog the button says so.
+    GlobalTerminDlgAusfuehren = [](QWidget *, TTerminDlgErgebnis &) { return false; };
+    frei.SetText(QStringLiteral("bleibt"));
+    EXPECT_FALSE(TerminInFeldUebernehmen(nullptr, frei));
+    EXPECT_EQ(frei.GetText(), QStringLiteral("bleibt"));
+    GlobalTerminDlgAusfuehren = nullptr;
+    QStringList hinweise;
+    GlobalNochNichtVerfuegbarHook = [&hinweise](const QString &Was) { hinweise << Was; };
+    EXPECT_FALSE(TerminInFeldUebernehmen(nullptr, frei));
+    EXPECT_EQ(hinweise, QStringList{QStringLiteral("Das Terminfenster")});
+    GlobalNochNichtVerfuegbarHook = nullptr;
 }
 
 // The main window with the sample: the term command opens the dialog, which
