@@ -10,6 +10,7 @@
 #include "shell/ui/learning_check_link.h"
 #include "shell/ui/program_start.h"
 #include "maps/ui/map_widget.h"
+#include "modules/text_generation_periodical.h"
 #include "modules/ui/integration_registration.h"
 #include "modules/ui/module_registration.h"
 #include "modules/ui/online_registration.h"
@@ -20,6 +21,7 @@
 #include "textmodules/original_text_editions.h"
 #include "textmodules/picture_bibles.h"
 #include "textmodules/song_book_works.h"
+#include "wordproc/ui/field_actions.h"
 #include "wordproc/ui/word_processor_widget.h"
 
 #include <QApplication>
@@ -73,6 +75,8 @@ int main(int argc, char **argv)
     ModuleAnmelden();
     OnlineAnmelden();
     TextgenerierungAnmelden();
+    // A song number in a document goes to the hymnal program.
+    GlobalSendeLiedAnGesangbuch = SendeLiedAnGesangbuch;
     EinbindungAnmelden();
     EinstellungsdialogAnmelden();
     return MainBlock(app, QApplication::arguments());

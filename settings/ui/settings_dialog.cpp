@@ -7,6 +7,7 @@
 #include "core/vocabulary/program_texts.h"
 #include "modules/online_login.h"
 #include "modules/ui/media_windows.h"
+#include "settings/ui/input_line_dialog.h"
 #include "settings/ui/language_text.h"
 #include "settings/ui/settings_assistant.h"
 #include "settings/ui/settings_pages_misc_frames.h"
@@ -803,6 +804,7 @@ void EinstellungsdialogAnmelden()
             dlg.OnChanged = [f = Aufruf.OnChanged](TKonfigurationDlg *) { f(); };
         GlobalDialogAusfuehren(dlg);
     };
+    GlobalEingabeAbfrage = EingabeAbfrage;
     // The online page stores the shop login through the online services'
     // protection and chooses folders with the program's folder window.
     GlobalLoginVerschluesseln = LoginVerschluesseln;

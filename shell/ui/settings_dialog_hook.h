@@ -25,3 +25,9 @@ struct TKonfigurationsDlgAufruf {
 // Runs the settings dialog modally. Unset while the program has no
 // settings dialog.
 extern std::function<void(const TKonfigurationsDlgAufruf &Aufruf)> GlobalKonfigurationsDialogZeigen;
+
+// Asks for one line of text under a caption and a label, starting from Wert;
+// true after OK with Wert changed. Unset while the program has no such
+// dialog.
+extern std::function<bool(const QString &Caption, const QString &Label, QString &Wert)>
+    GlobalEingabeAbfrage;

@@ -676,11 +676,14 @@ void TWidgetLied::AcBLAndereMelodieExecute()
             nr.insert(i, QLatin1Char(' '));
             break;
         }
+    const QString titel = QStringLiteral("Für das Lied ") + nr + QStringLiteral(" andere Melodie");
+    QString antwort = ausAnsi(LRV->LiedIni->GetAndereMel());
     bool ok = false;
-    const QString antwort = QInputDialog::getText(
-        this, QStringLiteral("Für das Lied ") + nr + QStringLiteral(" andere Melodie"),
-        QStringLiteral("Liednummer"), QLineEdit::Normal, ausAnsi(LRV->LiedIni->GetAndereMel()),
-        &ok);
+    if (GlobalEingabeAbfrage)
+        ok = GlobalEingabeAbfrage(titel, QStringLiteral("Liednummer"), antwort);
+    else
+        antwort = QInputDialog::getText(this, titel, QStringLiteral("Liednummer"),
+                                        QLineEdit::Normal, antwort, &ok);
     if (ok)
         AcBLAndereMelodie(antwort);
 }

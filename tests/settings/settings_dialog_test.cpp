@@ -594,7 +594,7 @@ TEST_F(EinstellungsdialogImProgramm, WithoutTheDialogTheCommandShowsTheNotice)
 
 // The online page keeps the shop login only protected for the user, through
 // the online services the registration connects.
-TEST(EinstellungsdialogAnmeldung, TheOnlinePageProtectsTheLoginThroughTheOnlineServices)
+TEST(EinstellungsdialogAnmeldung, TheLoginIsProtectedByTheOnlineServicesAndTheInputLineIsOffered)
 {
     QTemporaryDir konfiguration;
     ASSERT_TRUE(konfiguration.isValid());
@@ -604,6 +604,8 @@ TEST(EinstellungsdialogAnmeldung, TheOnlinePageProtectsTheLoginThroughTheOnlineS
     ASSERT_TRUE(GlobalLoginVerschluesseln);
     ASSERT_TRUE(GlobalLoginEntschluesseln);
     ASSERT_TRUE(GlobalVerzeichnisAuswaehlen);
+    // The song window asks for another melody with the one-line input.
+    EXPECT_TRUE(GlobalEingabeAbfrage);
     const QString text = GlobalLoginVerschluesseln(QStringLiteral("nutzer"), QStringLiteral("geheim"));
     EXPECT_FALSE(text.contains(QStringLiteral("geheim")));
     QString name, passwort;
@@ -613,6 +615,7 @@ TEST(EinstellungsdialogAnmeldung, TheOnlinePageProtectsTheLoginThroughTheOnlineS
     GlobalLoginVerschluesseln = nullptr;
     GlobalLoginEntschluesseln = nullptr;
     GlobalVerzeichnisAuswaehlen = nullptr;
+    GlobalEingabeAbfrage = nullptr;
     GlobalKonfigurationsDialogZeigen = nullptr;
     if (vorher.isNull())
         qunsetenv("XDG_CONFIG_HOME");
