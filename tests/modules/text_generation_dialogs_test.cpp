@@ -209,7 +209,9 @@ TEST_F(OlbDialogs, AllConcordancesKeepAProtocolEach)
     ASSERT_TRUE(buildFixtureWork(prog, QStringLiteral("referenz"), QStringLiteral("Referenz"),
                                  {{1, 1, 1, QStringLiteral("Im Anfang")}}, ref, &fehler))
         << fehler.toStdString();
-    registriereFixtureBibel(QStringLiteral("OlbBibel"));
+    // The tagged source gives a text without the export header; the fixture
+    // reader stands in for the class the handler picks for the place.
+    registriereFixtureBibel(QStringLiteral("OlbEvtBibel"));
     TBibDesc &d = desc(140);
     for (int i = 0; i < 3; ++i)
         d.KonDesc[size_t(i)] = fixtureKonDesc();

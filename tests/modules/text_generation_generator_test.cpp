@@ -14,6 +14,7 @@
 #include "tests/support/fixture_works.h"
 #include "textengine/format/text_extraction.h"
 #include "textengine/references/passage_labels.h"
+#include "textmodules/adapter_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -262,6 +263,52 @@ TEST_F(GenerationDrivers, TheIndexAndTheConcordanceOfAGeneratedWork)
     st.V = 1;
     werk->HoleStelleInhaltEinzelA(*text, st);
     EXPECT_TRUE(text->AlsAnsiString().contains("So wurden vollendet"));
+}
+
+// A user's text edition in the first data-module place: generated from an
+// export, indexed by the driver and read back through the class the handler
+// picks for the place.
+TEST_F(GenerationDrivers, AGeneratedTextEditionLoadsInItsPlace)
+{
+    RegistriereTextmodule();
+    const int nr = GlobalDescHandler->SucheDescNrAnhandBibNr(kBibNrDatenModulStart);
+    ASSERT_GT(nr, 0);
+    GlobalDescHandler->BibDescInData(nr);
+    TBibDesc &d = *GlobalDescHandler->HoleBibDesc(nr);
+    d.Kompname = QStringLiteral("MeinText");
+    d.Textkuerzel = QStringLiteral("MeinT");
+    d.LName = QStringLiteral("Mein Text");
+    const QString ordner = path("olb");
+    QDir().mkpath(ordner);
+    const QByteArray quelle = "Genesis 1\r\n"
+                              " 1 Im Anfang schuf Gott\r\n"
+                              " 2 Und die Erde war leer\r\n";
+    ASSERT_EQ(generiere(quelle, ordner + QStringLiteral("/MeinText.evt")), 0);
+    ASSERT_EQ(HoleFehler(), 0);
+    log.clear();
+    TOlbGen gen;
+    gen.IndexErzeugen(ordner, QStringLiteral("123"), 0, kBibNrDatenModulStart);
+    ASSERT_EQ(HoleFehler(), 0) << log.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/MeinText.bax")))
+        << log.join('\n').toStdString();
+
+    THandlerTextgenerierungWerke werke;
+    kfg->Set_BibPfade(exGen, ordner);
+    werke.Laden(false, false, {{kBibNrDatenModulStart, exGen}}, kfg->GetVz());
+    ASSERT_EQ(HoleFehler(), 0) << HoleFehler();
+    ASSERT_EQ(werke.AnzBib(), 1);
+    TBibel *werk = werke.Werk(1);
+    ASSERT_TRUE(werk);
+    auto text = std::make_unique<TTextAnsi>();
+    TStelle st;
+    st.U = 1;
+    st.B = 1;
+    st.K = 1;
+    st.V = 2;
+    werk->HoleStelleInhaltEinzelA(*text, st);
+    EXPECT_TRUE(text->AlsAnsiString().contains("Und die Erde war leer"))
+        << HoleFehler() << text->AlsAnsiString().toStdString();
+    werke.Freigeben();
 }
 
 TEST_F(GenerationDrivers, AnotherWorkFoundFirstIsLeftAsItIs)
