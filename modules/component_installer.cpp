@@ -54,7 +54,8 @@ QString ordner(TVerzeichnistyp Typ)
 
 QString kompOrdner(TBibPfadeIndex Index)
 {
-    return GlobalEinbIni ? GlobalEinbIni->ComponentDirectory(Index) : QString();
+    const TEinbIni *ini = EinbIni();
+    return ini ? ini->ComponentDirectory(Index) : QString();
 }
 
 // Folder + "/" + name, found ignoring case; empty for an empty folder, so
@@ -349,12 +350,13 @@ QString TSystemInstMedium::Laufwerk(const QString &Ordner)
 
 bool TSystemInstMedium::VerlangeCD(QObject *Owner, int32_t Text, int hc, bool AlteCD)
 {
-    if (!GlobalEinbIni)
+    const TEinbIni *ini = EinbIni();
+    if (!ini)
         return false;
-    const QString produkt = AlteCD ? GlobalEinbIni->GetOemLetztesVollProdukt()
-                                   : GlobalEinbIni->GetOemLetztesProdukt();
-    const QString marker = AlteCD ? GlobalEinbIni->GetOemLetztesVollCheckfile()
-                                  : GlobalEinbIni->GetOemLetztesCheckfile();
+    const QString produkt = AlteCD ? ini->GetOemLetztesVollProdukt()
+                                   : ini->GetOemLetztesProdukt();
+    const QString marker = AlteCD ? ini->GetOemLetztesVollCheckfile()
+                                  : ini->GetOemLetztesCheckfile();
     if (produkt.isEmpty() || marker.isEmpty())
         return false;
     return VerlangeCDPrim(Owner, holeText(Text), hc, produkt, marker);
@@ -781,7 +783,7 @@ void TInst::AlteTextausgabenLoeschen(QObject *Owner, const QString &Komponente)
                 if (!alt || alt->BibNr != Vorgaengertabelle[j] || alt->BibNr == nr)
                     continue;
                 AlteDateienLoeschen(Owner, *alt);
-                if (!GlobalEinbIni || !IstKomponenteEingetragen(alt->Kompname))
+                if (!EinbIni() || !IstKomponenteEingetragen(alt->Kompname))
                     continue;
                 const QString frage = SprachtextFormat(
                     sprachtext(3000039,

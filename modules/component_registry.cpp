@@ -1,6 +1,7 @@
 #include "modules/component_registry.h"
 
 #include "core/configuration_io.h"
+#include "core/program_state.h"
 #include "core/vesk_ini.h"
 #include "core/vocabulary/work_catalogue.h"
 
@@ -111,6 +112,18 @@ void TEinbIni::HoleSprachkomponenten(TSprachkomponentenArray &Liste)
     }
 }
 
+TEinbIni *EinbIni()
+{
+    auto *kfg = dynamic_cast<TKnfData *>(GlobalState.FKfg);
+    // Without a settings object in use an older registry object may refer
+    // to one that is gone.
+    if (!kfg)
+        return nullptr;
+    if (!GlobalEinbIni || &GlobalEinbIni->Kfg() != kfg)
+        GlobalEinbIni = std::make_unique<TEinbIni>(*kfg);
+    return GlobalEinbIni.get();
+}
+
 QString Komponentenwert(const QString &Komponente)
 {
     // Nothing is kept in the value string so far; it is read back only as
@@ -121,7 +134,8 @@ QString Komponentenwert(const QString &Komponente)
 
 bool KomponenteEintragen(const QString &Komponente)
 {
-    if (!GlobalEinbIni || Komponente.isEmpty())
+    TEinbIni *ini = EinbIni();
+    if (!ini || Komponente.isEmpty())
         return false;
     QString wert = Komponentenwert(Komponente);
     wert.remove(QLatin1Char(','));
@@ -130,7 +144,7 @@ bool KomponenteEintragen(const QString &Komponente)
     if (wert.isEmpty())
         wert = QStringLiteral("%");
     try {
-        GlobalEinbIni->WriteComponent(Komponente, wert);
+        ini->WriteComponent(Komponente, wert);
     } catch (const std::exception &) {
         return false;
     }
@@ -139,19 +153,20 @@ bool KomponenteEintragen(const QString &Komponente)
 
 bool IstKomponenteEingetragen(const QString &Komponente)
 {
-    return GlobalEinbIni && !GlobalEinbIni->ReadComponentValue(Komponente).isEmpty();
+    TEinbIni *ini = EinbIni();
+    return ini && !ini->ReadComponentValue(Komponente).isEmpty();
 }
 
 void KomponenteAustragen(const QString &Komponente)
 {
-    if (GlobalEinbIni)
-        GlobalEinbIni->DeleteComponent(Komponente);
+    if (TEinbIni *ini = EinbIni())
+        ini->DeleteComponent(Komponente);
 }
 
 void KomponentenwertSchreiben(const QString &Komponente, const QString &Value)
 {
-    if (GlobalEinbIni)
-        GlobalEinbIni->WriteComponent(Komponente, Value);
+    if (TEinbIni *ini = EinbIni())
+        ini->WriteComponent(Komponente, Value);
 }
 
 void EinbindungsdatumZerlegen(const QString &Zeile, TEinbindungsdatum &Datum)
@@ -177,10 +192,11 @@ void EinbindungsdatumZerlegen(const QString &Zeile, TEinbindungsdatum &Datum)
 IEinbindungsdaten HoleEinbindungsdaten()
 {
     auto daten = std::make_shared<TEinbindungsdaten>();
-    if (!GlobalEinbIni)
+    TEinbIni *ini = EinbIni();
+    if (!ini)
         return daten;
     QStringList zeilen;
-    GlobalEinbIni->ReadComponentSection(zeilen);
+    ini->ReadComponentSection(zeilen);
     for (const QString &z : zeilen) {
         if (istKommentarOderLeer(z))
             continue;
@@ -193,9 +209,10 @@ IEinbindungsdaten HoleEinbindungsdaten()
 
 void KomponenteUmschalten(const QString &Komponente)
 {
-    if (!GlobalEinbIni)
+    TEinbIni *ini = EinbIni();
+    if (!ini)
         return;
     TEinbindungsdatum d;
-    EinbindungsdatumZerlegen(Komponente + u'=' + GlobalEinbIni->ReadComponentValue(Komponente), d);
+    EinbindungsdatumZerlegen(Komponente + u'=' + ini->ReadComponentValue(Komponente), d);
     KomponentenwertSchreiben(Komponente, d.Enabled ? d.RegStr + QStringLiteral(",0") : d.RegStr);
 }

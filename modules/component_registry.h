@@ -56,17 +56,26 @@ public:
     // section order. (A member: core already has a hook of this name.)
     void HoleSprachkomponenten(TSprachkomponentenArray &Liste);
 
+    const TKnfData &Kfg() const { return FKfg; }
+
 private:
     IVeskIni &ini();
 
     TKnfData &FKfg;
 };
 
-// Created at start-up with the program's settings object.
+// Made for the program's settings object; see EinbIni.
 extern std::unique_ptr<TEinbIni> GlobalEinbIni;
 
-// The routines below work on GlobalEinbIni and do nothing (false, empty)
-// while it does not exist.
+// GlobalEinbIni for the settings object in use (GlobalState.FKfg). The
+// settings object is made during start-up, after the modules have been
+// registered, so the registry object follows it: it is made when first
+// asked for and made anew when the settings object changed. Null while
+// there is no settings object.
+TEinbIni *EinbIni();
+
+// The routines below work on EinbIni() and do nothing (false, empty) while
+// there is none.
 
 // Registers the component switched on; false when writing failed.
 bool KomponenteEintragen(const QString &Komponente);

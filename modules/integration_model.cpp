@@ -287,8 +287,8 @@ bool TEinbindungOnline::HandleOnlineKpvShop(QObject *AOwner, QString & /*Ergebni
 
 bool TEinbindungOnline::HandleOnlineData(QString &Ergebnis, TKompListeEx & /*KpvKomponenten*/)
 {
-    const QString daten = GlobalEinbIni ? GlobalEinbIni->ComponentDirectory(exData)
-                                        : GlobalState.GetDataVerz();
+    const TEinbIni *ini = EinbIni();
+    const QString daten = ini ? ini->ComponentDirectory(exData) : GlobalState.GetDataVerz();
     QStringList kandidaten;
     if (const IEinbindungsdaten eintraege = HoleEinbindungsdaten()) {
         for (const TEinbindungsdatum &e : *eintraege) {

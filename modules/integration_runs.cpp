@@ -36,8 +36,8 @@ QString einbLaufUnter(const QString &Ordner, const QString &Name)
 
 QString einbLaufKomponentenOrdner(TBibPfadeIndex Index)
 {
-    if (GlobalEinbIni)
-        return GlobalEinbIni->ComponentDirectory(Index);
+    if (const TEinbIni *ini = EinbIni())
+        return ini->ComponentDirectory(Index);
     return Index == exData ? GlobalState.GetDataVerz() : QString();
 }
 
@@ -333,9 +333,9 @@ void TEinbindungsLaeufe::Loeschen()
             austragen << e.BibDesc->Kompname;
     }
     AusgewaehlteVerschieben(false, ZuMuell, false);
-    if (GlobalEinbIni)
+    if (TEinbIni *ini = EinbIni())
         for (const QString &k : austragen)
-            GlobalEinbIni->DeleteComponent(k);
+            ini->DeleteComponent(k);
     ZeigeUndLoescheFehler(EB.Owner);
     aktualisieren();
     ZeigeUndLoescheFehler(EB.Owner);

@@ -163,12 +163,13 @@ QString TInstMedium::Laufwerk(const QString &Ordner)
 
 bool TInstMedium::VerlangeCD(QObject *Owner, int32_t Text, int hc, bool AlteCD)
 {
-    if (!GlobalEinbIni)
+    const TEinbIni *ini = EinbIni();
+    if (!ini)
         return false;
-    const QString produkt = AlteCD ? GlobalEinbIni->GetOemLetztesVollProdukt()
-                                   : GlobalEinbIni->GetOemLetztesProdukt();
-    const QString marker = AlteCD ? GlobalEinbIni->GetOemLetztesVollCheckfile()
-                                  : GlobalEinbIni->GetOemLetztesCheckfile();
+    const QString produkt = AlteCD ? ini->GetOemLetztesVollProdukt()
+                                   : ini->GetOemLetztesProdukt();
+    const QString marker = AlteCD ? ini->GetOemLetztesVollCheckfile()
+                                  : ini->GetOemLetztesCheckfile();
     if (produkt.isEmpty() || marker.isEmpty())
         return false;
     return VerlangeCDPrim(Owner, mediumText(Text), hc, produkt, marker);

@@ -2,6 +2,7 @@
 
 #include "tests/modules/modules_fixture.h"
 
+#include "core/program_state.h"
 #include "core/vocabulary/work_catalogue.h"
 
 #include <QDir>
@@ -91,6 +92,39 @@ TEST_F(ComponentRegistry, RegisterWritesTheFileAndSwitchesOn)
     KomponenteAustragen(QStringLiteral("Bibel1"));
     EXPECT_FALSE(IstKomponenteEingetragen(QStringLiteral("Bibel1")));
     EXPECT_FALSE(iniText().contains(QStringLiteral("Bibel1=")));
+}
+
+TEST_F(ComponentRegistry, TheRegistryFollowsTheSettingsObjectInUse)
+{
+    openSettings("[Komponenten32]\r\nBibel1=%,0\r\n");
+    // As at program start: the settings object is there, nobody made a
+    // registry object for it.
+    GlobalEinbIni.reset();
+    EXPECT_TRUE(IstKomponenteEingetragen(QStringLiteral("Bibel1")));
+    EXPECT_TRUE(KomponenteEintragen(QStringLiteral("Bibel2")));
+    EXPECT_TRUE(iniText().contains(QStringLiteral("Bibel2=%\r\n")));
+    ASSERT_EQ(HoleEinbindungsdaten()->size(), 2u);
+    EXPECT_FALSE((*HoleEinbindungsdaten())[0].Enabled);
+
+    // Another settings object in use: its file is the one written.
+    QDir().mkpath(path("ini2"));
+    writeFile(path("ini2/vesk.ini"), "[Komponenten32]\r\nAndere=%\r\n");
+    auto zweite = std::make_unique<TKnfData>(path("ini2"));
+    GlobalState.SetKfg(zweite.get());
+    EXPECT_FALSE(IstKomponenteEingetragen(QStringLiteral("Bibel1")));
+    EXPECT_TRUE(KomponenteEintragen(QStringLiteral("Bibel3")));
+    EXPECT_TRUE(QString::fromUtf8(readFile(path("ini2/vesk.ini")))
+                    .contains(QStringLiteral("Bibel3=%\r\n")));
+    EXPECT_FALSE(iniText().contains(QStringLiteral("Bibel3")));
+
+    // None in use: nothing is written anywhere.
+    GlobalState.SetKfg(nullptr);
+    EXPECT_FALSE(KomponenteEintragen(QStringLiteral("Bibel4")));
+    EXPECT_TRUE(HoleEinbindungsdaten()->empty());
+    GlobalEinbIni.reset();
+    zweite.reset();
+    GlobalState.SetKfg(kfg.get());
+    EXPECT_TRUE(IstKomponenteEingetragen(QStringLiteral("Bibel2")));
 }
 
 TEST_F(ComponentRegistry, RegisterReportsAFailedWrite)
