@@ -260,6 +260,15 @@ void TDeinstallRunner::deleteDir(const QString &Ordner, TDeinstallLogList &Log, 
         Log << QStringLiteral("- Nicht erfolgreich");
 }
 
+// A file that survives its deletion is reported, as a folder is: the
+// protocol must not claim what did not happen.
+void TDeinstallRunner::deleteFile(const QString &Datei, TDeinstallLogList &Log)
+{
+    Ops.DeleteFile(Datei);
+    if (DeinstallFileExists(Datei))
+        Log << QStringLiteral("- Nicht erfolgreich");
+}
+
 void TDeinstallRunner::symbol(const TDeinstallItem &Item, TDeinstallLogList &Log, bool DryRun)
 {
     QString datei;
@@ -278,9 +287,9 @@ void TDeinstallRunner::symbol(const TDeinstallItem &Item, TDeinstallLogList &Log
                         && Item.Param != u".." && !teile(platform::normalizeSeparators(Item.Param2)).contains(QStringLiteral(".."))
                         && QDir::isAbsolutePath(datei);
     if (sicher && DeinstallFileExists(datei)) {
-        if (!DryRun)
-            Ops.DeleteFile(datei);
         Log << QStringLiteral("Lösche: ") + datei;
+        if (!DryRun)
+            deleteFile(datei, Log);
     } else {
         Log << QStringLiteral("Existiert nicht: ") + datei;
     }
@@ -295,9 +304,9 @@ void TDeinstallRunner::RunToDos(const TDeinstallList &L, TDeinstallLogList &Log,
             break;
         case daDeleteFile:
             if (DeinstallFileExists(it.Param)) {
-                if (!DryRun)
-                    Ops.DeleteFile(it.Param);
                 Log << QStringLiteral("Lösche: ") + it.Param;
+                if (!DryRun)
+                    deleteFile(it.Param, Log);
             } else {
                 Log << QStringLiteral("Nicht vorhanden: ") + it.Param;
             }

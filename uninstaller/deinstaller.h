@@ -49,6 +49,7 @@ public:
     void RunToDos(const TDeinstallList &AToDoList, TDeinstallLogList &ALogList, bool ADryRun);
 
 private:
+    void deleteFile(const QString &Datei, TDeinstallLogList &Log);
     void deleteDir(const QString &Ordner, TDeinstallLogList &Log, bool DryRun);
     void symbol(const TDeinstallItem &Item, TDeinstallLogList &Log, bool DryRun);
 };

@@ -29,10 +29,16 @@ public:
             TSystemDeinstallOps::DeleteDir(Ordner);
     }
     bool OpenUninstallKey() override { return !failKey && TSystemDeinstallOps::OpenUninstallKey(); }
+    void DeleteFile(const QString &Datei) override
+    {
+        if (!keepFiles.contains(Datei))
+            TSystemDeinstallOps::DeleteFile(Datei);
+    }
 
     bool useChannel = false;
     bool keepFolders = false;
     bool failKey = false;
+    QStringList keepFiles; // files whose deletion fails
     int64_t processId = 0;
     QStringList searched;
     std::vector<int64_t> killed;

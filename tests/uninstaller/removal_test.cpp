@@ -225,6 +225,34 @@ TEST_F(Removal, ASurvivingFolderIsReported)
                                           "Verzeichnis nicht vorhanden: " + prog + "/Fehlt", "**** Weiteres"}));
 }
 
+TEST_F(Removal, AFileThatSurvivesItsDeletionIsReported)
+{
+    const QString fest = prog + "/tx14.dll";
+    const QString weg = prog + "/tx14_bmp.flt";
+    writeFile(fest);
+    writeFile(weg);
+    writeFile(startMenuEntry());
+    ops->keepFiles = {fest, startMenuEntry()};
+    TDeinstallList list;
+    list.Add(daDeleteFile, fest);
+    list.Add(daDeleteFile, weg);
+    list.Add(daSymbol, QFileInfo(startMenuEntry()).completeBaseName(),
+             QFileInfo(startMenuEntry()).dir().dirName());
+    TDeinstallLogList log;
+    TDeinstallRunner(*ops).RunToDos(list, log, false);
+    ASSERT_GE(log.size(), 6) << lines(log);
+    EXPECT_EQ(log.mid(0, 6), (QStringList{"Lösche: " + fest, "- Nicht erfolgreich", "Lösche: " + weg,
+                                          log[3], "Lösche: " + startMenuEntry(), "- Nicht erfolgreich"}))
+        << lines(log);
+    EXPECT_TRUE(log[3].startsWith("Startmenü:")) << log[3].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fest));
+    EXPECT_FALSE(QFileInfo::exists(weg));
+    // A dry run claims nothing has failed.
+    TDeinstallLogList probe;
+    TDeinstallRunner(*ops).RunToDos(list, probe, true);
+    EXPECT_FALSE(probe.contains("- Nicht erfolgreich")) << lines(probe);
+}
+
 TEST_F(Removal, AMissingUninstallKeyEndsTheRunAtThatItem)
 {
     ops->failKey = true;
