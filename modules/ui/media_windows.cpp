@@ -3,6 +3,9 @@
 #include "modules/media.h"
 #include "shell/ui/main_form_dialogs.h"
 
+#include "core/vocabulary/last_error.h"
+
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -171,4 +175,165 @@ QString DisketteVerlangen(QObject *Owner, const QString &Bezeichnung)
     if (medienDialogAusfuehren(dlg) != QDialog::Accepted)
         return QString();
     return dlg.EditLaufwerk->text();
+}
+
+// --- Copy window -----------------------------------------------------------
+
+TInstKopierenDlg::TInstKopierenDlg(QWidget *parent) : TDialogForm(parent)
+{
+    setObjectName(QStringLiteral("InstKopierenDlg"));
+    setWindowTitle(QStringLiteral("Kopieren"));
+    auto *haupt = new QVBoxLayout(this);
+    const auto zeile = [this, haupt](const char *Name, const QString &Text) {
+        auto *l = new QLabel(Text, this);
+        l->setObjectName(QString::fromLatin1(Name));
+        haupt->addWidget(l);
+        return l;
+    };
+    LabelKopieren = zeile("LabelKopieren", QStringLiteral("Kopieren der Datei"));
+    LabelDatei = zeile("LabelDatei", QString());
+    LabelVon = zeile("LabelVon", QStringLiteral("Von"));
+    LabelVonOrdner = zeile("LabelVonOrdner", QString());
+    LabelNach = zeile("LabelNach", QStringLiteral("Nach"));
+    LabelNachOrdner = zeile("LabelNachOrdner", QString());
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    ButtonAbbruch = medienKnopf(this, row, "ButtonAbbruch", QStringLiteral("Abbruch"));
+    BitBtnHilfe = medienKnopf(this, row, "BitBtnHilfe", QStringLiteral("&Hilfe"));
+    haupt->addLayout(row);
+    resize(460, height());
+
+    connect(ButtonAbbruch, &QPushButton::clicked, this, [] { SetzeFehler(feAbgebrochen); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] { Hilfe(); });
+}
+
+void TInstKopierenDlg::Anzeigen(const QString &Datei, const QString &Von, const QString &Nach)
+{
+    LabelDatei->setText(Datei);
+    LabelVonOrdner->setText(Von);
+    LabelNachOrdner->setText(Nach);
+}
+
+void TInstKopierenDlg::reject()
+{
+    SetzeFehler(feAbgebrochen);
+}
+
+// --- Delete list -----------------------------------------------------------
+
+TInstLoeschListeDlg::TInstLoeschListeDlg(QWidget *parent) : TDialogForm(parent)
+{
+    setObjectName(QStringLiteral("InstLoeschListeDlg"));
+    setWindowTitle(QStringLiteral("Dateien löschen"));
+    auto *haupt = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    for (QLabel *l : {Label1, Label2, Label3}) {
+        l->setWordWrap(true);
+        haupt->addWidget(l);
+    }
+    ListBoxDateien = new QListWidget(this);
+    ListBoxDateien->setObjectName(QStringLiteral("ListBoxDateien"));
+    ListBoxDateien->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    haupt->addWidget(ListBoxDateien, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    ButtonMarkierte = medienKnopf(this, row, "ButtonMarkierte", QStringLiteral("&Markierte"));
+    ButtonAlle = medienKnopf(this, row, "ButtonAlle", QStringLiteral("&Ja - Alle"));
+    ButtonKeine = medienKnopf(this, row, "ButtonKeine", QStringLiteral("&Keine"));
+    haupt->addLayout(row);
+    resize(460, 360);
+    SetBtnEnabled();
+
+    connect(ListBoxDateien, &QListWidget::itemSelectionChanged, this,
+            &TInstLoeschListeDlg::SetBtnEnabled);
+    connect(ButtonMarkierte, &QPushButton::clicked, this, [this] {
+        FGewaehlt.clear();
+        for (int i = 0; i < ListBoxDateien->count(); ++i)
+            if (ListBoxDateien->item(i)->isSelected())
+                FGewaehlt << ListBoxDateien->item(i)->text();
+        accept();
+    });
+    connect(ButtonAlle, &QPushButton::clicked, this, [this] {
+        FGewaehlt.clear();
+        for (int i = 0; i < ListBoxDateien->count(); ++i)
+            FGewaehlt << ListBoxDateien->item(i)->text();
+        accept();
+    });
+    connect(ButtonKeine, &QPushButton::clicked, this, [this] {
+        FGewaehlt.clear();
+        reject();
+    });
+}
+
+void TInstLoeschListeDlg::SetBtnEnabled()
+{
+    ButtonMarkierte->setEnabled(!ListBoxDateien->selectedItems().isEmpty());
+}
+
+QStringList InstLoeschListe(QObject *Owner, const QStringList &Zeilen, const QStringList &Dateien)
+{
+    TInstLoeschListeDlg dlg(qobject_cast<QWidget *>(Owner));
+    dlg.Label1->setText(Zeilen.value(0));
+    dlg.Label2->setText(Zeilen.value(1));
+    dlg.Label3->setText(Zeilen.value(2));
+    dlg.ListBoxDateien->addItems(Dateien);
+    if (medienDialogAusfuehren(dlg) != QDialog::Accepted)
+        return {};
+    return dlg.Gewaehlt();
+}
+
+// --- The installer's display -----------------------------------------------
+
+TInstFensterAnzeige::~TInstFensterAnzeige()
+{
+    delete FFenster.data();
+}
+
+void TInstFensterAnzeige::KopierenBeginnt(QObject *Owner, const QString &Von, const QString &Nach)
+{
+    delete FFenster.data();
+    QWidget *owner = qobject_cast<QWidget *>(Owner);
+    FFenster = new TInstKopierenDlg(owner);
+    FFenster->setModal(false);
+    if (owner && owner->isEnabled()) {
+        owner->setEnabled(false);
+        FGesperrt = owner;
+    }
+    // A window stays usable while the owner it belongs to is disabled.
+    FFenster->setEnabled(true);
+    FFenster->Anzeigen(QString(), Von, Nach);
+    FFenster->show();
+    QCoreApplication::processEvents();
+}
+
+void TInstFensterAnzeige::KopierenEndet(QObject *)
+{
+    if (FFenster) {
+        FFenster->hide();
+        delete FFenster.data();
+    }
+    if (FGesperrt)
+        FGesperrt->setEnabled(true);
+    FGesperrt = nullptr;
+}
+
+void TInstFensterAnzeige::KopierenDatei(const QString &Datei, const QString &Von,
+                                        const QString &Nach)
+{
+    if (!FFenster)
+        return;
+    FFenster->Anzeigen(Datei, Von, Nach);
+    // The cancel button is heard between two files.
+    QCoreApplication::processEvents();
+}
+
+QStringList TInstFensterAnzeige::LoeschListe(QObject *Owner, const QStringList &Zeilen,
+                                             const QStringList &Dateien)
+{
+    return InstLoeschListe(Owner, Zeilen, Dateien);
 }

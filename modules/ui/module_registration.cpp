@@ -20,6 +20,7 @@ void ModuleAnmelden()
     if (!GlobalInst)
         GlobalInst = std::make_unique<TInst>();
     GlobalInst->Medium = std::make_shared<TInstMedium>();
+    GlobalInst->Anzeige = std::make_shared<TInstFensterAnzeige>();
     GlobalInst->UeberfluessigeDateien = [](int32_t BibNr, const QString &Ordner) {
         QStringList l;
         if (GlobalProductHandler)

@@ -18,7 +18,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 
 namespace media_test {
 
@@ -235,6 +237,7 @@ TEST_F(MediaWindows, TheRegistrationConnectsTheServices)
     EXPECT_TRUE(EinbindungsAuswahl);
     ASSERT_NE(GlobalInst, nullptr);
     EXPECT_NE(dynamic_cast<TInstMedium *>(GlobalInst->Medium.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TInstFensterAnzeige *>(GlobalInst->Anzeige.get()), nullptr);
     // The picture window's request finds the large archive on the medium.
     writeFile(medium + "/KompText/Bilder/Bilder.tvz");
     ASSERT_TRUE(GlobalDatentraegerVerlangen);
@@ -255,6 +258,130 @@ TEST_F(MediaWindows, TheRegistrationConnectsTheServices)
     GlobalDisketteVerlangen = nullptr;
     GlobalUpdatePaketeEinspielen = nullptr;
     GlobalDatentraegerVerlangen = nullptr;
+}
+
+TEST_F(MediaWindows, TheDeleteListDeletesWhatItsButtonChose)
+{
+    const QStringList dateien{"alt/a.dat", "alt/b.dat", "c.dat"};
+    struct Fall {
+        const char *knopf;
+        QList<int> markiert;
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        {"ButtonMarkierte", {1}, {"alt/b.dat"}},
+        {"ButtonMarkierte", {0, 2}, {"alt/a.dat", "c.dat"}},
+        {"ButtonAlle", {1}, dateien},
+        {"ButtonKeine", {0, 1, 2}, {}},
+    };
+    for (const Fall &f : faelle) {
+        QStringList labels;
+        bool markierteVorher = true, markierteNachher = false;
+        GlobalDialogAusfuehren = [&](QDialog &d) {
+            auto &dlg = dynamic_cast<TInstLoeschListeDlg &>(d);
+            EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Dateien löschen"));
+            labels = {dlg.Label1->text(), dlg.Label2->text(), dlg.Label3->text()};
+            markierteVorher = dlg.ButtonMarkierte->isEnabled();
+            for (int i : f.markiert)
+                dlg.ListBoxDateien->item(i)->setSelected(true);
+            markierteNachher = dlg.ButtonMarkierte->isEnabled();
+            dlg.findChild<QPushButton *>(QString::fromLatin1(f.knopf))->click();
+            return dlg.result();
+        };
+        EXPECT_EQ(InstLoeschListe(nullptr, {"eins", "zwei", "drei"}, dateien), f.erwartet)
+            << f.knopf;
+        EXPECT_EQ(labels, (QStringList{"eins", "zwei", "drei"}));
+        EXPECT_FALSE(markierteVorher);
+        EXPECT_TRUE(markierteNachher);
+    }
+
+    // The installer now deletes the superfluous files the user chose.
+    writeFile(data + "/alt/ueber.dat");
+    writeFile(data + "/alt/bleibt.dat");
+    TInst inst;
+    inst.Anzeige = std::make_shared<TInstFensterAnzeige>();
+    inst.UeberfluessigeDateien = [](int32_t, const QString &) {
+        return QStringList{"alt/ueber.dat", "alt/bleibt.dat"};
+    };
+    GlobalDialogAusfuehren = [](QDialog &d) {
+        auto &dlg = dynamic_cast<TInstLoeschListeDlg &>(d);
+        dlg.ListBoxDateien->item(0)->setSelected(true);
+        dlg.ButtonMarkierte->click();
+        return dlg.result();
+    };
+    inst.AlteTextausgabenLoeschen(nullptr, QStringLiteral("Bibel1"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/alt/ueber.dat"));
+    EXPECT_TRUE(QFileInfo::exists(data + "/alt/bleibt.dat"));
+}
+
+// Shows the copy through the windows and records what they showed; while
+// the first file is shown the user clicks the window's cancel button.
+struct CopyWatch : IInstAnzeige {
+    TInstFensterAnzeige fenster;
+    QWidget *owner = nullptr;
+    QStringList dateien, von, nach;
+    bool ownerEnabled = true, cancelEnabled = false, sichtbar = false;
+
+    void KopierenBeginnt(QObject *Owner, const QString &Von, const QString &Nach) override
+    {
+        fenster.KopierenBeginnt(Owner, Von, Nach);
+    }
+    void KopierenEndet(QObject *Owner) override { fenster.KopierenEndet(Owner); }
+    void KopierenDatei(const QString &Datei, const QString &Von, const QString &Nach) override
+    {
+        fenster.KopierenDatei(Datei, Von, Nach);
+        TInstKopierenDlg *w = fenster.Fenster();
+        if (Datei.isEmpty() || !w)
+            return;
+        dateien << w->LabelDatei->text();
+        von << w->LabelVonOrdner->text();
+        nach << w->LabelNachOrdner->text();
+        sichtbar = w->isVisible();
+        ownerEnabled = owner->isEnabled();
+        cancelEnabled = w->ButtonAbbruch->isEnabled();
+        if (dateien.size() == 1)
+            QMetaObject::invokeMethod(w->ButtonAbbruch, "click", Qt::QueuedConnection);
+    }
+    QStringList LoeschListe(QObject *, const QStringList &, const QStringList &) override
+    {
+        return {};
+    }
+};
+
+TEST_F(MediaWindows, TheCopyWindowShowsTheCopyAndItsCancelStopsIt)
+{
+    const QString von = medium + "/KompText/K", nach = data + "/K";
+    for (const char *n : {"a", "b", "c"})
+        writeFile(von + '/' + n, n);
+    QWidget owner;
+    owner.show();
+    CopyWatch watch;
+    watch.owner = &owner;
+    TInstMedium m;
+    TInstKopieren k(m, watch);
+    k.Von = von;
+    k.Nach = nach;
+    k.DateiListe = {"1=a", "2=b", "3=c"};
+    k.Owner = &owner;
+    watch.KopierenBeginnt(&owner, von, nach);
+    ASSERT_NE(watch.fenster.Fenster(), nullptr);
+    EXPECT_EQ(watch.fenster.Fenster()->windowTitle(), QStringLiteral("Kopieren"));
+    k.CopyExeute(ZuHd);
+    EXPECT_EQ(HoleFehler(), feAbgebrochen);
+    LoescheFehler();
+    // The click came while "a" was copied: "b" is shown but not copied.
+    EXPECT_EQ(watch.dateien, (QStringList{"a", "b"}));
+    EXPECT_EQ(watch.von.value(0), von);
+    EXPECT_EQ(watch.nach.value(0), nach);
+    EXPECT_TRUE(watch.sichtbar);
+    EXPECT_FALSE(watch.ownerEnabled);
+    EXPECT_TRUE(watch.cancelEnabled);
+    EXPECT_TRUE(QFileInfo::exists(nach + "/a"));
+    EXPECT_FALSE(QFileInfo::exists(nach + "/b"));
+    EXPECT_FALSE(QFileInfo::exists(nach + "/c"));
+    watch.KopierenEndet(&owner);
+    EXPECT_EQ(watch.fenster.Fenster(), nullptr);
+    EXPECT_TRUE(owner.isEnabled());
 }
 
 } // namespace media_test
