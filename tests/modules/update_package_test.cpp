@@ -8,9 +8,10 @@
 #include "core/vocabulary/last_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+
+#include <zip.h>
 
 #include <utility>
 #include <vector>
@@ -34,31 +35,45 @@ protected:
         ModulesWorld::SetUp();
         GlobalState.F->SetFolder(vt2FontWork, path("fonts"));
         dialogs = RegistriereAufzeichnendeTaskDialoge();
-        if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
-            GTEST_SKIP() << "zip is not installed (tools/install-deps.sh installs it)";
     }
 
     // A package made with the traditional ZIP encryption, its members dated
-    // kMitgliedZeit.
+    // kMitgliedZeit. The members come from files, which carry that date
+    // into the archive (and into the header the password is checked by).
     QString paket(const QString &Name, const Mitglieder &Inhalt,
                   const QString &Passwort = QString::fromLatin1(kUpdatePaketPasswortVorgabe))
     {
         const QString quelle = path(QStringLiteral("quelle-") + Name);
         QDir(quelle).removeRecursively();
-        QStringList namen;
-        for (const auto &[n, bytes] : Inhalt) {
-            writeFile(quelle + QLatin1Char('/') + n, bytes);
-            setModified(quelle + QLatin1Char('/') + n, kMitgliedZeit);
-            namen << n;
-        }
         const QString ziel = path(Name);
-        QProcess p;
-        p.setWorkingDirectory(quelle);
-        p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-X"),
-                                                   QStringLiteral("-P"), Passwort, ziel}
-                                           + namen);
-        EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0)
-            << p.readAllStandardError().toStdString();
+        QFile::remove(ziel);
+        int err = 0;
+        zip_t *z = zip_open(QFile::encodeName(ziel).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        EXPECT_NE(z, nullptr) << err;
+        if (!z)
+            return ziel;
+        const QByteArray passwort = Passwort.toLatin1();
+        for (const auto &[n, bytes] : Inhalt) {
+            const QString datei = quelle + QLatin1Char('/') + n;
+            writeFile(datei, bytes);
+            setModified(datei, kMitgliedZeit);
+            zip_source_t *s = zip_source_file(z, QFile::encodeName(datei).constData(), 0, -1);
+            const zip_int64_t i =
+                s ? zip_file_add(z, n.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                  : -1;
+            EXPECT_GE(i, 0) << n.toStdString();
+            if (i < 0) {
+                zip_source_free(s);
+                continue;
+            }
+            EXPECT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE,
+                                              passwort.constData()),
+                      0);
+        }
+        if (zip_close(z) != 0) {
+            ADD_FAILURE() << zip_strerror(z);
+            zip_discard(z);
+        }
         return ziel;
     }
 
