@@ -348,7 +348,7 @@ QString TSystemInstMedium::Laufwerk(const QString &Ordner)
     return s.isValid() ? s.rootPath() : Ordner;
 }
 
-bool TSystemInstMedium::VerlangeCD(QObject *Owner, int32_t Text, int hc, bool AlteCD)
+bool VerlangeLetzteCD(IInstMedium &M, QObject *Owner, const QString &Text, int hc, bool AlteCD)
 {
     const TEinbIni *ini = EinbIni();
     if (!ini)
@@ -359,7 +359,12 @@ bool TSystemInstMedium::VerlangeCD(QObject *Owner, int32_t Text, int hc, bool Al
                                   : ini->GetOemLetztesCheckfile();
     if (produkt.isEmpty() || marker.isEmpty())
         return false;
-    return VerlangeCDPrim(Owner, holeText(Text), hc, produkt, marker);
+    return M.VerlangeCDPrim(Owner, Text, hc, produkt, marker);
+}
+
+bool TSystemInstMedium::VerlangeCD(QObject *Owner, int32_t Text, int hc, bool AlteCD)
+{
+    return VerlangeLetzteCD(*this, Owner, holeText(Text), hc, AlteCD);
 }
 
 bool TSystemInstMedium::VerlangeCDPrim(QObject *, const QString &, int, const QString &,

@@ -75,6 +75,11 @@ public:
     virtual QString DisketteVerlangen(QObject *Owner, const QString &Bezeichnung) = 0;
 };
 
+// VerlangeCD of both media: the medium of the last (complete) product the
+// settings name, asked for through M.VerlangeCDPrim with Text; false without
+// asking when they name no product or no marker file.
+bool VerlangeLetzteCD(IInstMedium &M, QObject *Owner, const QString &Text, int hc, bool AlteCD);
+
 // Without a user interface: the medium counts as supplied when its marker
 // file is there, and no disk is ever supplied.
 class TSystemInstMedium : public IInstMedium {

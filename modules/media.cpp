@@ -1,7 +1,5 @@
 #include "modules/media.h"
 
-#include "modules/component_registry.h"
-
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "core/vocabulary/engine_hooks.h"
@@ -163,16 +161,7 @@ QString TInstMedium::Laufwerk(const QString &Ordner)
 
 bool TInstMedium::VerlangeCD(QObject *Owner, int32_t Text, int hc, bool AlteCD)
 {
-    const TEinbIni *ini = EinbIni();
-    if (!ini)
-        return false;
-    const QString produkt = AlteCD ? ini->GetOemLetztesVollProdukt()
-                                   : ini->GetOemLetztesProdukt();
-    const QString marker = AlteCD ? ini->GetOemLetztesVollCheckfile()
-                                  : ini->GetOemLetztesCheckfile();
-    if (produkt.isEmpty() || marker.isEmpty())
-        return false;
-    return VerlangeCDPrim(Owner, mediumText(Text), hc, produkt, marker);
+    return VerlangeLetzteCD(*this, Owner, mediumText(Text), hc, AlteCD);
 }
 
 bool TInstMedium::VerlangeCDPrim(QObject *Owner, const QString &Text, int hc,
