@@ -93,8 +93,14 @@ void komponentenDateien(TDeinstallList &L, const QString &C, const QString &Name
             L.Add(daInfo, QStringLiteral("Nicht in der Komponente, nicht gelöscht: ") + rest);
             continue;
         }
-        L.Add(daDeleteFile, pfad);
-        Gelistet.insert(sauber);
+        // The list was written on a case-blind file system: a file named in
+        // another case is the listed file, not an extra one.
+        const QString vorhanden = platform::findPathCaseInsensitive(pfad);
+        const QString ziel = vorhanden.isEmpty() || !QDir::cleanPath(vorhanden).startsWith(basis + u'/')
+                                 ? pfad
+                                 : vorhanden;
+        L.Add(daDeleteFile, ziel);
+        Gelistet.insert(QDir::cleanPath(ziel));
     }
 }
 

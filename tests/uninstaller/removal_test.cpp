@@ -334,3 +334,27 @@ TEST_F(Removal, AComponentFolderIsFoundIgnoringCase)
 }
 
 } // namespace
+
+namespace {
+
+// The list of a component names its files as the case-blind medium had
+// them; the files on disk are still the listed ones.
+TEST_F(Removal, ListedComponentFilesAreFoundIgnoringCase)
+{
+    const QString c1 = K() + komp1 + u'/';
+    writeFile(c1 + komp1 + ".inf", "[Dateien]\n1=" + komp1.toUtf8() + ".inf\n2=A.EVT\n3=SUB\\B.BAX\n");
+    auto d = deinstaller();
+    d->Options = TDeinstallOptions{};
+    d->Options.DryRun = true;
+    d->Options.Appdata = true;
+    d->DoAll();
+    const QStringList &l = d->LogList;
+    for (const QString &f : {c1 + "a.evt", c1 + "sub/b.bax"}) {
+        EXPECT_TRUE(l.contains("Lösche: " + f)) << f.toStdString() << "\n" << lines(l);
+        EXPECT_FALSE(l.contains("Info: " + f)) << f.toStdString();
+    }
+    EXPECT_TRUE(l.contains("Info: " + c1 + "extra.txt")) << lines(l);
+    EXPECT_FALSE(l.contains("Nicht vorhanden: " + c1 + "A.EVT")) << lines(l);
+}
+
+} // namespace
