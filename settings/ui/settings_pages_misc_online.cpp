@@ -103,7 +103,11 @@ void TFrameKfgOnlineLogin::Uebernehmen(TKfgFrameData Daten)
     if (!k)
         return;
     const QString name = EditName->text(), passwort = EditPasswort->text();
-    if (GlobalLoginVerschluesseln) {
+    // The protected form differs at every encoding: an unchanged login keeps
+    // its stored text, so that merely leaving the page changes no setting.
+    if (name == FName && passwort == FPasswort) {
+        // nothing to encode
+    } else if (GlobalLoginVerschluesseln) {
         try {
             k->SetString(ksOnlineKpvLogin, GlobalLoginVerschluesseln(name, passwort));
             FName = name;
@@ -111,7 +115,7 @@ void TFrameKfgOnlineLogin::Uebernehmen(TKfgFrameData Daten)
         } catch (const std::exception &) {
             // The protection failed: the stored login stays as it was.
         }
-    } else if (name != FName || passwort != FPasswort) {
+    } else {
         // Never in plain text: without its protection the login is not kept.
         NochNichtVerfuegbar(QStringLiteral("Das geschützte Speichern der Shop-Anmeldung"));
     }

@@ -409,6 +409,35 @@ TEST_F(SonstigeSeiten, TheShopLoginIsStoredOnlyInItsProtectedForm)
     EXPECT_TRUE(kfg->GetBool(kbOnlineKpvSaveName));
 }
 
+// The protection gives another text at every encoding, as a real one does.
+TEST_F(SonstigeSeiten, AnUnchangedLoginKeepsItsStoredText)
+{
+    int kodiert = 0;
+    GlobalLoginVerschluesseln = [&kodiert](const QString &Name, const QString &Passwort) {
+        return QStringLiteral("geschuetzt%1:").arg(++kodiert) + Name + u'|' + Passwort;
+    };
+    GlobalLoginEntschluesseln = [](const QString &Text, QString &Name, QString &Passwort) {
+        const QStringList t = Text.mid(Text.indexOf(u':') + 1).split(u'|');
+        Name = t.value(0);
+        Passwort = t.value(1);
+    };
+    kfg->SetString(ksOnlineKpvLogin, QStringLiteral("geschuetzt0:anna|geheim"));
+    kfg->SaveData();
+    auto *s = oeffnen<TFrameKfgOnline>(ntOnline);
+    ASSERT_NE(s, nullptr);
+    uebernehmen();
+    uebernehmen();
+    EXPECT_EQ(kfg->GetString(ksOnlineKpvLogin), QStringLiteral("geschuetzt0:anna|geheim"));
+    EXPECT_EQ(kodiert, 0);
+    EXPECT_TRUE(kfg->CheckData());
+
+    tippen(s->FrameOnlineKpvLogin->EditPasswort, QStringLiteral("neu"));
+    uebernehmen();
+    EXPECT_EQ(kfg->GetString(ksOnlineKpvLogin), QStringLiteral("geschuetzt1:anna|neu"));
+    uebernehmen();
+    EXPECT_EQ(kodiert, 1);
+}
+
 TEST_F(SonstigeSeiten, WithoutItsProtectionTheLoginIsNotKept)
 {
     kfg->SetString(ksOnlineKpvLogin, QStringLiteral("alt"));
