@@ -358,3 +358,32 @@ TEST_F(Removal, ListedComponentFilesAreFoundIgnoringCase)
 }
 
 } // namespace
+
+namespace {
+
+// A folder link inside the font folders or a language component leads out
+// of the installation: nothing behind it is listed or deleted.
+TEST_F(Removal, FilesBehindAFolderLinkStay)
+{
+    writeFile(path("elsewhere/fonts/own.ttf"));
+    writeFile(path("elsewhere/lang/own.txt"));
+    ASSERT_TRUE(QFile::link(path("elsewhere/fonts"), A() + "Fonts/linked"));
+    ASSERT_TRUE(QFile::link(path("elsewhere/lang"), P() + "XLgOvDeu/linked"));
+    for (const bool dryRun : {true, false}) {
+        auto d = deinstaller();
+        d->Options = TDeinstallOptions{};
+        d->Options.DryRun = dryRun;
+        d->Options.Fonts = d->Options.Programfiles = true;
+        d->DoAll();
+        const QString protocol = d->LogAsText();
+        EXPECT_FALSE(protocol.contains("own.ttf")) << protocol.toStdString();
+        EXPECT_FALSE(protocol.contains("own.txt")) << protocol.toStdString();
+        EXPECT_TRUE(d->LogList.contains("Lösche: " + A() + "Fonts/f.ttf")) << protocol.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path("elsewhere/fonts/own.ttf")));
+        EXPECT_TRUE(QFileInfo::exists(path("elsewhere/lang/own.txt")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(A() + "Fonts/f.ttf"));
+    EXPECT_FALSE(QFileInfo(P() + "XLgOvDeu").exists());
+}
+
+} // namespace
