@@ -82,8 +82,12 @@ void TSystemDeinstallOps::DeleteFile(const QString &Datei)
 void TSystemDeinstallOps::DeleteDir(const QString &Ordner)
 {
     std::error_code ec;
-    // A link in place of the folder goes as a link; remove_all never follows one.
-    std::filesystem::remove_all(fsPath(Ordner), ec);
+    // A link in place of the folder goes as a link; remove_all follows no
+    // link inside, but a trailing "/" would make it enter the linked folder.
+    QString ordner = Ordner;
+    while (ordner.size() > 1 && ordner.endsWith(u'/'))
+        ordner.chop(1);
+    std::filesystem::remove_all(fsPath(ordner), ec);
 }
 
 // There are no component servers on this platform, and nothing of ours

@@ -387,3 +387,26 @@ TEST_F(Removal, FilesBehindAFolderLinkStay)
 }
 
 } // namespace
+
+namespace {
+
+// A component folder that is a link goes as a link; the folder it points
+// to keeps its files.
+TEST_F(Removal, AComponentFolderLinkGoesNotItsTarget)
+{
+    writeFile(path("elsewhere/komp/own.evt"));
+    ASSERT_TRUE(QDir(K() + komp2).removeRecursively());
+    ASSERT_TRUE(QFile::link(path("elsewhere/komp"), K() + komp2));
+    auto d = deinstaller();
+    d->Options = TDeinstallOptions{};
+    d->Options.Appdata = true;
+    d->DoAll();
+    const QStringList &l = d->LogList;
+    const int i = int(l.indexOf("Lösche Verzeichnis: " + K() + komp2 + "/"));
+    ASSERT_GE(i, 0) << lines(l);
+    EXPECT_NE(l.value(i + 1), "- Nicht erfolgreich") << lines(l);
+    EXPECT_FALSE(QFileInfo(K() + komp2).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path("elsewhere/komp/own.evt")));
+}
+
+} // namespace
