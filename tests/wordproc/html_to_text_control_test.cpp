@@ -51,6 +51,27 @@ TEST_F(HtmlToTextControl, GreekRunsTakeTheirFontAndPlaceholdersTheirCharacters)
     EXPECT_NE(schrift(16, 4), QStringLiteral("SIL Galatia"));
 }
 
+TEST_F(HtmlToTextControl, CharactersOutsideTheAnsiCodePageKeepTheirText)
+{
+    // Greek and Hebrew set in Unicode fonts, an arrow, a character beyond
+    // the basic plane, beside umlauts and a sign the code page has.
+    const QString texte[] = {
+        QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7"),
+        QStringLiteral("\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9"
+                       "\u05EA"),
+        QStringLiteral("Gen 1,1 \u2192 Joh 1,1 \u2026 \u20AC f\u00FCr"),
+        QStringLiteral("Zeichen \U0001D11E Ende"),
+    };
+    for (const QString &t : texte) {
+        const QByteArray daten =
+            HtmlTransform(tx, QStringLiteral("<p>") + t + QStringLiteral("</p>"));
+        EXPECT_EQ(tx.Text(), t) << t.toStdString();
+        TTXTextControl zurueck;
+        zurueck.LoadFromMemory(daten, txfEigen, false);
+        EXPECT_EQ(zurueck.Text(), t) << t.toStdString();
+    }
+}
+
 TEST_F(HtmlToTextControl, AnOpeningGreekMarkWithoutItsEndStaysDeleted)
 {
     HtmlTransform(tx, QStringLiteral("<p>eins <font face=\"SIL Galatia\">zwei</font> drei</p>"));

@@ -14,6 +14,8 @@ constexpr char kGriechisch[] = "SIL Galatia";
 
 // The page in the ANSI code page, as the control's HTML reader is to read
 // it: a charset the page declares for its Unicode form would be wrong now.
+// A character the code page lacks (Hebrew, Greek in a Unicode font) goes as
+// a character reference, so that the reader gives it back instead of a "?".
 QByteArray ansiSeite(const QString &Html)
 {
     QString ohne = Html;
@@ -21,7 +23,24 @@ QByteArray ansiSeite(const QString &Html)
         QStringLiteral("<meta[^>]*charset\\s*=\\s*\"?[^\">\\s]*\"?[^>]*>"),
         QRegularExpression::CaseInsensitiveOption);
     ohne.remove(meta);
-    return QByteArrayLiteral("<meta charset=\"windows-1252\">") + unicodeToAnsi(ohne);
+    QByteArray r = QByteArrayLiteral("<meta charset=\"windows-1252\">");
+    r.reserve(r.size() + ohne.size());
+    for (qsizetype i = 0; i < ohne.size(); ++i) {
+        const char16_t c = ohne.at(i).unicode();
+        uint8_t b = 0;
+        if (unicodeCharToAnsi(c, b)) {
+            r += char(b);
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < ohne.size()
+            && QChar::isLowSurrogate(ohne.at(i + 1).unicode()))
+            code = QChar::surrogateToUcs4(c, ohne.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            code = 0xFFFD; // half of a pair is no character
+        r += "&#" + QByteArray::number(uint32_t(code)) + ';';
+    }
+    return r;
 }
 
 } // namespace
