@@ -6,6 +6,7 @@
 #include "wordproc/ui/text_fields.h"
 
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -32,6 +33,20 @@ void feldformatAblegen(TTavTXTextControl &TX)
                   FeldEditAttrProperty})
         f.clearProperty(p);
     e->setCurrentCharFormat(f);
+}
+
+// An empty paragraph is as high as its own mark's font, not the one set for
+// typing: the thin line below a heading gets the small size there too.
+void leererAbsatzWieEingabe(TTavTXTextControl &TX)
+{
+    const QTextCursor c = TX.Editor()->textCursor();
+    if (c.hasSelection() || c.block().length() != 1)
+        return;
+    QTextCharFormat f = c.charFormat();
+    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
+                  FeldEditAttrProperty})
+        f.clearProperty(p);
+    QTextCursor(c.block()).setBlockCharFormat(f);
 }
 
 // The slot tags: "<suche" d ">", "<erklärung" d ">", "<auswahl" d ">".
@@ -303,6 +318,7 @@ void TFormulargenerierer::elementSchreiben(bool Abschnitt)
             TX->SetFontSize(4);
             TX->SetForeColor(0);
             TX->SetFrameStyle(kRahmenUntenAus);
+            leererAbsatzWieEingabe(*TX);
             schreibe(QStringLiteral("\n"));
         }
         if (UnterformularInhalt || UnterformularAnfang) {
