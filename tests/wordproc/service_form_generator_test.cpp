@@ -78,25 +78,29 @@ TEST_F(Generator, TheLineBelowEveryHeadingIsThin)
 {
     FormularErzeugenAusListe(QStringLiteral("ZIv"), QStringLiteral("F300.txt"), QString(), 1,
                              nullptr, &tx, kEroeffnung);
-    QTextDocument *doc = tx.AktivesDokument();
-    auto hoehe = [doc](const QTextBlock &B) {
-        return doc->documentLayout()->blockBoundingRect(B).height();
-    };
-    // The empty line that ends the element, in the text's own size.
-    const QTextBlock ende = doc->lastBlock();
-    ASSERT_TRUE(ende.text().isEmpty());
-    ASSERT_GT(hoehe(ende), 0);
-    int duenn = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (!b.text().endsWith(QStringLiteral("(Info)")))
-            continue;
-        const QTextBlock darunter = b.next();
-        ASSERT_TRUE(darunter.isValid());
-        EXPECT_TRUE(darunter.text().isEmpty());
-        EXPECT_LT(hoehe(darunter), hoehe(ende) * 0.6) << b.text().toStdString();
-        ++duenn;
+    // Also after the document was saved and opened again.
+    TTavTXTextControl wieder;
+    wieder.LoadFromMemory(tx.SaveToMemory(txfEigen), txfEigen, false);
+    for (QTextDocument *doc : {tx.AktivesDokument(), wieder.AktivesDokument()}) {
+        auto hoehe = [doc](const QTextBlock &B) {
+            return doc->documentLayout()->blockBoundingRect(B).height();
+        };
+        // The empty line that ends the element, in the text's own size.
+        const QTextBlock ende = doc->lastBlock();
+        ASSERT_TRUE(ende.text().isEmpty());
+        ASSERT_GT(hoehe(ende), 0);
+        int duenn = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (!b.text().endsWith(QStringLiteral("(Info)")))
+                continue;
+            const QTextBlock darunter = b.next();
+            ASSERT_TRUE(darunter.isValid());
+            EXPECT_TRUE(darunter.text().isEmpty());
+            EXPECT_LT(hoehe(darunter), hoehe(ende) * 0.6) << b.text().toStdString();
+            ++duenn;
+        }
+        EXPECT_EQ(duenn, 2);
     }
-    EXPECT_EQ(duenn, 2);
 }
 
 TEST_F(Generator, SubFormTakesOnlyElementsTheMainFormHasPlaceFor)
