@@ -2,7 +2,7 @@
 // special forms, the postfixes of the occasion, the enabling rules of the
 // parts, the theme and the planner record.
 
-#include "textmodules/church_calendar.h"
+#include "tests/wordproc/service_book_calendar_fixture.h"
 #include "wordproc/planner/planner_record.h"
 #include "wordproc/planner/service_book_first.h"
 
@@ -13,58 +13,7 @@
 
 namespace ziv_test {
 
-QDate ausTDateTime(TDateTime d)
-{
-    return d == 0 ? QDate() : QDate(1899, 12, 30).addDays(qint64(d));
-}
-
-class Kalender : public ServiceBookCalendar {
-public:
-    int item(const std::map<int, QString> &Felder)
-    {
-        QStringList z(40);
-        for (const auto &[n, w] : Felder)
-            z[n - 1] = w;
-        Zeilen << z.join(u'|');
-        return int(Zeilen.size()) - 1;
-    }
-    void amTag(QDate Tag, int Erst) { Tage[Tag] = Erst; }
-
-    bool selectDayItem(QDate Day, bool Second) override
-    {
-        const auto it = Tage.find(Day);
-        if (Second || it == Tage.end())
-            return false;
-        Akt = Zeilen[it->second];
-        return true;
-    }
-    QString field(int Nr) const override { return Akt.section(u'|', Nr - 1, Nr - 1); }
-    void selectItemByField(int Nr, const QString &Value) override
-    {
-        for (const QString &z : Zeilen)
-            if (z.section(u'|', Nr - 1, Nr - 1) == Value) {
-                Akt = z;
-                return;
-            }
-    }
-    QStringList fieldsByOrder(int Nr) const override
-    {
-        QStringList r;
-        for (const QString &z : Zeilen)
-            r << z.section(u'|', Nr - 1, Nr - 1);
-        return r;
-    }
-    ServiceBookYearDates yearDates(int Year) override
-    {
-        FeiertageImJahrBerechnen(uint16_t(Year), nullptr);
-        return {ausTDateTime(GlobalFesttagsDaten.Datum1Advent),
-                ausTDateTime(GlobalFesttagsDaten.DatumOstern), QDate(Year, 11, 16)};
-    }
-
-    QStringList Zeilen;
-    std::map<QDate, int> Tage;
-    QString Akt;
-};
+using service_book_test::Kalender;
 
 // An occasion with its number (field 8), preaching texts by series and the
 // three readings.
