@@ -13,6 +13,7 @@
 #include "shell/availability.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/window_communication.h"
+#include "tests/settings/settings_test_world.h"
 #include "tests/support/test_application.h"
 
 #include <QAbstractButton>
@@ -99,14 +100,7 @@ class KfgSeitenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testApplication();
-        ASSERT_TRUE(dir.isValid());
-        RegisterBibNrListe(GlobalDiContainer);
-        GlobalState.Init();
-        VerfuegbarZuruecksetzen();
-        kfg = std::make_unique<TKnfData>(dir.path());
-        GlobalState.SetKfg(kfg.get());
-        ASSERT_TRUE(kfg->ReadFromIni(*kfg->KfgIni(), kfg->IniFilename()));
+        ASSERT_NO_FATAL_FAILURE(settings_test::kfgWelt(dir, kfg));
         komm = std::make_shared<TAufzeichnendeFensterKomm>();
         GlobalFensterKomm = komm;
         GlobalDialogAusfuehren = [this](QDialog &d) {

@@ -16,6 +16,7 @@
 #include "shell/availability.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/main_form_logic.h"
+#include "tests/settings/settings_test_world.h"
 #include "tests/support/test_application.h"
 #include "wordproc/ui/paper_layout_frame.h"
 
@@ -125,22 +126,14 @@ TEST_F(SonstigeSeiten, TheFactoryAnswersForItsTypesOnly)
         bool (*Passt)(TFrameKfgBasis *);
     };
     const Fall faelle[] = {
-        {ntNeu, [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgNeu *>(s) != nullptr; }},
-        {ntKarteVorlagen,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgKarteVorlagen *>(s) != nullptr; }},
-        {ntKarteSonstiges,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgKarteSonstiges *>(s) != nullptr; }},
-        {ntDruckeinstellungen,
-         [](TFrameKfgBasis *s) {
-             return dynamic_cast<TFrameKfgDruckeinstellungen *>(s) != nullptr;
-         }},
-        {ntVerzeichnisse,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgVerzeichnisse *>(s) != nullptr; }},
-        {ntVerzeichnisseText,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgVerzText *>(s) != nullptr; }},
-        {ntSonstiges,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgSonstiges *>(s) != nullptr; }},
-        {ntOnline, [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgOnline *>(s) != nullptr; }},
+        {ntNeu, settings_test::ist<TFrameKfgNeu>},
+        {ntKarteVorlagen, settings_test::ist<TFrameKfgKarteVorlagen>},
+        {ntKarteSonstiges, settings_test::ist<TFrameKfgKarteSonstiges>},
+        {ntDruckeinstellungen, settings_test::ist<TFrameKfgDruckeinstellungen>},
+        {ntVerzeichnisse, settings_test::ist<TFrameKfgVerzeichnisse>},
+        {ntVerzeichnisseText, settings_test::ist<TFrameKfgVerzText>},
+        {ntSonstiges, settings_test::ist<TFrameKfgSonstiges>},
+        {ntOnline, settings_test::ist<TFrameKfgOnline>},
     };
     for (const Fall &f : faelle) {
         std::unique_ptr<TFrameKfgBasis> s(ErzeugeKfgSeiteSonstige(f.Typ, nullptr));

@@ -14,6 +14,7 @@
 #include "settings/ui/settings_pages_song_frames.h"
 #include "shell/availability.h"
 #include "shell/ui/main_form_dialogs.h"
+#include "tests/settings/settings_test_world.h"
 #include "tests/support/test_application.h"
 #include "wordproc/ui/paper_layout_frame.h"
 
@@ -39,14 +40,7 @@ class LiedSeiten : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testApplication();
-        ASSERT_TRUE(dir.isValid());
-        RegisterBibNrListe(GlobalDiContainer);
-        GlobalState.Init();
-        VerfuegbarZuruecksetzen();
-        kfg = std::make_unique<TKnfData>(dir.path());
-        GlobalState.SetKfg(kfg.get());
-        ASSERT_TRUE(kfg->ReadFromIni(*kfg->KfgIni(), kfg->IniFilename()));
+        ASSERT_NO_FATAL_FAILURE(settings_test::kfgWelt(dir, kfg));
         dim.InitDimensions(true);
         daten.Kfg = kfg.get();
         daten.Dimensions = &dim;
@@ -126,34 +120,18 @@ TEST_F(LiedSeiten, TheFactoryAnswersForTheSongTypesOnly)
         bool (*Passt)(TFrameKfgBasis *);
     };
     const Fall faelle[] = {
-        {ntLiedGesamt,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLied *>(s) != nullptr; }},
-        {ntLiedAllgemein,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedAllgemein *>(s) != nullptr; }},
-        {ntLiedVorlagen,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedVorlagen *>(s) != nullptr; }},
-        {ntLiedLayout,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedLayout *>(s) != nullptr; }},
-        {ntLiedStimmen,
-         [](TFrameKfgBasis *s) {
-             return dynamic_cast<TFrameKfgLiedStimmenauswahl *>(s) != nullptr;
-         }},
-        {ntLiedAbstaende,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedAbstaende *>(s) != nullptr; }},
-        {ntLiedUmbruch,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedUmbruch *>(s) != nullptr; }},
-        {ntLiedSchriften,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedSchriften *>(s) != nullptr; }},
-        {ntLiedSchrift1,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedSchrift *>(s) != nullptr; }},
-        {ntLiedSchrift7,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedSchrift *>(s) != nullptr; }},
-        {ntLiedAkkordRegion,
-         [](TFrameKfgBasis *s) {
-             return dynamic_cast<TFrameKfgLiedAkkordeRegion *>(s) != nullptr;
-         }},
-        {ntLiedAkkordForm,
-         [](TFrameKfgBasis *s) { return dynamic_cast<TFrameKfgLiedAkkordeForm *>(s) != nullptr; }},
+        {ntLiedGesamt, settings_test::ist<TFrameKfgLied>},
+        {ntLiedAllgemein, settings_test::ist<TFrameKfgLiedAllgemein>},
+        {ntLiedVorlagen, settings_test::ist<TFrameKfgLiedVorlagen>},
+        {ntLiedLayout, settings_test::ist<TFrameKfgLiedLayout>},
+        {ntLiedStimmen, settings_test::ist<TFrameKfgLiedStimmenauswahl>},
+        {ntLiedAbstaende, settings_test::ist<TFrameKfgLiedAbstaende>},
+        {ntLiedUmbruch, settings_test::ist<TFrameKfgLiedUmbruch>},
+        {ntLiedSchriften, settings_test::ist<TFrameKfgLiedSchriften>},
+        {ntLiedSchrift1, settings_test::ist<TFrameKfgLiedSchrift>},
+        {ntLiedSchrift7, settings_test::ist<TFrameKfgLiedSchrift>},
+        {ntLiedAkkordRegion, settings_test::ist<TFrameKfgLiedAkkordeRegion>},
+        {ntLiedAkkordForm, settings_test::ist<TFrameKfgLiedAkkordeForm>},
     };
     for (const Fall &f : faelle) {
         std::unique_ptr<TFrameKfgBasis> s(ErzeugeKfgSeiteLied(f.Typ, nullptr));
