@@ -622,7 +622,10 @@ bool TInst::KomponenteVerschieben(QObject *Owner, TInstZiel Ziel, const QString 
     const TBibDesc *d = GlobalDescHandler->SucheDescAnhandKompname(Komponente);
     if (d && d->Kompname == Komponente && DescIst(d, tisKopierenOrginalCD)
         && !istDatei(resolveFileName(quellInf))) {
-        QString text = sprachtext(3000043);
+        QString text = sprachtext(
+            3000043, QStringLiteral("Zur Weiterarbeit wird die CD-ROM '%s' benötigt. Bitte legen "
+                                    "Sie diese in Ihr CD-ROM Laufwerk <X:> ein. Sie können auch "
+                                    "über die Einbindung die Daten Online holen."));
         text.replace(QStringLiteral("<X:>"), kompOrdner(exInst));
         if (!Medium->VerlangeCDPrim(nullptr, text, 12102, QString(), quellInf))
             return true;
