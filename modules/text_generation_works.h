@@ -25,9 +25,10 @@ struct TGenerierungsWerk {
 class ITextgenerierungWerke {
 public:
     virtual ~ITextgenerierungWerke() = default;
-    // Creates the program-wide handler when there is none (with GenBax or
-    // BawRW the first work is looked for only in its own folder entry) and
-    // loads the reference index, the listed works and ends the loading.
+    // Frees the program-wide handler in use as Freigeben does, creates it
+    // anew (with GenBax or BawRW the first work is looked for only in its
+    // own folder entry) and loads the reference index, the listed works and
+    // ends the loading.
     virtual void Laden(bool GenBax, bool BawRW, const std::vector<TGenerierungsWerk> &Werke,
                        const TBibPfade &Pfade) = 0;
     virtual int AnzBib() = 0;

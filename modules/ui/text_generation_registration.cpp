@@ -11,6 +11,10 @@ void THandlerTextgenerierungWerke::Laden(bool GenBax, bool BawRW,
                                          const std::vector<TGenerierungsWerk> &Werke,
                                          const TBibPfade &Pfade)
 {
+    // The works in use go the way a reload frees them: whatever still reads
+    // them (the text-information workers) is stopped first.
+    if (GlobalBibHandler)
+        Freigeben();
     TReihenfolgen *reihenfolgen =
         GlobalState.FKfg ? &GlobalState.FKfg->KfgData.Reihenfolgen : nullptr;
     TBibHandler *h = InitBibHandler(GenBax, BawRW, reihenfolgen);

@@ -311,6 +311,32 @@ TEST_F(GenerationDrivers, AGeneratedTextEditionLoadsInItsPlace)
     werke.Freigeben();
 }
 
+// The works the program has loaded are freed as a reload frees them, so
+// that a text-information worker still reading them is stopped before the
+// driver loads its own.
+TEST_F(GenerationDrivers, LoadedWorksAreFreedAsByAReload)
+{
+    const QString ordner = path("gen");
+    erzeugeText(ordner);
+    InitBibHandler(false, false, nullptr)->CreateReferenz(kfg->GetVz());
+    ASSERT_EQ(HoleFehler(), 0);
+    log.clear();
+    std::vector<qsizetype> angehalten;
+    const auto vorher = GlobalVorWerkeFreigeben;
+    GlobalVorWerkeFreigeben = [&] { angehalten.push_back(log.size()); };
+    TOlbGen gen;
+    gen.IndexErzeugen(ordner, QStringLiteral("123"), 0, 300);
+    GlobalVorWerkeFreigeben = vorher;
+    ASSERT_EQ(HoleFehler(), 0) << log.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/Bibel300.bax")));
+    // Once before the driver's works are loaded (nothing logged yet), once
+    // when the driver frees them again after its lines.
+    ASSERT_EQ(angehalten.size(), 2u) << log.join('\n').toStdString();
+    EXPECT_EQ(angehalten[0], 0);
+    EXPECT_GT(angehalten[1], 3);
+    EXPECT_EQ(GlobalBibHandler, nullptr);
+}
+
 TEST_F(GenerationDrivers, AnotherWorkFoundFirstIsLeftAsItIs)
 {
     // Work 300 lies in the data folder without an index; 302 is nowhere.
