@@ -23,6 +23,7 @@
 #include "shell/ui/olb_import_hook.h"
 #include "textengine/format/text_extraction.h"
 #include "textengine/references/passage_labels.h"
+#include "textmodules/adapter_registry.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -209,9 +210,8 @@ TEST_F(OlbDialogs, AllConcordancesKeepAProtocolEach)
     ASSERT_TRUE(buildFixtureWork(prog, QStringLiteral("referenz"), QStringLiteral("Referenz"),
                                  {{1, 1, 1, QStringLiteral("Im Anfang")}}, ref, &fehler))
         << fehler.toStdString();
-    // The tagged source gives a text without the export header; the fixture
-    // reader stands in for the class the handler picks for the place.
-    registriereFixtureBibel(QStringLiteral("OlbEvtBibel"));
+    // An export, read back through the class the handler picks for the place.
+    RegistriereTextmodule();
     TBibDesc &d = desc(140);
     for (int i = 0; i < 3; ++i)
         d.KonDesc[size_t(i)] = fixtureKonDesc();
@@ -220,9 +220,13 @@ TEST_F(OlbDialogs, AllConcordancesKeepAProtocolEach)
     TOnlineBibel2Dlg dlg(nullptr, ordner, 140);
     dlg.EditKurzname->setText(QStringLiteral("OLBNT"));
     dlg.DescriptorSpeichern();
-    dlg.EditQuelle->setText(quelle());
+    dlg.EditQuelle->setText(write(QStringLiteral("export.txt"),
+                                  "Genesis 1\r\n 1 Im Anfang schuf Gott\r\n"
+                                  " 2 Und die Erde war leer\r\nGenesis 2\r\n"
+                                  " 1 So wurden vollendet\r\n"));
     dlg.Aktualisieren();
     dlg.BtnErzeugen5->click();
+    ASSERT_EQ(dlg.ComboBoxTyp->currentIndex(), kOlbTypText);
     ASSERT_TRUE(dlg.BtnErzeugen6->isEnabled());
     dlg.BtnErzeugen6->click();
     EXPECT_TRUE(protokoll->lines.contains(
