@@ -12,6 +12,7 @@
 #include "core/vocabulary/work_catalogue.h"
 #include "modules/protocol.h"
 #include "modules/text_generation_generator.h"
+#include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/window_communication.h"
@@ -595,6 +596,17 @@ void TOnlineBibelDlg::done(int r)
 
 void OnlineBibelDialogZeigen(QWidget *Owner)
 {
-    TOnlineBibelDlg dlg(Owner);
-    GlobalDialogAusfuehren(dlg);
+    {
+        TOnlineBibelDlg dlg(Owner);
+        if (Owner) {
+            const QRect r = Owner->window()->frameGeometry();
+            dlg.move(r.left() + 10, r.top());
+        }
+        GlobalDialogAusfuehren(dlg);
+    }
+    // The descriptors written on closing reach the works only by a reload.
+    if (GlobalFensterKomm)
+        GlobalFensterKomm->FkInitBib(true);
+    AnzeigenNeuZeichnen();
+    GlobalSymboleNeu = true;
 }

@@ -109,5 +109,7 @@ private:
     bool FErstesZeigen = true;
 };
 
-// Shows the list dialog modally (the main window's command).
+// The main window's command: the list dialog modally, 10 pixels right of
+// the owner window's left edge; then the works are reloaded, the displays
+// repainted and the commands refreshed.
 void OnlineBibelDialogZeigen(QWidget *Owner);

@@ -19,6 +19,9 @@
 #include "modules/ui/text_generation_dialogs.h"
 #include "modules/ui/text_generation_registration.h"
 #include "shell/startup.h"
+#include "core/program_helpers.h"
+#include "shell/availability.h"
+#include "shell/ui/window_communication.h"
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/olb_import_hook.h"
 #include "textengine/format/text_extraction.h"
@@ -46,6 +49,73 @@ public:
         return !antwort.isEmpty();
     }
     QString antwort, ordner;
+};
+
+// The main window as far as the command needs it: it records the reloads.
+class NeuladenAufzeichnen : public IFensterKomm {
+public:
+    std::vector<bool> neuGeladen;
+
+    IWidget *FkTextverFormCreate(int32_t, uint16_t, const QString &, const TStil &, bool) override
+    {
+        return nullptr;
+    }
+    void FkBibWinFormCreateErg(const TStil &, IErgebnisPtr &, uint8_t, QWidget *) override {}
+    void FkMdiChildCreate(IWidget *) override {}
+    void FkMdiChildDestroy(IWidget *) override {}
+    void FkWidgetDestroying(QWidget *) override {}
+    void FkEinbindung() override {}
+    bool FkEinstellungenSpeichern() override { return true; }
+    void FkExterneHilfeAufrufen(const QString &, const QString &) override {}
+    void FkTextdateiOeffnen(const QString &) override {}
+    void FkMapdateiOeffnen(const QString &) override {}
+    void FkRepaint() override {}
+    void FkBeginUpdate() override {}
+    void FkEndUpdate() override {}
+    void FkDoComponentsTB() override {}
+    void FkHtmlInIntTextv(const QString &) override {}
+    void FkZwischenablageInIntTextv() override {}
+    void FkZwischenablageInExtTextv() override {}
+    void FkKonfigurationsDialog(TKonfigurationsDlgTyp) override {}
+    void FkDarstellungsdialog() override {}
+    void FkStellenlisteAnzeige(const QString &, int) override {}
+    void FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool) override {}
+    void FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &, int, bool) override {}
+    void FkErgebnisAnzeige(IErgebnisPtr &, int, int) override {}
+    void FkVerweisSynopse(QObject *, const TStelle &, TOperatorenStellenListe *,
+                          TOperatorenStellenListe *, TOperatorenStellenListe *,
+                          TOperatorenStellenListe *, TOperatorenStellenListe *) override
+    {}
+    void FkAddVerlauf(const IErgebnisPtr &) override {}
+    void FkInitBib(bool Pruefen) override { neuGeladen.push_back(Pruefen); }
+    bool FkParallel(TVerweisInfo) override { return false; }
+    bool FkSendAppInfo(TVerweisInfo &) override { return false; }
+    bool FkTextinfo(TTextinfoParameter &) override { return false; }
+    void FkSetzeVorlagenSchaltflaechen(const TStil *) override {}
+    void FkUpdateSymbole() override {}
+    void FkUnbedingtUpdateSymbole(bool) override {}
+    void FkSetVfgInAbhaengigVonBibelUndErweitert() override {}
+    void FkSetFunktionenVoll() override {}
+    void FkKorrigiereFocus() override {}
+    void FkMdiChildResize() override {}
+    void FkGeaendertHint() override {}
+    void FkGeaendertAnzeigeFonts() override {}
+    void FkGeaendertDiagramm() override {}
+    void FkGeaendertSymbolleisten() override {}
+    void FkGeaendertReihenfolgen() override {}
+    void FkGeaendertTheme() override {}
+    void FkGeaendertKarteVorlagen() override {}
+    void FkGeaendertTextdarstellung() override {}
+    void FkGeaendertAction(TVeskAction *) override {}
+    bool FkActive(QWidget *) override { return false; }
+    void FkGeaendertMdiTitel(QWidget *, const QString &) override {}
+    QString FkSynopseToHtml(const TVerweisInfo &) override { return {}; }
+    std::vector<uint8_t> FkParallelanzeige(TOperatorenStellenListe &) override { return {}; }
+    void FkZeigeHtml(const QString &, const QString &, const QString &) override {}
+    void FkNachVorneBringen(IWidget *) override {}
+    void FkMainCursor(const QCursor &) override {}
+    void FkKategorieDlg(const QString &, const QString &, TKategorieDlgAktion) override {}
+    void activeFormChanged(QWidget *) override {}
 };
 
 class OlbDialogs : public tgtest::GenerationWorld {
@@ -262,15 +332,38 @@ TEST_F(OlbDialogs, TheMainWindowsCommandOpensTheListAndClosingStoresItsSettings)
     TextgenerierungAnmelden();
     ASSERT_TRUE(GlobalOnlineBibelZeigen);
     ASSERT_TRUE(GlobalTextgenerierungWerke);
-    GlobalDialogAusfuehren = [this](QDialog &d) {
+    auto hauptfenster = std::make_shared<NeuladenAufzeichnen>();
+    GlobalFensterKomm = hauptfenster;
+    std::vector<uint16_t> nachrichten;
+    GlobalHauptfensterNachricht = [&](uint16_t Msg, uint16_t, intptr_t) {
+        nachrichten.push_back(Msg);
+        return intptr_t(0);
+    };
+    GlobalSymboleNeu = false;
+    QWidget owner;
+    owner.setGeometry(200, 150, 640, 480);
+    QPoint ort;
+    GlobalDialogAusfuehren = [&](QDialog &d) {
         gezeigt << d.objectName();
+        ort = d.pos();
+        // Nothing is reloaded while the list is open.
+        EXPECT_TRUE(hauptfenster->neuGeladen.empty());
         if (auto *l = dynamic_cast<TOnlineBibelDlg *>(&d))
             l->HistoryComboInternNr->setEditText(QStringLiteral("97"));
         d.accept();
         return int(QDialog::Accepted);
     };
-    GlobalOnlineBibelZeigen(nullptr);
+    GlobalOnlineBibelZeigen(&owner);
+    GlobalFensterKomm.reset();
+    GlobalHauptfensterNachricht = nullptr;
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("OnlineBibelDlg")});
+    EXPECT_EQ(ort.x(), owner.frameGeometry().left() + 10);
+    // Afterwards the works are reloaded with their orders checked, every
+    // display repaints and the commands are refreshed.
+    EXPECT_EQ(hauptfenster->neuGeladen, std::vector<bool>{true});
+    EXPECT_EQ(nachrichten, std::vector<uint16_t>{uint16_t(WM_USER + 4)});
+    EXPECT_TRUE(GlobalSymboleNeu);
+    GlobalSymboleNeu = false;
     IVeskIni &ini = *GlobalKfgObjekt->KfgIni();
     ini.SetCurSubKey(QStringLiteral("Verschiedenes"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("HistoryComboInternNr"), QString()),
