@@ -7,6 +7,14 @@
 #include "core/code_pages.h"
 #include "core/message_dialogs.h"
 #include "modules/text_generation_periodical.h"
+#include "modules/ui/text_generation_registration.h"
+
+#include "bibhandler/handler/bib_handler.h"
+#include "core/vocabulary/work_catalogue.h"
+#include "tests/support/fixture_work.h"
+#include "tests/support/fixture_works.h"
+#include "textengine/wordindex/word_index_work.h"
+#include "textmodules/adapter_registry.h"
 
 #include <QDir>
 #include <QSettings>
@@ -92,6 +100,81 @@ TEST_F(Periodical, AVerseIndexThatCannotBeDeletedStopsTheRebuild)
     EXPECT_EQ(protokoll->caption, QStringLiteral("Protokoll - GV-Aktualisierung"));
     EXPECT_EQ(protokoll->title, QStringLiteral("Generierung der Datendatei"));
     EXPECT_EQ(protokoll->folder, ordner);
+}
+
+// The file extension of a concordance of a descriptor, as its work names it.
+class BawEndung : public TBawTextObjekt {
+public:
+    explicit BawEndung(PBibDesc Desc) { FDesc = Desc; }
+};
+
+// A whole rebuild with the program's own class for the module: its verse
+// index structured by the module's own first pass, its contents and its
+// twelve concordances, each step with its protocol.
+TEST_F(Periodical, ARebuildMakesIndexContentsAndConcordances)
+{
+    auto protokoll = std::make_shared<tgtest::RecordingProtocol>();
+    GlobalProtokoll = protokoll;
+    RegistriereTextmodule();
+    TextgenerierungAnmelden();
+    kfg->Set_BibPfade(exExe, prog);
+    QString fehler;
+    FixtureWork ref, begleit;
+    ASSERT_TRUE(buildFixtureWork(prog, QStringLiteral("referenz"), QStringLiteral("Referenz"),
+                                 {{1, 1, 1, QStringLiteral("Im Anfang")}}, ref, &fehler))
+        << fehler.toStdString();
+    // The companion work, loaded beside the module for its concordances.
+    const TBibDesc &b = *GlobalDescHandler->HoleBibDescAnhandBibNr(kGvBegleitBibNr);
+    ASSERT_EQ(b.BibNr, kGvBegleitBibNr);
+    registriereFixtureBibel(b.Kompname);
+    QDir().mkpath(data + QLatin1Char('/') + b.Kompname);
+    ASSERT_TRUE(buildFixtureWork(data + QLatin1Char('/') + b.Kompname, b.Kompname,
+                                 QStringLiteral("Begleitwerk"), {{1, 1, 1, QStringLiteral("Eins")}},
+                                 begleit, &fehler))
+        << fehler.toStdString();
+    const int nr = GlobalDescHandler->SucheDescNrAnhandBibNr(kGvBibNr);
+    GlobalDescHandler->BibDescInData(nr);
+    TBibDesc &d = *GlobalDescHandler->HoleBibDesc(nr);
+    // The program-wide descriptor goes back as it was, whatever happens here.
+    struct Zurueck {
+        TBibDesc &d;
+        TBibDesc alt;
+        ~Zurueck() { d = alt; }
+    } zurueck{d, d};
+    // The module's own first pass gives the flat text its structure (the
+    // flag that selects it is set here).
+    d.Ist.Einschliessen(tis2NeuBaxP1);
+    for (int i = 0; i < 12; ++i)
+        d.KonDesc[size_t(i)] = fixtureKonDesc();
+    d.BawAnz = 12;
+    issue(QStringLiteral("GV2021so01.ewf"),
+          QStringLiteral("Kopf\r\n\u00a4|BSonntage|N|K1|V1|N Eins\r\n"
+                         "|&$DA:03.01.2021 Sonntag\r\n\u00a4|V2|N Zwei\r\n"
+                         "\u00a4|V3|N Drei\r\n\u00a4|V4|N Vier\r\n"));
+
+    EXPECT_FALSE(ModulAktualisieren(nullptr));
+    EXPECT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString() << "\n"
+                               << log.join('\n').toStdString();
+    EXPECT_EQ(GlobalBibHandler, nullptr);
+    const QString basis = ordner + QStringLiteral("/Periodikum.");
+    for (const char *e : {"ewf", "evt", "bax", "inh"})
+        EXPECT_TRUE(QFileInfo::exists(basis + QLatin1String(e))) << e;
+    const BawEndung endung(&d);
+    for (uint8_t n = 1; n <= 12; ++n)
+        EXPECT_TRUE(QFileInfo::exists(basis + endung.BawGetExt(n))) << int(n);
+    const QStringList titel = {
+        QStringLiteral("### Generierung der Datendatei ###"),
+        QStringLiteral("### Generierung der Index-Datei Nummer:133  Durchgang:123 ###"),
+        QStringLiteral("###  ###"),
+        QStringLiteral("### Generierung der Konkordanz Nummer:133 ###"),
+        QStringLiteral("###  ###"),
+        QStringLiteral("### Generierung der Indexdateien für Gottes Volk ###"),
+        QStringLiteral("###  ###"),
+    };
+    EXPECT_EQ(protokoll->lines.filter(QStringLiteral("### ")), titel);
+    EXPECT_EQ(protokoll->caption, QStringLiteral("Protokoll - GV-Aktualisierung"));
+    EXPECT_EQ(protokoll->started, 4);
+    DoneBibHandler();
 }
 
 TEST_F(Periodical, NoIssueAtAllIsErrorNoFile)
