@@ -300,8 +300,9 @@ void TOnlineBibel2Dlg::Aktualisieren()
     olbDateiZustand(LabelBax, BaxDatei());
     olbDateiZustand(LabelBaw, BawDatei());
     const bool evt = olbDa(EvtDatei()), bax = olbDa(BaxDatei()), baw = olbDa(BawDatei());
-    BtnErzeugen5->setEnabled(!evt && !bax && !baw && !EditKurzname->text().isEmpty()
-                             && !EditQuelle->text().isEmpty());
+    // Without a module folder the files would land in the root folder.
+    BtnErzeugen5->setEnabled(!evt && !bax && !baw && !Ordner.isEmpty()
+                             && !EditKurzname->text().isEmpty() && !EditQuelle->text().isEmpty());
     BtnLoeschenEvt->setEnabled(evt && !bax && !baw);
     BtnErzeugen6->setEnabled(evt && !bax && !baw);
     BtnLoeschenBax->setEnabled(bax && !baw);

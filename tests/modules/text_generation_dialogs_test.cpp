@@ -210,6 +210,13 @@ TEST_F(OlbDialogs, OnlyTheFirstStepWithoutFiles)
                            dlg.BtnLoeschenBax, dlg.BtnLoeschenBaw, dlg.BtnAlle})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(dlg.LabelEvt[1]->text().contains(QStringLiteral("existiert nicht")));
+
+    // Without a module folder (no Online Bible path set) nothing is generated.
+    TOnlineBibel2Dlg ohneOrdner(nullptr, QString(), 141);
+    ohneOrdner.EditKurzname->setText(QStringLiteral("OLBX"));
+    ohneOrdner.EditQuelle->setText(datei->antwort);
+    ohneOrdner.Aktualisieren();
+    EXPECT_FALSE(ohneOrdner.BtnErzeugen5->isEnabled());
 }
 
 TEST_F(OlbDialogs, APresetNamesThePlaceAndSetsItsType)
