@@ -31,6 +31,7 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/olb_import_hook.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
 #include "core/vocabulary/last_error.h"
@@ -548,8 +549,13 @@ void TMainForm::AfterInit()
     FkUnbedingtUpdateSymbole(false);
     if (MFD->todoNebenfensterAnordnen)
         NebenfensterRuecksetzen();
-    if (GlobalState.FunktionenX)
-        NochNichtVerfuegbar(QStringLiteral("Die Einbindung der Textausgaben der Zuveri Riroz"));
+    // "/x" opens the generated text editions at once, as their command does.
+    if (GlobalState.FunktionenX) {
+        if (GlobalOnlineBibelZeigen)
+            GlobalOnlineBibelZeigen(M);
+        else
+            NochNichtVerfuegbar(QStringLiteral("Die Einbindung von Online-Bibeln"));
+    }
     FkUnbedingtUpdateSymbole(false);
     SchliesseSplash();
     if (settings() && settings()->GetBool(kbAgendeDialog)) {

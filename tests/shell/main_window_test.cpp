@@ -27,6 +27,7 @@
 #include "shell/ui/analysis_hooks.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/olb_import_hook.h"
 #include "shell/ui/program_start.h"
 #include "tests/shell/program_folder_fixture.h"
 #include "tests/support/fixture_work.h"
@@ -44,6 +45,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -127,6 +129,22 @@ TEST_F(MainWindow, LifeCycleStepsRunInOrder)
     const QByteArray inhalt = f.readAll();
     EXPECT_FALSE(inhalt.contains("SetupSofortPruefen=1")) << inhalt.constData();
     EXPECT_FALSE(inhalt.contains("SetupUpdate=1")) << inhalt.constData();
+}
+
+TEST_F(MainWindow, TheSwitchXOpensTheGeneratedTextEditionsAfterStart)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    QList<QWidget *> gezeigt;
+    QStringList hinweise;
+    GlobalOnlineBibelZeigen = [&](QWidget *Owner) { gezeigt << Owner; };
+    GlobalNochNichtVerfuegbarHook = [&](const QString &Was) { hinweise << Was; };
+    lauf = std::make_unique<TProgrammLauf>();
+    lauf->Start({programm, QStringLiteral("/x")}, programm);
+    GlobalOnlineBibelZeigen = nullptr;
+    GlobalNochNichtVerfuegbarHook = nullptr;
+    ASSERT_EQ(gezeigt.size(), 1);
+    EXPECT_EQ(gezeigt.front(), lauf->MainForm.get());
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join(u',').toStdString();
 }
 
 TEST_F(MainWindow, CloseWithOpenChildrenAsksWithoutDesktopName)
