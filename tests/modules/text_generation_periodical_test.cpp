@@ -141,9 +141,9 @@ TEST_F(Periodical, ARebuildMakesIndexContentsAndConcordances)
         TBibDesc alt;
         ~Zurueck() { d = alt; }
     } zurueck{d, d};
-    // The module's own first pass gives the flat text its structure (the
-    // flag that selects it is set here).
-    d.Ist.Einschliessen(tis2NeuBaxP1);
+    // The module's descriptor selects its own first pass, which gives the
+    // flat text its structure.
+    EXPECT_TRUE(d.Ist.Enthaelt(tis2NeuBaxP1));
     for (int i = 0; i < 12; ++i)
         d.KonDesc[size_t(i)] = fixtureKonDesc();
     d.BawAnz = 12;
