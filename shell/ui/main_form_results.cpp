@@ -7,6 +7,7 @@
 #include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
 #include "shell/ui/analysis_hooks.h"
+#include "shell/ui/hymnal_hook.h"
 #include "shell/ui/main_form_internal.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/lists/word_list.h"
@@ -236,8 +237,17 @@ void TMainForm::User_Par2Anzeige(TVerweisInfo &Info)
     StartSchritt(QStringLiteral("User_Par2Anzeige: ") + Info.FText);
     if (Info.St.U == 0)
         return;
-    if (Info.VTyp == u'G' || Info.VTyp == QChar(134)) {
-        if (Info.VTyp == u'G' || Info.tc == azVerweis) {
+    if (Info.VTyp == u'G') {
+        // The song number goes to the outside hymnal program.
+        if (GlobalSendeLiedAnGesangbuch)
+            GlobalSendeLiedAnGesangbuch(Info.FText);
+        else
+            NochNichtVerfuegbar(QStringLiteral("Die Übergabe an das Gesangbuchprogramm"),
+                                Info.FText);
+        return;
+    }
+    if (Info.VTyp == QChar(134)) {
+        if (Info.tc == azVerweis) {
             LiedVerweisOeffnen(Info);
             return;
         }

@@ -1,9 +1,11 @@
 // A song reference opens a song window through the program's song hook; the
 // notice stands only while the program has no song window, and a song that
-// cannot be opened takes its new window along.
+// cannot be opened takes its new window along. A hymnal reference hands its
+// number to the outside hymnal program.
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/vocabulary/last_error.h"
+#include "shell/ui/hymnal_hook.h"
 #include "shell/ui/main_form_logic.h"
 
 using namespace textfenster;
@@ -30,6 +32,7 @@ protected:
     {
         GlobalNochNichtVerfuegbarHook = nullptr;
         GlobalLiedVerweisOeffnen = nullptr;
+        GlobalSendeLiedAnGesangbuch = nullptr;
         if (GlobalWidgetFactory)
             GlobalWidgetFactory->RegisterWidgetClass(wtLied, {});
         TextFenster::TearDown();
@@ -61,7 +64,8 @@ TEST_F(LiedVerweise, ASongReferenceOpensASongWindowOnceTheProgramHasOne)
     auto *logik = dynamic_cast<TMainForm *>(mf.MF.get());
     ASSERT_NE(logik, nullptr);
     TVerweisInfo info;
-    info.VTyp = u'G';
+    info.VTyp = QChar(134);
+    info.tc = azVerweis;
     info.St.U = 1;
     info.FText = QStringLiteral("12,34");
     logik->User_Par2Anzeige(info);
@@ -85,6 +89,30 @@ TEST_F(LiedVerweise, ASongReferenceOpensASongWindowOnceTheProgramHasOne)
     EXPECT_EQ(liedfenster(mf), 1);
     EXPECT_EQ(dialoge->Aufrufe.size(), vorher + 1);
     EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(LiedVerweise, AHymnalReferenceHandsItsNumberToTheHymnalProgram)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    auto *logik = dynamic_cast<TMainForm *>(mf.MF.get());
+    ASSERT_NE(logik, nullptr);
+    liedfensterEinbauen();
+    TVerweisInfo info;
+    info.VTyp = u'G';
+    info.St.U = 1;
+    info.FText = QStringLiteral("123");
+    logik->User_Par2Anzeige(info);
+    EXPECT_EQ(hinweise, QStringList{QStringLiteral("Die Übergabe an das Gesangbuchprogramm")});
+
+    QStringList gesendet;
+    GlobalSendeLiedAnGesangbuch = [&](const QString &Nr) { gesendet << Nr; };
+    logik->User_Par2Anzeige(info);
+    processPendingEvents();
+    EXPECT_EQ(gesendet, QStringList{QStringLiteral("123")});
+    EXPECT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(geoeffnet.isEmpty());
+    EXPECT_EQ(liedfenster(mf), 0);
 }
 
 } // namespace

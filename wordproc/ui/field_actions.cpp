@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
-std::function<void(const QString &Nummer)> GlobalSendeLiedAnGesangbuch;
 
 namespace {
 

@@ -7,6 +7,7 @@
 // right mouse button and the keyboard have their own uses on fields.
 
 #include "core/vocabulary/link_info.h"
+#include "shell/ui/hymnal_hook.h"
 #include "wordproc/ui/tav_text_control.h"
 
 #include <QObject>
@@ -75,10 +76,9 @@ QString GesangbuchNummer100(const QString &Text);
 
 // --- The outside hymnal program ------------------------------------------------------------
 
-// Hands a song number to the outside hymnal program; set by the program at
-// start-up. Unset, the right mouse button on "GL" and a number says that the
-// hand-over is not available yet.
-extern std::function<void(const QString &Nummer)> GlobalSendeLiedAnGesangbuch;
+// GlobalSendeLiedAnGesangbuch (shell/ui/hymnal_hook.h) takes the number of
+// "GL" and a number under the right mouse button; unset, a notice says that
+// the hand-over is not available yet.
 
 // --- The window's field actions --------------------------------------------------------------
 
