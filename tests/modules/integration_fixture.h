@@ -5,6 +5,7 @@
 // by the test.
 
 #include "tests/modules/modules_fixture.h"
+#include "tests/modules/protocol_lines_fixture.h"
 
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
@@ -23,48 +24,22 @@
 
 namespace integration_test {
 
-class RecordingProtocol : public IProtokoll {
+class RecordingProtocol : public ZeilenProtokoll {
 public:
-    QStringList Zeilen;
     QStringList Titel;
     QString Caption;
     int Modal = 0;
     int Dialoge = 0;
 
-    void Clear() override { Zeilen.clear(); }
     void CreateDialog(QObject *) override { ++Dialoge; }
-    void CloseDialog() override {}
-    void Ende() override {}
-    void Invisible() override {}
-    void Add(const QString &S) override { Zeilen << S; }
-    void AddEx(const QString &D, const QString &C) override
-    {
-        if (!C.isEmpty())
-            Zeilen << D + QLatin1Char('"') + C + QLatin1Char('"');
-    }
-    void Replace(const QString &S) override
-    {
-        if (Zeilen.isEmpty())
-            Zeilen << S;
-        else
-            Zeilen.last() = S;
-    }
-    void ProtokollDlgLogProcedure(const QString &S) override { Zeilen << S; }
-    void RePaint() override {}
-    void SaveToFile(const QString &) override {}
     int ShowModal() override { return ++Modal, mrOk; }
     void Start(const QString &C, bool) override { Caption = C; }
-    void Visible() override {}
     void SetProtokollTitel(const QString &V) override
     {
         Titel << V;
         Zeilen << QStringLiteral("### ") + V + QStringLiteral(" ###");
     }
-    void SetLabelAktCaption(const QString &) override {}
-    void SetVerzeichnis(const QString &) override {}
     QString GetProtokollTitel() const override { return Titel.value(Titel.size() - 1); }
-    QString GetLabelAktCaption() const override { return QString(); }
-    QString GetVerzeichnis() const override { return QString(); }
 };
 
 struct RoomyMedium : TSystemInstMedium {

@@ -3,6 +3,7 @@
 #include "modules/protocol.h"
 
 #include "tests/modules/modules_fixture.h"
+#include "tests/modules/protocol_lines_fixture.h"
 
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
@@ -17,41 +18,7 @@
 
 namespace online_update_test {
 
-// Keeps the lines as the protocol window would list them.
-class UpdateZeilen : public IProtokoll {
-public:
-    void Clear() override { L.clear(); }
-    void CreateDialog(QObject *) override {}
-    void CloseDialog() override {}
-    void Ende() override {}
-    void Invisible() override {}
-    void Add(const QString &S) override { L.append(S); }
-    void AddEx(const QString &D, const QString &C) override
-    {
-        if (!C.isEmpty())
-            L.append(D + u'"' + C + u'"');
-    }
-    void Replace(const QString &S) override
-    {
-        if (L.isEmpty())
-            L.append(S);
-        else
-            L.last() = S;
-    }
-    void ProtokollDlgLogProcedure(const QString &S) override { L.append(S); }
-    void RePaint() override {}
-    void SaveToFile(const QString &) override {}
-    int ShowModal() override { return 0; }
-    void Start(const QString &, bool) override {}
-    void Visible() override {}
-    void SetProtokollTitel(const QString &) override {}
-    void SetLabelAktCaption(const QString &) override {}
-    void SetVerzeichnis(const QString &) override {}
-    QString GetProtokollTitel() const override { return {}; }
-    QString GetLabelAktCaption() const override { return {}; }
-    QString GetVerzeichnis() const override { return {}; }
-    QStringList L;
-};
+using UpdateZeilen = ZeilenProtokoll;
 
 struct UpdateSchluesselPaar {
     UpdateSchluesselPaar() : key(EVP_EC_gen("P-256"))
@@ -167,15 +134,15 @@ using namespace online_update_test;
 TEST_F(OnlineProgramUpdateWorld, NothingNewerOrDeclined)
 {
     EXPECT_FALSE(pruefen(liste("11.00.07.01")));
-    EXPECT_EQ(protokoll->L,
+    EXPECT_EQ(protokoll->Zeilen,
               QStringList{QStringLiteral(
                   "Suche Updates für das Programm ... kein neueres Update verfügbar.")});
     EXPECT_TRUE(dialoge->Aufrufe.empty());
 
-    protokoll->L.clear();
+    protokoll->Zeilen.clear();
     dialoge->Antworten = {mrNo};
     EXPECT_FALSE(pruefen(liste()));
-    EXPECT_EQ(protokoll->L, QStringList{QStringLiteral(
+    EXPECT_EQ(protokoll->Zeilen, QStringList{QStringLiteral(
                                 "Suche Updates für das Programm ... Update wird nicht geladen.")});
     ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
     EXPECT_EQ(dialoge->Aufrufe[0].Was, TTskDlgAufruf::ProgrammUpdate);
@@ -193,7 +160,7 @@ TEST_F(OnlineProgramUpdateWorld, LargeSignedProgramIsRegistered)
     EXPECT_EQ(GlobalState.ParNachPrgEnde, QStringLiteral("/call \"") + prog + u'"');
     EXPECT_TRUE(QFileInfo(ziel).isExecutable());
     EXPECT_EQ(
-        protokoll->L,
+        protokoll->Zeilen,
         (QStringList{
             QStringLiteral("Suche Updates für das Programm ... Update verfügbar."),
             QStringLiteral("Lade Programm-Update."),
@@ -223,7 +190,7 @@ TEST_F(OnlineProgramUpdateWorld, SmallOrUnsignedProgramIsRefused)
         {kProgrammUpdateMindestgroesse, true, true, false},
     };
     for (const Fall &f : faelle) {
-        protokoll->L.clear();
+        protokoll->Zeilen.clear();
         groessen.clear();
         if (f.fremderSchluessel) {
             const UpdateSchluesselPaar anderer;
@@ -237,7 +204,7 @@ TEST_F(OnlineProgramUpdateWorld, SmallOrUnsignedProgramIsRefused)
         EXPECT_TRUE(GlobalState.AppNachPrgEnde.isEmpty());
         if (f.zuKlein) {
             EXPECT_EQ(
-                protokoll->L,
+                protokoll->Zeilen,
                 (QStringList{fehlgeschlagen[0], fehlgeschlagen[1],
                              QStringLiteral("Das Laden des Programm-Updates ist "
                                             "fehlgeschlagen. Die geladene Datei ist zu klein "
@@ -245,7 +212,7 @@ TEST_F(OnlineProgramUpdateWorld, SmallOrUnsignedProgramIsRefused)
                                             "selber zu laden."),
                              fehlgeschlagen[3], fehlgeschlagen[4]}));
         } else {
-            EXPECT_EQ(protokoll->L, fehlgeschlagen) << f.signiert;
+            EXPECT_EQ(protokoll->Zeilen, fehlgeschlagen) << f.signiert;
         }
         // The file stays in the online folder, but it is never made runnable.
         EXPECT_FALSE(QFileInfo(online + QStringLiteral("Tavro-Setup.exe")).isExecutable());
@@ -258,7 +225,7 @@ TEST_F(OnlineProgramUpdateWorld, NameOutsideTheOnlineFolderIsNotLoaded)
     const char url[] = "http://127.0.0.1:9/Tavro-x/../../boese.exe";
     EXPECT_FALSE(pruefen(liste("11.00.08.00", url)));
     EXPECT_TRUE(geladen.empty());
-    EXPECT_EQ(protokoll->L.mid(1), (QStringList{QStringLiteral("Das Laden des Programm-Updates ist "
+    EXPECT_EQ(protokoll->Zeilen.mid(1), (QStringList{QStringLiteral("Das Laden des Programm-Updates ist "
                                                                "fehlgeschlagen."),
                                                 QStringLiteral("url:") + QLatin1String(url),
                                                 QString::fromUtf8(kUpdateForum)}));
@@ -269,7 +236,7 @@ TEST_F(OnlineProgramUpdateWorld, EmptySeriesOfferedOnlyWhenOlderAreIgnored)
     kfg->SetBool(kbBetaIgnoreOlder, true);
     dialoge->Antworten = {mrYes};
     EXPECT_FALSE(pruefen(liste("", "")));
-    EXPECT_EQ(protokoll->L.last(), QString::fromUtf8(kUpdateForum));
+    EXPECT_EQ(protokoll->Zeilen.last(), QString::fromUtf8(kUpdateForum));
     EXPECT_TRUE(GlobalState.AppNachPrgEnde.isEmpty());
 }
 

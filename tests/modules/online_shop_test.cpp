@@ -5,6 +5,7 @@
 #include "modules/ui/online_shop_client.h"
 
 #include "tests/modules/modules_fixture.h"
+#include "tests/modules/protocol_lines_fixture.h"
 #include "tests/support/test_application.h"
 
 #include "core/program_state.h"
@@ -28,33 +29,10 @@
 
 namespace online_shop_test {
 
-class ShopZeilen : public IProtokoll {
+// Every replacement stays as a line of its own.
+class ShopZeilen : public ZeilenProtokoll {
 public:
-    void Clear() override { L.clear(); }
-    void CreateDialog(QObject *) override {}
-    void CloseDialog() override {}
-    void Ende() override {}
-    void Invisible() override {}
-    void Add(const QString &S) override { L.append(S); }
-    void AddEx(const QString &D, const QString &C) override
-    {
-        if (!C.isEmpty())
-            L.append(D + u'"' + C + u'"');
-    }
-    void Replace(const QString &S) override { L.append(S); }
-    void ProtokollDlgLogProcedure(const QString &S) override { L.append(S); }
-    void RePaint() override {}
-    void SaveToFile(const QString &) override {}
-    int ShowModal() override { return 0; }
-    void Start(const QString &, bool) override {}
-    void Visible() override {}
-    void SetProtokollTitel(const QString &) override {}
-    void SetLabelAktCaption(const QString &) override {}
-    void SetVerzeichnis(const QString &) override {}
-    QString GetProtokollTitel() const override { return {}; }
-    QString GetLabelAktCaption() const override { return {}; }
-    QString GetVerzeichnis() const override { return {}; }
-    QStringList L;
+    void Replace(const QString &S) override { Zeilen << S; }
 };
 
 struct ShopAntwort {
@@ -277,7 +255,7 @@ TEST_F(OnlineShopWorld, LoginAndArticleList)
     const IKpvComponents k = m.All(nullptr);
     ASSERT_TRUE(k);
     EXPECT_EQ(*k, (QStringList{"XYZ", "ABC", "XYZ"}));
-    EXPECT_EQ(protokoll->L, (QStringList{QStringLiteral("Die Anmeldung war erfolgreich."),
+    EXPECT_EQ(protokoll->Zeilen, (QStringList{QStringLiteral("Die Anmeldung war erfolgreich."),
                                          QStringLiteral("Das Abholen war erfolgreich.")}));
     EXPECT_EQ(gefragt, 0);
     ASSERT_EQ(shop.anfragen.size(), 2);
@@ -298,7 +276,7 @@ TEST_F(OnlineShopWorld, LoginAndArticleList)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    for (const QString &z : protokoll->L)
+    for (const QString &z : protokoll->Zeilen)
         EXPECT_FALSE(z.contains(QStringLiteral("Gehe1m")));
     // Nor is it in any file, the settings with the stored login among them.
     kfg->WriteToIni(*kfg->KfgIni());
@@ -341,12 +319,12 @@ TEST_F(OnlineShopWorld, LoginFailures)
          fehlerZeilen("HTTP/1.1 500 Internal Server Error") + QStringList{forum}},
     };
     for (const Fall &f : faelle) {
-        protokoll->L.clear();
+        protokoll->Zeilen.clear();
         shop.anfragen.clear();
         shop.antworten["/ov-api/login"] = f.antwort;
         TKpvManager m;
         EXPECT_FALSE(m.All(nullptr)) << f.antwort.status.constData();
-        EXPECT_EQ(protokoll->L, f.zeilen) << f.antwort.status.constData();
+        EXPECT_EQ(protokoll->Zeilen, f.zeilen) << f.antwort.status.constData();
         EXPECT_EQ(shop.anfragen.size(), 1);
     }
     EXPECT_FALSE(QFileInfo::exists(online + QStringLiteral("webshopdata.log")));
@@ -362,14 +340,14 @@ TEST_F(OnlineShopWorld, UnreachableShopSuggestsAProxy)
     anmelden("n", "p");
     TKpvManager m;
     EXPECT_FALSE(m.All(nullptr));
-    ASSERT_EQ(protokoll->L.size(), 6);
-    EXPECT_EQ(protokoll->L[0], QStringLiteral("Server: ") + basis);
-    EXPECT_EQ(protokoll->L[1], QStringLiteral("Es ist ein Fehler aufgetreten beim Anmelden."));
-    EXPECT_EQ(protokoll->L[2], QStringLiteral("  URL: ") + basis + QStringLiteral("/ov-api/login"));
-    EXPECT_TRUE(protokoll->L[3].startsWith(QStringLiteral("  Meldung: \"Socket Error")));
-    EXPECT_EQ(protokoll->L[4],
+    ASSERT_EQ(protokoll->Zeilen.size(), 6);
+    EXPECT_EQ(protokoll->Zeilen[0], QStringLiteral("Server: ") + basis);
+    EXPECT_EQ(protokoll->Zeilen[1], QStringLiteral("Es ist ein Fehler aufgetreten beim Anmelden."));
+    EXPECT_EQ(protokoll->Zeilen[2], QStringLiteral("  URL: ") + basis + QStringLiteral("/ov-api/login"));
+    EXPECT_TRUE(protokoll->Zeilen[3].startsWith(QStringLiteral("  Meldung: \"Socket Error")));
+    EXPECT_EQ(protokoll->Zeilen[4],
               QStringLiteral("Möglicherweise muss ein Proxy konfiguriert werden."));
-    EXPECT_EQ(protokoll->L[5], QString::fromUtf8(kShopForum));
+    EXPECT_EQ(protokoll->Zeilen[5], QString::fromUtf8(kShopForum));
 }
 
 TEST_F(OnlineShopWorld, ArticleListFailure)
@@ -378,7 +356,7 @@ TEST_F(OnlineShopWorld, ArticleListFailure)
     TKpvManager m;
     EXPECT_FALSE(m.All(nullptr));
     EXPECT_EQ(
-        protokoll->L,
+        protokoll->Zeilen,
         (QStringList{QStringLiteral("Die Anmeldung war erfolgreich."),
                      QStringLiteral("Es ist ein Fehler beim Abholen der Produkte aufgetreten."),
                      QStringLiteral("  URL: ") + shop.basis()
@@ -404,18 +382,18 @@ TEST_F(OnlineShopWorld, MissingLoginAsksOnce)
           QStringLiteral("Es ist kein Passwort angegeben.")}},
     };
     for (const Fall &f : faelle) {
-        protokoll->L.clear();
+        protokoll->Zeilen.clear();
         gefragt = 0;
         anmelden(f.name, f.passwort);
         TKpvManager m;
         EXPECT_FALSE(m.All(nullptr));
-        EXPECT_EQ(protokoll->L, f.zeilen);
+        EXPECT_EQ(protokoll->Zeilen, f.zeilen);
         EXPECT_EQ(gefragt, 1);
     }
     EXPECT_TRUE(shop.anfragen.isEmpty());
 
     // The dialog supplies what was missing.
-    protokoll->L.clear();
+    protokoll->Zeilen.clear();
     kfg->SetString(ksOnlineKpvLogin, QString());
     GlobalLoginAbfragen = [this](QObject *) {
         anmelden("neu", "pw");
@@ -423,7 +401,7 @@ TEST_F(OnlineShopWorld, MissingLoginAsksOnce)
     };
     TKpvManager m;
     EXPECT_TRUE(m.All(nullptr));
-    EXPECT_EQ(protokoll->L.mid(0, 2),
+    EXPECT_EQ(protokoll->Zeilen.mid(0, 2),
               (QStringList{
                   QStringLiteral("Es ist keine E-Mail oder Nutzername angegeben. Bitte eintragen."),
                   QStringLiteral("E-Mail oder Nutzername ist nun vorhanden.")}));
