@@ -6,6 +6,7 @@
 #include "tests/support/event_waits.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
+#include "tests/support/silent_window_communication.h"
 #include "tests/support/test_application.h"
 
 #include "bibhandler/handler/bib_handler.h"
@@ -52,70 +53,11 @@ public:
 };
 
 // The main window as far as the command needs it: it records the reloads.
-class NeuladenAufzeichnen : public IFensterKomm {
+class NeuladenAufzeichnen : public TStilleFensterKomm {
 public:
     std::vector<bool> neuGeladen;
 
-    IWidget *FkTextverFormCreate(int32_t, uint16_t, const QString &, const TStil &, bool) override
-    {
-        return nullptr;
-    }
-    void FkBibWinFormCreateErg(const TStil &, IErgebnisPtr &, uint8_t, QWidget *) override {}
-    void FkMdiChildCreate(IWidget *) override {}
-    void FkMdiChildDestroy(IWidget *) override {}
-    void FkWidgetDestroying(QWidget *) override {}
-    void FkEinbindung() override {}
-    bool FkEinstellungenSpeichern() override { return true; }
-    void FkExterneHilfeAufrufen(const QString &, const QString &) override {}
-    void FkTextdateiOeffnen(const QString &) override {}
-    void FkMapdateiOeffnen(const QString &) override {}
-    void FkRepaint() override {}
-    void FkBeginUpdate() override {}
-    void FkEndUpdate() override {}
-    void FkDoComponentsTB() override {}
-    void FkHtmlInIntTextv(const QString &) override {}
-    void FkZwischenablageInIntTextv() override {}
-    void FkZwischenablageInExtTextv() override {}
-    void FkKonfigurationsDialog(TKonfigurationsDlgTyp) override {}
-    void FkDarstellungsdialog() override {}
-    void FkStellenlisteAnzeige(const QString &, int) override {}
-    void FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool) override {}
-    void FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &, int, bool) override {}
-    void FkErgebnisAnzeige(IErgebnisPtr &, int, int) override {}
-    void FkVerweisSynopse(QObject *, const TStelle &, TOperatorenStellenListe *,
-                          TOperatorenStellenListe *, TOperatorenStellenListe *,
-                          TOperatorenStellenListe *, TOperatorenStellenListe *) override
-    {}
-    void FkAddVerlauf(const IErgebnisPtr &) override {}
     void FkInitBib(bool Pruefen) override { neuGeladen.push_back(Pruefen); }
-    bool FkParallel(TVerweisInfo) override { return false; }
-    bool FkSendAppInfo(TVerweisInfo &) override { return false; }
-    bool FkTextinfo(TTextinfoParameter &) override { return false; }
-    void FkSetzeVorlagenSchaltflaechen(const TStil *) override {}
-    void FkUpdateSymbole() override {}
-    void FkUnbedingtUpdateSymbole(bool) override {}
-    void FkSetVfgInAbhaengigVonBibelUndErweitert() override {}
-    void FkSetFunktionenVoll() override {}
-    void FkKorrigiereFocus() override {}
-    void FkMdiChildResize() override {}
-    void FkGeaendertHint() override {}
-    void FkGeaendertAnzeigeFonts() override {}
-    void FkGeaendertDiagramm() override {}
-    void FkGeaendertSymbolleisten() override {}
-    void FkGeaendertReihenfolgen() override {}
-    void FkGeaendertTheme() override {}
-    void FkGeaendertKarteVorlagen() override {}
-    void FkGeaendertTextdarstellung() override {}
-    void FkGeaendertAction(TVeskAction *) override {}
-    bool FkActive(QWidget *) override { return false; }
-    void FkGeaendertMdiTitel(QWidget *, const QString &) override {}
-    QString FkSynopseToHtml(const TVerweisInfo &) override { return {}; }
-    std::vector<uint8_t> FkParallelanzeige(TOperatorenStellenListe &) override { return {}; }
-    void FkZeigeHtml(const QString &, const QString &, const QString &) override {}
-    void FkNachVorneBringen(IWidget *) override {}
-    void FkMainCursor(const QCursor &) override {}
-    void FkKategorieDlg(const QString &, const QString &, TKategorieDlgAktion) override {}
-    void activeFormChanged(QWidget *) override {}
 };
 
 class OlbDialogs : public tgtest::GenerationWorld {

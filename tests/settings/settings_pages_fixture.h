@@ -14,6 +14,7 @@
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/window_communication.h"
 #include "tests/settings/settings_test_world.h"
+#include "tests/support/silent_window_communication.h"
 #include "tests/support/test_application.h"
 
 #include <QAbstractButton>
@@ -29,71 +30,13 @@
 namespace kfg_seiten_test {
 
 // Counts the refresh requests; everything else does nothing.
-class TAufzeichnendeFensterKomm : public IFensterKomm {
+class TAufzeichnendeFensterKomm : public TStilleFensterKomm {
 public:
     int AnzeigeFonts = 0;
     int Diagramm = 0;
 
-    IWidget *FkTextverFormCreate(int32_t, uint16_t, const QString &, const TStil &, bool) override
-    {
-        return nullptr;
-    }
-    void FkBibWinFormCreateErg(const TStil &, IErgebnisPtr &, uint8_t, QWidget *) override {}
-    void FkMdiChildCreate(IWidget *) override {}
-    void FkMdiChildDestroy(IWidget *) override {}
-    void FkWidgetDestroying(QWidget *) override {}
-    void FkEinbindung() override {}
-    bool FkEinstellungenSpeichern() override { return true; }
-    void FkExterneHilfeAufrufen(const QString &, const QString &) override {}
-    void FkTextdateiOeffnen(const QString &) override {}
-    void FkMapdateiOeffnen(const QString &) override {}
-    void FkRepaint() override {}
-    void FkBeginUpdate() override {}
-    void FkEndUpdate() override {}
-    void FkDoComponentsTB() override {}
-    void FkHtmlInIntTextv(const QString &) override {}
-    void FkZwischenablageInIntTextv() override {}
-    void FkZwischenablageInExtTextv() override {}
-    void FkKonfigurationsDialog(TKonfigurationsDlgTyp) override {}
-    void FkDarstellungsdialog() override {}
-    void FkStellenlisteAnzeige(const QString &, int) override {}
-    void FkStellenlisteAnzeigeOperationDatei(const QString &, int, bool) override {}
-    void FkStellenlisteAnzeigeOperationErg(IErgebnisPtr &, int, bool) override {}
-    void FkErgebnisAnzeige(IErgebnisPtr &, int, int) override {}
-    void FkVerweisSynopse(QObject *, const TStelle &, TOperatorenStellenListe *,
-                          TOperatorenStellenListe *, TOperatorenStellenListe *,
-                          TOperatorenStellenListe *, TOperatorenStellenListe *) override
-    {}
-    void FkAddVerlauf(const IErgebnisPtr &) override {}
-    void FkInitBib(bool) override {}
-    bool FkParallel(TVerweisInfo) override { return false; }
-    bool FkSendAppInfo(TVerweisInfo &) override { return false; }
-    bool FkTextinfo(TTextinfoParameter &) override { return false; }
-    void FkSetzeVorlagenSchaltflaechen(const TStil *) override {}
-    void FkUpdateSymbole() override {}
-    void FkUnbedingtUpdateSymbole(bool) override {}
-    void FkSetVfgInAbhaengigVonBibelUndErweitert() override {}
-    void FkSetFunktionenVoll() override {}
-    void FkKorrigiereFocus() override {}
-    void FkMdiChildResize() override {}
-    void FkGeaendertHint() override {}
     void FkGeaendertAnzeigeFonts() override { ++AnzeigeFonts; }
     void FkGeaendertDiagramm() override { ++Diagramm; }
-    void FkGeaendertSymbolleisten() override {}
-    void FkGeaendertReihenfolgen() override {}
-    void FkGeaendertTheme() override {}
-    void FkGeaendertKarteVorlagen() override {}
-    void FkGeaendertTextdarstellung() override {}
-    void FkGeaendertAction(TVeskAction *) override {}
-    bool FkActive(QWidget *) override { return false; }
-    void FkGeaendertMdiTitel(QWidget *, const QString &) override {}
-    QString FkSynopseToHtml(const TVerweisInfo &) override { return {}; }
-    std::vector<uint8_t> FkParallelanzeige(TOperatorenStellenListe &) override { return {}; }
-    void FkZeigeHtml(const QString &, const QString &, const QString &) override {}
-    void FkNachVorneBringen(IWidget *) override {}
-    void FkMainCursor(const QCursor &) override {}
-    void FkKategorieDlg(const QString &, const QString &, TKategorieDlgAktion) override {}
-    void activeFormChanged(QWidget *) override {}
 };
 
 class KfgSeitenTest : public ::testing::Test {
