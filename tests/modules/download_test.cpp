@@ -94,20 +94,11 @@ quint16 dlFreierPort()
     return s.serverPort();
 }
 
-// The application comes before the test server, whose socket needs it.
-struct OnlineDownloadWorldApp {
-    OnlineDownloadWorldApp() { testApplication(); }
-};
-
-class OnlineDownloadWorld : public OnlineDownloadWorldApp, public ModulesWorld {
+class OnlineDownloadWorld : public ServerModulesWorld {
 protected:
     void SetUp() override
     {
-        testApplication();
-        // The test server is reached directly, whatever proxy the machine names.
-        for (const char *v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            qunsetenv(v);
-        ModulesWorld::SetUp();
+        ServerModulesWorld::SetUp();
         dialoge = RegistriereAufzeichnendeTaskDialoge();
         ziel = path("online/datei.bin");
         QDir().mkpath(path("online"));

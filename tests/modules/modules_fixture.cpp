@@ -1,5 +1,7 @@
 #include "tests/modules/modules_fixture.h"
 
+#include "tests/support/test_application.h"
+
 #include "core/program_state.h"
 #include "core/vocabulary/last_error.h"
 #include "modules/component_registry.h"
@@ -87,4 +89,16 @@ void ModulesWorld::TearDown()
     LoescheFehler();
     for (size_t i = 0; i < std::size(kEnv); ++i)
         qputenv(kEnv[i], oldEnv[i]);
+}
+
+ModulesWorldApp::ModulesWorldApp()
+{
+    testApplication();
+}
+
+void ServerModulesWorld::SetUp()
+{
+    for (const char *v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(v);
+    ModulesWorld::SetUp();
 }

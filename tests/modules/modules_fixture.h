@@ -36,3 +36,15 @@ protected:
 private:
     QByteArray oldEnv[5];
 };
+
+// The application comes before a local test server, whose socket needs it.
+struct ModulesWorldApp {
+    ModulesWorldApp();
+};
+
+// A modules world with a local test server, reached directly whatever
+// proxy the machine names.
+class ServerModulesWorld : public ModulesWorldApp, public ModulesWorld {
+protected:
+    void SetUp() override;
+};

@@ -150,19 +150,11 @@ struct TestZertifikat {
     QSslConfiguration tls;
 };
 
-// The application comes before the test server, whose socket needs it.
-struct OnlineShopWorldApp {
-    OnlineShopWorldApp() { testApplication(); }
-};
-
-class OnlineShopWorld : public OnlineShopWorldApp, public ModulesWorld {
+class OnlineShopWorld : public ServerModulesWorld {
 protected:
     void SetUp() override
     {
-        testApplication();
-        for (const char *v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            qunsetenv(v);
-        ModulesWorld::SetUp();
+        ServerModulesWorld::SetUp();
         einstellen(shop.basis());
         protokoll = std::make_shared<ShopZeilen>();
         GlobalProtokoll = protokoll;
