@@ -165,19 +165,7 @@ TEST_F(Media, TheDiskRequestGoesToTheWindow)
     EXPECT_EQ(gefragt, QStringLiteral("Disk 1"));
 }
 
-class MediaWindows : public ModulesWorld {
-protected:
-    void SetUp() override
-    {
-        testApplication();
-        ModulesWorld::SetUp();
-    }
-    void TearDown() override
-    {
-        GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
-        ModulesWorld::TearDown();
-    }
-};
+class MediaWindows : public WindowModulesWorld {};
 
 TEST_F(MediaWindows, TheDiskWindow)
 {

@@ -5,7 +5,9 @@
 #include "core/program_state.h"
 #include "core/vocabulary/last_error.h"
 #include "modules/component_registry.h"
+#include "shell/ui/main_form_dialogs.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +91,18 @@ void ModulesWorld::TearDown()
     LoescheFehler();
     for (size_t i = 0; i < std::size(kEnv); ++i)
         qputenv(kEnv[i], oldEnv[i]);
+}
+
+void WindowModulesWorld::SetUp()
+{
+    testApplication();
+    ModulesWorld::SetUp();
+}
+
+void WindowModulesWorld::TearDown()
+{
+    GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
+    ModulesWorld::TearDown();
 }
 
 ModulesWorldApp::ModulesWorldApp()

@@ -37,6 +37,14 @@ private:
     QByteArray oldEnv[5];
 };
 
+// A modules world for windows: the application is there, and the dialogs
+// run modally again afterwards.
+class WindowModulesWorld : public ModulesWorld {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // The application comes before a local test server, whose socket needs it.
 struct ModulesWorldApp {
     ModulesWorldApp();

@@ -26,18 +26,8 @@
 
 namespace online_login_test {
 
-class OnlineLoginWorld : public ModulesWorld {
+class OnlineLoginWorld : public WindowModulesWorld {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        ModulesWorld::SetUp();
-    }
-    void TearDown() override
-    {
-        GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
-        ModulesWorld::TearDown();
-    }
     // Another user: a configuration folder of their own.
     void andererBenutzer()
     {

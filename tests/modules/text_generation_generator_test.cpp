@@ -25,6 +25,14 @@ namespace {
 
 using tgtest::records;
 
+// The 8-bit text of a verse of the first book of the work in slot 1.
+QByteArray versText(TBibel &Werk, uint8_t Kapitel, uint8_t Vers)
+{
+    auto text = std::make_unique<TTextAnsi>();
+    Werk.HoleStelleInhaltEinzelA(*text, TStelle::Create(1, 1, Kapitel, Vers));
+    return text->AlsAnsiString();
+}
+
 class TextGeneration : public tgtest::GenerationWorld {
 protected:
     // Generates Ziel from the bytes; the type passed in is 0.
@@ -250,19 +258,8 @@ TEST_F(GenerationDrivers, TheIndexAndTheConcordanceOfAGeneratedWork)
     QString fehler;
     std::unique_ptr<TBibel> werk = openFixtureBibel(ordner, d, false, &fehler);
     ASSERT_TRUE(werk) << fehler.toStdString();
-    auto text = std::make_unique<TTextAnsi>();
-    TStelle st;
-    st.U = 1;
-    st.B = 1;
-    st.K = 1;
-    st.V = 2;
-    werk->HoleStelleInhaltEinzelA(*text, st);
-    EXPECT_TRUE(text->AlsAnsiString().contains("Und die Erde war leer")) << HoleFehler()
-        << text->AlsAnsiString().toStdString();
-    st.K = 2;
-    st.V = 1;
-    werk->HoleStelleInhaltEinzelA(*text, st);
-    EXPECT_TRUE(text->AlsAnsiString().contains("So wurden vollendet"));
+    EXPECT_TRUE(versText(*werk, 1, 2).contains("Und die Erde war leer")) << HoleFehler();
+    EXPECT_TRUE(versText(*werk, 2, 1).contains("So wurden vollendet"));
 }
 
 // A user's text edition in the first data-module place: generated from an
@@ -299,15 +296,8 @@ TEST_F(GenerationDrivers, AGeneratedTextEditionLoadsInItsPlace)
     ASSERT_EQ(werke.AnzBib(), 1);
     TBibel *werk = werke.Werk(1);
     ASSERT_TRUE(werk);
-    auto text = std::make_unique<TTextAnsi>();
-    TStelle st;
-    st.U = 1;
-    st.B = 1;
-    st.K = 1;
-    st.V = 2;
-    werk->HoleStelleInhaltEinzelA(*text, st);
-    EXPECT_TRUE(text->AlsAnsiString().contains("Und die Erde war leer"))
-        << HoleFehler() << text->AlsAnsiString().toStdString();
+    const QByteArray vers = versText(*werk, 1, 2);
+    EXPECT_TRUE(vers.contains("Und die Erde war leer")) << HoleFehler() << vers.toStdString();
     werke.Freigeben();
 }
 
