@@ -27,6 +27,7 @@
 #include "shell/ui/help_hooks.h"
 #include "shell/ui/input_widget.h"
 #include "shell/ui/component_pack_texts.h"
+#include "shell/ui/edition_choice.h"
 #include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/splash_window.h"
@@ -491,6 +492,10 @@ void TMainForm::FormCreate()
         MeldungInfoNr(M, 3000028);
         Einbindung(true, 0);
     }
+    // The edition chosen in the ribbon at the end of the last run.
+    if (GlobalTaAuswahlMgr && settings())
+        GlobalTaAuswahlMgr->SetIndex(TextauswahlCombo(),
+                                     settings()->GetInt(kiSsEingabefeldAuswahl) - 1);
     SetzeLatGriHebrSymbole();
     SetzeSprache();
     MFD->Running = true;
@@ -679,6 +684,8 @@ bool TMainForm::lageUndEinstellungenSichern()
         k->SetInt(kiLageTop, g.top());
         k->SetInt(kiLageWidth, g.width());
         k->SetInt(kiLageHeight, g.height());
+        if (GlobalTaAuswahlMgr)
+            k->SetInt(kiSsEingabefeldAuswahl, GlobalTaAuswahlMgr->AktItemindex + 1);
     }
     bool gespeichert = true;
     if (IVeskIni *i = settingsFile(); i && !i->WriteDisabled()) {

@@ -143,6 +143,24 @@ TEST_F(Textauswahl, TheRibbonComboShowsGroupsAndShortNamesAndChoosesTheNextEditi
     (void)mf;
 }
 
+TEST_F(Textauswahl, TheChosenEditionIsKeptForTheNextStart)
+{
+    ini(zweiWerke());
+    starten();
+    TTextauswahlCombo *c = TextauswahlCombo();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->count(), 2);
+    GlobalTaAuswahlMgr->SetIndex(c, 1);
+    const uint8_t gewaehlt = GlobalTaAuswahlMgr->AktU;
+    ASSERT_NE(gewaehlt, 0);
+    programmBeenden();
+    starten();
+    ASSERT_NE(GlobalTaAuswahlMgr, nullptr);
+    EXPECT_EQ(GlobalTaAuswahlMgr->AktItemindex, 1);
+    EXPECT_EQ(EingabeleisteUebers(), gewaehlt);
+    EXPECT_EQ(TextauswahlCombo()->currentIndex(), 1);
+}
+
 TEST_F(Textauswahl, AWalkOverHeadingsOnlyEndsWithoutAnEdition)
 {
     ini(zweiWerke());
