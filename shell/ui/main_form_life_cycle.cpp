@@ -26,6 +26,7 @@
 #include "shell/ui/favourites_widget.h"
 #include "shell/ui/help_hooks.h"
 #include "shell/ui/input_widget.h"
+#include "shell/ui/base_forms.h"
 #include "shell/ui/component_pack_texts.h"
 #include "shell/ui/edition_choice.h"
 #include "shell/ui/template_assignment_dialog.h"
@@ -659,6 +660,11 @@ bool TMainForm::FormCloseQuery()
     StartSchritt(QStringLiteral("FormCloseQuery"));
     if (!MFD->Running)
         return true;
+    // A close request while the help window shows closes only the help window.
+    if (GlobalHilfeFenster && GlobalHilfeFenster->isVisible()) {
+        GlobalHilfeFenster->close();
+        return false;
+    }
     if (GlobalBibHandler)
         GlobalBibHandler->CloseFiles();
     const QString dsk = settings() ? settings()->GetString(ksDskName) : QString();

@@ -25,6 +25,7 @@
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/analysis_hooks.h"
+#include "shell/ui/base_forms.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/olb_import_hook.h"
@@ -170,6 +171,26 @@ TEST_F(MainWindow, CloseWithOpenChildrenAsksWithoutDesktopName)
     EXPECT_LT(trace.indexOf(QStringLiteral("NotizenSpeichern")),
               trace.indexOf(QStringLiteral("DoneBibHandler")));
     EXPECT_TRUE(mf.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindow, CloseWhileTheHelpWindowShowsClosesOnlyTheHelpWindow)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    kindFenster(mf);
+    auto *hilfe = new QWidget();
+    GlobalHilfeFenster = hilfe;
+    hilfe->show();
+    EXPECT_FALSE(mf.close());
+    EXPECT_FALSE(hilfe->isVisible());
+    EXPECT_TRUE(mf.isVisible());
+    EXPECT_FALSE(frageGestellt(3000004));
+    EXPECT_FALSE(trace.contains(QStringLiteral("FormClose")));
+    // With the help window hidden the close goes its usual way.
+    dialoge->Antworten = {mrYes};
+    EXPECT_TRUE(mf.close());
+    EXPECT_TRUE(frageGestellt(3000004));
+    delete hilfe;
 }
 
 TEST_F(MainWindow, CloseWithDesktopNameAsksNothing)
