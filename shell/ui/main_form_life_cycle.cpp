@@ -410,6 +410,9 @@ void TMainForm::FormCreate()
         TKnfData::SetzeIniAbschnitt(*i, iaOem);
     }
     SetupPersonalFolders();
+    // Shift held while the splash appeared asks the online help anew.
+    if (TSplashForm *s = GlobalSplash(); s && (s->StartKeyState & 0x8000) && settings())
+        settings()->SetString(ksOnlineHilfeStatus, QString());
     if (IVeskIni *i = settingsFile()) {
         i->SetCurSubKey(QStringLiteral("Actions"));
         for (TVeskAction *a : M->DM()->aclMain->Actions)

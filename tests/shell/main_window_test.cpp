@@ -30,6 +30,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/olb_import_hook.h"
 #include "shell/ui/program_start.h"
+#include "shell/ui/splash_window.h"
 #include "tests/shell/program_folder_fixture.h"
 #include "tests/support/fixture_work.h"
 #include "textengine/works/bible_work.h"
@@ -191,6 +192,28 @@ TEST_F(MainWindow, CloseWhileTheHelpWindowShowsClosesOnlyTheHelpWindow)
     EXPECT_TRUE(mf.close());
     EXPECT_TRUE(frageGestellt(3000004));
     delete hilfe;
+}
+
+TEST_F(MainWindow, ShiftHeldAtTheSplashClearsTheOnlineHelpState)
+{
+    struct Fall {
+        bool shift;
+        const char *erwartet;
+    };
+    for (const Fall &f : {Fall{false, "offen"}, Fall{true, ""}}) {
+        ini(QStringLiteral("[Oem]\nVersion=99.99\nOnlineHilfeStatus=offen\n"));
+        // The key state is taken when the splash appears, before the main form exists.
+        GlobalStartTrace = [this, shift = f.shift](const QString &s) {
+            trace << s;
+            if (shift && s == QLatin1String("CreateMainForms"))
+                if (TSplashForm *sp = GlobalSplash())
+                    sp->StartKeyState = 0x8000;
+        };
+        starten();
+        EXPECT_EQ(GlobalKfgObjekt->GetString(ksOnlineHilfeStatus), QString::fromLatin1(f.erwartet))
+            << "Shift " << f.shift;
+        programmBeenden();
+    }
 }
 
 TEST_F(MainWindow, CloseWithDesktopNameAsksNothing)
