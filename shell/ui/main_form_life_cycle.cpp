@@ -31,6 +31,7 @@
 #include "shell/ui/edition_choice.h"
 #include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/main_form_internal.h"
+#include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/olb_import_hook.h"
@@ -577,11 +578,15 @@ void TMainForm::AfterInit()
     }
     Trigger = TSetupTrigger();
     EingabeHistorieLaden();
-    // The settings assistant comes with the settings dialogs; until then the
-    // start only notes that it would have opened.
+    // The settings assistant until the user has finished it once; a program
+    // without the settings dialogs only notes that it would have opened.
     if (settings() && !settings()->GetBool(kbKfgAssistentFertig) && GlobalVerfuegbar[vfgIniWrite]
-        && !GlobalVerfuegbar[vfgFree])
-        LogText(QStringLiteral("#Einstellungsassistent nicht verfügbar"));
+        && !GlobalVerfuegbar[vfgFree]) {
+        if (GlobalKonfigurationsDialogZeigen)
+            FkKonfigurationsDialog(kdtKfg);
+        else
+            LogText(QStringLiteral("#Einstellungsassistent nicht verfügbar"));
+    }
     if (!GlobalVerfuegbar[vfgIniWrite])
         NebenfensterRuecksetzen();
     GlobalAnzeigeBereit = true;

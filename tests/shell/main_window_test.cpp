@@ -30,6 +30,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/olb_import_hook.h"
 #include "shell/ui/program_start.h"
+#include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/splash_window.h"
 #include "tests/shell/program_folder_fixture.h"
 #include "tests/support/fixture_work.h"
@@ -212,6 +213,29 @@ TEST_F(MainWindow, ShiftHeldAtTheSplashClearsTheOnlineHelpState)
         starten();
         EXPECT_EQ(GlobalKfgObjekt->GetString(ksOnlineHilfeStatus), QString::fromLatin1(f.erwartet))
             << "Shift " << f.shift;
+        programmBeenden();
+    }
+}
+
+TEST_F(MainWindow, TheSettingsAssistantOpensAtStartUntilItIsFinished)
+{
+    struct Fall {
+        const char *ini;
+        bool geoeffnet;
+    };
+    const Fall faelle[] = {{"[Verschiedenes]\n", true},
+                           {"[Verschiedenes]\nKfgAssistentFertig=1\n", false}};
+    for (const Fall &f : faelle) {
+        ini(QString::fromLatin1(f.ini));
+        std::vector<TKonfigurationsDlgTyp> aufrufe;
+        GlobalKonfigurationsDialogZeigen = [&](const TKonfigurationsDlgAufruf &a) {
+            aufrufe.push_back(a.DlgTyp);
+        };
+        starten();
+        GlobalKonfigurationsDialogZeigen = nullptr;
+        EXPECT_EQ(aufrufe, f.geoeffnet ? std::vector<TKonfigurationsDlgTyp>{kdtKfg}
+                                       : std::vector<TKonfigurationsDlgTyp>{})
+            << f.ini;
         programmBeenden();
     }
 }
