@@ -67,37 +67,74 @@ void AngabeDlgAusfuehren(TMainForm &MF, bool WoerterLoeschen, TAngabeDlgData &Da
     MF.PutErgebnis(typ, ziel, false, 0, erg, QString());
 }
 
+namespace {
+
+// The edition a category text names: a "$" line carries it as "%t" (taken
+// out of the text), another text as its first "|"-separated word (every
+// "|%t=" with that word taken out).
+QString titelParameter(QString &S)
+{
+    if (S.size() <= 1)
+        return {};
+    if (S.at(0) == u'$') {
+        const QString schluessel = QStringLiteral("|%t=");
+        QString wert;
+        for (qsizetype p = S.indexOf(schluessel); p >= 0; p = S.indexOf(schluessel, p)) {
+            const qsizetype anfang = p + schluessel.size();
+            const qsizetype ende = S.indexOf(u'|', anfang);
+            const qsizetype laenge = (ende < 0 ? S.size() : ende) - anfang;
+            if (wert.isEmpty())
+                wert = S.mid(anfang, laenge);
+            S.remove(p, schluessel.size() + laenge);
+        }
+        return wert;
+    }
+    const QString wort = S.left(255).section(u'|', 0, 0, QString::SectionSkipEmpty);
+    if (!wort.isEmpty())
+        S.remove(QStringLiteral("|%t=") + wort);
+    return wort;
+}
+
+} // namespace
+
 void KategorieDlgAusfuehren(TMainForm &MF, const QString &S, const QString &SI,
                             TKategorieDlgAktion Aktion)
 {
     TBibHandler *h = GlobalBibHandler;
+    LoescheFehler();
     if (S.size() <= 1 || !h)
         return;
     TAngabeDlgData &data = GlobalAngabeDlgData();
     data.Art = 3;
-    // The link names its edition by its short name in front of the first "|".
-    const uint8_t u = h->UebersetzungAnhandKuerzelMaEg(S.section(QLatin1Char('|'), 0, 0));
+    data.Begriff.Default = kStelleUndefiniert;
+    QString text = S;
+    const uint8_t u = h->UebersetzungAnhandKuerzelMaEg(titelParameter(text));
     LoescheFehler();
-    if (u != 0)
-        data.Begriff.Auswahl = AngabeDlgAuswahlAnhandUebers(u);
-    TAngabeDlgAufruf aufruf;
-    aufruf.FelderErweitertInhalt = S;
-    aufruf.AufrufVonTxFeld = Aktion == kdaAuto || Aktion == kdaUnsichtbar
-                             || SI == QStringLiteral("S");
+    // A category text searches its own edition; without it there is nothing to do.
+    if (u == 0)
+        return;
+    data.Begriff.Default.U = u;
+    data.Begriff.Auswahl = AngabeDlgAuswahlAnhandUebers(u);
+    // The kind letter follows a leading "$"; any other text is of kind "S".
+    const QString kennung = text.at(0) != u'$' ? QStringLiteral("S") : text.mid(1, 1);
     const bool automatisch = Aktion == kdaAuto || Aktion == kdaUnsichtbar;
+    TAngabeDlgAufruf aufruf;
+    aufruf.FelderErweitertInhalt = text;
+    aufruf.AufrufVonTxFeld = kennung == QLatin1String("S") || automatisch;
     aufruf.Still = automatisch || Aktion == kdaAnzeige;
     IErgebnisPtr erg = NeuesErgebnisStd();
-    LoescheFehler();
     const TAngabeDlgAntwort a = GlobalAngabeDlgHook(MF.M, data, erg, aufruf);
     int ziel = a.Ziel;
     if (Aktion == kdaAnzeige) {
         auto *neben = dynamic_cast<QWidget *>(MF.MFD->NebenfensterAnzeige);
         ziel = neben && neben->isVisible() ? zielNebenanzeige : zielNeueAnzeige;
     }
-    const bool bestaetigt = a.ModalResult == 1;
+    // Evaluated without being shown, the outcome counts as confirmed.
+    const bool bestaetigt = (aufruf.Still && !a.FelderErweitertInhaltFehler) || a.ModalResult == 1;
     const bool leer = !erg->GetListe() || erg->GetListe()->Count() == 0;
-    if ((bestaetigt && !leer) || (automatisch && !a.FelderErweitertInhaltFehler)) {
-        MF.PutErgebnis(3, ziel, false, 0, erg, QString());
+    if (bestaetigt && (!leer || automatisch)) {
+        const int typ = data.Art >= 1 && data.Art <= 3 ? int(data.Art) : 4;
+        MF.PutErgebnis(typ, ziel, automatisch, 0, erg, SI);
         MF.FkAddVerlauf(erg);
     } else if (bestaetigt) {
         ZeigeFehlerNrMitFehlertext(MF.M, 79);

@@ -9,6 +9,7 @@
 #include "platform/ui/ribbon.h"
 #include "shell/ui/vesk_action.h"
 #include "shell/ui/input_widget.h"
+#include "shell/ui/search_dialog_hook.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/lists/verse_list.h"
 
@@ -278,6 +279,66 @@ TEST_F(InputLine, PlacementIntoEachTarget)
     ASSERT_EQ(GlobalBibHandler->AnzStellenInListe(*e->GetListe()), 99);
     f.PutErgebnis(1, zielExtern, false, 0, e, QString());
     EXPECT_FALSE(meldungGezeigt(3000003));
+}
+
+TEST_F(InputLine, CategoryTextsOfDocumentsSearchTheirEdition)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TMainForm &f = *mf.MF->HoleObjekt();
+    const QString kurz = GlobalBibHandler->HoleTextkuerzel(1);
+    ASSERT_EQ(GlobalBibHandler->UebersetzungAnhandKuerzelMaEg(kurz), 1);
+    LoescheFehler();
+    struct Fall {
+        QString text;
+        TKategorieDlgAktion aktion;
+        int modal;      // the dialog's answer
+        bool aufgerufen; // the dialog ran
+        bool vomTxFeld;
+        int fenster;    // new text displays
+        bool fehler79;
+    };
+    const Fall faelle[] = {
+        // Automatic: an empty result is placed all the same.
+        {kurz + QStringLiteral("|Gnade"), kdaAuto, 2, true, true, 1, false},
+        // A visible dialog confirmed with nothing found.
+        {kurz + QStringLiteral("|Gnade"), kdaSichtbar, 1, true, true, 0, true},
+        // A "$" line names its edition by "%t"; its kind letter decides the text-field call.
+        {QStringLiteral("$B|Gnade|%t=") + kurz, kdaSichtbar, 1, true, false, 0, true},
+        {QStringLiteral("$S|Gnade|%t=") + kurz, kdaSichtbar, 2, true, true, 0, false},
+        // An edition that is not loaded: nothing happens.
+        {QStringLiteral("Unbekannt|Gnade"), kdaSichtbar, 1, false, false, 0, false},
+    };
+    for (const Fall &c : faelle) {
+        struct Aufruf {
+            uint8_t u = 0;
+            bool vomTxFeld = false;
+            QString text;
+        };
+        std::vector<Aufruf> aufrufe;
+        GlobalAngabeDlgHook = [&](QWidget *, TAngabeDlgData &Data, IErgebnisPtr &,
+                                  const TAngabeDlgAufruf &A) {
+            aufrufe.push_back({uint8_t(Data.Begriff.Default.U), A.AufrufVonTxFeld,
+                               A.FelderErweitertInhalt});
+            TAngabeDlgAntwort r;
+            r.ModalResult = c.modal;
+            r.Ziel = zielNeueAnzeige;
+            return r;
+        };
+        dialoge->Aufrufe.clear();
+        const int vorher = int(anzeigen(mf).size());
+        f.FkKategorieDlg(c.text, QString(), c.aktion);
+        GlobalAngabeDlgHook = nullptr;
+        const std::string fall = c.text.toStdString();
+        ASSERT_EQ(aufrufe.size(), c.aufgerufen ? 1u : 0u) << fall;
+        if (c.aufgerufen) {
+            EXPECT_EQ(aufrufe[0].u, 1) << fall;
+            EXPECT_EQ(aufrufe[0].vomTxFeld, c.vomTxFeld) << fall;
+            EXPECT_FALSE(aufrufe[0].text.contains(QStringLiteral("%t="))) << fall;
+        }
+        EXPECT_EQ(int(anzeigen(mf).size()) - vorher, c.fenster) << fall;
+        EXPECT_EQ(meldungGezeigt(2000079), c.fehler79) << fall;
+    }
 }
 
 TEST_F(InputLine, InputWidgetStandsForTheLineInTheChosenWork)
