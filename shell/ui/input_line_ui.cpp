@@ -17,6 +17,7 @@
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/text_display_widget.h"
 #include "shell/ui/text_window_link.h"
 #include "core/vocabulary/last_error.h"
@@ -417,6 +418,13 @@ bool AnfrageAnAktiveAnzeige(TMainForm &MF, int Art, bool &Weiter)
         SetzeFehler(218);
         ZeigeUndLoescheFehler(MF.M);
         return false;
+    }
+    if (Art == 2) {
+        // A keyword request starts in an edition that has a keyword index.
+        TAngabeDlgData &data = GlobalAngabeDlgData();
+        int auswahl = int(data.Begriff.Auswahl);
+        GlobalBibHandler->SetzeAuswahlAufAusgabeIst(auswahl, 1, tis2Stichwort, true);
+        data.Begriff.Auswahl = uint32_t(auswahl);
     }
     const bool erlaubt = GlobalVerfuegbar[Art == 3 ? vfgEwStelle : vfgKfgErw];
     QMdiArea *a = MF.M ? MF.M->MdiArea : nullptr;

@@ -341,6 +341,36 @@ TEST_F(InputLine, CategoryTextsOfDocumentsSearchTheirEdition)
     }
 }
 
+TEST_F(InputLine, TheKeywordCommandStartsInAnEditionWithAKeywordIndex)
+{
+    ini(programmordner::zweiFixtureWerke(dir.path(), fixtureVerse()));
+    TVollMainForm &mf = starten();
+    TMainForm &f = *mf.MF->HoleObjekt();
+    ASSERT_EQ(GlobalBibHandler->AnzBib(), 2);
+    std::vector<uint32_t> auswahl;
+    GlobalAngabeDlgHook = [&](QWidget *, TAngabeDlgData &Data, IErgebnisPtr &,
+                              const TAngabeDlgAufruf &) {
+        auswahl.push_back(Data.Begriff.Auswahl);
+        return TAngabeDlgAntwort();
+    };
+    // No loaded edition has a keyword index: error 218, no dialog.
+    f.AcTStichwortExecute();
+    EXPECT_TRUE(meldungGezeigt(12000218));
+    EXPECT_TRUE(auswahl.empty());
+    // The second edition has one: the dialog starts there, not in the first.
+    TTextausgabenIstSet &ist = GlobalBibHandler->GetBibel(2)->GetDesc()->Ist;
+    ist.Einschliessen(tis2Stichwort);
+    GlobalBibHandler->AnyTis.Einschliessen(tis2Stichwort);
+    GlobalAngabeDlgData().Begriff.Auswahl = AngabeDlgAuswahlAnhandUebers(1);
+    f.AcTStichwortExecute();
+    ist.Ausschliessen(tis2Stichwort);
+    GlobalBibHandler->AnyTis.Ausschliessen(tis2Stichwort);
+    GlobalAngabeDlgHook = nullptr;
+    ASSERT_EQ(auswahl.size(), 1u);
+    EXPECT_EQ(auswahl[0], AngabeDlgAuswahlAnhandUebers(2));
+    EXPECT_NE(auswahl[0], AngabeDlgAuswahlAnhandUebers(1));
+}
+
 TEST_F(InputLine, InputWidgetStandsForTheLineInTheChosenWork)
 {
     ini(mitWerk());
