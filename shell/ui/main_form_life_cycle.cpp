@@ -629,10 +629,20 @@ void TMainForm::HilfeRegisterNachLayout()
 
 void TMainForm::HilfeGruppeUebernehmen()
 {
-    // The internet group lives on the help tab; the tab of its own stays hidden.
-    const int neu = M->dxRibbon->tabIndex(QStringLiteral("Hilfe-Neu"));
-    if (neu >= 0)
-        M->dxRibbon->setTabHidden(neu, true);
+    // The first group of the tab of its own (the internet commands) moves to
+    // the help tab; that tab then stays hidden.
+    platform::Ribbon *r = M->dxRibbon;
+    const int neu = r->tabIndex(QStringLiteral("Hilfe-Neu"));
+    if (neu < 0)
+        return;
+    const int hilfe = r->tabIndex(QStringLiteral("Hilfe"));
+    const QStringList gruppen = r->groupCaptions(neu);
+    if (hilfe >= 0 && !gruppen.isEmpty() && !r->groupCaptions(hilfe).contains(gruppen.first())) {
+        const int g = r->addGroup(hilfe, gruppen.first());
+        for (QAction *a : r->groupActions(neu, 0))
+            r->addAction(hilfe, g, a);
+    }
+    r->setTabHidden(neu, true);
 }
 
 void TMainForm::LayoutLaden()

@@ -240,6 +240,25 @@ TEST_F(MainWindow, TheSettingsAssistantOpensAtStartUntilItIsFinished)
     }
 }
 
+TEST_F(MainWindow, TheInternetCommandsMoveToTheHelpTab)
+{
+    ini(QStringLiteral("[Verschiedenes]\n"));
+    TVollMainForm &mf = starten();
+    platform::Ribbon &r = *mf.dxRibbon;
+    const int hilfe = r.tabIndex(QStringLiteral("Hilfe"));
+    const int neu = r.tabIndex(QStringLiteral("Hilfe-Neu"));
+    ASSERT_GE(hilfe, 0);
+    ASSERT_GE(neu, 0);
+    EXPECT_FALSE(r.isTabShown(neu));
+    const QStringList gruppen = r.groupCaptions(hilfe);
+    EXPECT_EQ(gruppen, QStringList({QStringLiteral("Lokal"), QStringLiteral("Internet")}));
+    QStringList namen;
+    for (QAction *a : r.groupActions(hilfe, int(gruppen.indexOf(QStringLiteral("Internet")))))
+        namen << a->objectName();
+    EXPECT_EQ(namen, QStringList({QStringLiteral("AcHReport"), QStringLiteral("AcHForum"),
+                                  QStringLiteral("AcHHomepage"), QStringLiteral("AcHKpvWebShop")}));
+}
+
 TEST_F(MainWindow, CloseWithDesktopNameAsksNothing)
 {
     ini(QStringLiteral("[Verschiedenes]\n"));
