@@ -31,6 +31,7 @@
 #include "shell/ui/edition_choice.h"
 #include "shell/ui/template_assignment_dialog.h"
 #include "shell/ui/main_form_internal.h"
+#include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/main_window.h"
@@ -449,6 +450,12 @@ void TMainForm::FormCreate()
         QApplication::setApplicationDisplayName(GlobalState.Oem.PrgMinimiertName);
     SetTB();
     GlobalWarteSchritt = [] { QCoreApplication::processEvents(); };
+    // The passage dialog starts in an edition that can be asked for passages.
+    if (GlobalBibHandler) {
+        int auswahl = int(GlobalAngabeDlgData().Stelle.Auswahl);
+        GlobalBibHandler->SetzeAuswahlAufAusgabeIst(auswahl, 1, tis2NoStelle, false);
+        GlobalAngabeDlgData().Stelle.Auswahl = uint32_t(auswahl);
+    }
 
     // The side widgets, each in its dock panel.
     struct Seite {

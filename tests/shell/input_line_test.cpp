@@ -371,6 +371,27 @@ TEST_F(InputLine, TheKeywordCommandStartsInAnEditionWithAKeywordIndex)
     EXPECT_NE(auswahl[0], AngabeDlgAuswahlAnhandUebers(1));
 }
 
+TEST_F(InputLine, ThePassageDialogStartsInAnEditionThatTakesPassages)
+{
+    ini(programmordner::zweiFixtureWerke(dir.path(), fixtureVerse()));
+    starten();
+    ASSERT_EQ(GlobalBibHandler->AnzBib(), 2);
+    const uint32_t erste = AngabeDlgAuswahlAnhandUebers(1);
+    const uint32_t zweite = AngabeDlgAuswahlAnhandUebers(2);
+    ASSERT_NE(erste, zweite);
+    // The descriptors belong to the program's table and outlive the works.
+    TBibDesc *d = GlobalBibHandler->GetBibel(1)->GetDesc();
+    ASSERT_NE(d, nullptr);
+    programmBeenden();
+    // The first edition takes no passages at the next start.
+    d->Ist.Einschliessen(tis2NoStelle);
+    GlobalAngabeDlgData().Stelle.Auswahl = erste;
+    starten();
+    d->Ist.Ausschliessen(tis2NoStelle);
+    ASSERT_EQ(GlobalBibHandler->GetBibel(1)->GetDesc(), d);
+    EXPECT_EQ(GlobalAngabeDlgData().Stelle.Auswahl, zweite);
+}
+
 TEST_F(InputLine, InputWidgetStandsForTheLineInTheChosenWork)
 {
     ini(mitWerk());
