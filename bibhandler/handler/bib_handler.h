@@ -491,9 +491,11 @@ void DateienSchliessen();
 
 // --- The load that the main window drives -----------------------------------------------
 
-// The works of the component list (the lines of section "Komponenten32",
-// "name=value[,flag]"): every switched-on component that the catalogue knows
-// with a Bible number from 1 to 9999, in section order, from the data folder.
+// The text components of the component list (the lines of section
+// "Komponenten32", "name=value[,flag]"): every switched-on component that the
+// catalogue knows with a Bible number from 1 to 9999, in section order.
+std::vector<const TBibDesc *> TextkomponentenAusKomponentenliste(const QStringList &Zeilen);
+// Their works, from the data folder.
 std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStringList &Zeilen);
 class IIni;
 // The lines of section "Komponenten32" of a settings file.

@@ -644,9 +644,9 @@ IReihenfolge *TVorBibHandler::reihenfolge(uint8_t Nr) const
 
 // --- the load driven by the main window ----------------------------------------------------
 
-std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStringList &Zeilen)
+std::vector<const TBibDesc *> TextkomponentenAusKomponentenliste(const QStringList &Zeilen)
 {
-    auto liste = CreateBibelCreateInfoItemListEx();
+    std::vector<const TBibDesc *> liste;
     for (const QString &zeile : Zeilen) {
         if (zeile.isEmpty() || zeile.startsWith(QLatin1Char(';')))
             continue;
@@ -664,8 +664,16 @@ std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStr
         if (!d || d->BibNr <= 0 || d->BibNr >= 10000
             || d->Kompname.compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        liste->AddForData(d->BibNr);
+        liste.push_back(d);
     }
+    return liste;
+}
+
+std::shared_ptr<IBibelCreateInfoItemListEx> BibelnAusKomponentenliste(const QStringList &Zeilen)
+{
+    auto liste = CreateBibelCreateInfoItemListEx();
+    for (const TBibDesc *d : TextkomponentenAusKomponentenliste(Zeilen))
+        liste->AddForData(d->BibNr);
     return liste;
 }
 

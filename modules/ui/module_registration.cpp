@@ -37,6 +37,12 @@ void ModuleAnmelden()
         ZeigeUpdateBericht(bericht);
         return QString();
     };
+    GlobalKomponenteFehltUeberall = [](const QString &Komponente) {
+        return GlobalInst && GlobalInst->PruefeDateienUeberall(Komponente) == icNix;
+    };
+    GlobalProduktmediumVerlangen = [](QWidget *Owner, int32_t Text, int hc) {
+        return GlobalInst && GlobalInst->VerlangeCD(Owner, Text, hc, false);
+    };
     GlobalDatentraegerVerlangen = [](QWidget *Owner, const QString &Checkfile,
                                      const QString &Produkt) {
         if (!GlobalInst || !GlobalInst->Medium)

@@ -35,6 +35,7 @@
 #include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/media_hook.h"
 #include "shell/ui/olb_import_hook.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
@@ -522,9 +523,14 @@ void TMainForm::FormCreate()
 void TMainForm::InitBibMitPruefenObAlleDatenDa(bool Quiet, bool CheckeReihenfolge)
 {
     FkInitBib(CheckeReihenfolge);
-    if (settings() && settings()->GetBool(kbPruefen) && !MFD->Datenkomplett && !Quiet)
-        Hinweis(
-            QStringLiteral("Nicht alle Dateien der eingebundenen Textausgaben wurden gefunden."));
+    if (settings() && settings()->GetBool(kbPruefen) && !MFD->Datenkomplett && !Quiet) {
+        // The medium of the product holds what is missing.
+        if (GlobalProduktmediumVerlangen)
+            GlobalProduktmediumVerlangen(M, 3000027, 12101);
+        else
+            Hinweis(QStringLiteral(
+                "Nicht alle Dateien der eingebundenen Textausgaben wurden gefunden."));
+    }
     zuordnungErgaenzen();
 }
 

@@ -14,6 +14,7 @@
 #include "shell/ui/integration_hook.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/media_hook.h"
 #include "shell/ui/online_hook.h"
 #include "core/vocabulary/last_error.h"
 #include "core/write_errors.h"
@@ -102,6 +103,13 @@ void TMainForm::FkInitBib(bool CheckeReihenfolge)
         k->TextausgabenSlash();
         const QStringList zeilen = KomponentenzeilenAusIni(*i);
         WerkeLaden(zeilen, k->GetVz(), &k->KfgData.Reihenfolgen, CheckeReihenfolge);
+        // A text component whose files are nowhere leaves the data incomplete;
+        // program and language components ("X...") do not count.
+        if (GlobalKomponenteFehltUeberall)
+            for (const TBibDesc *d : TextkomponentenAusKomponentenliste(zeilen))
+                if (!d->Kompname.startsWith(u'X', Qt::CaseInsensitive)
+                    && GlobalKomponenteFehltUeberall(d->Kompname))
+                    MFD->Datenkomplett = false;
     }
     ::SetzeFree();
     if (HoleFehler() == 8)

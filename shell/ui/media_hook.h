@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -13,3 +14,12 @@ class QWidget;
 // gave up (error 16). Unset while the program has no installation services.
 inline std::function<bool(QWidget *Owner, const QString &Checkfile, const QString &Produkt)>
     GlobalDatentraegerVerlangen;
+
+// Asks for the medium of the last product (language text, help context)
+// when the works loaded miss files; false when it was not supplied. Unset
+// while the program has no installation services.
+inline std::function<bool(QWidget *Owner, int32_t Text, int hc)> GlobalProduktmediumVerlangen;
+
+// Whether the files of an integrated component are missing everywhere (on
+// the disk and on the medium). Unset, nothing counts as missing.
+inline std::function<bool(const QString &Komponente)> GlobalKomponenteFehltUeberall;

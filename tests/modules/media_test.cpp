@@ -226,6 +226,9 @@ TEST_F(MediaWindows, TheRegistrationConnectsTheServices)
     ASSERT_NE(GlobalInst, nullptr);
     EXPECT_NE(dynamic_cast<TInstMedium *>(GlobalInst->Medium.get()), nullptr);
     EXPECT_NE(dynamic_cast<TInstFensterAnzeige *>(GlobalInst->Anzeige.get()), nullptr);
+    // The main window's start checks the components and asks for the medium.
+    EXPECT_TRUE(GlobalKomponenteFehltUeberall);
+    EXPECT_TRUE(GlobalProduktmediumVerlangen);
     // The picture window's request finds the large archive on the medium.
     writeFile(medium + "/KompText/Bilder/Bilder.tvz");
     ASSERT_TRUE(GlobalDatentraegerVerlangen);

@@ -28,6 +28,7 @@
 #include "shell/ui/base_forms.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/media_hook.h"
 #include "shell/ui/olb_import_hook.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/settings_dialog_hook.h"
@@ -132,6 +133,48 @@ TEST_F(MainWindow, LifeCycleStepsRunInOrder)
     const QByteArray inhalt = f.readAll();
     EXPECT_FALSE(inhalt.contains("SetupSofortPruefen=1")) << inhalt.constData();
     EXPECT_FALSE(inhalt.contains("SetupUpdate=1")) << inhalt.constData();
+}
+
+// The medium of the product is asked for at start when an integrated text
+// component has its files nowhere, and only when the settings ask for the check.
+TEST_F(MainWindow, MissingFilesOfATextComponentAskForTheProductMedium)
+{
+    struct Fall {
+        const char *pruefen;
+        bool fehlt;
+        bool gefragt;
+    };
+    for (const Fall &f : {Fall{"1", true, true}, Fall{"1", false, false}, Fall{"0", true, false}}) {
+        ini(mitWerken());
+        {
+            // The settings file is in the ANSI code page.
+            QFile datei(prog + QStringLiteral("/vesk.ini"));
+            ASSERT_TRUE(datei.open(QIODevice::Append));
+            datei.write(QByteArray("[Verschiedenes]\nPr\xfc" "fen=") + f.pruefen + "\n");
+        }
+        QStringList geprueft;
+        QList<std::tuple<QWidget *, int32_t, int>> gefragt;
+        GlobalKomponenteFehltUeberall = [&](const QString &K) {
+            geprueft << K;
+            return f.fehlt && K == QLatin1String("Einheit");
+        };
+        GlobalProduktmediumVerlangen = [&](QWidget *Owner, int32_t Text, int hc) {
+            gefragt << std::tuple(Owner, Text, hc);
+            return false;
+        };
+        TVollMainForm &mf = starten();
+        GlobalKomponenteFehltUeberall = nullptr;
+        GlobalProduktmediumVerlangen = nullptr;
+        EXPECT_EQ(geprueft, (QStringList{QStringLiteral("Bibel57"), QStringLiteral("Einheit")}))
+            << f.pruefen;
+        if (f.gefragt) {
+            ASSERT_EQ(gefragt.size(), 1) << f.pruefen << f.fehlt;
+            EXPECT_EQ(gefragt[0], std::tuple(static_cast<QWidget *>(&mf), int32_t(3000027), 12101));
+        } else {
+            EXPECT_TRUE(gefragt.isEmpty()) << f.pruefen << f.fehlt;
+        }
+        programmBeenden();
+    }
 }
 
 TEST_F(MainWindow, TheSwitchXOpensTheGeneratedTextEditionsAfterStart)
