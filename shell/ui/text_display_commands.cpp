@@ -224,6 +224,8 @@ void TWidgetTextanzeige::befehleVerbinden()
             showError(this);
             return;
         }
+        // The cross-reference work reads its references in the work shown here.
+        h->uTSKPar = p.U;
         StelleAufWerkUmstellen(p, h->uTSK);
         IErgebnisPtr e = NeuesErgebnisStd();
         e->GetListe()->StelleDazu(p);

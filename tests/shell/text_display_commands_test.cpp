@@ -255,7 +255,7 @@ TEST_F(TextDisplayCommands, DisplayWideCommandsRefuseWorksThatAreNoTranslation)
     // The fixture work is a translation: synchronisation switches.
     EXPECT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcBaSynchronisierung")));
     EXPECT_TRUE(t.TextAnzeige->Syncronize);
-    EXPECT_FALSE(meldungGezeigt(2000230));
+    EXPECT_FALSE(meldungGezeigt(12000230));
     EXPECT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcBaSynchronisierung")));
     EXPECT_FALSE(t.TextAnzeige->Syncronize);
     // A copy in a new window shows the same list.
@@ -283,4 +283,34 @@ TEST_F(TextDisplayCommands, SynchronisedDisplaysFollowEachOther)
     processPendingEvents();
     EXPECT_EQ(b.WgAktStelle(), TStelle::Create(1, 53, 2, 1));
     EXPECT_EQ(c.WgAktStelle(), TStelle::Create(1, 53, 1, 1));
+}
+
+TEST_F(TextDisplayCommands, CrossReferenceWorkOpensForTheCaretPassage)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetTextanzeige &t = fenster(mf, liste({vers(1, 2, 3)}, QStringLiteral("Joh 2,3")));
+    struct Fall {
+        uint8_t tsk;
+        bool neueAnzeige;
+    };
+    // Without a cross-reference work: message 223; with one (here the fixture
+    // work itself) a new display opens and the work reads its references in
+    // the work of the display the request came from.
+    const Fall faelle[] = {{0, false}, {1, true}};
+    for (const Fall &f : faelle) {
+        GlobalBibHandler->uTSK = f.tsk;
+        GlobalBibHandler->uTSKPar = 0;
+        dialoge->Aufrufe.clear();
+        const qsizetype vorher = anzeigen(mf).size();
+        ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcBaOnlineTSK")));
+        processPendingEvents();
+        EXPECT_EQ(meldungGezeigt(12000223), !f.neueAnzeige) << int(f.tsk);
+        EXPECT_EQ(anzeigen(mf).size(), vorher + (f.neueAnzeige ? 1 : 0)) << int(f.tsk);
+        EXPECT_EQ(GlobalBibHandler->uTSKPar, f.neueAnzeige ? 1 : 0) << int(f.tsk);
+        if (f.neueAnzeige)
+            EXPECT_EQ(anzeigen(mf).last()->WgAktStelle(), TStelle::Create(1, 53, 2, 3));
+    }
+    GlobalBibHandler->uTSK = 0;
+    GlobalBibHandler->uTSKPar = 0;
 }
