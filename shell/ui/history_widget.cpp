@@ -14,6 +14,7 @@
 #include "textengine/lists/search_result.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QVBoxLayout>
 
 void TVerlaufsListe::Add(const IErgebnis &Erg)
@@ -71,7 +72,26 @@ TWidgetVerlauf::TWidgetVerlauf(QWidget *AOwner) : TFrameWidgetBase(AOwner)
             GlobalBibHandler->StellenlisteSpeichern(*e, datei);
         ZeigeUndLoescheFehler(this);
     });
+
+    dxBarPopupMenuWgVerlauf = new QMenu(this);
+    dxBarPopupMenuWgVerlauf->setObjectName(QStringLiteral("dxBarPopupMenuWgVerlauf"));
+    for (TVeskAction *a : ActionListVerlauf->Actions)
+        dxBarPopupMenuWgVerlauf->addAction(a);
+    connect(dxBarPopupMenuWgVerlauf, &QMenu::aboutToShow, this, [this] {
+        SetzeActionlistSichtbarkeit(ActionListVerlauf, actVerlauf);
+        WgActionsAktualisieren();
+    });
+    ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupZeigen(p); });
     WgActionsAktualisieren();
+}
+
+void TWidgetVerlauf::PopupZeigen(const QPoint &Pos)
+{
+    if (QListWidgetItem *i = ListBox->itemAt(Pos))
+        ListBox->setCurrentItem(i);
+    dxBarPopupMenuWgVerlauf->popup(ListBox->viewport()->mapToGlobal(Pos));
 }
 
 void TWidgetVerlauf::AfterConstruction()

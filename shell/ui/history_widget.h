@@ -10,6 +10,8 @@
 #include <vector>
 
 class QListWidget;
+class QMenu;
+class QPoint;
 class TActionList;
 class TVeskAction;
 
@@ -36,6 +38,7 @@ public:
     QListWidget *ListBox = nullptr;
     TVerlaufsListe VerlaufsListe;
     TActionList *ActionListVerlauf = nullptr;
+    QMenu *dxBarPopupMenuWgVerlauf = nullptr;
 
     void Hinzufuegen(const IErgebnis &Erg) override;
     TWidgetType WgTyp() const override { return wtVerlauf; }
@@ -46,6 +49,9 @@ public:
     void WgSetzeErgebnis(IErgebnis *E) override;
     void WgActionsAktualisieren() override;
     TVeskAction *Befehl(const QString &Name) const;
+    // A right click: the entry under the mouse (a point of the list) becomes
+    // the selected one, then the popup opens there.
+    void PopupZeigen(const QPoint &Pos);
 
 private:
     IErgebnisPtr auswahl() const;

@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -95,4 +96,35 @@ TEST_F(Verlauf, ShownResultsAreEntriesThatShowAgainAndSaveAsPassageLists)
     EXPECT_TRUE(dialog->vorschlag.endsWith(QStringLiteral(".sl")));
     EXPECT_FALSE(dialog->vorschlag.contains(QLatin1Char('"')));
     EXPECT_TRUE(QFileInfo(dialog->ziel).size() > 0);
+}
+
+TEST_F(Verlauf, ARightClickPicksTheEntryAndOpensThePopupWithTheCommands)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetVerlauf *w = verlauf(mf);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->dxBarPopupMenuWgVerlauf, nullptr);
+    QStringList namen;
+    for (QAction *a : w->dxBarPopupMenuWgVerlauf->actions())
+        namen << a->objectName();
+    for (const char *n : {"AcZZielAktAnz", "AcZZielNeuAnz", "AcZZielDefNeuAnz",
+                          "AcVereinigungsmengeOder", "AcSchnittmengeUnd",
+                          "AcKomplementrmengeUndNicht", "AcSUrsprungslisteSpeichern"})
+        EXPECT_TRUE(namen.contains(QString::fromLatin1(n))) << n;
+
+    for (const char *q : {"#Stelle(Joh 1,1)", "#Stelle(Joh 2,1)", "#Stelle(Joh 3,1)"}) {
+        IErgebnisPtr e = NeuesErgebnisStd();
+        e->SetQuelle(QString::fromLatin1(q));
+        w->Hinzufuegen(*e);
+    }
+    const int letzte = w->ListBox->count() - 1;
+    w->ListBox->setCurrentRow(letzte);
+    const QRect r = w->ListBox->visualItemRect(w->ListBox->item(letzte - 1));
+    w->PopupZeigen(r.center());
+    EXPECT_EQ(w->ListBox->currentRow(), letzte - 1);
+    waitUntil([&] { return w->dxBarPopupMenuWgVerlauf->isVisible(); });
+    EXPECT_TRUE(w->dxBarPopupMenuWgVerlauf->isVisible());
+    EXPECT_TRUE(w->Befehl(QStringLiteral("AcSUrsprungslisteSpeichern"))->isEnabled());
+    w->dxBarPopupMenuWgVerlauf->close();
 }
