@@ -553,7 +553,8 @@ void TWidgetTextanzeige::StellenlisteErgVerknuepfen(IErgebnisPtr &Erg, int Typ, 
     if (Erg->GetListe() && Erg->GetListe()->Count() > 0 && GlobalBibHandler) {
         TStelle von, bis;
         Erg->GetListe()->GetVonBis(von, bis, 0);
-        komponente = GlobalBibHandler->HoleName(von.U);
+        komponente = GlobalBibHandler->HoleKompname(von.U);
+        LoescheFehler();
     }
     BusyCursor s;
     if (!StellenlistenVerknuepfen(*a, *Erg, Typ, komponente)) {

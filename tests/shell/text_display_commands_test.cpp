@@ -3,6 +3,7 @@
 
 #include "tests/shell/text_window_fixture.h"
 
+#include "core/di_container.h"
 #include "shell/text_display_operations.h"
 #include "textengine/lists/verse_list.h"
 
@@ -27,6 +28,18 @@ TStellenBereich vers(uint8_t U, uint8_t K, uint8_t V)
 {
     return {TStelle::Create(U, 53, K, V), TStelle::Create(U, 53, K, V)};
 }
+
+// Keeps the error text each message was shown with.
+class FehlertextAufzeichnung : public TTskDlgAufzeichnung {
+public:
+    int TDMessage(QObject *AOwner, const QString &Msg, int HelpCtx, TMsgDlgButtons Buttons,
+                  TMsgDlgType DlgType, const QString &Expanded) override
+    {
+        fehlertexte << GlobalFehlerText.get();
+        return TTskDlgAufzeichnung::TDMessage(AOwner, Msg, HelpCtx, Buttons, DlgType, Expanded);
+    }
+    QStringList fehlertexte;
+};
 
 class TextDisplayCommands : public TextFenster {
 protected:
@@ -313,4 +326,42 @@ TEST_F(TextDisplayCommands, CrossReferenceWorkOpensForTheCaretPassage)
     }
     GlobalBibHandler->uTSK = 0;
     GlobalBibHandler->uTSKPar = 0;
+}
+
+TEST_F(TextDisplayCommands, AListOfAnotherWorkIsRefusedNamingThatWork)
+{
+    // A second fixture work beside the first.
+    const QString daten = dir.path() + QStringLiteral("/KompData");
+    const QString name = QStringLiteral("Bibel29");
+    QDir().mkpath(daten + QLatin1Char('/') + name);
+    FixtureWork w;
+    QString fehler;
+    ASSERT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
+                                 QStringLiteral("Zweite Ausgabe"), fixtureVerse(), w, &fehler))
+        << fehler.toStdString();
+    registriereFixtureBibel(name);
+    ini(mitWerk(QStringLiteral("Bibel29=%\n")));
+    TVollMainForm &mf = starten();
+    ASSERT_GE(GlobalBibHandler->AnzBib(), 2u);
+    uint8_t zweite = 0;
+    for (uint8_t u = 1; u <= GlobalBibHandler->AnzBib(); ++u)
+        if (GlobalBibHandler->HoleKompname(u) == name)
+            zweite = u;
+    ASSERT_NE(zweite, 0);
+    const uint8_t erste = zweite == 1 ? 2 : 1;
+    TWidgetTextanzeige &t = fenster(mf, liste({vers(erste, 1, 1)}, QStringLiteral("A")));
+    auto meldungen = std::make_shared<FehlertextAufzeichnung>();
+    GlobalDiContainer.RegisterType<ITskDlg>(
+        [meldungen]() -> std::shared_ptr<ITskDlg> { return meldungen; });
+    IErgebnisPtr b = liste({vers(zweite, 1, 1)}, QStringLiteral("B"));
+    t.StellenlisteErgVerknuepfen(b, lvOder, false);
+    auto alt = dialoge;
+    GlobalDiContainer.RegisterType<ITskDlg>([alt]() -> std::shared_ptr<ITskDlg> { return alt; });
+    // Message 1001 names the other work by its component name; the list stays.
+    ASSERT_EQ(meldungen->Aufrufe.size(), 1u);
+    EXPECT_EQ(meldungen->Aufrufe[0].HelpCtx, 19000 + 1001);
+    EXPECT_EQ(meldungen->fehlertexte.value(0), name);
+    EXPECT_EQ(t.TextAnzeige->AO->ErgSL->GetListe()->Count(), 1);
+    EXPECT_EQ(t.TextAnzeige->AO->ErgSL->GetQuelle(), QStringLiteral("A"));
+    EXPECT_EQ(HoleFehler(), 0);
 }
