@@ -388,7 +388,7 @@ void TWidgetTextanzeige::parallelanzeige()
             st.U = s;
             info.AufSt = st;
             info.St = st;
-            info.SetzeFText(h->HoleTitelbezeichnung(ao.goAkt.St.U, ao.goAkt.St, false));
+            info.SetzeFText(h->HoleStelleBezeichnung(ao.goAkt.St));
             info.BibNr = h->BibNrAnhandUebers(s);
             GlobalFensterKomm->FkParallel(info);
         } else {

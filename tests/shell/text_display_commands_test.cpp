@@ -5,6 +5,8 @@
 
 #include "core/di_container.h"
 #include "shell/text_display_operations.h"
+#include "shell/ui/parallel_display_dialog.h"
+#include "core/vocabulary/work_catalogue.h"
 #include "textengine/lists/verse_list.h"
 
 #include <QClipboard>
@@ -364,4 +366,44 @@ TEST_F(TextDisplayCommands, AListOfAnotherWorkIsRefusedNamingThatWork)
     EXPECT_EQ(t.TextAnzeige->AO->ErgSL->GetListe()->Count(), 1);
     EXPECT_EQ(t.TextAnzeige->AO->ErgSL->GetQuelle(), QStringLiteral("A"));
     EXPECT_EQ(HoleFehler(), 0);
+}
+
+TEST_F(TextDisplayCommands, ParallelDisplayAsksATranslationDialogWorkForThePassageLabel)
+{
+    ini(mitWerk());
+    const int nr = GlobalDescHandler->SucheDescNrAnhandKompname(QStringLiteral("Bibel57"));
+    GlobalDescHandler->BibDescInData(nr);
+    TBibDesc *desc = GlobalDescHandler->HoleBibDesc(nr);
+    ASSERT_NE(desc, nullptr);
+    // The fixture work asks its own dialog for parallel passages.
+    struct Zurueck {
+        TBibDesc *d;
+        decltype(TBibDesc::Ist) ist;
+        std::function<void(QWidget *, int, const TParallelanzeigeAuswahl &,
+                           TParallelanzeigeDialogResult &)>
+            dialog = GlobalParallelanzeigeDialog;
+        ~Zurueck()
+        {
+            d->Ist = ist;
+            GlobalParallelanzeigeDialog = dialog;
+        }
+    } zurueck{desc, desc->Ist};
+    desc->Ist.Einschliessen(tisUebersetzungsDlg);
+    TVollMainForm &mf = starten();
+    TWidgetTextanzeige &t = fenster(mf, liste({vers(1, 2, 3)}, QStringLiteral("Joh 2,3")));
+    GlobalParallelanzeigeDialog = [](QWidget *, int, const TParallelanzeigeAuswahl &,
+                                     TParallelanzeigeDialogResult &r) {
+        r.ok = true;
+        r.Typ = einzelfenster;
+        r.Einzel = {57};
+    };
+    dialoge->Aufrufe.clear();
+    ASSERT_TRUE(t.BefehlAusfuehren(QStringLiteral("AcBParallelanzeige")));
+    processPendingEvents();
+    // The work is asked for the passage label alone, and shows that passage.
+    EXPECT_TRUE(dialoge->Aufrufe.empty());
+    ASSERT_EQ(anzeigen(mf).size(), 2);
+    EXPECT_EQ(anzeigen(mf).last()->WgAktStelle(), TStelle::Create(1, 53, 2, 3));
+    EXPECT_EQ(anzeigen(mf).last()->TextAnzeige->AO->ErgSL->GetQuelle(),
+              QStringLiteral("#Stelle(Joh 2,3)"));
 }
