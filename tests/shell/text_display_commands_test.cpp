@@ -407,3 +407,42 @@ TEST_F(TextDisplayCommands, ParallelDisplayAsksATranslationDialogWorkForThePassa
     EXPECT_EQ(anzeigen(mf).last()->TextAnzeige->AO->ErgSL->GetQuelle(),
               QStringLiteral("#Stelle(Joh 2,3)"));
 }
+
+TEST_F(TextDisplayCommands, AWorkThatIsNoTranslationRefusesTheDisplayWideCommands)
+{
+    ini(mitWerk());
+    const int nr = GlobalDescHandler->SucheDescNrAnhandKompname(QStringLiteral("Bibel57"));
+    GlobalDescHandler->BibDescInData(nr);
+    TBibDesc *desc = GlobalDescHandler->HoleBibDesc(nr);
+    ASSERT_NE(desc, nullptr);
+    int dialogAufrufe = 0;
+    struct Zurueck {
+        TBibDesc *d;
+        decltype(TBibDesc::Ist) ist;
+        std::function<void(QWidget *, int, const TParallelanzeigeAuswahl &,
+                           TParallelanzeigeDialogResult &)>
+            dialog = GlobalParallelanzeigeDialog;
+        ~Zurueck()
+        {
+            d->Ist = ist;
+            GlobalParallelanzeigeDialog = dialog;
+        }
+    } zurueck{desc, desc->Ist};
+    desc->Ist.Einschliessen(tis2NSynchronize);
+    GlobalParallelanzeigeDialog = [&dialogAufrufe](QWidget *, int,
+                                                   const TParallelanzeigeAuswahl &,
+                                                   TParallelanzeigeDialogResult &) {
+        ++dialogAufrufe;
+    };
+    TVollMainForm &mf = starten();
+    TWidgetTextanzeige &t = fenster(mf, liste({vers(1, 1, 1)}, QStringLiteral("A")));
+    for (const char *befehl : {"AcBParallelanzeige", "AcBaSynchronisierung", "AcBaDiagramm"}) {
+        dialoge->Aufrufe.clear();
+        ASSERT_TRUE(t.BefehlAusfuehren(QString::fromLatin1(befehl))) << befehl;
+        processPendingEvents();
+        EXPECT_TRUE(meldungGezeigt(12000230)) << befehl;
+        EXPECT_FALSE(t.TextAnzeige->Syncronize) << befehl;
+        EXPECT_EQ(anzeigen(mf).size(), 1) << befehl;
+    }
+    EXPECT_EQ(dialogAufrufe, 0);
+}
