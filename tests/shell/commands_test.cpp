@@ -1,6 +1,7 @@
 #include "shell/command_model.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 
@@ -102,4 +103,48 @@ TEST(RibbonCaption, KeyTipFromAmpersand)
         EXPECT_EQ(RibbonCaption(QString::fromUtf8(f.caption), tip), QString::fromUtf8(f.erwartet));
         EXPECT_EQ(tip, QString::fromUtf8(f.keyTip));
     }
+}
+
+TEST(CommandTable, ColumnsAndCategoriesHaveTheirCounts)
+{
+    const auto &t = CommandTable();
+    int visibleBei = 0, visibleVfg = 0, enabledVfg = 0, ini = 0, nie = 0, byChild = 0,
+        aktInhalt = 0;
+    std::map<std::string, int> kategorien;
+    std::map<int, int> iniNummern;
+    for (const TCommandDefinition &d : t) {
+        visibleBei += d.VisibleBei != 0;
+        visibleVfg += d.VisibleVfg != vfgImmer;
+        enabledVfg += d.EnabledVfg != vfgImmer;
+        nie += d.VisibleVfg == vfgNie;
+        byChild += d.EnabledVfg == vfgByChild;
+        aktInhalt += d.EnabledVfg == vfgAktInhalt;
+        if (d.IniNummer != 0) {
+            ++ini;
+            ++iniNummern[d.IniNummer];
+        }
+        ++kategorien[d.Category ? d.Category : ""];
+    }
+    EXPECT_EQ(visibleBei, 221);
+    EXPECT_EQ(visibleVfg, 237);
+    EXPECT_EQ(enabledVfg, 69);
+    EXPECT_EQ(ini, 163);
+    EXPECT_EQ(nie, 31);
+    EXPECT_EQ(byChild, 30);
+    EXPECT_EQ(aktInhalt, 6);
+    std::set<int> geteilt;
+    for (const auto &[n, anzahl] : iniNummern) {
+        EXPECT_LE(anzahl, 2) << n;
+        if (anzahl == 2)
+            geteilt.insert(n);
+    }
+    EXPECT_EQ(geteilt, (std::set<int>{8, 48, 62, 65, 68, 75, 80, 94, 95, 101, 103, 194}));
+    const std::map<std::string, int> erwartet = {
+        {"Dlg", 5}, {"MF", 19}, {"E", 13},  {"VZ", 15},  {"Ba", 8},   {"H", 14},  {"ZE", 7},
+        {"Bl", 9},  {"T", 15},  {"F", 14},  {"D", 8},    {"ZL", 12},  {"Nh", 12}, {"Bv", 12},
+        {"VF", 15}, {"S", 13},  {"VL", 7},  {"B", 7},    {"A", 26},   {"Y", 1},   {"R", 7},
+        {"ET", 3},  {"N", 4},   {"AV", 4},  {"AVZ", 5},  {"VE", 5},   {"VEG", 2}, {"VEO", 2},
+        {"Ziel", 15}, {"ZI", 6}, {"Z", 4},  {"ZF", 14},  {"KW", 5},   {"K", 6},   {"KA", 10}};
+    for (const auto &[k, n] : erwartet)
+        EXPECT_EQ(kategorien[k], n) << k;
 }
