@@ -155,7 +155,9 @@ void TParallelanzeigeDlg::ErgebnisFuellen(TParallelanzeigeDialogResult &Result) 
 void TParallelanzeigeDlg::showEvent(QShowEvent *Event)
 {
     TDialogForm::showEvent(Event);
+    // Several editions, always: the user cannot switch that off here.
     TextausgabenBox->setMultiSelect(true);
+    TextausgabenBox->SetCanMultiSelect(false);
     placeLeftOfScreenCentre(this);
     TextausgabenBox->uncheckAll();
     if (TextausgabenBox->fieldCount() > 1) {

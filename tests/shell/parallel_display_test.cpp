@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -121,6 +122,9 @@ TEST_F(Parallelanzeige, ShowingUnchecksEveryFieldAndFocusesTheFirstEnabledOne)
     d.show();
     EXPECT_EQ(d.TextausgabenBox->AnzahlMarkiert(), 0);
     EXPECT_EQ(d.focusWidget(), d.TextausgabenBox->field(1));
+    // Several editions may be checked, and the switch for that is not offered.
+    EXPECT_TRUE(d.TextausgabenBox->MultiSelect());
+    EXPECT_FALSE(d.TextausgabenBox->CheckBoxMulti->isVisible());
     TParallelanzeigeDlg vergleich(felder());
     vergleich.StartTab(1);
     vergleich.show();
