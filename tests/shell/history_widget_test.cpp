@@ -93,6 +93,7 @@ TEST_F(Verlauf, ShownResultsAreEntriesThatShowAgainAndSaveAsPassageLists)
     dialog->ziel = dir.path() + QStringLiteral("/gemerkt.sl");
     GlobalDateiDialogAnzeige = dialog;
     ausfuehren(*w, "AcSUrsprungslisteSpeichern");
+    EXPECT_EQ(dialog->titel, QStringLiteral("Stellenliste speichern"));
     EXPECT_TRUE(dialog->vorschlag.endsWith(QStringLiteral(".sl")));
     EXPECT_FALSE(dialog->vorschlag.contains(QLatin1Char('"')));
     EXPECT_TRUE(QFileInfo(dialog->ziel).size() > 0);

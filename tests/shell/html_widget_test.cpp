@@ -5,6 +5,7 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
+#include "core/ui/file_dialog.h"
 #include "platform/desktop.h"
 #include "shell/ui/html_widget.h"
 #include "shell/ui/main_form_logic.h"
@@ -326,6 +327,72 @@ TEST_F(HtmlAnzeige, ADiskPageGetsPicturesFromItsOwnFolderOnly)
     EXPECT_EQ(h->WgHoleTitel(), QStringLiteral("Tabelle - Seite"));
     EXPECT_NE(HoleFehler(), 0);
     LoescheFehler();
+}
+
+// Answers the save dialog with a fixed name and keeps its title.
+class HtmlSpeichernUnter : public IDateiDialogAnzeige {
+public:
+    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &) override
+    {
+        ++aufrufe;
+        titel = a.Titel;
+        vorschlag = a.Dateiname;
+        datei = ziel;
+        return !ziel.isEmpty();
+    }
+    QString ziel, titel, vorschlag;
+    int aufrufe = 0;
+};
+
+TEST_F(HtmlAnzeige, SaveAsAsksBeforeOverwritingAndIsRefusedWhileSavingIsDisabled)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    mf.MF->FkZeigeHtml(QStringLiteral("<html><body><p>neu</p></body></html>"),
+                       QStringLiteral("Seite"), QString());
+    processPendingEvents();
+    TWidgetHtml *h = htmlFenster(mf);
+    ASSERT_NE(h, nullptr);
+    const QString datei = dir.filePath(QStringLiteral("vorhanden.htm"));
+    struct Fall {
+        bool gesperrt;
+        int antwort;
+        bool dialog;
+        bool frage;
+        bool geschrieben;
+    };
+    const Fall faelle[] = {
+        {true, mrYes, false, false, false},
+        {false, mrNo, true, true, false},
+        {false, mrYes, true, true, true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.gesperrt << " " << f.antwort);
+        QFile alt(datei);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        alt.write("alt");
+        alt.close();
+        auto dlg = std::make_shared<HtmlSpeichernUnter>();
+        dlg->ziel = datei;
+        GlobalDateiDialogAnzeige = dlg;
+        GlobalKfgObjekt->SetBool(kbSaveDisabled, f.gesperrt);
+        dialoge->Aufrufe.clear();
+        dialoge->Antworten = {f.antwort};
+        ASSERT_TRUE(h->Befehl(QStringLiteral("AcDSpeichernUnter")));
+        h->Befehl(QStringLiteral("AcDSpeichernUnter"))->OnExecute(nullptr);
+        processPendingEvents();
+        GlobalDateiDialogAnzeige.reset();
+        EXPECT_EQ(dlg->aufrufe, f.dialog ? 1 : 0);
+        if (f.dialog) {
+            EXPECT_EQ(dlg->titel, QStringLiteral("HTML-Datei speichern unter"));
+            EXPECT_EQ(dlg->vorschlag, QStringLiteral("Seite.htm"));
+        }
+        EXPECT_EQ(meldungGezeigt(13000053), f.frage);
+        QFile neu(datei);
+        ASSERT_TRUE(neu.open(QIODevice::ReadOnly));
+        EXPECT_EQ(neu.readAll().contains("neu"), f.geschrieben);
+    }
+    GlobalKfgObjekt->SetBool(kbSaveDisabled, false);
 }
 
 } // namespace htmlseite
