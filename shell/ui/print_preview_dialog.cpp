@@ -3,9 +3,11 @@
 #include "bibhandler/ui/dialog_helpers.h"
 #include "core/configuration_io.h"
 #include "shell/startup.h"
+#include "shell/ui/base_forms.h"
 #include "core/program_state.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -84,6 +86,7 @@ QRect DruckvorschauZiel(TDruckvorschauTyp Typ, const QRect &Seite, int W, int H)
 TDlgDruckvorschau::TDlgDruckvorschau(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgDruckvorschau"));
+    setProperty("HelpContext", 12081);
     if (GlobalDruckvorschauTexte.Titel.isEmpty())
         DruckvorschauTexteSetzen();
     const TDruckvorschauTexte &t = GlobalDruckvorschauTexte;
@@ -180,6 +183,16 @@ void TDlgDruckvorschau::showEvent(QShowEvent *Event)
     QDialog::showEvent(Event);
     PrintJob->setDocName(Titel);
     Preview->updatePreview();
+}
+
+void TDlgDruckvorschau::keyPressEvent(QKeyEvent *Event)
+{
+    if (Event->key() != Qt::Key_F1 || Event->modifiers() != Qt::NoModifier) {
+        QDialog::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+    HilfeAufrufen(kHilfeKontext, HilfeKontextVon(this));
 }
 
 void TDlgDruckvorschau::PrintJobDraw(QPainter &Painter, const QRect &R)

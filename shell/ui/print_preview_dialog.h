@@ -74,6 +74,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *Event) override;
+    // F1 opens the dialog's help page.
+    void keyPressEvent(QKeyEvent *Event) override;
 
 private:
     void statusZeigen();

@@ -6,10 +6,12 @@
 #include "shell/startup.h"
 #include "core/program_state.h"
 #include "shell/ui/print_preview_dialog.h"
+#include "tests/shell/help_recording.h"
 #include "tests/support/test_application.h"
 
 #include <QAction>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPicture>
@@ -148,6 +150,18 @@ TEST_F(DruckvorschauDialog, ASongPageIsDrawnAndAMissingOneLeavesThePageEmpty)
     // 100 x 400 on 100 x 141: full height, width 35, centred.
     EXPECT_EQ(seite.pixelColor(50, 70), QColor(Qt::black));
     EXPECT_EQ(seite.pixelColor(5, 70), QColor(Qt::white));
+}
+
+TEST_F(DruckvorschauDialog, F1OpensTheHelpPageOfThePreview)
+{
+    auto hilfe = std::make_shared<textfenster::HilfeAufzeichnung>();
+    GlobalHelpManager = hilfe;
+    TDlgDruckvorschau d;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(&d, &f1);
+    GlobalHelpManager.reset();
+    ASSERT_EQ(hilfe->aufrufe.size(), 1u);
+    EXPECT_EQ(hilfe->aufrufe[0].kontext, 12081);
 }
 
 } // namespace druckvorschau
