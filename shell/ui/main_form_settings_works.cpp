@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMenu>
 
 using main_form::settings;
 using main_form::settingsFile;
@@ -131,7 +132,10 @@ void TMainForm::FkInitBib(bool CheckeReihenfolge)
 void TMainForm::FkSetVfgInAbhaengigVonBibelUndErweitert()
 {
     QDockWidget *text = M->DockPanel(QStringLiteral("dxDockPanelText"));
-    MFhMC->SetVfgInAbhaengigVonBibelUndErweitert(0, text && text->isVisible());
+    // The works with help, as HilfeZuTexten listed them.
+    const auto *hilfeListe = M->findChild<QMenu *>(QStringLiteral("dxBarListItemTextausgaben"));
+    MFhMC->SetVfgInAbhaengigVonBibelUndErweitert(hilfeListe ? int(hilfeListe->actions().size()) : 0,
+                                                 text && text->isVisible());
     SetzeVfgnVerlage();
     NebenfensterInhaltVerfuegbarSetzen();
 }

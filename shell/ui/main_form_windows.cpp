@@ -6,6 +6,7 @@
 #include "bibhandler/ui/moving_text_display.h"
 #include "core/configuration_io.h"
 #include "core/file_utils.h"
+#include "core/font_registry.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
@@ -154,13 +155,12 @@ void TMainForm::FkGeaendertHint()
 
 void TMainForm::FkGeaendertAnzeigeFonts()
 {
-    // The display fonts are measured afresh when next used.
+    // The display fonts are made and measured afresh when next used.
+    if (GlobalFonts)
+        GlobalFonts->DeleteFonts();
 }
 
-void TMainForm::FkGeaendertSymbolleisten()
-{
-    // The panels follow their visibility settings.
-}
+void TMainForm::FkGeaendertSymbolleisten() { VisibleKfgToDockPanel(); }
 
 void TMainForm::FkGeaendertTheme()
 {

@@ -9,6 +9,7 @@
 #include "bibhandler/ui/moving_text_display.h"
 #include "core/code_pages.h"
 #include "core/engine_services.h"
+#include "core/font_registry.h"
 #include "core/ini_engine.h"
 #include "core/vesk_ini.h"
 
@@ -178,7 +179,32 @@ TEST_F(Oberflaeche, TheHelpListNamesTheWorksWithAHelpFile)
     ASSERT_EQ(liste->actions().size(), 1);
     EXPECT_TRUE(liste->actions().at(0)->text().startsWith(QStringLiteral("Bibel57: ")))
         << liste->actions().at(0)->text().toStdString();
+    // The help command is offered exactly while the list has an entry.
+    GlobalFensterKomm->FkSetVfgInAbhaengigVonBibelUndErweitert();
+    EXPECT_TRUE(GlobalVerfuegbar[vfgMnHTxG0]);
     QFile::remove(hilfe.fileName());
     mf.MF->HilfeZuTexten();
     EXPECT_TRUE(liste->actions().isEmpty());
+    GlobalFensterKomm->FkSetVfgInAbhaengigVonBibelUndErweitert();
+    EXPECT_FALSE(GlobalVerfuegbar[vfgMnHTxG0]);
+}
+
+// Display fonts changed in the settings are used from the next drawing on,
+// not the descriptors made before the change.
+TEST_F(Oberflaeche, ChangedDisplayFontsAreMadeAfresh)
+{
+    ini(mitWerk());
+    starten();
+    ASSERT_NE(GlobalFonts, nullptr);
+    TDarstellung darstellung;
+    darstellung.SchriftenTA[1].Name = QStringLiteral("Alte Schrift");
+    darstellung.SchriftenTA[1].Hoehe = 12;
+    GlobalFonts->SetDarstellung(&darstellung);
+    GlobalFonts->DeleteFonts();
+    EXPECT_EQ(GlobalFonts->GetDesc(SchriftNummer(1))->Font.Name, QStringLiteral("Alte Schrift"));
+    darstellung.SchriftenTA[1].Name = QStringLiteral("Neue Schrift");
+    GlobalFensterKomm->FkGeaendertAnzeigeFonts();
+    EXPECT_EQ(GlobalFonts->GetDesc(SchriftNummer(1))->Font.Name, QStringLiteral("Neue Schrift"));
+    GlobalFonts->SetDarstellung(nullptr);
+    GlobalFonts->DeleteFonts();
 }

@@ -96,6 +96,24 @@ TEST_F(Nebenfenster, EachPanelHidesShowsAndIsRememberedAcrossARestart)
     EXPECT_FALSE(offen(dritter, "dxDockPanelFavoriten"));
 }
 
+// Settings changed elsewhere (the settings dialog) reach the panels when the
+// main window is told that the side windows changed.
+TEST_F(Nebenfenster, ChangedSideWindowSettingsReachThePanels)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    for (const bool an : {true, false, true}) {
+        for (const PanelFall &p : kPanels)
+            GlobalKfgObjekt->SetBool(p.setting, an);
+        GlobalFensterKomm->FkGeaendertSymbolleisten();
+        processPendingEvents();
+        for (const PanelFall &p : kPanels) {
+            SCOPED_TRACE(p.panel);
+            EXPECT_EQ(offen(mf, p.panel), an);
+        }
+    }
+}
+
 TEST_F(Nebenfenster, TheSideTextDisplayIsMadeWhenItsPanelFirstShows)
 {
     ini(mitWerk() + QStringLiteral("[Werkzeugleisten]\nNebenfenster=0\nNebenfenster2=1\n"));
