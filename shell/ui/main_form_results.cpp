@@ -362,6 +362,7 @@ void TMainForm::FkVerweisSynopse(QObject *Container, const TStelle &AktSt,
     for (int i = l.size() - 1; i >= 0; --i)
         if (l.at(i) != aktiv)
             l.at(i)->showMinimized();
+    const TStil stil = VorlageFuer(1, 0);
     for (TOperatorenStellenListe *sl : {SL1, SL2, SL3, SL4, SL5}) {
         if (!sl || sl->Count() == 0)
             continue;
@@ -371,7 +372,7 @@ void TMainForm::FkVerweisSynopse(QObject *Container, const TStelle &AktSt,
             continue;
         IErgebnisPtr erg = NeuesErgebnisStd();
         erg->GetListe()->Copy(*sl);
-        FkBibWinFormCreateErg(TStil(), erg, AktSt.U, nullptr);
+        FkBibWinFormCreateErg(stil, erg, AktSt.U, nullptr);
     }
     if (aktiv)
         M->MdiArea->setActiveSubWindow(aktiv);

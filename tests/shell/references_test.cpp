@@ -221,6 +221,30 @@ TEST_F(Verweise, TitleReferenceTakesTheMarkedWordsOfItsDisplay)
 
 // "Stellenliste laden" asks for a file in the passage-list folder and shows
 // the list in a new text window; an empty list is error 31.
+// Parallel lists open beside the active window, each in a text window of
+// the template assigned to text displays; a list of the book already shown
+// and an empty list open nothing.
+TEST_F(Verweise, ParallelListsOpenWithTheTemplateOfTextDisplays)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ohneStartfenster(mf);
+    TOperatorenStellenListe anderesBuch, gleichesBuch, leer;
+    anderesBuch.StelleDazu(TStelle::Create(1, 53, 2, 1));
+    gleichesBuch.StelleDazu(TStelle::Create(1, 50, 3, 1));
+    const TStelle akt = TStelle::Create(1, 50, 1, 1);
+    GlobalFensterKomm->FkVerweisSynopse(nullptr, akt, &gleichesBuch, &leer, &anderesBuch, nullptr,
+                                        nullptr);
+    processPendingEvents();
+    const QList<QMdiSubWindow *> fenster = mf.MdiArea->subWindowList();
+    ASSERT_EQ(fenster.size(), 1);
+    auto *t = dynamic_cast<TWidgetTextanzeige *>(fenster.at(0)->widget());
+    ASSERT_NE(t, nullptr);
+    const QString erwartet = VorlageFuer(1, 0).Bez;
+    EXPECT_FALSE(erwartet.isEmpty());
+    EXPECT_EQ(t->TextAnzeige->AO->Stil().Bez, erwartet);
+}
+
 TEST_F(Verweise, LoadPassageListFromTheRibbon)
 {
     ini(mitWerk());
