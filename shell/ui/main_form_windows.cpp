@@ -3,6 +3,8 @@
 #include "shell/ui/main_form_logic.h"
 
 #include "bibhandler/handler/bib_handler.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/topics.h"
 #include "bibhandler/ui/moving_text_display.h"
 #include "core/configuration_io.h"
 #include "core/file_utils.h"
@@ -151,6 +153,8 @@ void TMainForm::FkGeaendertHint()
         hint.replace(QStringLiteral("  "), QStringLiteral(" "));
     M->StatusHint->setText(hint.isEmpty() ? QStringLiteral(" ") : hint);
     M->StatusThema->setVisible(GlobalVerfuegbar[vfgThemen]);
+    if (GlobalVerfuegbar[vfgThemen] && GlobalThemenListe)
+        M->StatusThema->setText(GlobalThemenListe->ThemaBezeichnung());
 }
 
 void TMainForm::FkGeaendertAnzeigeFonts()

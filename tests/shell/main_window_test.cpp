@@ -11,6 +11,8 @@
 #include "bibhandler/ui/note_dialog.h"
 #include "bibhandler/ui/text_display_host.h"
 #include "bibhandler/ui/text_presentation_dialog.h"
+#include "bibhandler/notes/notes_life_cycle.h"
+#include "bibhandler/notes/topics.h"
 #include "bibhandler/ui/transfer_clipboard.h"
 #include "bibhandler/export/word_processor_transfer.h"
 #include "core/command_line.h"
@@ -46,6 +48,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -580,6 +583,37 @@ TEST_F(MainWindow, TemplateCommandsWithoutOwnTemplates)
     EXPECT_TRUE(mf.aclMain->Find(QStringLiteral("AcAVorlage10"))
                     ->text()
                     .startsWith(QStringLiteral("10. ")));
+}
+
+// The status bar's hint is one line, and its topic field names the current
+// topic while topics are available.
+TEST_F(MainWindow, StatusBarShowsTheHintOnOneLineAndTheCurrentTopic)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    ASSERT_NE(GlobalThemenListe, nullptr);
+    struct Fall {
+        const char *hint;
+        const char *gezeigt;
+    };
+    for (const Fall &f : {Fall{"Zeile 1\r\nZeile 2", "Zeile 1 Zeile 2"},
+                          Fall{"a\nb\rc", "a b c"}, Fall{"viel    Platz", "viel Platz"},
+                          Fall{"", " "}}) {
+        mf.StatusHint->setText(QString::fromUtf8(f.hint));
+        GlobalFensterKomm->FkGeaendertHint();
+        EXPECT_EQ(mf.StatusHint->text(), QString::fromUtf8(f.gezeigt)) << f.hint;
+    }
+    GlobalVerfuegbar[vfgThemen] = true;
+    GlobalThemenListe->AktThema = QStringLiteral("psalmen");
+    GlobalFensterKomm->FkGeaendertHint();
+    EXPECT_FALSE(mf.StatusThema->isHidden());
+    EXPECT_EQ(mf.StatusThema->text(), QStringLiteral("psalmen"));
+    GlobalThemenListe->AktThema.clear();
+    GlobalFensterKomm->FkGeaendertHint();
+    EXPECT_EQ(mf.StatusThema->text(), GlobalThemenListe->ThemaBezeichnung());
+    GlobalVerfuegbar[vfgThemen] = false;
+    GlobalFensterKomm->FkGeaendertHint();
+    EXPECT_TRUE(mf.StatusThema->isHidden());
 }
 
 TEST(MainFormHelper, SkinsGalleryAndFormNames)
