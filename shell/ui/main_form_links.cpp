@@ -95,7 +95,10 @@ void TMainForm::DateiVerweisOeffnen(TVerweisInfo &Info)
         werk = GlobalBibHandler->BibNrAnhandUebers(Info.St.U);
     TDateiArt art;
     DateiArtAnhandExtension(text, art);
-    CreateTextvI(werk, uint16_t(art.Art), text, VorlageFuer(7, 0), nurAnzeige);
+    // A work's document is taken from the work itself, by its own name.
+    const QString datei = werk != 0 && QFileInfo(text).isAbsolute() ? QFileInfo(text).fileName()
+                                                                     : text;
+    CreateTextvI(werk, uint16_t(art.Art), datei, VorlageFuer(7, 0), nurAnzeige);
 }
 
 void TMainForm::DateiVerweisImNebenfenster(TVerweisInfo &Info)

@@ -5,10 +5,13 @@
 #include "bibhandler/handler/bib_handler.h"
 #include "bibhandler/handler/passage_helpers.h"
 #include "core/configuration_io.h"
+#include "core/program_helpers.h"
+#include "platform/paths.h"
 #include "core/ui/file_dialog.h"
 #include "shell/ui/analysis_hooks.h"
 #include "shell/ui/hymnal_hook.h"
 #include "shell/ui/main_form_internal.h"
+#include "textengine/works/bible_work.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/lists/word_list.h"
 #include "core/message_dialogs.h"
@@ -20,6 +23,7 @@
 #include "shell/ui/text_display_widget.h"
 #include "core/vocabulary/last_error.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,6 +62,74 @@ bool TMainForm::FkSendAppInfo(TVerweisInfo &Info)
     }
 }
 
+namespace {
+
+// A file of the personal folder named by a reference; empty when there is none.
+QString imPersoenlichenOrdner(const QString &Name)
+{
+    if (!IstSichererModulDateiname(Name))
+        return QString();
+    const QString pfad = platform::findPathCaseInsensitive(
+        platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
+    return !pfad.isEmpty() && QFileInfo(pfad).isFile() ? pfad : QString();
+}
+
+// The file of a document reference as a full path: "D" in the personal
+// folder or its work, "d" (beside a passage) in the personal folder. A file that
+// is not there is reported, except to the side windows, which show nothing.
+bool dokumentFinden(TMainForm &MF, TVerweisInfo &Info)
+{
+    const bool still = Info.tc == azInfo || Info.tc == azMaushand;
+    QString pfad;
+    if (Info.VTyp == u'D') {
+        Info.FText.remove(QChar(29));
+        if (Info.FText.toLower().contains(QLatin1String(".hed")))
+            Info.FText = Info.FText.left(Info.FText.lastIndexOf(QLatin1Char('.')))
+                         + QStringLiteral(".doc");
+        // Pictures, pages and maps are fetched from the work by their name
+        // by the windows that show them.
+        if (Info.FText.contains(QLatin1Char(':'))
+            || TVerweisFileInfo::IstFuerGrafikanzeige(Info.FText)
+            || TVerweisFileInfo::IstFuerHtmlAnzeige(Info.FText)
+            || TVerweisFileInfo::IstFuerKartenAnzeige(Info.FText))
+            return true;
+        pfad = imPersoenlichenOrdner(Info.FText);
+        IWerk *w = GlobalBibHandler && Info.St.U != 0 && Info.St.U != 255
+                       ? GlobalBibHandler->Get_Werk(Info.St.U)
+                       : nullptr;
+        // The work's own file, else its archive member in the temporary folder.
+        if (pfad.isEmpty() && w && IstSichererModulDateiname(Info.FText)) {
+            pfad = w->Dateisuchen(Info.FText);
+            if (pfad.isEmpty())
+                pfad = w->HoleTvzDatei(main_form::folder(vt2Temp), Info.FText, false);
+            LoescheFehler();
+        }
+        if (pfad.isEmpty() && still) {
+            Info.FText.clear();
+            return true;
+        }
+    } else {
+        if (GlobalBibHandler) {
+            GlobalBibHandler->StelleOK(Info.St);
+            if (ZeigeUndLoescheFehler(MF.M))
+                return false;
+        }
+        pfad = imPersoenlichenOrdner(Info.FText);
+    }
+    if (!pfad.isEmpty()) {
+        Info.FText = pfad;
+        return true;
+    }
+    SetzeFehlerMitText(18, Info.FText);
+    if (still)
+        LoescheFehler();
+    else
+        ZeigeUndLoescheFehler(MF.M);
+    return false;
+}
+
+} // namespace
+
 bool TMainForm::FkParallel(TVerweisInfo Info)
 {
     if (Info.FText.isEmpty() && Info.tc == azVerweis)
@@ -88,6 +160,9 @@ bool TMainForm::FkParallel(TVerweisInfo Info)
         Info.St.U = u;
     } else if (v == u'L' || v == u'T' || v == u'W' || v == u'Z') {
         Info.AnzTyp = 1;
+    } else if (v == u'D' || v == u'd') {
+        if (!dokumentFinden(*this, Info))
+            return false;
     } else if (!Info.FText.isEmpty() && Info.FText.at(0) == QChar(24)) {
         Info.FText.remove(0, 1);
         for (qsizetype i = 0; i < Info.FText.size(); ++i) {

@@ -171,6 +171,87 @@ TEST_F(Dokumente, AWorksDocumentAlwaysGetsANewWindowAndTheWorksFileStays)
     EXPECT_EQ(mf.WidgetMDIChildCount(), 2);
 }
 
+// A document reference opens the file of its work or of the personal folder
+// ("d": the personal folder only); one whose file is missing reports error 18,
+// except when it is only shown as information, and opens nothing.
+TEST_F(Dokumente, ADocumentReferenceOpensTheFileOfItsWorkOrReportsItMissing)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    registrieren();
+    ohneStartfenster(mf);
+    const QString werk = dir.path() + QStringLiteral("/KompData/Bibel57");
+    datei(werk + QStringLiteral("/Einleitung.rtf"));
+    datei(personal() + QStringLiteral("/Brief.rtf"));
+    datei(personal() + QStringLiteral("/Alt.doc"));
+    struct Fall {
+        QChar vTyp;
+        TypSC tc;
+        const char *text;
+        QString geoeffnet; // empty: no window
+        bool gemeldet;
+    };
+    const Fall faelle[] = {
+        {u'D', azVerweis, "Einleitung.rtf", werk + QStringLiteral("/Einleitung.rtf"), false},
+        {u'D', azVerweis, "Brief.rtf", personal() + QStringLiteral("/Brief.rtf"), false},
+        {u'D', azVerweis, "Alt.hed", personal() + QStringLiteral("/Alt.doc"), false},
+        {u'd', azVerweis, "Brief.rtf", personal() + QStringLiteral("/Brief.rtf"), false},
+        {u'd', azVerweis, "Einleitung.rtf", QString(), true},
+        {u'D', azVerweis, "fehlt.rtf", QString(), true},
+        {u'D', azInfo, "fehlt.rtf", QString(), false},
+        {u'D', azMaushand, "fehlt.rtf", QString(), false},
+        {u'd', azInfo, "fehlt.rtf", QString(), false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        dialoge->Aufrufe.clear();
+        TVerweisInfo info;
+        info.Clear();
+        info.tc = f.tc;
+        info.VTyp = f.vTyp;
+        info.FText = QString::fromUtf8(f.text);
+        info.St = TStelle::Create(1, 53, 1, 1);
+        info.AufSt = info.St;
+        // A ".doc" goes to the internal word processor, not to the desktop.
+        GlobalVerfuegbar[vfgTx4Ole] = true;
+        GlobalVerfuegbar[vfgIntTextv] = true;
+        const bool ergebnis = GlobalFensterKomm->FkParallel(info);
+        processPendingEvents();
+        EXPECT_EQ(ergebnis, !f.geoeffnet.isEmpty());
+        bool meldung = false;
+        for (const TTskDlgAufruf &a : dialoge->Aufrufe)
+            meldung = meldung || a.Msg.contains(QString::fromUtf8(f.text));
+        EXPECT_EQ(meldung, f.gemeldet);
+        if (f.geoeffnet.isEmpty()) {
+            EXPECT_EQ(mf.WidgetMDIChildCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(mf.WidgetMDIChildCount(), 1);
+        auto *t = dynamic_cast<TTestTextv *>(mf.GetWidgetMDIChildren(0)->Widget());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(QFileInfo(t->Datei).canonicalFilePath(), QFileInfo(f.geoeffnet).canonicalFilePath());
+        EXPECT_EQ(t->Inhalt, QStringLiteral("geladen"));
+        EXPECT_EQ(t->NurAnzeige, f.vTyp == u'D');
+        ohneStartfenster(mf);
+    }
+    // A work that keeps its documents gives them read-only from itself.
+    GlobalBibHandler->GetBibel(1)->GetDesc()->Ist.Einschliessen(tis2MitTvz);
+    TVerweisInfo info;
+    info.Clear();
+    info.tc = azVerweis;
+    info.VTyp = u'D';
+    info.FText = QStringLiteral("Einleitung.rtf");
+    info.St = TStelle::Create(1, 53, 1, 1);
+    EXPECT_TRUE(GlobalFensterKomm->FkParallel(info));
+    processPendingEvents();
+    ASSERT_EQ(mf.WidgetMDIChildCount(), 1);
+    auto *t = dynamic_cast<TTestTextv *>(mf.GetWidgetMDIChildren(0)->Widget());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->BibNr, GlobalBibHandler->BibNrAnhandUebers(1));
+    EXPECT_TRUE(t->NurAnzeige);
+    EXPECT_EQ(t->Inhalt, QStringLiteral("geladen"));
+}
+
 TEST_F(Dokumente, AServiceFormIsMadeFromItsTemplateUnlessTheUserOpensTheOldOne)
 {
     ini(mitWerk());
