@@ -39,6 +39,7 @@
 #include "shell/ui/olb_import_hook.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/format/file_access.h"
+#include "textengine/works/bible_work.h"
 #include "core/vocabulary/last_error.h"
 
 #include <QApplication>
@@ -229,6 +230,29 @@ void TMainForm::LoadedBefore()
     SpracheLaden(GlobalLang ? GlobalLang->Sprachkuerzel : QStringLiteral("OvDeu"));
     GlobalLadeModulDateiInStream = LadeModulDateiInStream;
     GlobalLadeModulDateiInListe = LadeModulDateiInListe;
+    // Beyond the personal folder a module's file is looked for in the loaded
+    // work: its own folders, then its packed archive.
+    GlobalModulDateiZugriff.WerkZuSlot = [](TAnzBib Slot) -> IWerk * {
+        return GlobalBibHandler && Slot != 0 && Slot != 255 ? GlobalBibHandler->Get_Werk(Slot)
+                                                            : nullptr;
+    };
+    GlobalModulDateiZugriff.Dateisuchen = [](IWerk *Werk, const QString &Name) {
+        WerkSperre sperre;
+        // A file that is not there is no error of the caller's request.
+        const bool fehlerVorher = HoleFehler() != 0;
+        const QString pfad = Werk ? Werk->Dateisuchen(Name) : QString();
+        if (!fehlerVorher)
+            LoescheFehler();
+        return pfad;
+    };
+    GlobalModulDateiZugriff.AusArchiv = [](IWerk *Werk, const QString &Name, QByteArray &Daten) {
+        WerkSperre sperre;
+        const bool fehlerVorher = HoleFehler() != 0;
+        const bool ok = Werk && Werk->HoleTvzDatei2Stream(Name, Daten);
+        if (!fehlerVorher)
+            LoescheFehler();
+        return ok;
+    };
 }
 
 void TMainForm::LoadedAfter()

@@ -395,6 +395,28 @@ TEST_F(Dokumente, ServiceBookCommandMakesTheDocumentFromTheWorksTemplate)
     EXPECT_EQ(hinweise.size(), 2);
 }
 
+// The service form's template is the work's own file when the personal
+// folder has no copy of it.
+TEST_F(Dokumente, TheServiceFormTemplateComesFromTheWork)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    registrieren();
+    ohneStartfenster(mf);
+    datei(dir.path() + QStringLiteral("/KompData/Bibel57/Form_Haupt.txm"));
+    const TTerminDlgHook dialog = [](QWidget *, TTerminDlgErgebnis &e) {
+        e.TerminWahl = QDate(2026, 12, 20);
+        return true;
+    };
+    ServicebuchFormularErzeugen(mf, dialog, GlobalBibHandler->BibNrAnhandUebers(1),
+                                QStringLiteral("GD"), QStringLiteral("ZIv"), 1);
+    ASSERT_EQ(mf.WidgetMDIChildCount(), 1);
+    auto *f = dynamic_cast<TTestTextv *>(mf.GetWidgetMDIChildren(0)->Widget());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QFileInfo(f->Datei).fileName(), QStringLiteral("GD2026-12-20.txm"));
+    EXPECT_EQ(f->Aufrufe.size(), 1);
+}
+
 TEST_F(Dokumente, PeriodicalCommandMakesTheTemplatesDocumentAndFillsIt)
 {
     ini(mitWerk());
