@@ -117,6 +117,9 @@ void TMainForm::FkRepaint()
         for (QMdiSubWindow *s : M->MdiArea->subWindowList())
             if (IWidget *w = widgetOf(s))
                 w->WgAnzeigeAktualisieren();
+    QDockWidget *karte = M->DockPanel(QStringLiteral("dxDockPanelKarte"));
+    if (karte && karte->isVisible() && MFD->NebenfensterKarte)
+        MFD->NebenfensterKarte->WgAnzeigeAktualisieren();
     QDockWidget *text = M->DockPanel(QStringLiteral("dxDockPanelText"));
     if (text && text->isVisible() && MFD->NebenfensterAnzeige)
         MFD->NebenfensterAnzeige->WgAnzeigeAktualisieren();

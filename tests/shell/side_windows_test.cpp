@@ -59,7 +59,41 @@ protected:
     }
 };
 
+// A map widget as far as the side panel sees it: it counts its refreshes.
+class TTestKarte : public TFrameWidgetBase {
+public:
+    using TFrameWidgetBase::TFrameWidgetBase;
+    TWidgetType WgTyp() const override { return wtKarte; }
+    void WgAnzeigeAktualisieren() override { ++Aktualisiert; }
+    int Aktualisiert = 0;
+};
+
 } // namespace
+
+// A repaint of the main window refreshes the side map while its panel shows.
+TEST_F(Nebenfenster, ARepaintRefreshesTheSideMapWhileItsPanelShows)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtKarte, [](QWidget *o) -> TFrameWidgetBase * { return new TTestKarte(o); });
+    GlobalKfgObjekt->SetBool(kbWlNebenfKarte, true);
+    mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+    mf.MF->ToolWindowNebenfensterVisibleChanged();
+    processPendingEvents();
+    auto *karte = dynamic_cast<TTestKarte *>(mf.MFD->NebenfensterKarte);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->objectName(), QStringLiteral("FrameKarte_NebenfensterKarte"));
+    const int vorher = karte->Aktualisiert;
+    GlobalFensterKomm->FkRepaint();
+    EXPECT_EQ(karte->Aktualisiert, vorher + 1);
+    GlobalKfgObjekt->SetBool(kbWlNebenfKarte, false);
+    mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+    processPendingEvents();
+    GlobalFensterKomm->FkRepaint();
+    EXPECT_EQ(karte->Aktualisiert, vorher + 1);
+    GlobalWidgetFactory->RegisterWidgetClass(wtKarte, nullptr);
+}
 
 TEST_F(Nebenfenster, EachPanelHidesShowsAndIsRememberedAcrossARestart)
 {
