@@ -134,8 +134,9 @@ void TMainForm::FkSetVfgInAbhaengigVonBibelUndErweitert()
     QDockWidget *text = M->DockPanel(QStringLiteral("dxDockPanelText"));
     // The works with help, as HilfeZuTexten listed them.
     const auto *hilfeListe = M->findChild<QMenu *>(QStringLiteral("dxBarListItemTextausgaben"));
+    // Open counts, also behind another tab and before the main window shows.
     MFhMC->SetVfgInAbhaengigVonBibelUndErweitert(hilfeListe ? int(hilfeListe->actions().size()) : 0,
-                                                 text && text->isVisible());
+                                                 PanelSichtbar(text));
     SetzeVfgnVerlage();
     NebenfensterInhaltVerfuegbarSetzen();
 }

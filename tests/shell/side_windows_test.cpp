@@ -148,6 +148,26 @@ TEST_F(Nebenfenster, ChangedSideWindowSettingsReachThePanels)
     }
 }
 
+// The side text display counts as a target while its panel is open, also
+// while the main window is not shown (as at start, when the works load).
+TEST_F(Nebenfenster, AnOpenTextPanelIsATargetBeforeTheMainWindowShows)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    for (const bool offenGesetzt : {true, false}) {
+        SCOPED_TRACE(offenGesetzt);
+        mf.show();
+        GlobalKfgObjekt->SetBool(kbWlNebenfText, offenGesetzt);
+        mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+        processPendingEvents();
+        mf.hide();
+        processPendingEvents();
+        GlobalFensterKomm->FkSetVfgInAbhaengigVonBibelUndErweitert();
+        EXPECT_EQ(GlobalVerfuegbar[vfgAktNfTxt], offenGesetzt);
+    }
+    mf.show();
+}
+
 TEST_F(Nebenfenster, TheSideTextDisplayIsMadeWhenItsPanelFirstShows)
 {
     ini(mitWerk() + QStringLiteral("[Werkzeugleisten]\nNebenfenster=0\nNebenfenster2=1\n"));
