@@ -7,6 +7,7 @@
 #include "bibhandler/ui/text_display_host.h"
 #include "core/configuration_io.h"
 #include "core/language.h"
+#include "core/program_report.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "shell/availability.h"
@@ -127,6 +128,7 @@ void TMainForm::FkInitBib(bool CheckeReihenfolge)
     HilfeZuTexten();
     UpdateSymbolleisten();
     NebenfensterInhaltUndTaAuswahlSetzen();
+    VorfuehrungenErmitteln();
 }
 
 void TMainForm::FkSetVfgInAbhaengigVonBibelUndErweitert()

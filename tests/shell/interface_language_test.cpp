@@ -10,6 +10,7 @@
 #include "core/code_pages.h"
 #include "core/engine_services.h"
 #include "core/font_registry.h"
+#include "core/program_report.h"
 #include "core/ini_engine.h"
 #include "core/vesk_ini.h"
 
@@ -187,6 +188,30 @@ TEST_F(Oberflaeche, TheHelpListNamesTheWorksWithAHelpFile)
     EXPECT_TRUE(liste->actions().isEmpty());
     GlobalFensterKomm->FkSetVfgInAbhaengigVonBibelUndErweitert();
     EXPECT_FALSE(GlobalVerfuegbar[vfgMnHTxG0]);
+}
+
+// The demonstrations command is offered when the program folder holds the
+// demonstrations' folder, as found when the works are loaded.
+TEST_F(Oberflaeche, TheDemonstrationsAreFoundWhenTheWorksLoad)
+{
+    for (const bool mitOrdner : {false, true}) {
+        SCOPED_TRACE(mitOrdner);
+        ini(mitWerk());
+        const QString ordner = QFileInfo(programm).absolutePath() + QLatin1Char('/')
+                               + QString::fromUtf8(kVorfuehrungenOrdner);
+        if (mitOrdner)
+            ASSERT_TRUE(QDir().mkpath(ordner));
+        starten();
+        EXPECT_EQ(GlobalVerfuegbar[vfgVorfuehr], mitOrdner);
+        QDir(ordner).removeRecursively();
+        dialoge->Antworten = {mrYes, mrYes, mrYes};
+        lauf->MainForm->close();
+        lauf->Ende();
+        lauf.reset();
+        DoneBibHandler();
+        VerfuegbarZuruecksetzen();
+        LoescheFehler();
+    }
 }
 
 // Display fonts changed in the settings are used from the next drawing on,
