@@ -29,6 +29,7 @@
 #include "shell/ui/service_form_hook.h"
 #include "shell/ui/settings_dialog_hook.h"
 #include "shell/ui/text_display_widget.h"
+#include "textengine/format/file_access.h"
 
 #include <algorithm>
 #include <iterator>
@@ -103,7 +104,10 @@ IWidget *TMainForm::CreateTextvI(int32_t ABibNr, uint16_t Fileformat, const QStr
 
 void TMainForm::FkTextdateiOeffnen(const QString &Dateiname)
 {
-    CreateTextvI(0, 1, Dateiname, TStil(), false);
+    // The kind follows the extension; an unknown one opens as plain text.
+    TDateiArt art;
+    DateiArtAnhandExtension(Dateiname, art);
+    CreateTextvI(0, uint16_t(art.Art), Dateiname, VorlageFuer(7, 0), false);
 }
 
 void TMainForm::FkMapdateiOeffnen(const QString &Dateiname)

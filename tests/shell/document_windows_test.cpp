@@ -25,8 +25,9 @@ public:
     TWidgetType WgTyp() const override { return wtTextver; }
     QString WgFormname() const override { return QStringLiteral("TTextverForm"); }
     void NachCreateFile(QWidget *, int32_t ABibNr, uint16_t Fileformat, const QString &ADateiname,
-                        const TStil &, bool ANurAnzeige) override
+                        const TStil &AStil, bool ANurAnzeige) override
     {
+        Vorlage = AStil.Bez;
         BibNr = ABibNr;
         Format = Fileformat;
         Datei = ADateiname;
@@ -76,7 +77,7 @@ public:
     QStringList Aufrufe;
     int32_t BibNr = 0;
     uint16_t Format = 0;
-    QString Datei, Inhalt;
+    QString Datei, Inhalt, Vorlage;
     bool NurAnzeige = false;
     int Captions = 0, Status = 0, Ergebnisse = 0;
     std::vector<bool> Vorne;
@@ -250,6 +251,36 @@ TEST_F(Dokumente, ADocumentReferenceOpensTheFileOfItsWorkOrReportsItMissing)
     EXPECT_EQ(t->BibNr, GlobalBibHandler->BibNrAnhandUebers(1));
     EXPECT_TRUE(t->NurAnzeige);
     EXPECT_EQ(t->Inhalt, QStringLiteral("geladen"));
+}
+
+// A document opened by its name (from the favourites) opens as the kind its
+// extension names, with the template assigned to documents.
+TEST_F(Dokumente, ADocumentOpensAsTheKindOfItsExtension)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    registrieren();
+    ohneStartfenster(mf);
+    struct Fall {
+        const char *name;
+        uint16_t format;
+    };
+    for (const Fall &f : {Fall{"Brief.rtf", 3}, Fall{"Notiz.txt", 1}, Fall{"Seite.htm", 5},
+                          Fall{"Daten.xyz", 1}}) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = personal() + QLatin1Char('/') + QString::fromUtf8(f.name);
+        datei(pfad);
+        GlobalFensterKomm->FkTextdateiOeffnen(pfad);
+        processPendingEvents();
+        ASSERT_EQ(mf.WidgetMDIChildCount(), 1);
+        auto *t = dynamic_cast<TTestTextv *>(mf.GetWidgetMDIChildren(0)->Widget());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Format, f.format);
+        EXPECT_EQ(t->Vorlage, VorlageFuer(7, 0).Bez);
+        EXPECT_FALSE(t->NurAnzeige);
+        ohneStartfenster(mf);
+    }
+    EXPECT_FALSE(VorlageFuer(7, 0).Bez.isEmpty());
 }
 
 TEST_F(Dokumente, AServiceFormIsMadeFromItsTemplateUnlessTheUserOpensTheOldOne)
