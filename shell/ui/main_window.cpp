@@ -312,6 +312,8 @@ void TVollMainForm::ribbonAufbauen()
                 if (item.caption)
                     b->setProperty("ExplicitCaption", QString::fromUtf8(item.caption));
             }
+            if (std::string_view(g.caption) == "Steuerung")
+                nebenfensterMenueAufbauen(tab, group);
         }
         if (t.hidden)
             dxRibbon->setTabHidden(tab, true);
@@ -348,6 +350,25 @@ void TVollMainForm::fensterlisteAufbauen(int tab, int group)
     });
     QToolButton *b = dxRibbon->addAction(tab, group, a, QStringLiteral("F"));
     b->setObjectName(QStringLiteral("dxbtndxBarListItemFFenster"));
+    b->setPopupMode(QToolButton::InstantPopup);
+}
+
+// "Nebenfenster anzeigen": the switches of the seven side panels.
+void TVollMainForm::nebenfensterMenueAufbauen(int tab, int group)
+{
+    auto *a = new QAction(QStringLiteral("Nebenfenster anzeigen"), this);
+    a->setObjectName(QStringLiteral("dxrbNebenfensterAnzeigen"));
+    a->setToolTip(QStringLiteral("Sichtbarkeit von Nebenfenster festlegen"));
+    a->setStatusTip(a->toolTip());
+    auto *menu = new QMenu(this);
+    for (const char *n : {"AcMfNebenfensterInhalt", "AcMfNebenfensterFavoriten",
+                          "AcMfNebenfensterVerlauf", "AcMfNebenfensterGrafik", "AcMfNebenfensterText",
+                          "AcMfNebenfensterKarte", "AcMfNebenfensterRecherche"})
+        if (TVeskAction *s = aclMainForm->Find(QString::fromLatin1(n)))
+            menu->addAction(s);
+    a->setMenu(menu);
+    QToolButton *b = dxRibbon->addAction(tab, group, a);
+    b->setObjectName(QStringLiteral("dxbtndxrbNebenfensterAnzeigen"));
     b->setPopupMode(QToolButton::InstantPopup);
 }
 

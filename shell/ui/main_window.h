@@ -142,6 +142,7 @@ protected:
 private:
     void ribbonAufbauen();
     void fensterlisteAufbauen(int tab, int group);
+    void nebenfensterMenueAufbauen(int tab, int group);
     void dockPanelsAufbauen();
     void statusleisteAufbauen();
     void befehleVerbinden();

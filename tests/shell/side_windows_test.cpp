@@ -8,7 +8,11 @@
 #include "core/configuration_io.h"
 #include "shell/ui/main_form_logic.h"
 
+#include "platform/ui/ribbon.h"
+
 #include <QDockWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QTabBar>
 
 #include <algorithm>
@@ -166,6 +170,40 @@ TEST_F(Nebenfenster, AnOpenTextPanelIsATargetBeforeTheMainWindowShows)
         EXPECT_EQ(GlobalVerfuegbar[vfgAktNfTxt], offenGesetzt);
     }
     mf.show();
+}
+
+// The window tab offers the seven panel switches in "Nebenfenster anzeigen".
+TEST_F(Nebenfenster, TheWindowTabOffersThePanelSwitches)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    auto *knopf = mf.findChild<QToolButton *>(QStringLiteral("dxbtndxrbNebenfensterAnzeigen"));
+    ASSERT_NE(knopf, nullptr);
+    EXPECT_EQ(knopf->text().replace(u'\n', u' '), QStringLiteral("Nebenfenster anzeigen"));
+    QAction *aktion = platform::Ribbon::actionOf(knopf);
+    ASSERT_NE(aktion, nullptr);
+    EXPECT_EQ(aktion->toolTip(), QStringLiteral("Sichtbarkeit von Nebenfenster festlegen"));
+    ASSERT_NE(aktion->menu(), nullptr);
+    QStringList namen;
+    for (QAction *a : aktion->menu()->actions())
+        namen << a->objectName();
+    EXPECT_EQ(namen, QStringList({QStringLiteral("AcMfNebenfensterInhalt"),
+                                  QStringLiteral("AcMfNebenfensterFavoriten"),
+                                  QStringLiteral("AcMfNebenfensterVerlauf"),
+                                  QStringLiteral("AcMfNebenfensterGrafik"),
+                                  QStringLiteral("AcMfNebenfensterText"),
+                                  QStringLiteral("AcMfNebenfensterKarte"),
+                                  QStringLiteral("AcMfNebenfensterRecherche")}));
+    // It sits in group "Steuerung" of tab "Fenster".
+    const int fenster = mf.dxRibbon->tabIndex(QStringLiteral("Fenster"));
+    ASSERT_GE(fenster, 0);
+    EXPECT_TRUE(mf.dxRibbon->buttons(fenster).contains(knopf));
+    // A switch from the menu shows its panel.
+    GlobalKfgObjekt->SetBool(kbWlNebenfVerlauf, false);
+    mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
+    aktion->menu()->actions().at(2)->trigger();
+    processPendingEvents();
+    EXPECT_TRUE(offen(mf, "dxDockPanelVerlauf"));
 }
 
 TEST_F(Nebenfenster, TheSideTextDisplayIsMadeWhenItsPanelFirstShows)
