@@ -353,6 +353,15 @@ void TVollMainForm::fensterlisteAufbauen(int tab, int group)
     b->setPopupMode(QToolButton::InstantPopup);
 }
 
+QMenu *TVollMainForm::createPopupMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("dxBarPopupMenuWerzeugleisten"));
+    for (TVeskAction *a : aclMainForm->Actions)
+        menu->addAction(a);
+    return menu;
+}
+
 // "Nebenfenster anzeigen": the switches of the seven side panels.
 void TVollMainForm::nebenfensterMenueAufbauen(int tab, int group)
 {

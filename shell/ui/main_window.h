@@ -32,6 +32,8 @@ class TVollMainForm : public TMyMainForm {
 public:
     explicit TVollMainForm(TDM *ADM, QWidget *parent = nullptr);
     ~TVollMainForm() override;
+    // The popup of the dock sites: the toolbar and side-panel switches.
+    QMenu *createPopupMenu() override;
 
     // The logic and what it shares with the form.
     std::unique_ptr<TMainFormData> MFD;

@@ -16,6 +16,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <memory>
 
 using namespace textfenster;
 
@@ -198,6 +199,12 @@ TEST_F(Nebenfenster, TheWindowTabOffersThePanelSwitches)
     const int fenster = mf.dxRibbon->tabIndex(QStringLiteral("Fenster"));
     ASSERT_GE(fenster, 0);
     EXPECT_TRUE(mf.dxRibbon->buttons(fenster).contains(knopf));
+    // The popup of the dock sites holds all nineteen switches.
+    std::unique_ptr<QMenu> popup(mf.createPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("dxBarPopupMenuWerzeugleisten"));
+    EXPECT_EQ(popup->actions().size(), 19);
+    EXPECT_TRUE(popup->actions().contains(aktion->menu()->actions().at(2)));
     // A switch from the menu shows its panel.
     GlobalKfgObjekt->SetBool(kbWlNebenfVerlauf, false);
     mf.MF->HoleObjekt()->VisibleKfgToDockPanel();
