@@ -185,66 +185,81 @@ QStringList TMainFormHelperDX::FillGallery()
     return r;
 }
 
+namespace {
+// The gallery's captions: the pack's English names and their German ones.
+const char *const kGalerieTexte[][2] = {
+    {"Standard Skins", "Standard Designs"},
+    {"Built-In Look & Feel Styles", "Eingebaute Designs"},
+    {"Office Skins", "Office Designs"},
+    {"Black", "Schwarz"},
+    {"Blue", "Blau"},
+    {"Blueprint", "Blaupause"},
+    {"Caramel", "Karamel"},
+    {"Coffee", "Kaffee"},
+    {"Darkroom", "Darkroom"},
+    {"DarkSide", "DarkSide"},
+    {"DevExpressDarkStyle", "DevExpressDunkel"},
+    {"DevExpressStyle", "DevExpress"},
+    {"Foggy", "Neblig"},
+    {"Glass Oceans", "Gläserner Ozean"},
+    {"High Contrast", "Hoher Kontrast"},
+    {"iMaginary", "iMaginary"},
+    {"Lilian", "Lilian"},
+    {"Liquid Sky", "Flüssiger Himmel"},
+    {"London Liquid Sky", "London Himmel"},
+    {"McSkin", "McDesign"},
+    {"Metropolis", "Metropolis"},
+    {"Metropolis Dark", "Metropolis Dunkel"},
+    {"Money Twins", "Money Twins"},
+    {"Office 2007 Black", "Office 2007 Schwarz"},
+    {"Office 2007 Blue", "Office 2007 Blau"},
+    {"Office 2007 Green", "Office 2007 Grün"},
+    {"Office 2007 Pink", "Office 2007 Pink"},
+    {"Office 2007 Silver", "Office 2007 Silber"},
+    {"Office 2010 Black", "Office 2010 Schwarz"},
+    {"Office 2010 Blue", "Office 2010 Blau"},
+    {"Office 2010 Silver", "Office 2010 Silber"},
+    {"Office 2013 Dark Gray", "Office 2013 Dunkelgrau"},
+    {"Office 2013 Light Gray", "Office 2013 Hellgrau"},
+    {"Office 2013 White", "Office 2013 Weiß"},
+    {"Office 2016 Colorful", "Office 2016 farbig"},
+    {"Office 2016 Dark", "Office 2016 Dunkel"},
+    {"Pumpkin", "Pumpkin"},
+    {"Seven", "Seven"},
+    {"SevenClassic", "SevenClassic"},
+    {"Sharp", "Sharp"},
+    {"SharpPlus", "SharpPlus"},
+    {"Silver", "Silver"},
+    {"Springtime", "Frühling"},
+    {"Stardust", "Meteoritenstaub"},
+    {"Summer 2008", "Sommer 2008"},
+    {"The Asphalt World", "Asphalt"},
+    {"Valentine", "Valentin"},
+    {"Visual Studio 2013 Blue", "Visual Studio 2013 Blau"},
+    {"Visual Studio 2013 Dark", "Visual Studio 2013 Schwarz"},
+    {"Visual Studio 2013 Light", "Visual Studio 2013 Hell"},
+    {"VS2010", "Visual Studio 2010"},
+    {"Whiteprint", "Lichtpause"},
+    {"Xmas 2008 Blue", "Winter"}};
+} // namespace
+
 QString TMainFormHelperDX::TranslateGalleryCaption(const QString &Caption)
 {
-    static const char *const tabelle[][2] = {
-        {"Standard Skins", "Standard Designs"},
-        {"Built-In Look & Feel Styles", "Eingebaute Designs"},
-        {"Office Skins", "Office Designs"},
-        {"Black", "Schwarz"},
-        {"Blue", "Blau"},
-        {"Blueprint", "Blaupause"},
-        {"Caramel", "Karamel"},
-        {"Coffee", "Kaffee"},
-        {"Darkroom", "Darkroom"},
-        {"DarkSide", "DarkSide"},
-        {"DevExpressDarkStyle", "DevExpressDunkel"},
-        {"DevExpressStyle", "DevExpress"},
-        {"Foggy", "Neblig"},
-        {"Glass Oceans", "Gläserner Ozean"},
-        {"High Contrast", "Hoher Kontrast"},
-        {"iMaginary", "iMaginary"},
-        {"Lilian", "Lilian"},
-        {"Liquid Sky", "Flüssiger Himmel"},
-        {"London Liquid Sky", "London Himmel"},
-        {"McSkin", "McDesign"},
-        {"Metropolis", "Metropolis"},
-        {"Metropolis Dark", "Metropolis Dunkel"},
-        {"Money Twins", "Money Twins"},
-        {"Office 2007 Black", "Office 2007 Schwarz"},
-        {"Office 2007 Blue", "Office 2007 Blau"},
-        {"Office 2007 Green", "Office 2007 Grün"},
-        {"Office 2007 Pink", "Office 2007 Pink"},
-        {"Office 2007 Silver", "Office 2007 Silber"},
-        {"Office 2010 Black", "Office 2010 Schwarz"},
-        {"Office 2010 Blue", "Office 2010 Blau"},
-        {"Office 2010 Silver", "Office 2010 Silber"},
-        {"Office 2013 Dark Gray", "Office 2013 Dunkelgrau"},
-        {"Office 2013 Light Gray", "Office 2013 Hellgrau"},
-        {"Office 2013 White", "Office 2013 Weiß"},
-        {"Office 2016 Colorful", "Office 2016 farbig"},
-        {"Office 2016 Dark", "Office 2016 Dunkel"},
-        {"Pumpkin", "Pumpkin"},
-        {"Seven", "Seven"},
-        {"SevenClassic", "SevenClassic"},
-        {"Sharp", "Sharp"},
-        {"SharpPlus", "SharpPlus"},
-        {"Silver", "Silver"},
-        {"Springtime", "Frühling"},
-        {"Stardust", "Meteoritenstaub"},
-        {"Summer 2008", "Sommer 2008"},
-        {"The Asphalt World", "Asphalt"},
-        {"Valentine", "Valentin"},
-        {"Visual Studio 2013 Blue", "Visual Studio 2013 Blau"},
-        {"Visual Studio 2013 Dark", "Visual Studio 2013 Schwarz"},
-        {"Visual Studio 2013 Light", "Visual Studio 2013 Hell"},
-        {"VS2010", "Visual Studio 2010"},
-        {"Whiteprint", "Lichtpause"},
-        {"Xmas 2008 Blue", "Winter"}};
-    for (const auto &z : tabelle)
+    for (const auto &z : kGalerieTexte)
         if (Caption.compare(QString::fromUtf8(z[0]), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(z[1]);
     return Caption;
+}
+
+QString TMainFormHelperDX::GalleryCaption(const QString &SkinName)
+{
+    // The pack names a skin by its words: its resource name with blanks.
+    for (const auto &z : kGalerieTexte) {
+        QString englisch = QString::fromUtf8(z[0]);
+        if (englisch.remove(QLatin1Char(' ')).compare(SkinName, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(z[1]);
+    }
+    return TranslateGalleryCaption(SkinName);
 }
 
 QString TMainFormHelperDX::SetzeSkin(const QString &Skin)

@@ -85,6 +85,8 @@ public:
     static QStringList FillGallery();
     // The German caption of a skin or gallery group; unknown captions stay.
     static QString TranslateGalleryCaption(const QString &Caption);
+    // The German caption of a skin of the gallery, by its name.
+    static QString GalleryCaption(const QString &SkinName);
     // Applies a skin; the empty name, "Default" and "Standard - Verbessert"
     // mean "Office2016Colorful". Returns the name applied.
     QString SetzeSkin(const QString &Skin);

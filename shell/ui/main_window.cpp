@@ -314,6 +314,8 @@ void TVollMainForm::ribbonAufbauen()
             }
             if (std::string_view(g.caption) == "Steuerung")
                 nebenfensterMenueAufbauen(tab, group);
+            if (std::string_view(g.caption) == "Design")
+                skinGalerieAufbauen(tab, group);
         }
         if (t.hidden)
             dxRibbon->setTabHidden(tab, true);
@@ -360,6 +362,35 @@ QMenu *TVollMainForm::createPopupMenu()
     for (TVeskAction *a : aclMainForm->Actions)
         menu->addAction(a);
     return menu;
+}
+
+// "Auswahl Design ": the skins, the one in use checked; a choice is stored
+// and applied.
+void TVollMainForm::skinGalerieAufbauen(int tab, int group)
+{
+    auto *a = new QAction(QStringLiteral("Auswahl Design "), this);
+    a->setObjectName(QStringLiteral("dxSkinChooserGalleryItem1"));
+    auto *menu = new QMenu(this);
+    a->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        const QString aktuell = GlobalKfgObjekt ? GlobalKfgObjekt->GetString(ksSkin).trimmed()
+                                                : QString();
+        for (const QString &name : TMainFormHelperDX::FillGallery()) {
+            QAction *e = menu->addAction(TMainFormHelperDX::GalleryCaption(name));
+            e->setObjectName(name);
+            e->setCheckable(true);
+            e->setChecked(name == aktuell);
+            QObject::connect(e, &QAction::triggered, this, [this, name] {
+                if (GlobalKfgObjekt)
+                    GlobalKfgObjekt->SetString(ksSkin, name);
+                MF->FkGeaendertTheme();
+            });
+        }
+    });
+    QToolButton *b = dxRibbon->addAction(tab, group, a);
+    b->setObjectName(QStringLiteral("dxbtndxSkinChooserGalleryItem1"));
+    b->setPopupMode(QToolButton::InstantPopup);
 }
 
 // "Nebenfenster anzeigen": the switches of the seven side panels.

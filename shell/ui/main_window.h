@@ -145,6 +145,7 @@ private:
     void ribbonAufbauen();
     void fensterlisteAufbauen(int tab, int group);
     void nebenfensterMenueAufbauen(int tab, int group);
+    void skinGalerieAufbauen(int tab, int group);
     void dockPanelsAufbauen();
     void statusleisteAufbauen();
     void befehleVerbinden();

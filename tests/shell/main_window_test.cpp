@@ -24,6 +24,7 @@
 #include "core/single_instance.h"
 #include "platform/safe_file.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/skins.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/analysis_hooks.h"
@@ -49,6 +50,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -614,6 +617,55 @@ TEST_F(MainWindow, StatusBarShowsTheHintOnOneLineAndTheCurrentTopic)
     GlobalVerfuegbar[vfgThemen] = false;
     GlobalFensterKomm->FkGeaendertHint();
     EXPECT_TRUE(mf.StatusThema->isHidden());
+}
+
+// The skin gallery of the settings tab lists the 46 skins under their German
+// names; a choice is stored and applied.
+TEST_F(MainWindow, TheSkinGalleryStoresAndAppliesTheChosenSkin)
+{
+    ini(mitWerken());
+    TVollMainForm &mf = starten();
+    auto *knopf = mf.findChild<QToolButton *>(QStringLiteral("dxbtndxSkinChooserGalleryItem1"));
+    ASSERT_NE(knopf, nullptr);
+    const int tab = mf.dxRibbon->tabIndex(QStringLiteral("Einstellungen"));
+    ASSERT_GE(tab, 0);
+    EXPECT_TRUE(mf.dxRibbon->buttons(tab).contains(knopf));
+    QAction *galerie = platform::Ribbon::actionOf(knopf);
+    ASSERT_NE(galerie, nullptr);
+    EXPECT_EQ(galerie->text(), QStringLiteral("Auswahl Design "));
+    QMenu *menu = galerie->menu();
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    ASSERT_EQ(menu->actions().size(), 46);
+    const std::pair<const char *, const char *> faelle[] = {
+        {"Office2016Colorful", "Office 2016 farbig"},
+        {"GlassOceans", "Gläserner Ozean"},
+        {"VisualStudio2013Dark", "Visual Studio 2013 Schwarz"},
+        {"Xmas2008Blue", "Winter"},
+        {"iMaginary", "iMaginary"},
+        {"HighContrast", "Hoher Kontrast"}};
+    QAction *dunkel = nullptr;
+    for (QAction *e : menu->actions())
+        if (e->objectName() == QLatin1String("Office2016Dark"))
+            dunkel = e;
+    for (const auto &[name, text] : faelle) {
+        QAction *gefunden = nullptr;
+        for (QAction *e : menu->actions())
+            if (e->objectName() == QLatin1String(name))
+                gefunden = e;
+        ASSERT_NE(gefunden, nullptr) << name;
+        EXPECT_EQ(gefunden->text(), QString::fromUtf8(text)) << name;
+    }
+    ASSERT_NE(dunkel, nullptr);
+    dunkel->trigger();
+    EXPECT_EQ(GlobalKfgObjekt->GetString(ksSkin), QStringLiteral("Office2016Dark"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              platform::skinPalette(QStringLiteral("Office2016Dark")).color(QPalette::Window));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    for (QAction *e : menu->actions())
+        EXPECT_EQ(e->isChecked(), e->objectName() == QLatin1String("Office2016Dark"))
+            << e->objectName().toStdString();
+    platform::applySkin(QString::fromLatin1(platform::kDefaultSkin));
 }
 
 TEST(MainFormHelper, SkinsGalleryAndFormNames)
