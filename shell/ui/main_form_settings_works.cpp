@@ -17,12 +17,14 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/media_hook.h"
 #include "shell/ui/online_hook.h"
+#include "platform/ui/ribbon.h"
 #include "core/vocabulary/last_error.h"
 #include "core/write_errors.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMenu>
+#include <QToolButton>
 
 using main_form::settings;
 using main_form::settingsFile;
@@ -38,6 +40,25 @@ public:
     ComponentIntegrationLock(const ComponentIntegrationLock &) = delete;
     ComponentIntegrationLock &operator=(const ComponentIntegrationLock &) = delete;
 };
+
+// The input line's OK button drops down the result targets only while they
+// are available; otherwise it is a plain button.
+void okKnopfZiele(TVollMainForm &M, bool MitZielen)
+{
+    TVeskAction *ok = M.aclMain ? M.aclMain->Find(QStringLiteral("AcZEingabezeileOk")) : nullptr;
+    auto *ziele = M.findChild<QMenu *>(QStringLiteral("dxBarPopupMenuEingabeleisteZiel"));
+    if (!ok || !ziele)
+        return;
+    ok->setMenu(MitZielen ? ziele : nullptr);
+    if (platform::Ribbon *r = M.dxRibbon)
+        for (int tab = 0; tab < r->tabCount(); ++tab)
+            for (QToolButton *b : r->buttons(tab))
+                if (platform::Ribbon::actionOf(b) == ok) {
+                    b->setMenu(MitZielen ? ziele : nullptr);
+                    b->setPopupMode(MitZielen ? QToolButton::MenuButtonPopup
+                                              : QToolButton::DelayedPopup);
+                }
+}
 
 } // namespace
 
@@ -146,6 +167,7 @@ void TMainForm::FkSetVfgInAbhaengigVonBibelUndErweitert()
 void TMainForm::FkSetFunktionenVoll()
 {
     FkSetVfgInAbhaengigVonBibelUndErweitert();
+    okKnopfZiele(*M, GlobalVerfuegbar[vfgZiel]);
     SetzeVfgnVerlage();
 }
 

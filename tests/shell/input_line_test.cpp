@@ -139,6 +139,33 @@ TEST_F(InputLine, OkButtonDropDownChoosesWhereTheResultGoes)
     EXPECT_EQ(GlobalKfgObjekt->GetInt(kiSsEingabefeldZiel), zielAktAnzeige);
 }
 
+// Without the result targets (basic functions) the OK button is a plain
+// button; with them it drops the targets down again.
+TEST_F(InputLine, OkButtonDropsDownTheTargetsOnlyWhileTheyAreAvailable)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TVeskAction *ok = mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
+    QToolButton *knopf = nullptr;
+    for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
+        for (QToolButton *b : mf.dxRibbon->buttons(tab))
+            if (platform::Ribbon::actionOf(b) == ok)
+                knopf = b;
+    ASSERT_NE(knopf, nullptr);
+    QMenu *ziele = knopf->menu();
+    ASSERT_NE(ziele, nullptr);
+    for (const bool erweitert : {false, true}) {
+        SCOPED_TRACE(erweitert);
+        GlobalKfgObjekt->SetBool(kbErweitert, erweitert);
+        GlobalFensterKomm->FkSetFunktionenVoll();
+        EXPECT_EQ(GlobalVerfuegbar[vfgZiel], erweitert);
+        EXPECT_EQ(knopf->menu(), erweitert ? ziele : nullptr);
+        EXPECT_EQ(ok->menu(), erweitert ? ziele : nullptr);
+        EXPECT_EQ(knopf->popupMode(),
+                  erweitert ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+}
+
 TEST_F(InputLine, NothingFoundShowsMessage82AndOpensNothing)
 {
     ini(mitWerk());
