@@ -12,6 +12,7 @@
 #include "core/step_log.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
+#include "shell/ui/contents_widget.h"
 #include "shell/ui/integration_hook.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
@@ -88,6 +89,11 @@ bool TMainForm::FkEinstellungenSpeichern()
         for (TVeskAction *a : M->DM()->aclMain->Actions)
             if (a->UseCounter > 0)
                 i->WriteInteger(a->objectName(), a->UseCounter);
+        // The contents structure as it stands, with its groups open or closed.
+        if (auto *inhalt = dynamic_cast<IWidgetInhalt *>(MFD->NebenfensterInhalt)) {
+            TKnfData::SetzeIniAbschnitt(*i, iaInhaltStruktur);
+            i->WriteNumberedList(inhalt->GetLines());
+        }
         EingabeHistorieSpeichern();
         StartSchritt(QStringLiteral("FlushFile"));
         i->FlushFile();

@@ -169,6 +169,31 @@ TEST_F(Inhalt, GroupsAreMadeRenamedAndDeletedAndEveryChangeIsStored)
                                           QStringLiteral("0,T,%1").arg(nr)}));
 }
 
+// Storing the settings keeps the structure as it stands, a group opened or
+// closed by the user included.
+TEST_F(Inhalt, StoringTheSettingsKeepsWhichGroupsAreOpen)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetInhalt *w = inhalt(mf);
+    ASSERT_NE(w, nullptr);
+    const int32_t nr = GlobalBibHandler->BibNrAnhandUebers(1);
+    for (const bool offen : {false, true}) {
+        SCOPED_TRACE(offen);
+        // Two groups: a single one is always shown open.
+        w->SetLines({QStringLiteral("0,K,%1,\"A\"").arg(offen ? 0 : 1),
+                     QStringLiteral("1,T,%1").arg(nr), QStringLiteral("0,K,0,\"B\"")});
+        ASSERT_GE(w->VST2->topLevelItemCount(), 1);
+        w->VST2->topLevelItem(0)->setExpanded(offen);
+        ASSERT_TRUE(GlobalFensterKomm->FkEinstellungenSpeichern());
+        w->SetLines({});
+        mf.MF->NebenfensterInhaltUndTaAuswahlSetzen();
+        const QStringList zeilen = w->GetLines();
+        ASSERT_FALSE(zeilen.isEmpty());
+        EXPECT_EQ(zeilen.first(), QStringLiteral("0,K,%1,\"A\"").arg(offen ? 1 : 0));
+    }
+}
+
 TEST_F(Inhalt, GroupingsOfWorksNotLoadedAreKeptAndComeBackWithTheWork)
 {
     ini(mitWerk());
