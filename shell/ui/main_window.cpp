@@ -5,6 +5,7 @@
 #include "core/program_helpers.h"
 #include "core/program_report.h"
 #include "core/configuration_io.h"
+#include "core/font_registry.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/single_instance.h"
@@ -546,6 +547,9 @@ void TVollMainForm::befehleVerbinden()
         MF->ReadKfgFromIni();
         if (GlobalKfgObjekt && GlobalKfgObjekt->VorlagenZuordnung)
             VorlagenZuordnungErgaenzen(*GlobalKfgObjekt->VorlagenZuordnung);
+        // The fonts made from the old display settings are made afresh.
+        if (GlobalFonts)
+            GlobalFonts->DeleteFonts();
         MF->SetTB();
         MF->FkInitBib(true);
         AnzeigenNeuZeichnen();

@@ -5,6 +5,7 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
+#include "core/font_registry.h"
 #include "core/ui/file_dialog.h"
 #include "platform/desktop.h"
 #include "platform/ui/ribbon.h"
@@ -371,4 +372,18 @@ TEST_F(BefehleDesHauptfensters, HistoryListTakesTheDisplayToTheChosenEntry)
         a->setChecked(a->text() != liste->actions().at(t->HoleZVPosition())->text());
     mf.aclMain->Find(QStringLiteral("AcWZurueckVorEintrag"))->OnExecute(nullptr);
     EXPECT_EQ(t->WgAktStelle(), TStelle::Create(1, 53, 1, 1));
+}
+
+// Restoring the settings drops the fonts made from the display settings
+// before, so the displays measure with the restored ones.
+TEST_F(BefehleDesHauptfensters, RestoringTheSettingsMakesTheFontsAfresh)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    ASSERT_TRUE(GlobalFonts);
+    const uint32_t nr = SchriftNummer(1);
+    GlobalFonts->GetDesc(nr)->Font.Name = QStringLiteral("Veraltet");
+    dialoge->Antworten = {mrYes};
+    mf.aclMain->Find(QStringLiteral("AcEWiederherstellen"))->OnExecute(nullptr);
+    EXPECT_NE(GlobalFonts->GetDesc(nr)->Font.Name, QStringLiteral("Veraltet"));
 }
