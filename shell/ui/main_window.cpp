@@ -22,6 +22,7 @@
 #include "shell/ui/input_line_ui.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/main_form_dialogs.h"
+#include "shell/ui/mdi_child.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/search_dialog_hook.h"
 #include "shell/ui/template_assignment_dialog.h"
@@ -501,8 +502,17 @@ void TVollMainForm::befehleVerbinden()
         MF->SetDskName(QString());
         setUpdatesEnabled(false);
         const QList<QMdiSubWindow *> l = MdiArea->subWindowList();
-        for (int i = l.size() - 1; i >= 0; --i)
+        for (int i = l.size() - 1; i >= 0; --i) {
+            // A window with unsaved work may refuse to go; it and the
+            // windows not yet asked stay open.
+            if (auto *k = qobject_cast<TMDIChild *>(l.at(i)); k && k->Widget()) {
+                bool kann = true;
+                k->Widget()->WgCloseQuery(k, kann);
+                if (!kann)
+                    break;
+            }
             delete l.at(i);
+        }
         setUpdatesEnabled(true);
     });
     befehl("AcHProgramminformationen", [this] { MF->AcHProgramminformationenExecute(); });

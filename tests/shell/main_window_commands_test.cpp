@@ -387,3 +387,43 @@ TEST_F(BefehleDesHauptfensters, RestoringTheSettingsMakesTheFontsAfresh)
     mf.aclMain->Find(QStringLiteral("AcEWiederherstellen"))->OnExecute(nullptr);
     EXPECT_NE(GlobalFonts->GetDesc(nr)->Font.Name, QStringLiteral("Veraltet"));
 }
+
+namespace {
+
+// A window with unsaved work whose user cancels the close.
+class BleibtOffen : public TFrameWidgetBase {
+public:
+    using TFrameWidgetBase::TFrameWidgetBase;
+    TWidgetType WgTyp() const override { return wtGrafik; }
+    void WgFormCloseQuery(QObject *, bool &CanClose) override
+    {
+        ++gefragt;
+        CanClose = false;
+    }
+    static inline int gefragt = 0;
+};
+
+} // namespace
+
+// "Alle Fenster schließen" asks each window first: one that refuses stays open.
+TEST_F(BefehleDesHauptfensters, ClosingAllWindowsKeepsAWindowThatRefuses)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetFactory::TWidgetClass alt;
+    GlobalWidgetFactory->GetWidgetClass(wtGrafik, alt);
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtGrafik, [](QWidget *o) -> TFrameWidgetBase * { return new BleibtOffen(o); });
+    BleibtOffen::gefragt = 0;
+    QPointer<TMDIChild> bleibt = mf.MdiCreate(wtGrafik);
+    GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, alt);
+    ASSERT_TRUE(bleibt);
+    dialoge->Antworten = {mrYes};
+    mf.aclMain->Find(QStringLiteral("AcFAlleSchliessen"))->OnExecute(nullptr);
+    processPendingEvents();
+    EXPECT_EQ(BleibtOffen::gefragt, 1);
+    EXPECT_TRUE(bleibt);
+    EXPECT_TRUE(mf.MdiArea->subWindowList().contains(bleibt.data()));
+    BleibtOffen::gefragt = 0;
+    delete bleibt.data();
+}
