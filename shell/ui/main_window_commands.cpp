@@ -306,10 +306,17 @@ void TVollMainForm::weitereBefehleVerbinden()
         TextdarstellungAendern(stil, true, nullptr, false, this);
         GlobalTransferHandler->KorrigiereStil();
     });
+    // The template and presentation of the active word-processor document:
+    // that window's command of the same name does the work.
     for (const char *n : {"AcRVorlageInt", "AcRTextdarstellungInt"})
-        befehl(n, [] {
-            NochNichtVerfuegbar(
-                QStringLiteral("Die Darstellung der Stellen in der Textverarbeitung"));
+        befehl(n, [this, n] {
+            QMdiSubWindow *s = MdiArea ? MdiArea->currentSubWindow() : nullptr;
+            IWidget *w = main_form::widgetOf(s);
+            if (!w || w->WgTyp() != wtTextver || !w->GetWgActionhandler())
+                return;
+            TVeskAction *a = w->GetWgActionhandler()->Find(QString::fromLatin1(n));
+            if (a && a->OnExecute)
+                a->OnExecute(a);
         });
 
     // --- the input line

@@ -12,6 +12,7 @@
 #include "shell/ui/address_card_hook.h"
 #include "shell/ui/main_form_logic.h"
 #include "wordproc/ui/address_card_dialog.h"
+#include "wordproc/ui/word_processor_widget.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -204,8 +205,6 @@ TEST_F(BefehleDesHauptfensters, EachCommandDoesItsWorkOrShowsTheNotice)
         "AcZZielDefExt",
         "AcZZielDefNeben",
         "AcZZielDefNeuAnz",
-        "AcRVorlageInt",
-        "AcRTextdarstellungInt",
         "AcRVorlageExt",
         "AcRTextdarstellungExt",
         "AcEKonfiguration",
@@ -426,4 +425,38 @@ TEST_F(BefehleDesHauptfensters, ClosingAllWindowsKeepsAWindowThatRefuses)
     EXPECT_TRUE(mf.MdiArea->subWindowList().contains(bleibt.data()));
     BleibtOffen::gefragt = 0;
     delete bleibt.data();
+}
+
+// The template and presentation commands of the export tab work on the
+// active word-processor document; with a text display active they do nothing.
+TEST_F(BefehleDesHauptfensters, DocumentTemplateCommandsWorkOnTheActiveDocument)
+{
+    ini(mitWerk());
+    RegistriereTextverarbeitungWidget();
+    TVollMainForm &mf = starten();
+    eingeben(QStringLiteral("Joh 1,1"));
+    mf.aclMain->Find(QStringLiteral("AcDNeu"))->OnExecute(nullptr);
+    processPendingEvents();
+    QMdiSubWindow *dokument = nullptr, *anzeige = nullptr;
+    for (QMdiSubWindow *s : mf.MdiArea->subWindowList())
+        if (auto *w = dynamic_cast<IWidget *>(s->widget()))
+            (w->WgTyp() == wtTextver ? dokument : anzeige) = s;
+    ASSERT_NE(dokument, nullptr);
+    ASSERT_NE(anzeige, nullptr);
+    for (const char *name : {"AcRVorlageInt", "AcRTextdarstellungInt"}) {
+        SCOPED_TRACE(name);
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
+        mf.MdiArea->setActiveSubWindow(anzeige);
+        int vorher = schliesser.anzahl;
+        a->OnExecute(a);
+        processPendingEvents();
+        EXPECT_EQ(schliesser.anzahl, vorher);
+        mf.MdiArea->setActiveSubWindow(dokument);
+        vorher = schliesser.anzahl;
+        a->OnExecute(a);
+        processPendingEvents();
+        EXPECT_EQ(schliesser.anzahl, vorher + 1);
+    }
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join(QStringLiteral("; ")).toStdString();
+    GlobalWidgetFactory->RegisterWidgetClass(wtTextver, nullptr);
 }
