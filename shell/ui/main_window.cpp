@@ -694,6 +694,13 @@ void TVollMainForm::FormCreate()
     MF->FormCreate();
     exportFormatZeigen(aclMain, dxRibbon);
     connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
+    // The input line getting the focus brings the input help of its script.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Alt, QWidget *Neu) {
+        QComboBox *c = Eingabezeile();
+        const auto innen = [c](QWidget *w) { return w && (w == c || c->isAncestorOf(w)); };
+        if (c && innen(Neu) && !innen(Alt))
+            HistoryComboEingabezeileEnterDX();
+    });
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
             [this] { ScreenOnActiveFormChange(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { WMQueryEndSession(); });
@@ -1019,8 +1026,10 @@ void TVollMainForm::dropEvent(QDropEvent *event)
 void TVollMainForm::resizeEvent(QResizeEvent *event)
 {
     TLanguageForm::resizeEvent(event);
-    if (MFD && MFD->Running)
+    if (MFD && MFD->Running) {
         ::SetTB();
+        HistoryComboEingabezeileEnterDX();
+    }
 }
 
 bool TVollMainForm::event(QEvent *event)

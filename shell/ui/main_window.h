@@ -88,6 +88,9 @@ public:
     // The focus to the active text display or document.
     void ClientWindowSetFocus();
     void AutoRecherche();
+    // The character input help for the input line's script: its bar shown
+    // and filled for Greek and Hebrew, hidden for Latin.
+    void HistoryComboEingabezeileEnterDX();
     // The bars of the main window by name (ribbon groups and status bars).
     void BarSichtbar(const QString &Name, bool Visible);
 

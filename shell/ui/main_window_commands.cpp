@@ -166,6 +166,36 @@ void TVollMainForm::AutoRecherche()
     MFD->AktWidgetTextInfo = w;
 }
 
+void TVollMainForm::HistoryComboEingabezeileEnterDX()
+{
+    MFD->MacheEingabezeileBlock = false;
+    const TEingabehilfeFont f = MFD->EingabehilfeFont;
+    auto *bar = findChild<QToolBar *>(QStringLiteral("dxBarSpezialEingabehilfe"));
+    if (f != efGalatia && f != efSblGreek && f != efHebraeisch) {
+        if (MFD->Eingabehilfe)
+            MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
+        if (bar)
+            bar->hide();
+        return;
+    }
+    QComboBox *c = Eingabezeile();
+    if (!c || !MFD->Eingabehilfe)
+        return;
+    if (!bar) {
+        // The bar lies under the ribbon, so it needs no placing of its own.
+        bar = new QToolBar(this);
+        bar->setObjectName(QStringLiteral("dxBarSpezialEingabehilfe"));
+        addToolBar(Qt::TopToolBarArea, bar);
+        // A bar the user closes takes the input help with it.
+        connect(bar, &QToolBar::visibilityChanged, this, [this](bool Sichtbar) {
+            if (!Sichtbar && MFD->Eingabehilfe && MFD->Eingabehilfe->Visible)
+                MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
+        });
+    }
+    MFD->Eingabehilfe->SetzeEingabehilfeDX(f, c, bar);
+    bar->show();
+}
+
 void TVollMainForm::weitereBefehleVerbinden()
 {
     auto befehl = [this](const char *name, std::function<void()> f) {
@@ -322,20 +352,10 @@ void TVollMainForm::weitereBefehleVerbinden()
     // --- the input line
     auto schrift = [this](TEingabehilfeFont Schrift) {
         MFD->EingabehilfeFont = Schrift;
-        // The letters of the script go to a bar of their own.
-        if (Schrift == efLateinisch) {
-            MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
-        } else {
-            auto *bar = findChild<QToolBar *>(QStringLiteral("dxBarSpezialEingabehilfe"));
-            if (!bar) {
-                bar = new QToolBar(this);
-                bar->setObjectName(QStringLiteral("dxBarSpezialEingabehilfe"));
-                addToolBar(Qt::TopToolBarArea, bar);
-            }
-            MFD->Eingabehilfe->SetzeEingabehilfeDX(Schrift, Eingabezeile(), bar);
-        }
         MF->SetzeLatGriHebrSymbole();
         MF->FkUnbedingtUpdateSymbole(false);
+        // The letters of the script go to a bar of their own.
+        HistoryComboEingabezeileEnterDX();
     };
     befehl("AcZEingabezeileFontLat", [schrift] { schrift(efLateinisch); });
     befehl("AcZEingabezeileFontHebr", [schrift] { schrift(efHebraeisch); });

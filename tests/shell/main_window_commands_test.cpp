@@ -11,6 +11,7 @@
 #include "platform/ui/ribbon.h"
 #include "shell/ui/address_card_hook.h"
 #include "shell/ui/main_form_logic.h"
+#include "shell/ui/splash_window.h"
 #include "wordproc/ui/address_card_dialog.h"
 #include "wordproc/ui/word_processor_widget.h"
 
@@ -19,6 +20,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QToolBar>
 
 using namespace textfenster;
 
@@ -459,4 +461,51 @@ TEST_F(BefehleDesHauptfensters, DocumentTemplateCommandsWorkOnTheActiveDocument)
     }
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join(QStringLiteral("; ")).toStdString();
     GlobalWidgetFactory->RegisterWidgetClass(wtTextver, nullptr);
+}
+
+// The character input help follows the script: 23 Hebrew letters, back
+// when the input line gets the focus again, gone for Latin.
+TEST_F(BefehleDesHauptfensters, InputHelpFollowsTheScriptAndComesBackWithTheInputLine)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TBibDesc *desc = GlobalBibHandler->GetBibel(1)->GetDesc();
+    ASSERT_NE(desc, nullptr);
+    const TTextausgabenIstSet altIst = desc->Ist;
+    desc->Ist.Einschliessen(tisEingabeGriechisch);
+    desc->Ist.Einschliessen(tisEingabeHebraeisch);
+    const auto bar = [&] {
+        return mf.findChild<QToolBar *>(QStringLiteral("dxBarSpezialEingabehilfe"));
+    };
+    const auto sichtbar = [&] { return bar() && bar()->isVisible(); };
+    const auto knoepfe = [&] {
+        int n = 0;
+        for (const TButtonInfo &b : mf.MFD->Eingabehilfe->ButtonInfos)
+            n += b.Button != nullptr;
+        return n;
+    };
+    const auto ausfuehren = [&](const char *name) {
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
+        a->OnExecute(a);
+        processPendingEvents();
+    };
+    ausfuehren("AcZEingabezeileFontHebr");
+    EXPECT_TRUE(sichtbar());
+    EXPECT_EQ(knoepfe(), 23);
+    // The edition choice takes the help away while it has the focus.
+    mf.activateWindow();
+    mf.MdiArea->setFocus();
+    processPendingEvents();
+    mf.MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
+    ASSERT_FALSE(sichtbar());
+    Eingabezeile()->setFocus();
+    EXPECT_TRUE(waitUntil([&] { return sichtbar(); }));
+    EXPECT_EQ(knoepfe(), 23);
+    ausfuehren("AcZEingabezeileFontGrie");
+    EXPECT_TRUE(sichtbar());
+    EXPECT_EQ(knoepfe(), 24);
+    ausfuehren("AcZEingabezeileFontLat");
+    EXPECT_FALSE(sichtbar());
+    EXPECT_FALSE(mf.MFD->Eingabehilfe->Visible);
+    desc->Ist = altIst;
 }
