@@ -43,6 +43,9 @@ void BarsAnhandActions(platform::Ribbon &Ribbon)
             QString tip = Ribbon.keyTip(b);
             caption = RibbonCaption(caption, tip);
             Ribbon.setKeyTip(b, tip);
+            // A static item shows the command's value (a song's key, say).
+            if (b->property("statisch").toBool())
+                caption = a->XValueStr();
             b->setToolTip(a->toolTip().isEmpty() ? caption : a->toolTip());
             // Large buttons carry their caption on up to two lines.
             if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)

@@ -39,6 +39,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QToolButton>
 
 using main_form::folder;
 
@@ -392,6 +394,34 @@ void TVollMainForm::weitereBefehleVerbinden()
                 if (a.einfuegen)
                     c->setEditText(QGuiApplication::clipboard()->text());
             };
+
+    // --- songs: the key, region and capo are shown, not run: their ribbon
+    // items show the command's value from every change on.
+    for (const char *n : {"AcZLAnzeigeTonart", "AcZLAnzeigeRegion", "AcZLAnzeigeTonartAkkord",
+                          "AcZLAnzeigeCapo"})
+        if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)); a && dxRibbon) {
+            QList<QPointer<QToolButton>> anzeigen;
+            for (int t = 0; t < dxRibbon->tabCount(); ++t)
+                for (QToolButton *b : dxRibbon->buttons(t))
+                    if (platform::Ribbon::actionOf(b) == a) {
+                        b->setProperty("statisch", true);
+                        anzeigen << b;
+                    }
+            // Until a song is open the value of the data module's command shows.
+            if (a->XValueStr().isEmpty() && a->XParentAction()) {
+                a->BlockChange = true;
+                a->SetXValueStr(a->XParentAction()->XValueStr());
+                a->BlockChange = false;
+            }
+            a->OnChange = [a, anzeigen](TVeskAction *) {
+                for (QToolButton *b : anzeigen)
+                    if (b)
+                        b->setText(b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon
+                                       ? platform::Ribbon::twoLineCaption(a->XValueStr())
+                                       : a->XValueStr());
+            };
+            a->OnChange(a);
+        }
 
     // --- songs: the key and chord choices hand the command to the song window
     for (const char *n : {"AcZLRadioButtonTonart1", "AcZLRadioButtonTonart2"})

@@ -11,6 +11,7 @@
 #include "platform/ui/ribbon.h"
 #include "shell/ui/address_card_hook.h"
 #include "shell/ui/main_form_logic.h"
+#include "shell/ui/bar_presentation.h"
 #include "shell/ui/splash_window.h"
 #include "wordproc/ui/address_card_dialog.h"
 #include "wordproc/ui/word_processor_widget.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace textfenster;
 
@@ -508,4 +510,44 @@ TEST_F(BefehleDesHauptfensters, InputHelpFollowsTheScriptAndComesBackWithTheInpu
     EXPECT_FALSE(sichtbar());
     EXPECT_FALSE(mf.MFD->Eingabehilfe->Visible);
     desc->Ist = altIst;
+}
+
+// The song's key, region and capo items of the ribbon show the command's
+// value ("-" until a song is open), after each change and each refresh.
+TEST_F(BefehleDesHauptfensters, SongDisplaysShowTheCommandsValue)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    // Large items carry their caption on two lines.
+    const auto text = [](QToolButton *b) { return b->text().replace(QLatin1Char('\n'), u' '); };
+    const auto knopf = [&](TVeskAction *a) -> QToolButton * {
+        for (int t = 0; t < mf.dxRibbon->tabCount(); ++t)
+            for (QToolButton *b : mf.dxRibbon->buttons(t))
+                if (platform::Ribbon::actionOf(b) == a)
+                    return b;
+        return nullptr;
+    };
+    const struct {
+        const char *name;
+        const char *anfang;
+        const char *wert;
+    } faelle[] = {
+        {"AcZLAnzeigeTonart", "-", "G-Dur"},
+        {"AcZLAnzeigeRegion", "(Anzeige Region)", "Refrain"},
+        {"AcZLAnzeigeTonartAkkord", "-", "D"},
+        {"AcZLAnzeigeCapo", "Capo: n.m.", "Capo: 2"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(f.name));
+        ASSERT_NE(a, nullptr);
+        QToolButton *b = knopf(a);
+        ASSERT_NE(b, nullptr);
+        BarsAnhandActions(*mf.dxRibbon);
+        EXPECT_EQ(text(b), QString::fromUtf8(f.anfang));
+        a->SetXValueStr(QString::fromUtf8(f.wert));
+        EXPECT_EQ(text(b), QString::fromUtf8(f.wert));
+        BarsAnhandActions(*mf.dxRibbon);
+        EXPECT_EQ(text(b), QString::fromUtf8(f.wert));
+    }
 }
