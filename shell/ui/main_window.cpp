@@ -782,6 +782,17 @@ void TVollMainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // As with every MDI frame, each child window is asked first: one with
+    // unsaved work may refuse, and the program then stays.
+    for (QMdiSubWindow *s : MdiArea->subWindowList())
+        if (auto *k = qobject_cast<TMDIChild *>(s); k && k->Widget()) {
+            bool kann = true;
+            k->Widget()->WgCloseQuery(k, kann);
+            if (!kann) {
+                event->ignore();
+                return;
+            }
+        }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

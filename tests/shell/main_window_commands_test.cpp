@@ -551,3 +551,28 @@ TEST_F(BefehleDesHauptfensters, SongDisplaysShowTheCommandsValue)
         EXPECT_EQ(text(b), QString::fromUtf8(f.wert));
     }
 }
+
+// Ending the program asks each window first: a window that refuses keeps
+// the program running.
+TEST_F(BefehleDesHauptfensters, EndingTheProgramAsksEachWindowFirst)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TWidgetFactory::TWidgetClass alt;
+    GlobalWidgetFactory->GetWidgetClass(wtGrafik, alt);
+    GlobalWidgetFactory->RegisterWidgetClass(
+        wtGrafik, [](QWidget *o) -> TFrameWidgetBase * { return new BleibtOffen(o); });
+    BleibtOffen::gefragt = 0;
+    QPointer<TMDIChild> bleibt = mf.MdiCreate(wtGrafik);
+    GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, alt);
+    ASSERT_TRUE(bleibt);
+    dialoge->Antworten = {mrYes, mrYes, mrYes};
+    mf.aclMain->Find(QStringLiteral("AcTExit"))->OnExecute(nullptr);
+    processPendingEvents();
+    EXPECT_EQ(BleibtOffen::gefragt, 1);
+    EXPECT_TRUE(mf.isVisible());
+    EXPECT_TRUE(mf.MFD->Running);
+    EXPECT_TRUE(bleibt);
+    BleibtOffen::gefragt = 0;
+    delete bleibt.data();
+}
