@@ -2,6 +2,7 @@
 
 #include "core/program_state.h"
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 TVeskAction::TVeskAction(TActionList *AList, const QString &AName) : QAction(AList), FList(AList)
@@ -185,6 +186,18 @@ TVeskAction *TActionhandler::Find(const QString &Name) const
     return nullptr;
 }
 
+bool IstHostForm(const QObject *Component)
+{
+    const auto *w = qobject_cast<const QWidget *>(Component);
+    if (!w || w->objectName() == QLatin1String("EditorParentForm"))
+        return false;
+    // An MDI child is a form of its own, and so is each widget of the side
+    // window's frame.
+    return w->isWindow() || qobject_cast<const QMdiSubWindow *>(w)
+           || (w->parent()
+               && w->parent()->objectName() == QLatin1String("FrameMultiWindowNebenfensterMulti"));
+}
+
 QWidget *HoleHostForm(QObject *Component)
 {
     QWidget *w = qobject_cast<QWidget *>(Component);
@@ -192,7 +205,10 @@ QWidget *HoleHostForm(QObject *Component)
         Component = Component->parent();
         w = qobject_cast<QWidget *>(Component);
     }
-    return w ? w->window() : nullptr;
+    for (; w; w = w->parentWidget())
+        if (IstHostForm(w))
+            return w;
+    return nullptr;
 }
 
 void SetzeActionSichtbarkeit(TVeskAction *Action, TActiveContainerTyp Kind)

@@ -134,8 +134,11 @@ public:
     TVeskAction *Find(const QString &Name) const;
 };
 
+// A form that hosts commands: a window, an MDI child, or a widget of the
+// side window's frame; never the word processor's editor parent.
+bool IstHostForm(const QObject *Component);
 // The host form of a component: a data module has none; otherwise the
-// nearest form among the widget and its parents.
+// nearest host form among the widget and its parents.
 QWidget *HoleHostForm(QObject *Component);
 // Qt classes carry no names of the original controls; a control of ours that
 // plays one of their parts says so in its property "vclKlasse".

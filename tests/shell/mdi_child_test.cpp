@@ -7,6 +7,10 @@
 
 #include "textengine/format/bib_stream.h"
 
+#include <QDockWidget>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QWheelEvent>
 
 using namespace textfenster;
@@ -215,4 +219,61 @@ TEST_F(MdiChild, FrameMultiShowsAtMostOneWidget)
     EXPECT_FALSE(frame.WidgetTextanzeige->GetWgVisible());
     EXPECT_TRUE(frame.WidgetGrafik->GetWgVisible());
     EXPECT_FALSE(frame.WidgetHtml->GetWgVisible());
+}
+
+// A command of a widget runs only while the active control lies in the
+// widget's own window (its MDI child, or the widget itself in the side
+// window's frame); the main window's commands and the dialog lists run
+// wherever the focus is.
+TEST(CommandGuard, AWidgetsCommandRunsOnlyFromItsOwnWindow)
+{
+    app();
+    QMainWindow haupt;
+    haupt.setObjectName(QStringLiteral("VollMainForm"));
+    auto *area = new QMdiArea;
+    haupt.setCentralWidget(area);
+    auto *a = new QWidget;
+    auto *b = new QWidget;
+    auto *eingabeB = new QLineEdit(b);
+    area->addSubWindow(a)->show();
+    area->addSubWindow(b)->show();
+    auto *dock = new QDockWidget(&haupt);
+    auto *multi = new QFrame;
+    multi->setObjectName(QStringLiteral("FrameMultiWindowNebenfensterMulti"));
+    dock->setWidget(multi);
+    haupt.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    auto *bild = new QWidget(multi);
+    auto *html = new QWidget(multi);
+    auto *eingabeHtml = new QLineEdit(html);
+    haupt.show();
+    haupt.activateWindow();
+
+    const struct {
+        const char *was;
+        QObject *besitzer;
+        QWidget *fokus;
+        bool dialogliste;
+        bool laeuft;
+    } faelle[] = {
+        {"another child's widget", a, eingabeB, false, false},
+        {"the focused child's widget", b, eingabeB, false, true},
+        {"the main window", &haupt, eingabeB, false, true},
+        {"a dialog list of another child", a, eingabeB, true, true},
+        {"another widget of the side frame", bild, eingabeHtml, false, false},
+        {"the focused widget of the side frame", html, eingabeHtml, false, true},
+        {"a side widget while a child has the focus", html, eingabeB, false, false},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.fokus->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == f.fokus; }));
+        TActionList liste(f.besitzer, QStringLiteral("Liste"));
+        if (f.dialogliste)
+            liste.Tag = TActionList::kDialogListTag;
+        TVeskAction befehl(&liste, QStringLiteral("AcBefehl"));
+        int ausgefuehrt = 0;
+        befehl.OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+        EXPECT_EQ(befehl.Execute(), f.laeuft);
+        EXPECT_EQ(ausgefuehrt, f.laeuft ? 1 : 0);
+    }
 }
