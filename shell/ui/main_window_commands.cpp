@@ -38,11 +38,39 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 
 using main_form::folder;
+
+namespace {
+
+// A left click on a status-bar panel runs its command.
+class PanelKlick : public QObject {
+public:
+    PanelKlick(QObject *Parent, std::function<void()> Befehl)
+        : QObject(Parent), befehl(std::move(Befehl))
+    {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+            befehl();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> befehl;
+};
+
+} // namespace
 
 void TVollMainForm::parentloseBefehleAnlegen()
 {
@@ -290,6 +318,13 @@ void TVollMainForm::weitereBefehleVerbinden()
             if (eintraege.at(i)->isChecked())
                 ZurueckVorEintragExecute(*MF->HoleObjekt(), i);
     });
+
+    // The status bar's topic panel runs the topics command.
+    if (StatusThema)
+        StatusThema->installEventFilter(new PanelKlick(StatusThema, [this] {
+            if (TVeskAction *a = aclMain->Find(QStringLiteral("AcNThemen")); a && a->OnExecute)
+                a->OnExecute(a);
+        }));
 
     // --- help
     befehl("AcHInhaltsverzeichnis", [] { HilfeAufrufen(kHilfeInhalt, 0, QString()); });

@@ -21,6 +21,8 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -575,4 +577,30 @@ TEST_F(BefehleDesHauptfensters, EndingTheProgramAsksEachWindowFirst)
     EXPECT_TRUE(bleibt);
     BleibtOffen::gefragt = 0;
     delete bleibt.data();
+}
+
+// A left click on the status bar's topic panel runs the topics command.
+TEST_F(BefehleDesHauptfensters, TheTopicPanelRunsTheTopicsCommand)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TVeskAction *themen = mf.aclMain->Find(QStringLiteral("AcNThemen"));
+    ASSERT_NE(themen, nullptr);
+    const auto alt = themen->OnExecute;
+    int ausgefuehrt = 0;
+    themen->OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+    const auto klick = [&](Qt::MouseButton Taste) {
+        const QPointF p(5, 5);
+        QMouseEvent druck(QEvent::MouseButtonPress, p, mf.StatusThema->mapToGlobal(p), Taste,
+                          Taste, Qt::NoModifier);
+        QCoreApplication::sendEvent(mf.StatusThema, &druck);
+        QMouseEvent los(QEvent::MouseButtonRelease, p, mf.StatusThema->mapToGlobal(p), Taste,
+                        Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mf.StatusThema, &los);
+    };
+    klick(Qt::LeftButton);
+    EXPECT_EQ(ausgefuehrt, 1);
+    klick(Qt::RightButton);
+    EXPECT_EQ(ausgefuehrt, 1);
+    themen->OnExecute = alt;
 }
