@@ -23,6 +23,10 @@ class QMdiSubWindow;
 class QTimer;
 class QToolBar;
 class SingleInstanceReceiver;
+
+// The key of a song's notes or chords as the ribbon's spin boxes give it:
+// rounded to half tones and kept within -11 to 11.
+int TonartAusSpinEdit(double Wert);
 namespace platform {
 class Ribbon;
 }

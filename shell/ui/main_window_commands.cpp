@@ -29,6 +29,8 @@
 #include "shell/ui/widget_framework.h"
 
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -40,6 +42,9 @@
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QWidgetAction>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
@@ -194,6 +199,12 @@ void TVollMainForm::AutoRecherche()
     else
         info->ZeigeAnWort(text);
     MFD->AktWidgetTextInfo = w;
+}
+
+int TonartAusSpinEdit(double Wert)
+{
+    // Half-way values go to the even number, as the spin edits always rounded.
+    return int(std::clamp(std::nearbyint(Wert), -11.0, 11.0));
 }
 
 void TVollMainForm::HistoryComboEingabezeileEnterDX()
@@ -456,6 +467,41 @@ void TVollMainForm::weitereBefehleVerbinden()
                                        : a->XValueStr());
             };
             a->OnChange(a);
+        }
+
+    // --- songs: the keys of the notes and of the chords are set in a spin
+    // box under their ribbon items; the command carries the value, kept
+    // within -11 to 11 half tones, and its changes show in the box.
+    for (const char *n : {"AcZLSpinEditTonart", "AcZLSpinEditTonartGE"})
+        if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)); a && dxRibbon) {
+            auto *menue = new QMenu(this);
+            menue->setObjectName(QStringLiteral("dxrc") + QString::fromLatin1(n).mid(2));
+            auto *feld = new QSpinBox(menue);
+            feld->setObjectName(QStringLiteral("dxrcZLSpinEdit") + QString::fromLatin1(n).mid(12));
+            feld->setRange(-99, 99);
+            auto *eintrag = new QWidgetAction(menue);
+            eintrag->setDefaultWidget(feld);
+            menue->addAction(eintrag);
+            QObject::connect(feld, &QSpinBox::valueChanged, this, [a, feld](int Wert) {
+                const int tonart = TonartAusSpinEdit(Wert);
+                a->SetXValueInt(tonart);
+                if (feld->value() != tonart) {
+                    const QSignalBlocker sperre(feld);
+                    feld->setValue(tonart);
+                }
+                if (a->OnExecute)
+                    a->OnExecute(a);
+            });
+            a->OnChange = [a, feld](TVeskAction *) {
+                const QSignalBlocker sperre(feld);
+                feld->setValue(a->XValueInt());
+            };
+            for (int t = 0; t < dxRibbon->tabCount(); ++t)
+                for (QToolButton *b : dxRibbon->buttons(t))
+                    if (platform::Ribbon::actionOf(b) == a) {
+                        b->setMenu(menue);
+                        b->setPopupMode(QToolButton::MenuButtonPopup);
+                    }
         }
 
     // --- songs: the key and chord choices hand the command to the song window

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -603,4 +604,46 @@ TEST_F(BefehleDesHauptfensters, TheTopicPanelRunsTheTopicsCommand)
     klick(Qt::RightButton);
     EXPECT_EQ(ausgefuehrt, 1);
     themen->OnExecute = alt;
+}
+
+// The key spin edits round to half tones and keep within -11 to 11.
+TEST(TonartAusSpinEdit, RoundsAndLimits)
+{
+    const struct {
+        double wert;
+        int tonart;
+    } faelle[] = {{15, 11}, {-20, -11}, {11, 11}, {-11, -11}, {0, 0},
+                  {2.6, 3}, {2.5, 2},   {-3.5, -4}, {11.4, 11}, {-11.6, -11}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(TonartAusSpinEdit(f.wert), f.tonart) << f.wert;
+}
+
+// The ribbon's key boxes hand the limited value to the command and run it;
+// the command's changes show in the box without running it.
+TEST_F(BefehleDesHauptfensters, KeySpinBoxesCarryTheLimitedValue)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    for (const char *name : {"AcZLSpinEditTonart", "AcZLSpinEditTonartGE"}) {
+        SCOPED_TRACE(name);
+        TVeskAction *a = mf.aclMain->Find(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr);
+        auto *feld = mf.findChild<QSpinBox *>(QStringLiteral("dxrcZLSpinEdit")
+                                              + QString::fromLatin1(name).mid(12));
+        ASSERT_NE(feld, nullptr);
+        const auto alt = a->OnExecute;
+        int ausgefuehrt = 0;
+        a->OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+        feld->setValue(15);
+        EXPECT_EQ(a->XValueInt(), 11);
+        EXPECT_EQ(feld->value(), 11);
+        EXPECT_EQ(ausgefuehrt, 1);
+        feld->setValue(-3);
+        EXPECT_EQ(a->XValueInt(), -3);
+        EXPECT_EQ(ausgefuehrt, 2);
+        a->SetXValueInt(5);
+        EXPECT_EQ(feld->value(), 5);
+        EXPECT_EQ(ausgefuehrt, 2);
+        a->OnExecute = alt;
+    }
 }
