@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QWidgetAction>
 #include <QMouseEvent>
@@ -503,6 +504,36 @@ void TVollMainForm::weitereBefehleVerbinden()
                         b->setPopupMode(QToolButton::MenuButtonPopup);
                     }
         }
+
+    // --- songs: the playing speed is set with a slider under its ribbon item;
+    // the command carries the value and its changes move the slider.
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZLTrackBarSpeed")); a && dxRibbon) {
+        auto *menue = new QMenu(this);
+        menue->setObjectName(QStringLiteral("dxrcZLTrackBarSpeedMenue"));
+        auto *regler = new QSlider(Qt::Horizontal, menue);
+        regler->setObjectName(QStringLiteral("dxrcZLTrackBarSpeed"));
+        // The speeds a song plays at.
+        regler->setRange(20, 180);
+        regler->setMinimumWidth(160);
+        auto *eintrag = new QWidgetAction(menue);
+        eintrag->setDefaultWidget(regler);
+        menue->addAction(eintrag);
+        QObject::connect(regler, &QSlider::valueChanged, this, [a](int Wert) {
+            a->SetXValueInt(Wert);
+            if (a->OnExecute)
+                a->OnExecute(a);
+        });
+        a->OnChange = [a, regler](TVeskAction *) {
+            const QSignalBlocker sperre(regler);
+            regler->setValue(a->XValueInt());
+        };
+        for (int t = 0; t < dxRibbon->tabCount(); ++t)
+            for (QToolButton *b : dxRibbon->buttons(t))
+                if (platform::Ribbon::actionOf(b) == a) {
+                    b->setMenu(menue);
+                    b->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+    }
 
     // --- songs: the key and chord choices hand the command to the song window
     for (const char *n : {"AcZLRadioButtonTonart1", "AcZLRadioButtonTonart2"})

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -646,4 +647,26 @@ TEST_F(BefehleDesHauptfensters, KeySpinBoxesCarryTheLimitedValue)
         EXPECT_EQ(ausgefuehrt, 2);
         a->OnExecute = alt;
     }
+}
+
+// The ribbon's speed slider hands its value to the command and runs it; the
+// command's changes move the slider without running it.
+TEST_F(BefehleDesHauptfensters, SpeedSliderCarriesItsValue)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    TVeskAction *a = mf.aclMain->Find(QStringLiteral("AcZLTrackBarSpeed"));
+    ASSERT_NE(a, nullptr);
+    auto *regler = mf.findChild<QSlider *>(QStringLiteral("dxrcZLTrackBarSpeed"));
+    ASSERT_NE(regler, nullptr);
+    const auto alt = a->OnExecute;
+    int ausgefuehrt = 0;
+    a->OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+    regler->setValue(120);
+    EXPECT_EQ(a->XValueInt(), 120);
+    EXPECT_EQ(ausgefuehrt, 1);
+    a->SetXValueInt(60);
+    EXPECT_EQ(regler->value(), 60);
+    EXPECT_EQ(ausgefuehrt, 1);
+    a->OnExecute = alt;
 }
