@@ -41,6 +41,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
+#include <QActionGroup>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -476,7 +477,8 @@ void TVollMainForm::weitereBefehleVerbinden()
     for (const char *n : {"AcZLSpinEditTonart", "AcZLSpinEditTonartGE"})
         if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)); a && dxRibbon) {
             auto *menue = new QMenu(this);
-            menue->setObjectName(QStringLiteral("dxrc") + QString::fromLatin1(n).mid(2));
+            menue->setObjectName(QStringLiteral("dxrc") + QString::fromLatin1(n).mid(2)
+                                 + QStringLiteral("Menue"));
             auto *feld = new QSpinBox(menue);
             feld->setObjectName(QStringLiteral("dxrcZLSpinEdit") + QString::fromLatin1(n).mid(12));
             feld->setRange(-99, 99);
@@ -533,6 +535,58 @@ void TVollMainForm::weitereBefehleVerbinden()
                     b->setMenu(menue);
                     b->setPopupMode(QToolButton::MenuButtonPopup);
                 }
+    }
+
+    // --- songs: the choice between sharp and flat keys, for the notes under
+    // their ribbon item, for the chords with the chord key: a chosen entry
+    // checks its command, clears the other and runs it; the commands' check
+    // marks show in the entries.
+    const auto vorzeichenwahl = [this](const char *Erste, const char *Zweite, QMenu *Menue) {
+        TVeskAction *a1 = aclMain->Find(QString::fromLatin1(Erste));
+        TVeskAction *a2 = aclMain->Find(QString::fromLatin1(Zweite));
+        if (!a1 || !a2 || !Menue)
+            return;
+        auto *gruppe = new QActionGroup(Menue);
+        QAction *e1 = Menue->addAction(a1->text());
+        QAction *e2 = Menue->addAction(a2->text());
+        for (QAction *e : {e1, e2}) {
+            e->setCheckable(true);
+            gruppe->addAction(e);
+        }
+        const auto zeigen = [a1, a2, e1, e2, gruppe] {
+            gruppe->setExclusive(false);
+            e1->setChecked(a1->isChecked());
+            e2->setChecked(!a1->isChecked() && a2->isChecked());
+            gruppe->setExclusive(true);
+        };
+        zeigen();
+        for (TVeskAction *a : {a1, a2})
+            QObject::connect(a, &QAction::changed, Menue, zeigen);
+        const auto waehlen = [Menue](QAction *Eintrag, TVeskAction *An, TVeskAction *Aus) {
+            QObject::connect(Eintrag, &QAction::triggered, Menue, [An, Aus] {
+                Aus->setChecked(false);
+                An->setChecked(true);
+                if (An->OnExecute)
+                    An->OnExecute(An);
+            });
+        };
+        waehlen(e1, a1, a2);
+        waehlen(e2, a2, a1);
+    };
+    if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZLRadioButtonTonart1")); a && dxRibbon) {
+        auto *menue = new QMenu(this);
+        menue->setObjectName(QStringLiteral("dxrcZLRadioGroupTonart"));
+        vorzeichenwahl("AcZLRadioButtonTonart1", "AcZLRadioButtonTonart2", menue);
+        for (int t = 0; t < dxRibbon->tabCount(); ++t)
+            for (QToolButton *b : dxRibbon->buttons(t))
+                if (platform::Ribbon::actionOf(b) == a) {
+                    b->setMenu(menue);
+                    b->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+    }
+    if (auto *akkorde = findChild<QMenu *>(QStringLiteral("dxrcZLSpinEditTonartGEMenue"))) {
+        akkorde->addSeparator();
+        vorzeichenwahl("AcZLRadioButtonTonart1GE", "AcZLRadioButtonTonart2GE", akkorde);
     }
 
     // --- songs: the key and chord choices hand the command to the song window

@@ -670,3 +670,53 @@ TEST_F(BefehleDesHauptfensters, SpeedSliderCarriesItsValue)
     EXPECT_EQ(ausgefuehrt, 1);
     a->OnExecute = alt;
 }
+
+// The sharp and flat choices of the notes and the chords: a chosen entry
+// checks its command, clears the other and runs the chosen one; the
+// commands' check marks show in the entries.
+TEST_F(BefehleDesHauptfensters, SharpOrFlatChoiceChecksOneCommandAndRunsIt)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    const struct {
+        const char *menue;
+        const char *erste;
+        const char *zweite;
+    } faelle[] = {
+        {"dxrcZLRadioGroupTonart", "AcZLRadioButtonTonart1", "AcZLRadioButtonTonart2"},
+        {"dxrcZLSpinEditTonartGEMenue", "AcZLRadioButtonTonart1GE", "AcZLRadioButtonTonart2GE"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.menue);
+        auto *menue = mf.findChild<QMenu *>(QString::fromLatin1(f.menue));
+        ASSERT_NE(menue, nullptr);
+        TVeskAction *a1 = mf.aclMain->Find(QString::fromLatin1(f.erste));
+        TVeskAction *a2 = mf.aclMain->Find(QString::fromLatin1(f.zweite));
+        QList<QAction *> eintraege;
+        for (QAction *e : menue->actions())
+            if (e->text() == a1->text() || e->text() == a2->text())
+                eintraege << e;
+        ASSERT_EQ(eintraege.size(), 2);
+        const auto alt1 = a1->OnExecute, alt2 = a2->OnExecute;
+        QStringList gelaufen;
+        a1->OnExecute = [&](TVeskAction *) { gelaufen << QStringLiteral("1"); };
+        a2->OnExecute = [&](TVeskAction *) { gelaufen << QStringLiteral("2"); };
+        eintraege[1]->trigger();
+        EXPECT_FALSE(a1->isChecked());
+        EXPECT_TRUE(a2->isChecked());
+        eintraege[0]->trigger();
+        EXPECT_TRUE(a1->isChecked());
+        EXPECT_FALSE(a2->isChecked());
+        EXPECT_EQ(gelaufen, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        // The song window's state comes back into the entries.
+        a1->setChecked(false);
+        a2->setChecked(true);
+        EXPECT_FALSE(eintraege[0]->isChecked());
+        EXPECT_TRUE(eintraege[1]->isChecked());
+        a2->setChecked(false);
+        EXPECT_FALSE(eintraege[0]->isChecked());
+        EXPECT_FALSE(eintraege[1]->isChecked());
+        a1->OnExecute = alt1;
+        a2->OnExecute = alt2;
+    }
+}
