@@ -13,6 +13,7 @@
 #include "core/message_dialogs.h"
 #include "core/program_report.h"
 #include "core/program_state.h"
+#include "core/string_routines.h"
 #include "core/vocabulary/last_error.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/program_helpers_ui.h"
@@ -42,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QActionGroup>
+#include <QFontComboBox>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -587,6 +589,63 @@ void TVollMainForm::weitereBefehleVerbinden()
     if (auto *akkorde = findChild<QMenu *>(QStringLiteral("dxrcZLSpinEditTonartGEMenue"))) {
         akkorde->addSeparator();
         vorzeichenwahl("AcZLRadioButtonTonart1GE", "AcZLRadioButtonTonart2GE", akkorde);
+    }
+
+    // --- word processor: the font name and size boxes of the ribbon. A
+    // chosen entry becomes the command's value and the command runs; the
+    // command's changes show in the boxes.
+    TVeskAction *schriftname = aclMain->Find(QStringLiteral("AcVZSchriftname"));
+    TVeskAction *schriftgroesse = aclMain->Find(QStringLiteral("AcVZSchriftgroesse"));
+    const int textvTab = dxRibbon ? dxRibbon->tabIndex(QStringLiteral("Textverarbeitung")) : -1;
+    const int formatGruppe =
+        textvTab >= 0 ? int(dxRibbon->groupCaptions(textvTab).indexOf(QStringLiteral("Format")))
+                      : -1;
+    if (schriftname && schriftgroesse && formatGruppe >= 0) {
+        auto *name = new QFontComboBox(this);
+        name->setObjectName(QStringLiteral("dxBarFontNameComboVZSchriftname"));
+        QObject::connect(name, &QFontComboBox::currentFontChanged, this,
+                         [this, schriftname](const QFont &Schrift) {
+                             if (MFD->dxBarFontNameComboVZSchriftnameCurChangeBlock)
+                                 return;
+                             MFD->dxBarFontNameComboVZSchriftnameCurChangeBlock = true;
+                             schriftname->SetXValueStr(Schrift.family());
+                             if (schriftname->OnExecute)
+                                 schriftname->OnExecute(schriftname);
+                             MFD->dxBarFontNameComboVZSchriftnameCurChangeBlock = false;
+                         });
+        schriftname->OnChange = [schriftname, name](TVeskAction *) {
+            const QSignalBlocker sperre(name);
+            if (!schriftname->XValueStr().isEmpty())
+                name->setCurrentFont(QFont(schriftname->XValueStr()));
+        };
+        auto *groesse = new QComboBox(this);
+        groesse->setObjectName(QStringLiteral("dxBarComboVZSchriftgroesse"));
+        groesse->setEditable(true);
+        groesse->setInsertPolicy(QComboBox::NoInsert);
+        for (int g : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+            groesse->addItem(QString::number(g));
+        const auto groesseUebernehmen = [schriftgroesse, groesse] {
+            const QString t = groesse->currentText();
+            if (t.trimmed().isEmpty())
+                return;
+            schriftgroesse->SetXValueInt(StrToIntTrim(t));
+            if (schriftgroesse->OnExecute)
+                schriftgroesse->OnExecute(schriftgroesse);
+        };
+        QObject::connect(groesse, &QComboBox::activated, this, groesseUebernehmen);
+        QObject::connect(groesse->lineEdit(), &QLineEdit::editingFinished, this,
+                         groesseUebernehmen);
+        schriftgroesse->OnChange = [schriftgroesse, groesse](TVeskAction *) {
+            const QSignalBlocker sperre(groesse);
+            const int g = schriftgroesse->XValueInt();
+            groesse->setEditText(g > 0 ? QString::number(g) : QString());
+        };
+        for (auto [a, w] : {std::pair<TVeskAction *, QWidget *>{schriftname, name},
+                            std::pair<TVeskAction *, QWidget *>{schriftgroesse, groesse}}) {
+            QObject::connect(a, &QAction::changed, w, [a = a, w = w] { w->setEnabled(a->isEnabled()); });
+            w->setEnabled(a->isEnabled());
+            dxRibbon->addWidget(textvTab, formatGruppe, w);
+        }
     }
 
     // --- songs: the key and chord choices hand the command to the song window

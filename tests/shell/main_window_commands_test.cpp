@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFontComboBox>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolBar>
@@ -719,4 +720,50 @@ TEST_F(BefehleDesHauptfensters, SharpOrFlatChoiceChecksOneCommandAndRunsIt)
         a1->OnExecute = alt1;
         a2->OnExecute = alt2;
     }
+}
+
+// The word processor's font boxes of the ribbon: a chosen font or size
+// becomes the command's value and the command runs; the command's values
+// show in the boxes, a size of 0 or less as an empty box.
+TEST_F(BefehleDesHauptfensters, FontBoxesCarryTheirValuesToTheCommands)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    auto *name = mf.findChild<QFontComboBox *>(QStringLiteral("dxBarFontNameComboVZSchriftname"));
+    auto *groesse = mf.findChild<QComboBox *>(QStringLiteral("dxBarComboVZSchriftgroesse"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(groesse, nullptr);
+    TVeskAction *aName = mf.aclMain->Find(QStringLiteral("AcVZSchriftname"));
+    TVeskAction *aGroesse = mf.aclMain->Find(QStringLiteral("AcVZSchriftgroesse"));
+    const auto altName = aName->OnExecute, altGroesse = aGroesse->OnExecute;
+    int namen = 0, groessen = 0;
+    aName->OnExecute = [&](TVeskAction *) { ++namen; };
+    aGroesse->OnExecute = [&](TVeskAction *) { ++groessen; };
+
+    ASSERT_GE(name->count(), 2) << "the test needs two installed fonts";
+    const int neu = name->currentIndex() == 1 ? 0 : 1;
+    name->setCurrentIndex(neu);
+    EXPECT_EQ(aName->XValueStr(), name->currentFont().family());
+    EXPECT_EQ(namen, 1);
+    const QString andere = name->itemText(neu == 1 ? 0 : 1);
+    aName->SetXValueStr(andere);
+    EXPECT_EQ(name->currentText(), andere);
+    EXPECT_EQ(namen, 1);
+
+    groesse->setEditText(QStringLiteral(" 14"));
+    emit groesse->lineEdit()->editingFinished();
+    EXPECT_EQ(aGroesse->XValueInt(), 14);
+    EXPECT_EQ(groessen, 1);
+    const int achtzehn = groesse->findText(QStringLiteral("18"));
+    groesse->setCurrentIndex(achtzehn);
+    emit groesse->activated(achtzehn);
+    EXPECT_EQ(aGroesse->XValueInt(), 18);
+    EXPECT_EQ(groessen, 2);
+    aGroesse->SetXValueInt(0);
+    EXPECT_EQ(groesse->currentText(), QString());
+    aGroesse->SetXValueInt(11);
+    EXPECT_EQ(groesse->currentText(), QStringLiteral("11"));
+    EXPECT_EQ(groessen, 2);
+    aName->OnExecute = altName;
+    aGroesse->OnExecute = altGroesse;
 }
