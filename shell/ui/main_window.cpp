@@ -694,12 +694,15 @@ void TVollMainForm::FormCreate()
     MF->FormCreate();
     exportFormatZeigen(aclMain, dxRibbon);
     connect(qApp, &QApplication::focusChanged, this, [this] { ScreenOnActiveControlChange(); });
-    // The input line getting the focus brings the input help of its script.
+    // The input line getting the focus brings the input help of its script;
+    // leaving it stores its history.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Alt, QWidget *Neu) {
         QComboBox *c = Eingabezeile();
         const auto innen = [c](QWidget *w) { return w && (w == c || c->isAncestorOf(w)); };
         if (c && innen(Neu) && !innen(Alt))
             HistoryComboEingabezeileEnterDX();
+        else if (c && innen(Alt) && !innen(Neu))
+            EingabeHistorieSpeichern();
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
             [this] { ScreenOnActiveFormChange(); });

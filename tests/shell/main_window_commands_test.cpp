@@ -767,3 +767,26 @@ TEST_F(BefehleDesHauptfensters, FontBoxesCarryTheirValuesToTheCommands)
     aName->OnExecute = altName;
     aGroesse->OnExecute = altGroesse;
 }
+
+// Leaving the input line stores its history in the settings.
+TEST_F(BefehleDesHauptfensters, LeavingTheInputLineStoresItsHistory)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    mf.activateWindow();
+    Eingabezeile()->setFocus();
+    ASSERT_TRUE(waitUntil([] { return Eingabezeile()->isAncestorOf(QApplication::focusWidget())
+                                      || QApplication::focusWidget() == Eingabezeile(); }));
+    const auto gespeichert = [] {
+        QStringList l;
+        GlobalKfgObjekt->KfgIni()->LoadMruStringsFromIni(
+            l, QStringLiteral("HistoryComboEingabezeile"), 20);
+        return l;
+    };
+    Eingabezeile()->setEditText(QStringLiteral("Joh 2,1"));
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(Eingabezeile(), &druck);
+    processPendingEvents();
+    mf.MdiArea->setFocus();
+    EXPECT_TRUE(waitUntil([&] { return gespeichert().value(0) == QStringLiteral("Joh 2,1"); }));
+}
