@@ -15,6 +15,7 @@
 #include "shell/availability.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/map_window_hook.h"
 #include "shell/ui/mdi_child.h"
 
 #include <QAbstractButton>
@@ -140,6 +141,8 @@ void TMainForm::FkGeaendertDiagramm()
 
 void TMainForm::FkGeaendertKarteVorlagen()
 {
+    if (GlobalKarteVorlagenNeuLaden)
+        GlobalKarteVorlagenNeuLaden();
     AnFensterArtSenden(wtKarte, [](IWidget *w) { w->WgAnzeigeAktualisieren(); });
     QDockWidget *karte = M->DockPanel(QStringLiteral("dxDockPanelKarte"));
     if (karte && karte->isVisible() && MFD->NebenfensterKarte)

@@ -16,3 +16,7 @@ class IWidget;
 // display.
 extern std::function<void(IWidget &Widget, const TVerweisInfo &Info, bool VomBenutzer)>
     GlobalKartenVerweisOeffnen;
+
+// Reloads the map handler's attribute templates from the settings' map
+// templates. Unset while the program has no map display.
+inline std::function<void()> GlobalKarteVorlagenNeuLaden;

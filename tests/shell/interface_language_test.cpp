@@ -13,6 +13,7 @@
 #include "core/program_report.h"
 #include "core/ini_engine.h"
 #include "core/vesk_ini.h"
+#include "shell/ui/map_window_hook.h"
 
 #include <QMenu>
 #include <QProcess>
@@ -212,6 +213,18 @@ TEST_F(Oberflaeche, TheDemonstrationsAreFoundWhenTheWorksLoad)
         VerfuegbarZuruecksetzen();
         LoescheFehler();
     }
+}
+
+// Map templates changed in the settings reach the map handler's templates.
+TEST_F(Oberflaeche, ChangedMapTemplatesAreLoadedAgain)
+{
+    ini(mitWerk());
+    starten();
+    int geladen = 0;
+    GlobalKarteVorlagenNeuLaden = [&] { ++geladen; };
+    GlobalFensterKomm->FkGeaendertKarteVorlagen();
+    GlobalKarteVorlagenNeuLaden = nullptr;
+    EXPECT_EQ(geladen, 1);
 }
 
 // Display fonts changed in the settings are used from the next drawing on,
