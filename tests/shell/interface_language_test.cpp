@@ -205,13 +205,7 @@ TEST_F(Oberflaeche, TheDemonstrationsAreFoundWhenTheWorksLoad)
         starten();
         EXPECT_EQ(GlobalVerfuegbar[vfgVorfuehr], mitOrdner);
         QDir(ordner).removeRecursively();
-        dialoge->Antworten = {mrYes, mrYes, mrYes};
-        lauf->MainForm->close();
-        lauf->Ende();
-        lauf.reset();
-        DoneBibHandler();
-        VerfuegbarZuruecksetzen();
-        LoescheFehler();
+        programmBeenden();
     }
 }
 

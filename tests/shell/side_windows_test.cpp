@@ -42,13 +42,7 @@ protected:
     // Ends the program as the user does and starts it again on the same folder.
     TVollMainForm &neuStarten()
     {
-        dialoge->Antworten = {mrYes, mrYes, mrYes};
-        lauf->MainForm->close();
-        lauf->Ende();
-        lauf.reset();
-        DoneBibHandler();
-        VerfuegbarZuruecksetzen();
-        LoescheFehler();
+        programmBeenden();
         return starten();
     }
     void schalten(TVollMainForm &mf, const char *befehl)
