@@ -368,27 +368,42 @@ TEST_F(TextDisplayCommands, AListOfAnotherWorkIsRefusedNamingThatWork)
     EXPECT_EQ(HoleFehler(), 0);
 }
 
+namespace {
+
+// The fixture work "Bibel57" with a flag added to its descriptor; the flags
+// and the parallel-display dialog come back as they were when it goes.
+struct MitFlag {
+    explicit MitFlag(int Flag)
+    {
+        const int nr = GlobalDescHandler->SucheDescNrAnhandKompname(QStringLiteral("Bibel57"));
+        GlobalDescHandler->BibDescInData(nr);
+        desc = GlobalDescHandler->HoleBibDesc(nr);
+        if (!desc)
+            return;
+        ist = desc->Ist;
+        desc->Ist.Einschliessen(Flag);
+    }
+    ~MitFlag()
+    {
+        if (desc)
+            desc->Ist = ist;
+        GlobalParallelanzeigeDialog = dialog;
+    }
+    TBibDesc *desc = nullptr;
+    decltype(TBibDesc::Ist) ist;
+    std::function<void(QWidget *, int, const TParallelanzeigeAuswahl &,
+                       TParallelanzeigeDialogResult &)>
+        dialog = GlobalParallelanzeigeDialog;
+};
+
+} // namespace
+
 TEST_F(TextDisplayCommands, ParallelDisplayAsksATranslationDialogWorkForThePassageLabel)
 {
     ini(mitWerk());
-    const int nr = GlobalDescHandler->SucheDescNrAnhandKompname(QStringLiteral("Bibel57"));
-    GlobalDescHandler->BibDescInData(nr);
-    TBibDesc *desc = GlobalDescHandler->HoleBibDesc(nr);
-    ASSERT_NE(desc, nullptr);
     // The fixture work asks its own dialog for parallel passages.
-    struct Zurueck {
-        TBibDesc *d;
-        decltype(TBibDesc::Ist) ist;
-        std::function<void(QWidget *, int, const TParallelanzeigeAuswahl &,
-                           TParallelanzeigeDialogResult &)>
-            dialog = GlobalParallelanzeigeDialog;
-        ~Zurueck()
-        {
-            d->Ist = ist;
-            GlobalParallelanzeigeDialog = dialog;
-        }
-    } zurueck{desc, desc->Ist};
-    desc->Ist.Einschliessen(tisUebersetzungsDlg);
+    const MitFlag zurueck(tisUebersetzungsDlg);
+    ASSERT_NE(zurueck.desc, nullptr);
     TVollMainForm &mf = starten();
     TWidgetTextanzeige &t = fenster(mf, liste({vers(1, 2, 3)}, QStringLiteral("Joh 2,3")));
     GlobalParallelanzeigeDialog = [](QWidget *, int, const TParallelanzeigeAuswahl &,
@@ -411,24 +426,9 @@ TEST_F(TextDisplayCommands, ParallelDisplayAsksATranslationDialogWorkForThePassa
 TEST_F(TextDisplayCommands, AWorkThatIsNoTranslationRefusesTheDisplayWideCommands)
 {
     ini(mitWerk());
-    const int nr = GlobalDescHandler->SucheDescNrAnhandKompname(QStringLiteral("Bibel57"));
-    GlobalDescHandler->BibDescInData(nr);
-    TBibDesc *desc = GlobalDescHandler->HoleBibDesc(nr);
-    ASSERT_NE(desc, nullptr);
     int dialogAufrufe = 0;
-    struct Zurueck {
-        TBibDesc *d;
-        decltype(TBibDesc::Ist) ist;
-        std::function<void(QWidget *, int, const TParallelanzeigeAuswahl &,
-                           TParallelanzeigeDialogResult &)>
-            dialog = GlobalParallelanzeigeDialog;
-        ~Zurueck()
-        {
-            d->Ist = ist;
-            GlobalParallelanzeigeDialog = dialog;
-        }
-    } zurueck{desc, desc->Ist};
-    desc->Ist.Einschliessen(tis2NSynchronize);
+    const MitFlag zurueck(tis2NSynchronize);
+    ASSERT_NE(zurueck.desc, nullptr);
     GlobalParallelanzeigeDialog = [&dialogAufrufe](QWidget *, int,
                                                    const TParallelanzeigeAuswahl &,
                                                    TParallelanzeigeDialogResult &) {
