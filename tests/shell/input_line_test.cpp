@@ -89,16 +89,26 @@ TEST_F(InputLine, SecondPassageGoesToTheCurrentOrASecondWindow)
     EXPECT_EQ(kap[1], TStelle::Create(1, 53, 2, 2));
 }
 
+namespace {
+
+// The ribbon's button of the input line's OK command.
+QToolButton *okKnopf(TVollMainForm &mf)
+{
+    TVeskAction *ok = mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
+    for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
+        for (QToolButton *b : mf.dxRibbon->buttons(tab))
+            if (platform::Ribbon::actionOf(b) == ok)
+                return b;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(InputLine, OkButtonDropDownChoosesWhereTheResultGoes)
 {
     ini(mitWerk());
     TVollMainForm &mf = starten();
-    TVeskAction *ok = mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
-    QToolButton *knopf = nullptr;
-    for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
-        for (QToolButton *b : mf.dxRibbon->buttons(tab))
-            if (platform::Ribbon::actionOf(b) == ok)
-                knopf = b;
+    QToolButton *knopf = okKnopf(mf);
     ASSERT_NE(knopf, nullptr);
     ASSERT_NE(knopf->menu(), nullptr);
     EXPECT_EQ(knopf->popupMode(), QToolButton::MenuButtonPopup);
@@ -145,12 +155,7 @@ TEST_F(InputLine, OkButtonDropsDownTheTargetsOnlyWhileTheyAreAvailable)
 {
     ini(mitWerk());
     TVollMainForm &mf = starten();
-    TVeskAction *ok = mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
-    QToolButton *knopf = nullptr;
-    for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
-        for (QToolButton *b : mf.dxRibbon->buttons(tab))
-            if (platform::Ribbon::actionOf(b) == ok)
-                knopf = b;
+    QToolButton *knopf = okKnopf(mf);
     ASSERT_NE(knopf, nullptr);
     QMenu *ziele = knopf->menu();
     ASSERT_NE(ziele, nullptr);
@@ -160,7 +165,7 @@ TEST_F(InputLine, OkButtonDropsDownTheTargetsOnlyWhileTheyAreAvailable)
         GlobalFensterKomm->FkSetFunktionenVoll();
         EXPECT_EQ(GlobalVerfuegbar[vfgZiel], erweitert);
         EXPECT_EQ(knopf->menu(), erweitert ? ziele : nullptr);
-        EXPECT_EQ(ok->menu(), erweitert ? ziele : nullptr);
+        EXPECT_EQ(platform::Ribbon::actionOf(knopf)->menu(), erweitert ? ziele : nullptr);
         EXPECT_EQ(knopf->popupMode(),
                   erweitert ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     }
