@@ -402,22 +402,32 @@ void TTextinfoWork::rechnen()
     }
     InfoHinzufuegen(ctbWoKopf, MaskiereInfotext(SWortK));
     if (!SWortS.isEmpty()) {
+        // Each kind runs through all works before the next, so that the hits
+        // of one kind stay together in one line.
+        const auto stichworte = [&](TTiArt art) {
+            LoescheFehler();
+            begriffSuchen(SWortS, indexBit(2));
+            if (HoleFehler() == 0 && hatStellen() && hatWoerter()) {
+                ErgebnisHinzufuegen(art, MaskiereInfotext(SK), *Erg);
+                StandMelden();
+            }
+        };
         if (FuerAlleWerke([&] {
-                const bool grafik = h->IstTis(U, tisHatGrafik);
-                const auto stichworte = [&](TTiArt art) {
-                    LoescheFehler();
-                    begriffSuchen(SWortS, indexBit(2));
-                    if (HoleFehler() == 0 && hatStellen() && hatWoerter()) {
-                        ErgebnisHinzufuegen(art, MaskiereInfotext(SK), *Erg);
-                        StandMelden();
-                    }
-                };
-                if (!(grafik && BibNr != 327) && BibNr != 346)
+                if (!(h->IstTis(U, tisHatGrafik) && BibNr != 327) && BibNr != 346)
                     stichworte(ctbWoStichw);
-                if (grafik && BibNr != 327 && BibNr != 346)
+            }))
+            return;
+        if (FuerAlleWerke([&] {
+                if (h->IstTis(U, tisHatGrafik) && BibNr != 327 && BibNr != 346)
                     stichworte(ctbWoBilder);
+            }))
+            return;
+        if (FuerAlleWerke([&] {
                 if (BibNr == 346)
                     stichworte(ctbWoKarten);
+            }))
+            return;
+        if (FuerAlleWerke([&] {
                 bool lemm = false;
                 {
                     WerkSperre sperre;
@@ -425,7 +435,6 @@ void TTextinfoWork::rechnen()
                 }
                 lemm = lemm && h->IstTis(U, tis3HatLemm);
                 LoescheFehler();
-                Erg->Clear();
                 begriffSuchen(lemm ? QStringLiteral("%(") + SWortS + QLatin1Char(')') : SWortS,
                               indexBit(1) | indexBit(4));
                 if (HoleFehler() == 0 && hatStellen() && hatWoerter())

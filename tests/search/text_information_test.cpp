@@ -145,24 +145,42 @@ TEST_F(TextInformation, TextsOfTheUserAreEscapedPlaceholdersIncluded)
     EXPECT_FALSE(s.contains(QStringLiteral("<i>")));
 }
 
-TEST_F(TextInformation, ACancelStopsAtTheReportItIsSeenIn)
+TEST_F(TextInformation, EachKindOfWordHitRunsThroughTheWorksBeforeTheNext)
 {
     const TTextinfoParameter wort{kStelleUndefiniert, QStringLiteral("love")};
     Rechnung ganz(kfg);
     ganz.work.DoInfo(wort);
-    // The hits of the word, then the final report.
-    ASSERT_EQ(ganz.seiten.size(), 2);
+    // The keyword run reports before any word form is searched; then the
+    // word forms' hits; then the final report.
+    ASSERT_EQ(ganz.seiten.size(), 3);
+    EXPECT_TRUE(ganz.seiten.at(0).contains(QStringLiteral("Zu &quot;love&quot;")));
+    EXPECT_FALSE(ganz.seiten.at(0).contains(QStringLiteral("Stellen mit")));
+    EXPECT_TRUE(ganz.seiten.at(1).contains(QStringLiteral("Stellen mit")));
+    EXPECT_EQ(ganz.seiten.at(2), ganz.seiten.at(1));
+}
 
-    Rechnung r(kfg);
-    r.work.FNeueTextinfoEvent = [&] {
-        r.seiten << r.work.ErgebnisHtml;
-        r.work.Break = true;
+TEST_F(TextInformation, ACancelStopsAtTheReportItIsSeenIn)
+{
+    const TTextinfoParameter wort{kStelleUndefiniert, QStringLiteral("love")};
+    struct Fall {
+        int abbruchBeiSeite;
+        bool mitTreffern;
+        size_t ergebnisse;
     };
-    r.work.DoInfo(wort);
-    ASSERT_EQ(r.seiten.size(), 1);
-    EXPECT_TRUE(r.seiten.last().contains(QStringLiteral("Stellen mit")));
-    // The results found so far stay for the page's links.
-    EXPECT_EQ(r.work.ErgebnisAnzahl(), 1u);
+    const Fall faelle[] = {{1, false, 0}, {2, true, 1}};
+    for (const Fall &f : faelle) {
+        Rechnung r(kfg);
+        r.work.FNeueTextinfoEvent = [&] {
+            r.seiten << r.work.ErgebnisHtml;
+            if (r.seiten.size() == f.abbruchBeiSeite)
+                r.work.Break = true;
+        };
+        r.work.DoInfo(wort);
+        ASSERT_EQ(r.seiten.size(), f.abbruchBeiSeite);
+        EXPECT_EQ(r.seiten.last().contains(QStringLiteral("Stellen mit")), f.mitTreffern);
+        // The results found so far stay for the page's links.
+        EXPECT_EQ(r.work.ErgebnisAnzahl(), f.ergebnisse);
+    }
 }
 
 } // namespace
