@@ -4,10 +4,14 @@
 #include "search/ui/text_information_widget.h"
 #include "shell/ui/html_widget.h"
 
+#include "core/configuration_io.h"
+#include "shell/startup.h"
 #include "tests/search/sample_analysis.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/silent_window_communication.h"
 #include "tests/support/test_application.h"
 
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -97,6 +101,66 @@ TEST_F(TextInformationWidget, ALinkHandsOnTheResultAtItsPosition)
     widget->HTMLViewerMouseDouble();
     EXPECT_EQ(widget->WgFormname(), QStringLiteral("TTextinfoForm"));
     EXPECT_EQ(widget->WgTyp(), wtTextInfo);
+}
+
+// Records the results the widget hands on for display.
+struct Anzeigen : TStilleFensterKomm {
+    struct Anzeige {
+        int ziel, typ, stellen;
+    };
+    void FkErgebnisAnzeige(IErgebnisPtr &Erg, int Ziel, int typ) override
+    {
+        liste.push_back({Ziel, typ, Erg ? int(Erg->GetListe()->Count()) : -1});
+    }
+    std::vector<Anzeige> liste;
+};
+
+TEST_F(TextInformationWidget, LinksAndDoubleClicksShowTheResultInTheirTargets)
+{
+    widget->ZeigeAnTextinfo({kStelleUndefiniert, QStringLiteral("love")});
+    ASSERT_TRUE(waitUntil([&] { return enden == 1; }));
+    ASSERT_EQ(widget->Textinfo->TextinfoWork->ErgebnisAnzahl(), 1u);
+    auto anzeigen = std::make_shared<Anzeigen>();
+    const auto alt = GlobalFensterKomm;
+    GlobalFensterKomm = anzeigen;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GlobalKfgObjekt = std::make_unique<TKnfData>(dir.path());
+
+    // A link shows its result in the side text display; a position beyond the
+    // list hands on an empty result; a link without a position shows nothing.
+    struct Fall {
+        const char *link;
+        bool gezeigt;
+        bool mitStellen;
+    };
+    const Fall faelle[] = {
+        {"vesk:@0", true, true}, {"vesk:@7", true, false}, {"vesk:@x", false, false},
+        {"vesk:0", false, false}};
+    for (const Fall &f : faelle) {
+        anzeigen->liste.clear();
+        widget->HTMLViewerHotSpotClick(QString::fromLatin1(f.link));
+        ASSERT_EQ(anzeigen->liste.size(), f.gezeigt ? 1u : 0u) << f.link;
+        if (!f.gezeigt)
+            continue;
+        EXPECT_EQ(anzeigen->liste[0].ziel, 7) << f.link;
+        EXPECT_EQ(anzeigen->liste[0].typ, 5) << f.link;
+        EXPECT_EQ(anzeigen->liste[0].stellen > 0, f.mitStellen) << f.link;
+    }
+
+    // A double click shows the last followed link's result: in a new text
+    // window, or with "StrgDoppelklick" off in the first one.
+    widget->HTMLViewerHotSpotClick(QStringLiteral("vesk:@0"));
+    for (const auto &[strg, ziel] : {std::pair{true, 2}, std::pair{false, 1}}) {
+        GlobalKfgObjekt->SetBool(kbStrgDoppelklick, strg);
+        anzeigen->liste.clear();
+        widget->HTMLViewerMouseDouble();
+        ASSERT_EQ(anzeigen->liste.size(), 1u);
+        EXPECT_EQ(anzeigen->liste[0].ziel, ziel);
+        EXPECT_GT(anzeigen->liste[0].stellen, 0);
+    }
+    GlobalKfgObjekt.reset();
+    GlobalFensterKomm = alt;
 }
 
 } // namespace
