@@ -87,12 +87,39 @@ TEST_F(TextInformationWorker, AnIdleWorkerTakesTheRequestAndEndsItWithOneMessage
 
 TEST_F(TextInformationWorker, APassageTextThatDoesNotParseIsDropped)
 {
+    // The edition to read it in exists; the text names no book.
+    (*sample.work->handler->XReihenfolgen)[2]->Add(400);
     info->DoInfo(QStringLiteral("Qqq 1,1"), QString());
     EXPECT_NE(HoleFehler(), 0);
     processPendingEvents();
     EXPECT_FALSE(info->Beschaeftigt());
     EXPECT_TRUE(nachrichten.empty());
     LoescheFehler();
+}
+
+TEST_F(TextInformationWorker, APassageOrAWordGivenAsTextIsComputed)
+{
+    struct Fall {
+        const char *stelle;
+        const char *wort;
+        const char *kopf;
+    };
+    // Passages without a work name are read in the first edition of the
+    // second order.
+    (*sample.work->handler->XReihenfolgen)[2]->Add(400);
+    const Fall faelle[] = {
+        {"Joh 3,16", "", "Zu Joh 3,16 (KJV)"},
+        {"", "love", "Zu &quot;love&quot;"},
+    };
+    for (const Fall &f : faelle) {
+        nachrichten.clear();
+        info->DoInfo(QString::fromLatin1(f.stelle), QString::fromLatin1(f.wort));
+        EXPECT_EQ(HoleFehler(), 0) << f.stelle << f.wort;
+        ASSERT_TRUE(waitUntil([&] { return enden() == 1; })) << f.stelle << f.wort;
+        ASSERT_GE(nachrichten.size(), 2u);
+        EXPECT_TRUE(nachrichten[nachrichten.size() - 2].seite.contains(QString::fromLatin1(f.kopf)))
+            << f.stelle << f.wort;
+    }
 }
 
 TEST_F(TextInformationWorker, ANewRequestCancelsTheBusyOneFirst)
