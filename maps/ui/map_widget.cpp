@@ -1,10 +1,13 @@
 #include "maps/ui/map_widget.h"
 
 #include "bibhandler/handler/bib_handler.h"
+#include "core/configuration_io.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
+#include "core/program_state.h"
 #include "core/string_routines.h"
 #include "core/ui/file_dialog.h"
+#include "core/vesk_ini.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "maps/ui/map_attribute_dialog.h"
@@ -45,11 +48,16 @@ public:
         if (auto *mf = dynamic_cast<TMainForm *>(GlobalFensterKomm.get()))
             mf->WKCbBitmapActionEvent(Sender, Bitmap, Action, Titel);
     }
-    bool WKCbHoleDateinamenEvent(int DateiAktion, const QString &, QString &Name,
+    bool WKCbHoleDateinamenEvent(int DateiAktion, const QString &DateinamenTyp, QString &Name,
                                  const QString &Vorschlag) override
     {
         Name.clear();
-        DateiDialog(DateiAktion == 1 ? 20 : 21, QString(), Vorschlag, Name, nullptr,
+        if (GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbSaveDisabled))
+            return false;
+        if (DateinamenTyp != u"KARTE")
+            return false;
+        const QString ordner = GlobalState.F ? GlobalState.F->Get_V(vt5Personal) : QString();
+        DateiDialog(DateiAktion == 1 ? 20 : 21, ordner, Vorschlag, Name, nullptr,
                     QApplication::activeWindow());
         return !Name.isEmpty();
     }
@@ -82,7 +90,10 @@ public:
         if (auto *neu = dynamic_cast<TWidgetKarte *>(mf->mdiCreate(wtKarte)))
             neu->AssignI(*quelle);
     }
-    IIni *WKCbHoleIni() override { return nullptr; }
+    IIni *WKCbHoleIni() override
+    {
+        return GlobalKfgObjekt ? GlobalKfgObjekt->KfgIni().get() : nullptr;
+    }
 };
 
 } // namespace

@@ -3,9 +3,14 @@
 // commands and the tools, saving, the close query and copies.
 #include "map_fixture.h"
 
+#include "core/configuration_io.h"
 #include "core/di_container.h"
+#include "core/program_state.h"
+#include "core/ui/file_dialog.h"
+#include "core/vesk_ini.h"
 #include "core/message_dialogs.h"
 #include "maps/front/road_presenters.h"
+#include "shell/startup.h"
 #include "shell/ui/data_module.h"
 #include "shell/ui/map_window_hook.h"
 #include "shell/ui/symbol_refresh.h"
@@ -346,4 +351,83 @@ TEST_F(MapWidget, TheProgramRegistersTheWidgetAndTheShellsHook)
     delete karte;
     GlobalKartenVerweisOeffnen = nullptr;
     GlobalWidgetFactory->RegisterWidgetClass(wtKarte, {});
+}
+
+namespace {
+
+// The file dialog, recorded; it answers with `ziel` (empty: cancelled).
+class KartenDateiDialog : public IDateiDialogAnzeige {
+public:
+    bool Zeigen(const TDateiDialogAnfrage &Anfrage, QString &Datei, int &FilterIndex) override
+    {
+        anfragen.push_back(Anfrage);
+        Datei = ziel;
+        FilterIndex = 0;
+        return !ziel.isEmpty();
+    }
+    QString ziel;
+    std::vector<TDateiDialogAnfrage> anfragen;
+};
+
+} // namespace
+
+TEST(MapWidgetMainWindow, TheFileNameComesFromTheDialogOnlyForMapsWhileSavingIsAllowed)
+{
+    testApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString persoenlich = dir.filePath(QStringLiteral("Eigene"));
+    std::unique_ptr<TKnfData> kfg = std::make_unique<TKnfData>(dir.path());
+    std::swap(kfg, GlobalKfgObjekt);
+    std::unique_ptr<TFolderStorage> ordner = std::make_unique<TFolderStorage>();
+    ordner->SetFolder(vt5Personal, persoenlich);
+    std::swap(ordner, GlobalState.F);
+
+    const QString gewaehlt = dir.filePath(QStringLiteral("Eigene/Reise.map"));
+    const struct {
+        bool gesperrt;
+        const char *typ;
+        int aktion;
+        const char *antwort;
+        bool dialog, speichern;
+        bool ergebnis;
+    } faelle[] = {
+        {false, "KARTE", 1, "Reise.map", true, true, true},
+        {false, "KARTE", 0, "Reise.map", true, false, true},
+        {false, "KARTE", 1, "", true, true, false},
+        {false, "BILD", 1, "Reise.map", false, false, false},
+        {true, "KARTE", 1, "Reise.map", false, false, false},
+        {true, "KARTE", 0, "Reise.map", false, false, false},
+    };
+    const std::shared_ptr<IWidgetKarteCallback> cb = MainFormKarteCallback();
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.gesperrt << " " << f.typ << " " << f.aktion << " "
+                                        << f.antwort);
+        auto dlg = std::make_shared<KartenDateiDialog>();
+        if (*f.antwort)
+            dlg->ziel = dir.filePath(QStringLiteral("Eigene/") + QLatin1String(f.antwort));
+        GlobalDateiDialogAnzeige = dlg;
+        GlobalKfgObjekt->SetBool(kbSaveDisabled, f.gesperrt);
+        QString name = QStringLiteral("alt");
+        const bool ok = cb->WKCbHoleDateinamenEvent(f.aktion, QLatin1String(f.typ), name,
+                                                    QStringLiteral("Karte1.map"));
+        GlobalDateiDialogAnzeige.reset();
+        EXPECT_EQ(ok, f.ergebnis);
+        EXPECT_EQ(name, f.ergebnis ? gewaehlt : QString());
+        ASSERT_EQ(dlg->anfragen.size(), f.dialog ? 1U : 0U);
+        if (f.dialog) {
+            EXPECT_EQ(dlg->anfragen[0].Speichern, f.speichern);
+            EXPECT_EQ(dlg->anfragen[0].Ordner, persoenlich);
+            EXPECT_EQ(dlg->anfragen[0].Dateiname, u"Karte1.map");
+        }
+    }
+
+    // The widget reads and writes its settings in the program's settings file.
+    IIni *ini = cb->WKCbHoleIni();
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini, static_cast<IIni *>(GlobalKfgObjekt->KfgIni().get()));
+
+    std::swap(ordner, GlobalState.F);
+    std::swap(kfg, GlobalKfgObjekt);
+    EXPECT_EQ(cb->WKCbHoleIni(), GlobalKfgObjekt ? GlobalKfgObjekt->KfgIni().get() : nullptr);
 }
