@@ -76,10 +76,12 @@ public:
         Pfad = w && IstSichererModulDateiname(Datei) ? w->Dateisuchen(Datei) : QString();
         return !Pfad.isEmpty();
     }
+    // The kind of request decides where it goes: the side window, a search,
+    // or the passage and term dialogs.
     void WKCbInfoAnzeigenEvent(TVerweisInfo &Info) override
     {
-        if (auto *mf = dynamic_cast<TMainForm *>(GlobalFensterKomm.get()))
-            mf->VerweisInfoAnzeigen(Info);
+        if (GlobalFensterKomm)
+            GlobalFensterKomm->FkParallel(Info);
     }
     void WKCbKopieInNeuesFensterEvent(QObject *Sender) override
     {

@@ -16,6 +16,7 @@
 #include "shell/ui/symbol_refresh.h"
 #include "shell/ui/vesk_action.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/silent_window_communication.h"
 
 #include <QAction>
 #include <QLabel>
@@ -430,4 +431,44 @@ TEST(MapWidgetMainWindow, TheFileNameComesFromTheDialogOnlyForMapsWhileSavingIsA
     std::swap(ordner, GlobalState.F);
     std::swap(kfg, GlobalKfgObjekt);
     EXPECT_EQ(cb->WKCbHoleIni(), GlobalKfgObjekt ? GlobalKfgObjekt->KfgIni().get() : nullptr);
+}
+
+namespace {
+
+// The main window's side, keeping the requests it is handed for showing.
+class ParallelAufzeichnung : public TStilleFensterKomm {
+public:
+    bool FkParallel(TVerweisInfo Info) override
+    {
+        parallel.push_back(Info);
+        return true;
+    }
+    std::vector<TVerweisInfo> parallel;
+};
+
+} // namespace
+
+TEST(MapWidgetMainWindow, PlaceInformationOfEveryKindGoesToTheParallelDisplay)
+{
+    testApplication();
+    auto komm = std::make_shared<ParallelAufzeichnung>();
+    std::shared_ptr<IFensterKomm> vorher = GlobalFensterKomm;
+    GlobalFensterKomm = komm;
+    const std::shared_ptr<IWidgetKarteCallback> cb = MainFormKarteCallback();
+    for (TypSC k : {azInfo, azVerweis, azStelle, azBegriff}) {
+        SCOPED_TRACE(int(k));
+        komm->parallel.clear();
+        TVerweisInfo info;
+        info.Clear();
+        info.tc = k;
+        info.VTyp = QChar(u'Z');
+        info.FText = k == azBegriff ? QString() : QStringLiteral("Ort17");
+        info.AutomatischeInfoVerweiseKarteAussetzen = true;
+        cb->WKCbInfoAnzeigenEvent(info);
+        ASSERT_EQ(komm->parallel.size(), 1U);
+        EXPECT_EQ(komm->parallel[0].tc, k);
+        EXPECT_EQ(komm->parallel[0].FText, info.FText);
+        EXPECT_TRUE(komm->parallel[0].AutomatischeInfoVerweiseKarteAussetzen);
+    }
+    GlobalFensterKomm = vorher;
 }
