@@ -196,8 +196,11 @@ TMapAttributeDlg::TMapAttributeDlg(QWidget *AOwner, TMapAttributes &MapAttribute
     // Editors report their changes.
     connect(ComboPointType, &QComboBox::currentIndexChanged, this,
             [this] { editorGeaendert(ComboPointType); });
-    connect(ComboFont, &QFontComboBox::currentFontChanged, this,
-            [this] { editorGeaendert(ComboFont); });
+    connect(ComboFont, &QFontComboBox::currentFontChanged, this, [this](const QFont &Schrift) {
+        if (!Block && Running)
+            FFontName = Schrift.family();
+        editorGeaendert(ComboFont);
+    });
     for (QSpinBox *s : {SpinPointSize, SpinPenWidth, SpinFontSize, SpinAngle, SpinOffset})
         connect(s, &QSpinBox::valueChanged, this, [this, s] { editorGeaendert(s); });
     for (QCheckBox *c :
@@ -350,6 +353,9 @@ void TMapAttributeDlg::fill()
     SpinOffset->setValue(a.Title.TitOffset);
     for (TMapApply m : {maBrushColor, maPenColor, maFontColor, maBackColor})
         farbeZeigen(m);
+    // The list shows a stand-in for a font this system lacks; the set keeps
+    // its own name until the user picks another.
+    FFontName = a.Title.FontName;
     if (!a.Title.FontName.isEmpty())
         ComboFont->setCurrentFont(QFont(a.Title.FontName));
     CheckBold->setChecked(hatStil(a, mfsBold));
@@ -400,7 +406,7 @@ void TMapAttributeDlg::readBack()
     a.Title.FontSize = SpinFontSize->value();
     a.Title.Angle = SpinAngle->value();
     a.Title.TitOffset = SpinOffset->value();
-    a.Title.FontName = ComboFont->currentFont().family();
+    a.Title.FontName = FFontName;
     setzeStil(a, mfsBold, CheckBold->isChecked());
     setzeStil(a, mfsItalic, CheckItalic->isChecked());
     setzeStil(a, mfsUnderline, CheckUnderline->isChecked());

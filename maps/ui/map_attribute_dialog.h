@@ -77,4 +77,5 @@ private:
     std::array<QCheckBox *, kMapApplyCount> FApply{};
     std::array<QLabel *, kMapApplyCount> FFarbLabel{};
     std::function<void()> FOnChange;
+    QString FFontName;
 };

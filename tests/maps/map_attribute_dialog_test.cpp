@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,4 +183,29 @@ TEST_F(AttributeDialog, OkKeepsTheResult)
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(a.Single->Title.Angle, 30);
     EXPECT_TRUE(a.Single->Apply.Has(maAngle));
+}
+
+TEST_F(AttributeDialog, TheFontNameStaysUntilTheUserPicksAFont)
+{
+    for (const char *name : {"Tahoma", "Eine Schrift, die es nicht gibt", ""}) {
+        SCOPED_TRACE(name);
+        TMapAttributes a(*vorlagen.Get(0));
+        a.AktualTemplate = -1;
+        a.CreateSingle().Title.FontName = QString::fromUtf8(name);
+        auto d = zeigen(a);
+        d->SpinPointSize->setValue(d->SpinPointSize->value() + 1);
+        d->ButtonOk->click();
+        EXPECT_EQ(a.Single->Title.FontName, QString::fromUtf8(name));
+    }
+    // A font chosen in the list is taken.
+    TMapAttributes a;
+    a.AktualTemplate = -1;
+    a.CreateSingle().Title.FontName = QStringLiteral("Eine Schrift, die es nicht gibt");
+    auto d = zeigen(a);
+    ASSERT_GT(d->ComboFont->count(), 1);
+    const int neu = d->ComboFont->currentIndex() == 0 ? 1 : 0;
+    d->ComboFont->setCurrentIndex(neu);
+    const QString gewaehlt = d->ComboFont->currentFont().family();
+    EXPECT_TRUE(d->ApplyBox(maFontName)->isChecked());
+    EXPECT_EQ(a.Single->Title.FontName, gewaehlt);
 }
