@@ -378,6 +378,7 @@ void TStrophenDlg::LineCreate(uint32_t n, const std::string &S)
         c->setChecked(ein);
         c->setToolTip(hinweis);
         connect(c, &QCheckBox::clicked, this, [this, n] { CheckBoxClick(n); });
+        c->installEventFilter(this);
         c->show();
     };
     box('Z', 8, st.StrIn.At(int(n)) == '+');
@@ -386,6 +387,7 @@ void TStrophenDlg::LineCreate(uint32_t n, const std::string &S)
     l->setObjectName(QStringLiteral("Label____%1").arg(n));
     l->setGeometry(48, top, 404, 17);
     l->setToolTip(hinweis);
+    l->installEventFilter(this);
     l->show();
     auto *b = new QPushButton(QStringLiteral("\u00BB"), Zeilen);
     b->setObjectName(QStringLiteral("Button___%1").arg(n));
@@ -465,6 +467,32 @@ void TStrophenDlg::Hoehe()
 }
 
 void TStrophenDlg::CheckBoxClick(uint32_t n) { SetzeMarke(n); }
+
+bool TStrophenDlg::eventFilter(QObject *o, QEvent *e)
+{
+    bool zeile = false;
+    if (e->type() == QEvent::FocusIn && qobject_cast<QCheckBox *>(o)) {
+        // Only the user's own moves: focus that passes on while lines are
+        // re-created must not move the marker.
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        zeile = r == Qt::MouseFocusReason || r == Qt::TabFocusReason
+                || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    } else if (e->type() == QEvent::MouseButtonPress && qobject_cast<QLabel *>(o)) {
+        zeile = true;
+    }
+    if (zeile && o->parent() == Zeilen) {
+        // The line number is the digits at the end of the control's name.
+        const QString name = o->objectName();
+        qsizetype p = name.size();
+        while (p > 0 && name[p - 1].isDigit())
+            --p;
+        bool ok = false;
+        const uint32_t n = name.mid(p).toUInt(&ok);
+        if (ok)
+            CheckBoxClick(n);
+    }
+    return TDialogForm::eventFilter(o, e);
+}
 
 void TStrophenDlg::HinzufuegenClick(uint32_t n)
 {

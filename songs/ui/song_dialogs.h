@@ -107,6 +107,10 @@ public:
     QCheckBox *ZeilenBox(char Art, uint32_t n) const;
     QLabel *ZeilenText(uint32_t n) const;
 
+protected:
+    // Entering a line's check box or clicking its label marks the line.
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     // The list index of the marked extra verse; -1 when a book verse is marked.
     int markierteZusatzstrophe() const;

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +145,44 @@ TEST_F(LiedFenster, TheVerseDialogArrangesBookAndExtraVerses)
     EXPECT_EQ(gross.Anzahl, 12u);
     EXPECT_EQ(gross.ScrollBox->height(), 171);
     EXPECT_EQ(gross.Zeilen->height(), 250);
+}
+
+TEST_F(LiedFenster, EnteringACheckBoxOrClickingALabelMarksItsLine)
+{
+    TWidgetLied &l = oeffne(QStringLiteral("1"));
+    ASSERT_TRUE(l.Running);
+    ASSERT_EQ(l.LRV->LiedDatenStrophen->VersAnzahl(), 3u);
+    l.LRV->LiedIni->GetZusatzStrophen() = {"4. Vier", "5. F\xFCnf", "6. Sechs"};
+    TStrophenDlg d(&l);
+    d.Init(l.LRV->LiedIni, l.LRV->LiedDatenStrophen.get());
+    ASSERT_EQ(d.Anzahl, 6u);
+    enum Art { Label, Zwischen, Nach };
+    struct Fall {
+        Art art;
+        uint32_t zeile;
+        Qt::FocusReason grund;
+        uint32_t marke;
+    };
+    // Focus that the program moves (other reason) leaves the marker.
+    for (const Fall &f : {Fall{Label, 5, Qt::OtherFocusReason, 5},
+                          Fall{Zwischen, 4, Qt::TabFocusReason, 4},
+                          Fall{Nach, 6, Qt::MouseFocusReason, 6},
+                          Fall{Nach, 5, Qt::OtherFocusReason, 6},
+                          Fall{Label, 1, Qt::OtherFocusReason, 3}}) {
+        if (f.art == Label) {
+            QLabel *t = d.ZeilenText(f.zeile);
+            ASSERT_NE(t, nullptr);
+            QMouseEvent klick(QEvent::MouseButtonPress, QPointF(5, 5), t->mapToGlobal(QPointF(5, 5)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(t, &klick);
+        } else {
+            QCheckBox *c = d.ZeilenBox(f.art == Zwischen ? 'Z' : 'N', f.zeile);
+            ASSERT_NE(c, nullptr);
+            QFocusEvent fokus(QEvent::FocusIn, f.grund);
+            QCoreApplication::sendEvent(c, &fokus);
+        }
+        EXPECT_EQ(d.Marke, f.marke) << "line " << f.zeile;
+    }
 }
 
 TEST_F(LiedFenster, TheVerseEditorTakesLineBreaksOnlyWithControlEnter)
