@@ -93,6 +93,13 @@ QString ausAnsi(const std::string &s) { return ansiToUnicode(QByteArray::fromStd
 
 void zeigeInfo(QWidget *owner, const QString &text) { MeldungInfoHilfe(owner, 0, text); }
 
+// The ribbon shows the chord set's caption on the main window's action.
+void regionTitelWeitergeben(TVeskAction *Region)
+{
+    if (Region && Region->XMainFmAction())
+        Region->XMainFmAction()->setText(Region->text());
+}
+
 } // namespace
 
 TMyScrollBox::TMyScrollBox(QWidget *parent) : QScrollArea(parent)
@@ -332,6 +339,7 @@ void TWidgetLied::DataChange()
     LiedAufbauen();
     TitelSetzen();
     WgUpdateSymbole();
+    regionTitelWeitergeben(Befehl(QStringLiteral("AcZLAnzeigeRegion")));
     OnBlock = false;
 }
 
@@ -928,6 +936,7 @@ void TWidgetLied::WgFocusErhalten()
     TFrameWidgetBase::WgFocusErhalten();
     WgAktionenAktualisieren();
     WgUpdateSymbole();
+    regionTitelWeitergeben(Befehl(QStringLiteral("AcZLAnzeigeRegion")));
 }
 
 void TWidgetLied::WgAufraeumen()

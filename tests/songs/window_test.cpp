@@ -141,6 +141,37 @@ TEST_F(LiedFenster, ASongThatIsNotInTheBookOpensNothing)
     LoescheFehler();
 }
 
+TEST_F(LiedFenster, TheMainWindowsChordSetActionGetsTheCaption)
+{
+    TWidgetLied &l = oeffne(QStringLiteral("1"));
+    ASSERT_TRUE(l.Running);
+    TVeskAction *region = l.Befehl(QStringLiteral("AcZLAnzeigeRegion"));
+    ASSERT_NE(region, nullptr);
+    TActionList haupt(nullptr, QStringLiteral("Haupt"));
+    TVeskAction hauptRegion(&haupt, QStringLiteral("AcZLAnzeigeRegion"));
+    region->SetXMainFmAction(&hauptRegion);
+    const TLiedEditionsDaten vorher = GlobalLiedEditionsDaten;
+    struct Fall {
+        bool regional;
+        int32_t satz;
+        bool fokus; // focus gained, else a refresh of the display
+        const char *titel;
+    };
+    for (const Fall &f : {Fall{false, 1, true, "Aus Buch"}, Fall{true, 2, false, "Region 2"},
+                          Fall{true, 7, true, "Eigene Akkordsymbole"}}) {
+        GlobalLiedEditionsDaten.RegionalPraefix = f.regional ? l.LRV->DataName.left(2) : QString();
+        l.LRV->LiedIni->SetAsRegion(f.satz);
+        hauptRegion.setText(QString());
+        if (f.fokus)
+            l.WgFocusErhalten();
+        else
+            l.WgAnzeigeAktualisieren();
+        EXPECT_EQ(hauptRegion.text(), QString::fromUtf8(f.titel)) << f.titel;
+    }
+    GlobalLiedEditionsDaten = vorher;
+    region->SetXMainFmAction(nullptr);
+}
+
 TEST_F(LiedFenster, ZoomStepsByTheRootOfTwoAndSnapsToOneHundred)
 {
     TWidgetLied &l = oeffne(QStringLiteral("1"));
