@@ -101,8 +101,8 @@ void TLiedEditView::paintEvent(QPaintEvent *)
                     p.drawImage(x, y, *Hintergrundbild);
         if (!Error.empty()) {
             p.setPen(Qt::black);
-            p.drawText(QPoint(10, 10 + p.fontMetrics().ascent()),
-                       QString::fromLatin1(Error.c_str()));
+            // The text is an exception's message, which is UTF-8.
+            p.drawText(QPoint(10, 10 + p.fontMetrics().ascent()), QString::fromUtf8(Error));
             return;
         }
         if (LiedDa()) {

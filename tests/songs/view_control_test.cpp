@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QPicture>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,6 +83,26 @@ TEST_F(Ansicht, WithoutASongNothingIsCopiedOrRendered)
             text = text || bild.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_TRUE(text);
     EXPECT_TRUE(hinweise->texte.empty());
+}
+
+TEST_F(Ansicht, TheErrorTextIsPaintedAsTheMessageReads)
+{
+    TLiedEditView &view = *ansicht;
+    TLiedImFertigFormatUtil leer;
+    view.LiedImFertigFormat = &leer;
+    const QString text = QStringLiteral("Akkord-Teil gr\u00f6\u00dfer 8");
+    view.Error = ELeCalcWarning(text).what();
+    const QImage bild = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The same text written by hand at (10, 10) in the control's font.
+    QImage soll(bild.size(), QImage::Format_RGB32);
+    soll.fill(Qt::white);
+    {
+        QPainter p(&soll);
+        p.setFont(view.font());
+        p.setPen(Qt::black);
+        p.drawText(QPoint(10, 10 + p.fontMetrics().ascent()), text);
+    }
+    EXPECT_TRUE(bild == soll);
 }
 
 TEST_F(Ansicht, ASongIsCalculatedPaintedAndExported)
