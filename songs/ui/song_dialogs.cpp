@@ -255,9 +255,12 @@ bool TStrophe1Dlg::eventFilter(QObject *o, QEvent *e)
 {
     if (o == Memo && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            && !(k->modifiers() & Qt::ControlModifier))
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // The editor of its own would take plain Enter and ignore Ctrl+Enter.
+            if (k->modifiers() & Qt::ControlModifier)
+                Memo->insertPlainText(QStringLiteral("\n"));
             return true;
+        }
     }
     return TDialogForm::eventFilter(o, e);
 }

@@ -193,6 +193,13 @@ TEST_F(LiedFenster, TheVerseEditorTakesLineBreaksOnlyWithControlEnter)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(d.Memo, &enter);
     EXPECT_EQ(d.Memo->toPlainText(), QString());
+    d.Memo->setPlainText(QStringLiteral("eins"));
+    d.Memo->moveCursor(QTextCursor::End);
+    for (Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent strgEnter(QEvent::KeyPress, taste, Qt::ControlModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(d.Memo, &strgEnter);
+    }
+    EXPECT_EQ(d.Memo->toPlainText(), QStringLiteral("eins\n\n"));
     d.Memo->setPlainText(QString(5000, QLatin1Char('x')));
     EXPECT_EQ(d.Memo->toPlainText().size(), 3999);
 }
