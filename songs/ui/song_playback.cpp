@@ -217,7 +217,8 @@ int TLiedMediaPlayer::DeviceID() const { return FMidi || FAudio ? 1 : 0; }
 int64_t TLiedMediaPlayer::Position() const
 {
     if (FMidi) {
-        if (fluid_player_get_status(FMidi->player) == FLUID_PLAYER_DONE)
+        // A pause stops the player, which then reports itself done.
+        if (!FPausiert && fluid_player_get_status(FMidi->player) == FLUID_PLAYER_DONE)
             return Length();
         return std::min<int64_t>(fluid_player_get_current_tick(FMidi->player), FMidi->laenge);
     }

@@ -164,6 +164,11 @@ TEST_F(LiedFenster, PauseResumesAndStopRemovesTheCopy)
     const QString kopie = l.MediaPlayer->FileName;
     l.AcBLPauseExecute();
     EXPECT_EQ(l.MediaPlayer->Mode(), TMpMode::mpPaused);
+    // A paused song is not at its end: the poll leaves it paused.
+    EXPECT_LT(l.MediaPlayer->Position(), l.MediaPlayer->Length());
+    l.Timer1Timer();
+    EXPECT_EQ(l.MediaPlayer->Mode(), TMpMode::mpPaused);
+    EXPECT_TRUE(l.Timer1->isActive());
     l.WgAktionenAktualisieren();
     EXPECT_TRUE(l.LRV->InfoLied.NDownPause);
     l.AcBLPauseExecute();
