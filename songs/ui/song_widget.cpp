@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPicture>
 #include <QPrinter>
@@ -224,6 +225,32 @@ void TWidgetLied::befehleAnlegen()
     wert("AcZLTrackBarSpeed", [this](TVeskAction &m) {
         LRV->InfoLied.NSpeedPosition = std::clamp(m.XValueInt(), 20, 180);
     });
+
+    dxBarPopupMenuWgLied = new QMenu(this);
+    dxBarPopupMenuWgLied->setObjectName(QStringLiteral("dxBarPopupMenuWgLied"));
+    auto eintraege = [this](QMenu *m, std::initializer_list<const char *> namen) {
+        for (const char *n : namen)
+            if (TVeskAction *a = Befehl(QString::fromLatin1(n)))
+                m->addAction(a);
+    };
+    TVeskAction *ansicht = Befehl(QStringLiteral("AcA_MenueAnsicht__________"));
+    QMenu *zoom = dxBarPopupMenuWgLied->addMenu(
+        ansicht && !ansicht->text().isEmpty() ? ansicht->text() : QStringLiteral("Ansicht"));
+    eintraege(zoom, {"AcAGanzeSeite", "AcASeitenbreite", "AcAOriginal", "AcAGross", "AcAKlein"});
+    dxBarPopupMenuWgLied->addSeparator();
+    eintraege(dxBarPopupMenuWgLied,
+              {"AcBKopieren", "AcBZurInternenTextv", "AcBZurExternenTextv", "AcBDrucken"});
+    dxBarPopupMenuWgLied->addSeparator();
+    eintraege(dxBarPopupMenuWgLied, {"AcBLDarstellung", "AcBLStrophen", "AcBLAndereMelodie"});
+    dxBarPopupMenuWgLied->addSeparator();
+    eintraege(dxBarPopupMenuWgLied, {"AcBLAbspielen", "AcBLAbspielen1", "AcBLPause", "AcBLStop"});
+    connect(dxBarPopupMenuWgLied, &QMenu::aboutToShow, this, [this] {
+        SetzeActionlistSichtbarkeit(ActionListLied, actLied);
+        WgAktionenAktualisieren();
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { dxBarPopupMenuWgLied->popup(mapToGlobal(p)); });
 }
 
 // --- opening

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class QMenu;
 class TActionList;
 class TVeskAction;
 class IWerk;
@@ -50,6 +51,7 @@ public:
     TLiedMediaPlayer *MediaPlayer = nullptr;
     QTimer *Timer1 = nullptr;
     TActionList *ActionListLied = nullptr;
+    QMenu *dxBarPopupMenuWgLied = nullptr; // the context menu
 
     // --- IWidget
     int WgIconIndex() const override { return 6; }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QPicture>
 #include <QScreen>
@@ -170,6 +171,39 @@ TEST_F(LiedFenster, TheMainWindowsChordSetActionGetsTheCaption)
     }
     GlobalLiedEditionsDaten = vorher;
     region->SetXMainFmAction(nullptr);
+}
+
+TEST_F(LiedFenster, TheContextMenuOffersViewCopyPrintSettingsAndPlayback)
+{
+    TWidgetLied &l = oeffne(QStringLiteral("1"));
+    ASSERT_TRUE(l.Running);
+    QMenu *menu = l.findChild<QMenu *>(QStringLiteral("dxBarPopupMenuWgLied"));
+    ASSERT_NE(menu, nullptr);
+    // Entries by name, "-" a separator, ">" the view submenu.
+    auto eintraege = [](const QMenu &m) {
+        QStringList r;
+        for (const QAction *a : m.actions())
+            r << (a->isSeparator() ? QStringLiteral("-")
+                  : a->menu()      ? QStringLiteral(">")
+                                   : a->objectName());
+        return r;
+    };
+    EXPECT_EQ(eintraege(*menu),
+              QStringList({">", "-", "AcBKopieren", "AcBZurInternenTextv", "AcBZurExternenTextv",
+                           "AcBDrucken", "-", "AcBLDarstellung", "AcBLStrophen",
+                           "AcBLAndereMelodie", "-", "AcBLAbspielen", "AcBLAbspielen1",
+                           "AcBLPause", "AcBLStop"}));
+    ASSERT_NE(menu->actions().front()->menu(), nullptr);
+    EXPECT_EQ(eintraege(*menu->actions().front()->menu()),
+              QStringList({"AcAGanzeSeite", "AcASeitenbreite", "AcAOriginal", "AcAGross",
+                           "AcAKlein"}));
+    // The entries are the window's own commands.
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && !a->menu())
+            EXPECT_EQ(a, l.Befehl(a->objectName())) << a->objectName().toStdString();
+    emit l.customContextMenuRequested(QPoint(20, 20));
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(LiedFenster, ZoomStepsByTheRootOfTwoAndSnapsToOneHundred)
