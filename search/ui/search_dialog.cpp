@@ -1676,9 +1676,9 @@ void SuchdialogAnmelden()
                 d.BitBtnUnscharfClick();
             }
         }
-        if (Aufruf.Still) {
-            if (!d.FelderErweitertInhaltFehler)
-                d.BitBtnAnzeigenStill();
+        // A preset that did not fit its fields is shown for the user to mend.
+        if (Aufruf.Still && !d.FelderErweitertInhaltFehler) {
+            d.BitBtnAnzeigenStill();
             antwort.ModalResult = d.result() == kMrOk ? kMrOk : kMrCancel;
         } else {
             antwort.ModalResult = GlobalAngabeDlgZeigen(d);

@@ -525,6 +525,60 @@ TEST_F(SampleSearch, CategoryFieldKindsAndPresets)
     EXPECT_EQ(frei.GetText(), QStringLiteral("Paulus"));
 }
 
+// A link's preset evaluates unseen only when every value fits its field;
+// otherwise the dialog is shown so that the user can mend it.
+TEST_F(SampleSearch, SilentCallShowsTheDialogWhenAPresetDoesNotFit)
+{
+    TBibHandler &h = *beispiel->handler;
+    TBibel *w = h.GetBibel(beispiel->slot);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile ini(dir.path() + QLatin1Char('/') + w->HoleDateiname() + QStringLiteral(".ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Kategorien]\nAnzahl=1\n[Kategorie1]\nName=ComboStelle\nBeschriftung=&Stelle\n"
+              "Art=2\nKonNr=0\n[KategorieListe1]\nJoh 3,16\n");
+    ini.close();
+    const QString pfad = w->DateiPfad;
+    w->DateiPfad = dir.path() + QLatin1Char(';') + pfad;
+    TTextausgabenIstSet &ist = w->GetDesc()->Ist;
+    ist.Einschliessen(tis2BegriffErw);
+    SuchdialogAnmelden();
+    int gezeigt = 0;
+    GlobalAngabeDlgZeigen = [&gezeigt](TAngabe2Dlg &) {
+        ++gezeigt;
+        return 2;
+    };
+    struct Fall {
+        const char *vorgabe;
+        bool fehler;
+        int gezeigt;
+        int modalResult;
+    };
+    for (const Fall &f : {Fall{"x|stelle=Joh 3,16", false, 0, 1},
+                          Fall{"x|stelle=Joh 3,17", true, 1, 2}}) {
+        gezeigt = 0;
+        LoescheFehler();
+        data = TAngabeDlgData();
+        data.Art = 3;
+        erg = NeuesErgebnisStd();
+        TAngabeDlgAufruf aufruf;
+        aufruf.AufrufVonTxFeld = true;
+        aufruf.Still = true;
+        aufruf.FelderErweitertInhalt = QString::fromUtf8(f.vorgabe);
+        const TAngabeDlgAntwort a = GlobalAngabeDlgHook(nullptr, data, erg, aufruf);
+        EXPECT_EQ(a.FelderErweitertInhaltFehler, f.fehler) << f.vorgabe;
+        EXPECT_EQ(gezeigt, f.gezeigt) << f.vorgabe;
+        EXPECT_EQ(a.ModalResult, f.modalResult) << f.vorgabe;
+        if (!f.fehler)
+            EXPECT_EQ(h.AnzStellenInListe(*erg->GetListe()), 1) << f.vorgabe;
+    }
+    GlobalAngabeDlgZeigen = [](TAngabe2Dlg &d) { return d.exec(); };
+    GlobalAngabeDlgHook = nullptr;
+    ist.Ausschliessen(tis2BegriffErw);
+    w->DateiPfad = pfad;
+    LoescheFehler();
+}
+
 TEST_F(SampleSearch, TheCalendarButtonTakesThePartOfTheChosenEntry)
 {
     QDate gefragt;
