@@ -1,5 +1,6 @@
 #include "search/category_file.h"
 
+#include "core/text_codec.h"
 #include "core/vesk_ini.h"
 
 #include <QFile>
@@ -45,10 +46,11 @@ std::vector<TKategorieDef> KategorienAusIni(IIni &Ini)
 
 QString KategorieDateiText(const QString &Datei)
 {
-    QFile f(Datei);
-    if (!f.open(QIODevice::ReadOnly))
+    // The lists are read in the same encoding as the file's keys.
+    QByteArray bytes;
+    if (!readFileBytes(Datei, bytes))
         return QString();
-    return QString::fromUtf8(f.readAll());
+    return decodeText(bytes, TextEncoding::Ansi);
 }
 
 QStringList KategorieListeLesen(const QString &DateiText, const QString &Abschnitt)

@@ -1,6 +1,7 @@
 // The categories file: field definitions, choice lists and link presets.
 #include "search/category_file.h"
 
+#include "core/text_codec.h"
 #include "core/vesk_ini.h"
 
 #include <QFile>
@@ -89,6 +90,32 @@ TEST_F(CategoryFile, ListSectionsAreReadAsLines)
               (QStringList{QString(), QStringLiteral("C")}));
     EXPECT_EQ(KategorieListeAusWoertern({QStringLiteral("b"), QStringLiteral("a")}),
               (QStringList{QString(), QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// Keys and lists of one file read alike, whether it is in the ANSI code page
+// or marked as UTF-8.
+TEST(CategoryFileEncoding, ListsAndKeysShareTheFilesEncoding)
+{
+    const QString inhalt = QStringLiteral("[Kategorien]\nAnzahl=1\n[Kategorie1]\n"
+                                          "Beschriftung=Anlaß\nListenhöhe=3\n"
+                                          "[KategorieListe1]\nGründonnerstag\n");
+    for (const auto &[kodierung, bom] : {std::pair{TextEncoding::Ansi, false},
+                                         std::pair{TextEncoding::Utf8, true}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString datei = dir.path() + QStringLiteral("/kat.ini");
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(encodeText(inhalt, kodierung, bom));
+        f.close();
+        const std::vector<TKategorieDef> d = KategorienLesen(datei);
+        ASSERT_EQ(d.size(), 1u) << int(kodierung);
+        EXPECT_EQ(d[0].Beschriftung, QStringLiteral("Anlaß")) << int(kodierung);
+        EXPECT_EQ(d[0].Listenhoehe, 3u) << int(kodierung);
+        EXPECT_EQ(KategorieListeLesen(KategorieDateiText(datei), QStringLiteral("KategorieListe1")),
+                  (QStringList{QString(), QStringLiteral("Gründonnerstag")}))
+            << int(kodierung);
+    }
 }
 
 TEST(CategoryFields, PlacesInTwoColumns)
