@@ -1159,6 +1159,7 @@ void TAngabe2Dlg::StellenErmittelnNotizen()
         AktU, kvKonvention(), **ErgP);
     QApplication::restoreOverrideCursor();
     const bool gezeigt = ZeigeFehler(this);
+    FFehlerGezeigt = gezeigt;
     IErgebnis &erg = **ErgP;
     if (!gezeigt && (!erg.GetListe() || erg.GetListe()->Count() == 0))
         SetzeFehlerMitText(75, suchHandler()->HoleName(AktU));
@@ -1184,6 +1185,7 @@ void TAngabe2Dlg::DoBibButton(int id, bool Still)
 {
     LoescheFehler();
     FStill = Still;
+    FFehlerGezeigt = false;
     if (MehrfachAuswahl()) {
         DoMehrfach();
     } else {
@@ -1192,7 +1194,8 @@ void TAngabe2Dlg::DoBibButton(int id, bool Still)
         if (HoleFehler() != 0) {
             setResult(0);
             if (!Still) {
-                ZeigeFehler(this);
+                if (!FFehlerGezeigt)
+                    ZeigeFehler(this);
                 if (UnscharfErweitert)
                     FrameWortliste->FrameZeigeWortliste(AktU, *ErgP, EingabehilfeFont);
             }

@@ -206,6 +206,8 @@ private:
     QString kategorieDatei() const;
     QString FKategorieText;
     bool FStill = false;
+    // The notes search showed its error already.
+    bool FFehlerGezeigt = false;
     bool FLemmaGemerkt = false;
     bool FLemmaMerken = false;
 };

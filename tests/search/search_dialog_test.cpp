@@ -347,6 +347,25 @@ TEST_F(SampleSearch, NotesSearchTextIsLimitedTo250Characters)
     EXPECT_EQ(d.HistoryComboZeichenfolge->currentText().size(), kNotizSuchtextMax);
 }
 
+// A notes search that fails is reported once, whether the range could not
+// be read or nothing was found, and the dialog stays open.
+TEST_F(SampleSearch, NotesSearchErrorIsShownOnce)
+{
+    for (const char *bereich : {"Xyzq 99,99", ""}) {
+        data = TAngabeDlgData();
+        data.Art = 4;
+        TAngabe2Dlg d(nullptr, false, data, erg, QString());
+        d.HistoryComboZeichenfolge->setEditText(QStringLiteral("zzqqxx"));
+        d.HistoryComboNotizBereich->setEditText(QString::fromUtf8(bereich));
+        ASSERT_TRUE(d.HistoryComboNotizBereich->isEnabled());
+        const size_t vorher = dialoge->Aufrufe.size();
+        d.BitBtnAnzeigenClick();
+        EXPECT_EQ(d.result(), 0) << bereich;
+        EXPECT_EQ(dialoge->Aufrufe.size(), vorher + 1) << bereich;
+        EXPECT_EQ(HoleFehler(), 0) << bereich;
+    }
+}
+
 // A file dialog that answers with a fixed choice.
 class Dateiwahl : public IDateiDialogAnzeige {
 public:
