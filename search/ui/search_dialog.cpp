@@ -1008,6 +1008,20 @@ void TAngabe2Dlg::KomponentenEnablen()
     BitBtnNotizBereichBuch->setEnabled(bereich);
     BitBtnBuchAuswahl->setEnabled(bereich && StelleOderStichwortMoeglich);
     GroupBoxStellenangabe->setEnabled(StelleOderStichwortMoeglich);
+    // What cannot be used takes the colour of the buttons around it.
+    const QPalette standard = palette();
+    QPalette gruppe = GroupBoxStellenangabe->palette();
+    gruppe.setColor(QPalette::WindowText,
+                    standard.color(StelleOderStichwortMoeglich ? QPalette::WindowText
+                                                               : QPalette::Button));
+    GroupBoxStellenangabe->setPalette(gruppe);
+    for (const auto &[feld, nutzbar] :
+         {std::pair<QWidget *, bool>{HistoryComboStellenangabe, StelleOderStichwortMoeglich},
+          std::pair<QWidget *, bool>{HistoryComboBereichsangabe, bereich}}) {
+        QPalette p = feld->palette();
+        p.setColor(QPalette::Base, standard.color(nutzbar ? QPalette::Base : QPalette::Button));
+        feld->setPalette(p);
+    }
     BitBtnInhalt->setEnabled(!istTis(AktU, tis2KBuchliste));
     for (QCheckBox *t : {CheckBoxNormal, CheckBoxUeberschr, CheckBoxStichworte, CheckBoxAnderes})
         t->setEnabled(textarten);

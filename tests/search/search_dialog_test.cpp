@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +338,40 @@ TEST_F(SampleSearch, TheTermFieldOfAGreekEditionGetsTheCharacterBar)
         EXPECT_FALSE(d.EingabehilfeLeiste->isVisibleTo(&d));
     }
     desc->Ist.Ausschliessen(tisEingabeGriechisch);
+}
+
+// Fields an edition cannot use look like the buttons around them.
+TEST_F(SampleSearch, UnusableFieldsTakeTheButtonColour)
+{
+    TBibDesc *desc = beispiel->handler->GetBibel(beispiel->slot)->GetDesc();
+    struct Fall {
+        int flag; // -1: none
+        bool stelle, bereich;
+    };
+    for (const Fall &f : {Fall{-1, true, true}, Fall{tis2NoStelle, false, true},
+                          Fall{tis2StelleNDef, true, false}}) {
+        if (f.flag >= 0)
+            desc->Ist.Einschliessen(f.flag);
+        for (const uint32_t art : {1u, 3u}) {
+            data = TAngabeDlgData();
+            data.Art = art;
+            TAngabe2Dlg d(nullptr, false, data, erg, QString());
+            const QPalette p = d.palette();
+            ASSERT_NE(p.color(QPalette::Base), p.color(QPalette::Button));
+            ASSERT_NE(p.color(QPalette::WindowText), p.color(QPalette::Button));
+            EXPECT_EQ(d.GroupBoxStellenangabe->palette().color(QPalette::WindowText),
+                      p.color(f.stelle ? QPalette::WindowText : QPalette::Button))
+                << f.flag << " " << art;
+            EXPECT_EQ(d.HistoryComboStellenangabe->palette().color(QPalette::Base),
+                      p.color(f.stelle ? QPalette::Base : QPalette::Button))
+                << f.flag << " " << art;
+            EXPECT_EQ(d.HistoryComboBereichsangabe->palette().color(QPalette::Base),
+                      p.color(f.bereich ? QPalette::Base : QPalette::Button))
+                << f.flag << " " << art;
+        }
+        if (f.flag >= 0)
+            desc->Ist.Ausschliessen(f.flag);
+    }
 }
 
 TEST_F(SampleSearch, NotesSearchTextIsLimitedTo250Characters)
