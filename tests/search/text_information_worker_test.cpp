@@ -112,6 +112,8 @@ TEST_F(TextInformationWorker, APassageOrAWordGivenAsTextIsComputed)
         {"", "love", "Zu &quot;love&quot;"},
     };
     for (const Fall &f : faelle) {
+        // The last request is over, so the next one cancels nothing.
+        ASSERT_TRUE(waitUntil([&] { return !info->Beschaeftigt(); }));
         nachrichten.clear();
         info->DoInfo(QString::fromLatin1(f.stelle), QString::fromLatin1(f.wort));
         EXPECT_EQ(HoleFehler(), 0) << f.stelle << f.wort;
