@@ -429,7 +429,7 @@ void TTopicalGuide::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
     const QByteArray s = kleinAnsi(S);
     for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) {
-            SetzeFehler(feAngabeUngueltigesZeichen);
+            SetzeFehlerMitText(feAngabeUngueltigesZeichen, ansiToUnicode(S));
             return;
         }
     uint8_t b = 0;
@@ -442,7 +442,8 @@ void TTopicalGuide::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
     bool ok = false;
     const int n = zahl.size() <= 6 ? zahl.toInt(&ok) : 0;
     if (b == 0 || !ok || n <= 0 || n / kLeitfadenEintraege + 1 > 254) {
-        SetzeFehler(feAngabeBuchUnbekannt);
+        // The message quotes what was typed.
+        SetzeFehlerMitText(feAngabeBuchUnbekannt, ansiToUnicode(S));
         return;
     }
     Default = TStelle::Create(Default.U, b, uint8_t(n / kLeitfadenEintraege + 1),

@@ -467,7 +467,8 @@ void TVolumePageWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
     bool ok = false;
     const int band = (komma < 0 ? text : text.left(komma)).trimmed().toInt(&ok);
     if (!ok || band < 1 || band > 255) {
-        SetzeFehler(kSeitenFehler);
+        // The message quotes what was typed.
+        SetzeFehlerMitText(kSeitenFehler, ansiToUnicode(S));
         return;
     }
     if (komma < 0) {
@@ -485,7 +486,7 @@ void TVolumePageWork::AnsiStAngabe2Liste(QByteArray &S, TStelle &Default, int,
     const int seite = seitenText.trimmed().toInt(&ok);
     const int letzte = ErsteSeite(band, 14);
     if (!ok || band > 3 || seite < 1 || seite > letzte) {
-        SetzeFehler(kSeitenFehler);
+        SetzeFehlerMitText(kSeitenFehler, ansiToUnicode(S));
         return;
     }
     // Typed pages follow the printed labels: a chapter's title entry is its

@@ -127,6 +127,25 @@ TEST(TopicalGuide, LettersAndEntries)
     EXPECT_EQ(def, kw(4, 1, 6));
 }
 
+TEST(TopicalGuide, ParseErrorsQuoteTheTypedText)
+{
+    TabellenWerk<TTopicalGuide> t(754, 11);
+    const std::pair<const char *, int32_t> faelle[] = {
+        {"x1", 53}, {"b0", 53}, {"b99999999999", 53}, {"b-1", 52}, {"b 1", 52}};
+    for (const auto &[text, fehler] : faelle) {
+        // A text left from an earlier message must not be quoted.
+        LoescheFehler();
+        GlobalFehlerText = QStringLiteral("alt.evt");
+        TOperatorenStellenListe sl;
+        QByteArray s(text);
+        TStelle def = kw(1, 1, 1);
+        t.werk.AnsiStAngabe2Liste(s, def, 0, sl);
+        EXPECT_EQ(HoleFehler(), fehler) << text;
+        EXPECT_EQ(GlobalFehlerText.get(), QLatin1String(text)) << text;
+        LoescheFehler();
+    }
+}
+
 TEST(NtCommentaryVolumes, NamesLabelsAndVolumes)
 {
     TabellenWerk<TNtCommentaryVolumes> t(752, 30);
