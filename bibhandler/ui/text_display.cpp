@@ -772,7 +772,8 @@ void TVorTextAnzeige::SetCursorToMouse(TMouseState ms, const TWMMouse &Msg)
     const int gezeichnet = std::min<int>(a.Size.Y, kZInfoZeilen);
     int zeile = 0;
     int unten = 0;
-    for (; zeile < gezeichnet - 1 && zeile < 138; ++zeile) {
+    // Every drawn line can be hit, the last of the table included.
+    for (; zeile < gezeichnet - 1; ++zeile) {
         unten += a.ZInfo[size_t(zeile)].Hoehe;
         if (unten >= Msg.Pos.y())
             break;

@@ -199,6 +199,22 @@ TEST_F(TextDisplay, AtMost140LinesAreLaidOut)
     EXPECT_EQ(d->AO->Size.Y, kZInfoZeilen);
 }
 
+TEST_F(TextDisplay, AClickOnEachOfTheLastLinesHitsThatLine)
+{
+    zeige({{TStelle::Create(1, 19, 119, 1), TStelle::Create(1, 19, 119, 176)}});
+    d->resize(200, 16 * 400);
+    bild();
+    ASSERT_EQ(d->AO->Size.Y, kZInfoZeilen);
+    for (int zeile : {0, kZInfoZeilen - 3, kZInfoZeilen - 2, kZInfoZeilen - 1}) {
+        int y = 0;
+        for (int j = 0; j < zeile; ++j)
+            y += d->AO->ZInfo[size_t(j)].Hoehe;
+        klick(QPoint(30, y + d->AO->ZInfo[size_t(zeile)].Hoehe / 2));
+        EXPECT_EQ(d->AO->Curs[ctMarke].Y, zeile);
+        EXPECT_EQ(d->Mouse.Stelle, d->AO->ZInfo[size_t(zeile)].Stelle) << zeile;
+    }
+}
+
 TEST_F(TextDisplay, ScrollRangeIsTheListWithListedPassagesOnlyElseTheWholeWork)
 {
     TUsedScrollBar bar(nullptr);
