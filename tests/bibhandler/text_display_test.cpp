@@ -45,8 +45,7 @@ protected:
                 n += I.pixelColor(x, y) == c;
         return t ? double(n) / t : 0;
     }
-    // The display shown with the keyboard focus; false where the platform
-    // gives none.
+    // The display shown with the keyboard focus; false when it did not get it.
     bool fokussiert()
     {
         d->show();
@@ -178,8 +177,7 @@ TEST_F(TextDisplay, AClickPutsTheCursorBeforeOrAfterTheHitCharacter)
 TEST_F(TextDisplay, TheCaretIsOnePixelWideAtTheCursorColumn)
 {
     zeige({{ps(23, 1), ps(23, 6)}});
-    if (!fokussiert())
-        GTEST_SKIP() << "the platform gives no focus";
+    ASSERT_TRUE(fokussiert());
     bild();
     klick(QPoint(51, 8));
     const QRect c = d->CaretRect();
@@ -459,8 +457,7 @@ TEST_F(TextDisplay, ANormalFontOf20PixelsOrMoreGivesATwoPixelCaret)
     fonts.SetCanvas(&canvas);
     d->AO->SetFonts(&fonts);
     zeige({{ps(23, 1), ps(23, 6)}});
-    if (!fokussiert())
-        GTEST_SKIP() << "the platform gives no focus";
+    ASSERT_TRUE(fokussiert());
     bild();
     klick(QPoint(51, 8));
     EXPECT_EQ(d->CaretRect().width(), 2);
