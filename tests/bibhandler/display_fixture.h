@@ -74,6 +74,8 @@ inline std::vector<FixtureVerse> displayVerse57()
     v.push_back({19, 24, 1, QStringLiteral("Psalm vierundzwanzig Vers 1.")});
     // A reference run bracketed by 31 + '1' inside normal text.
     v.push_back({19, 24, 2, QStringLiteral("Siehe |pJoh 3,16|p dort.")});
+    // Reference texts (kind 4) naming passages of the work itself.
+    v.push_back({19, 24, 3, QStringLiteral("Vers drei.|PPs 23,1; 23,3")});
     for (int k = 25; k <= 118; ++k)
         v.push_back({19, uint8_t(k), 1, QStringLiteral("Psalm %1.").arg(k)});
     for (int vers = 1; vers <= 176; ++vers)

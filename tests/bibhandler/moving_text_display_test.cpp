@@ -22,6 +22,7 @@ struct Hauptfenster : TextDisplayHost {
         uint16_t msg;
         uint16_t wparam;
         std::vector<TStellenBereich> bereiche;
+        QString quelle;
     };
     std::vector<Nachricht> nachrichten;
     std::vector<TVerweisInfo> parallel;
@@ -44,6 +45,8 @@ struct Hauptfenster : TextDisplayHost {
             Nachricht n{Msg, W, {}};
             if (L) {
                 auto *e = reinterpret_cast<std::shared_ptr<IErgebnis> *>(L);
+                if (*e)
+                    n.quelle = (*e)->GetQuelle();
                 if (*e && (*e)->GetListe())
                     for (int i = 0; i < (*e)->GetListe()->Count(); ++i)
                         n.bereiche.push_back((*e)->GetListe()->GetAlsBereich(i));
@@ -362,6 +365,26 @@ TEST_F(MovingDisplay, ASelectionSpanningThreeVersesHandsOverExactlyThem)
     d->PutStellenListe(false);
     EXPECT_EQ(hf->nachrichten.back().msg, WM_USER + 21);
     EXPECT_EQ(hf->nachrichten.back().bereiche[0].Bis, ps(23, 6));
+}
+
+TEST_F(MovingDisplay, AllReferencesOfTheShownPassagesGoToAParallelDisplay)
+{
+    zeige(*d, {{ps(24, 1), ps(24, 3)}});
+    hf->nachrichten.clear();
+    const int verlauf = hf->verlauf;
+    d->AlleVerweisstellenParallel();
+    ASSERT_EQ(hf->anzahl(WM_USER + 1), 1);
+    const auto &n = hf->nachrichten.back();
+    EXPECT_EQ(n.quelle, QStringLiteral("#Stelle(Ps 23,1; 23,3)"));
+    ASSERT_EQ(n.bereiche.size(), 2u);
+    EXPECT_EQ(n.bereiche[0].Von, ps(23, 1));
+    EXPECT_EQ(n.bereiche[1].Von, ps(23, 3));
+    EXPECT_EQ(hf->verlauf, verlauf + 1);
+    // A selection takes the place of the whole list: Ps 24,1 has no references.
+    d->AO->MarkStart(false, ps(24, 1), 0, TMousePos{});
+    hf->nachrichten.clear();
+    d->AlleVerweisstellenParallel();
+    EXPECT_EQ(hf->anzahl(WM_USER + 1), 0);
 }
 
 TEST_F(MovingDisplay, AReferenceLetterThatNamesNothingParsableSendsNothing)
