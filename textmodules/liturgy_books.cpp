@@ -104,7 +104,8 @@ QString TLiturgyBook::abschnittsTitel(const TStelle &St, char X)
     auto daten = std::make_unique<TTextAnsi>();
     HoleStelleInhaltEinzelA(*daten, St);
     const QByteArray t = daten->Text().toByteArray();
-    qsizetype i = std::max<qsizetype>(t.indexOf(kCode15), 2);
+    // From the first code 15, but never from the text's first character.
+    qsizetype i = std::max<qsizetype>(t.indexOf(kCode15), 1);
     for (; i + 2 < t.size(); ++i) {
         if ((t[i] == kCode15 || t[i] == kCode29) && t[i + 1] == X && t[i + 2] == ':') {
             QByteArray titel;

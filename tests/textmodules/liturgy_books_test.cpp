@@ -13,7 +13,7 @@
 
 namespace {
 
-// Entries 3, 5 (section "Morgengebet"), 1750 and one without a number
+// Entries 3, 5 (section "Morgengebet"), 100 (section "Abendgebet"), 1750 and one without a number
 // (1751), among plain entries so that the books and chapters have no gaps.
 std::vector<FixtureVerse> liturgieVerse()
 {
@@ -31,6 +31,10 @@ std::vector<FixtureVerse> liturgieVerse()
             QString text = QStringLiteral("Text %1").arg(nr);
             if (nr == 3 || nr == 5 || nr == 1750)
                 text = eintrag(QString::number(nr), text);
+            // The section title may be the entry's first record.
+            if (nr == 100)
+                text = QChar(1) + c15 + QStringLiteral("T:Abendgebet") + c29
+                       + QStringLiteral("#100") + c29 + QChar(1) + QStringLiteral("Abendtext");
             v.push_back({b, k, 1, text});
         }
     }
@@ -90,6 +94,7 @@ TEST(LiturgyBooks, EntriesAreTitledByTheirService)
         const Fall faelle[] = {
             {TStelle::Create(1, 1, 4, 1), "Taufgottesdienst - #3", "Taufgottesdienst - #3"},
             {TStelle::Create(1, 1, 6, 1), "Morgengebet - #5", "#5"},
+            {TStelle::Create(1, 2, 1, 1), "Abendgebet - #100", "#100"},
             {TStelle::Create(1, 18, 51, 1), "Texte und Lieder - #1750", "Gebete zur Taufe - #1750"},
             {TStelle::Create(1, 18, 52, 1), "#1751", "Gottesdienst - #1751"},
         };
