@@ -414,6 +414,9 @@ void TServiceBook::EingabeListeUeberarbeiten()
                 zeile.clear();
             continue;
         }
+        // Every category line stays as it is, not only the first.
+        if (zeile.startsWith(QChar(0xA7)))
+            continue;
         if (zeile.startsWith(QLatin1Char('"')) || zeile.startsWith(QLatin1Char('('))
             || zeile.startsWith(QLatin1Char(';')))
             zeile.clear();

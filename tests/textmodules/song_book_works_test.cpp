@@ -430,12 +430,15 @@ TEST(SongBookEditions, ServiceBooksReviseTheirOccasionsAndReferences)
         QStringLiteral(";Notiz"),
         QString(),
         QStringLiteral(" Z\tF+0\t2\t3\tJoel 2\tAschermittwoch"),
+        QStringLiteral("\u00a7A\ta"),
     };
     gd.werk.EingabeListeUeberarbeiten();
-    ASSERT_EQ(gd.werk.Terminliste.Count(), 2);
+    ASSERT_EQ(gd.werk.Terminliste.Count(), 3);
     EXPECT_EQ(gd.werk.Terminliste.Zeilen[0], QStringLiteral("\u00a7#"));
     EXPECT_EQ(gd.werk.Terminliste.Zeilen[1],
               TTerminliste::ItemBauenS(QStringLiteral("Z\tF+0\t2\t3\tJoel 2\tAschermittwoch")));
+    // A later category line is no item either.
+    EXPECT_EQ(gd.werk.Terminliste.Zeilen[2], QStringLiteral("\u00a7A\ta"));
     EXPECT_TRUE(gd.werk.HoleZusatzFlags().Enthaelt(tis4Adress));
     QString verweis(QStringLiteral("  Ps 23 , 1 "));
     gd.werk.KorrigiereVerweiseFuerHoleVerweis(verweis);
