@@ -313,19 +313,13 @@ QString eintragsLabel(const TTextAnsi &Daten)
     return ansiToUnicode(label);
 }
 
-// A markup text up to its first "," or "/".
+// A markup text up to its first ",".
 QString markupKurz(const TTextAnsi &Daten, char A, char B)
 {
     QByteArray r;
     TTextExtractor::ExtraktAuszeichnung(Daten, TAuszeichnung{A, B}, r);
     const qsizetype p = r.indexOf(',');
-    const qsizetype q = r.indexOf('/');
-    qsizetype ende = r.size();
-    if (p >= 0)
-        ende = std::min(ende, p);
-    if (q >= 0)
-        ende = std::min(ende, q);
-    return ansiToUnicode(r.left(ende));
+    return ansiToUnicode(p >= 0 ? r.left(p) : r);
 }
 
 } // namespace
@@ -352,7 +346,7 @@ void TRegionalHymnal::HoleTitelBezeichnung(QString &Titel, int MaxLen, bool Lang
     Titel = titelAnfang(MaxLen, Lang);
     const std::unique_ptr<TTextAnsi> daten = eintragLesen(*this, St);
     Stelle = (eintragsLabel(*daten) + QStringLiteral(" (") + markupKurz(*daten, 'H', 'T')
-              + markupKurz(*daten, 'U', 'T') + QLatin1Char(')'))
+              + QLatin1Char('/') + markupKurz(*daten, 'U', 'T') + QLatin1Char(')'))
                  .left(Len);
 }
 

@@ -282,6 +282,29 @@ TEST(SongBookWork, ASongBookHasNoTestamentsAndBlockSymbols)
     EXPECT_EQ(t.werk.Symbole(TStelle::Create(0, 1, 1, 1)), 4);
 }
 
+TEST(SongBookWork, ARegionalSongIsTitledWithItsMelodyAndTextSources)
+{
+    const QString sep(QChar(29));
+    const QString c15(QChar(15));
+    QTemporaryDir dir;
+    TBibDesc desc;
+    QString fehler;
+    std::unique_ptr<TBibel> w = oeffneAusgabe(
+        dir.path(), QStringLiteral("LB_NO01"),
+        {{1, 1, 1,
+          c15 + QStringLiteral("!LB5") + sep + c15 + QStringLiteral("$HT:Martin Luther, 1529") + sep
+              + c15 + QStringLiteral("$UT:Johann Walter, 1524") + sep + QChar(9)
+              + QStringLiteral("Ein feste Burg")}},
+        desc, fehler);
+    ASSERT_TRUE(w) << fehler.toStdString();
+    QString titel, stelle;
+    LoescheFehler();
+    w->HoleTitelBezeichnung(titel, 200, false, TStelle::Create(1, 1, 1, 1), 200, stelle);
+    EXPECT_EQ(titel, QLatin1String("LB_NO01 - "));
+    EXPECT_EQ(stelle, QLatin1String("LB5 (Martin Luther/Johann Walter)"));
+    LoescheFehler();
+}
+
 TEST(SongBookWork, ASongNumberGivesItsSongsPassage)
 {
     LiederbuchOrdner ordner;
@@ -318,7 +341,8 @@ TEST(SongBookWork, ASongNumberGivesItsSongsPassage)
     QString titel, stelle;
     w->HoleTitelBezeichnung(titel, 100, false, TStelle::Create(1, 1, 1, 2), 100, stelle);
     EXPECT_EQ(titel, QLatin1String("LB_NO01 - "));
-    EXPECT_EQ(stelle, QLatin1String("LB2 ()"));
+    // Without sources the separator stands alone.
+    EXPECT_EQ(stelle, QLatin1String("LB2 (/)"));
     LoescheFehler();
 
     QString komp, verzeichnis;
