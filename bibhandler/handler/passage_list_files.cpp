@@ -187,8 +187,10 @@ void TPreHandler::StellenlisteLaden(IErgebnis &Erg, const QString &Datei, uint8_
             const int32_t nr = parseDelphiIntDef(QByteArrayView(zahl.trimmed()), 0);
             const uint8_t u = SucheUebersAnhandBibNrMitAlternative(nr);
             agende = istAgendenBibNr(nr);
+            // Only the work changes: book, chapter and verse stay as the
+            // previous line's parse left them.
             StdU = u;
-            def = TStelle::Create(u, 255, 255, 255);
+            def.U = u;
             if (u == 0) {
                 const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(nr);
                 SetzeFehlerMitText(1002, d && d->BibNr == nr ? d->Kompname : QString::number(nr));

@@ -141,6 +141,13 @@ TEST_F(Stellenliste, ReadingRules)
     erg = laden("//116/\r\n$350310\r\n");
     EXPECT_EQ(HoleFehler(), 0);
     EXPECT_EQ(erg->GetListe()->GetAlsBereich(0).Von.U, 1);
+    // An incomplete reference is completed from the passage the line before
+    // it left, also after a work line.
+    erg = laden("//57/\r\nJoh 3,16\r\n17\r\n//2/\r\n18\r\n");
+    EXPECT_EQ(HoleFehler(), 0);
+    ASSERT_EQ(erg->GetListe()->Count(), 3);
+    EXPECT_EQ(erg->GetListe()->GetAlsBereich(1).Von, TStelle::Create(1, 53, 3, 17));
+    EXPECT_EQ(erg->GetListe()->GetAlsBereich(2).Von, TStelle::Create(2, 53, 3, 18));
     // The source key is case-sensitive.
     erg = laden("@Quelle=x\r\n$350310\r\n");
     EXPECT_EQ(erg->GetQuelle(), QStringLiteral("x"));
