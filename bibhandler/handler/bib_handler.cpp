@@ -72,17 +72,25 @@ TBibel *TWerkRepoHandler::leeresWerk()
     return FLeeresWerk.get();
 }
 
+void TKonHandler::AInit(bool GenBax, bool BawRW, TReihenfolgen *AReihenfolgen)
+{
+    TVorBibHandler::AInit(GenBax, BawRW, AReihenfolgen);
+    KonReset();
+}
+
 void TKonHandler::KonReset()
 {
     RekAusdruck.clear();
     RekU = RekStellen = RekBHS = 0;
     RekI = 0;
+    AktBaw = nullptr;
     Namenliste.clear();
     // The list as the loader found it; the program data archive's list
     // counts as much as a personal one, though the loader reports it as
     // not found among the user's files.
     QStringList liste;
-    GlobalLadeModulDateiInListe(QStringLiteral("Namenliste.txt"), nullptr, liste);
+    if (GlobalLadeModulDateiInListe)
+        GlobalLadeModulDateiInListe(QStringLiteral("Namenliste.txt"), nullptr, liste);
     if (!liste.isEmpty()) {
         namenlisteSortieren(liste);
         Namenliste = liste;
@@ -313,7 +321,6 @@ TBibHandler *InitBibHandler(bool GenBax, bool BawRW, TReihenfolgen *AReihenfolge
         GlobalBibHandler = bibHandlerOwner.handler.get();
     }
     GlobalBibHandler->AInit(GenBax, BawRW, AReihenfolgen);
-    GlobalBibHandler->KonReset();
     return GlobalBibHandler;
 }
 

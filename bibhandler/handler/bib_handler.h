@@ -286,6 +286,9 @@ public:
     TKonHandler();
     ~TKonHandler() override;
 
+    // The loading level's reset, then this level's: the search state, the
+    // keyword tables and the name list, loaded afresh.
+    void AInit(bool GenBax, bool BawRW, TReihenfolgen *AReihenfolgen);
     void KonReset();
 
     // --- name list, lemma forms and thematic fields (name_lists.cpp) ----------------

@@ -10,6 +10,16 @@ using namespace suche;
 
 class Namenliste : public HandlerTest {};
 
+TEST_F(Namenliste, AHandlerInitialisedOnItsOwnLoadsTheList)
+{
+    TBibHandler eigener;
+    EXPECT_EQ(eigener.NamenlisteAufloesenEinfach(0, QStringLiteral("abel-majim")),
+              QStringLiteral("abel-majim"));
+    eigener.AInit(false, false, nullptr);
+    EXPECT_EQ(eigener.NamenlisteAufloesenEinfach(0, QStringLiteral("abel-majim")),
+              QStringLiteral("Abel-Majim;Abel-Bet-Maacha;Belmain"));
+}
+
 TEST_F(Namenliste, SimpleResolution)
 {
     EXPECT_EQ(h->NamenlisteAufloesenEinfach(0, QStringLiteral("abel-majim")),
