@@ -220,6 +220,15 @@ bool TBibHandler::StelleSeparat(const TStelle &Stelle)
 // the reference index and the liturgy books.
 QString TBibHandler::StelleZuNotizString(const TStelle &Stelle)
 {
+    // A slot above the works is keyed by the reference index, as slot 0 is;
+    // the label is taken before the error is set, which would stop it.
+    if (Stelle.U > FAnzBib && FBFeld[0]) {
+        TStelle st = Stelle;
+        st.U = 0;
+        const QString label = FBFeld[0]->HoleStelleBezeichnung(st);
+        SetzeFehler(feKeinWerk);
+        return label;
+    }
     TBibel *w = HoleWerkObjekt(Stelle.U);
     const int32_t nr = w->BibNr;
     auto hex = [](int v, int n) {

@@ -37,6 +37,11 @@ TEST_F(Schluessel, KeysRoundTrip)
     EXPECT_EQ(HoleFehler(), 0) << label.toStdString();
     ASSERT_EQ(sl.Count(), 1);
     EXPECT_EQ(sl.GetAlsBereich(0).Von, ref);
+
+    // A slot above the works: error 15, and the reference index writes the key.
+    LoescheFehler();
+    EXPECT_EQ(h->StelleZuNotizString(TStelle::Create(9, 53, 3, 16)), label);
+    EXPECT_EQ(HoleFehler(), feKeinWerk);
 }
 
 TEST_F(Schluessel, BrokenKeys)
