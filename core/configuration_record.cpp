@@ -265,7 +265,7 @@ TKfgStrings bibPfadeIndexToKfgStrings(TBibPfadeIndex Index)
         return ksExSpez4;
     case exWerk5:
         return ksExSpez5;
-    case exWerk6:
+    case exOLB:
         return ksExSpez6;
     case exAndere:
         return ksExAndere;

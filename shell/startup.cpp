@@ -252,6 +252,13 @@ void SetupPersonalFolders()
     // The personal and notes folders exist before the notes are read from them.
     for (TVerzeichnistyp t : {vt5Personal, vt5Notizen})
         createPersonalFolder(folder(t));
+    // Imported Online Bible works go below the personal folder unless the
+    // user chose a folder; the setting keeps the unexpanded form.
+    if (k->Get_BibPfade(exOLB).isEmpty()) {
+        const QString olb = appendName(k->GetString(ksVerzEigen), QStringLiteral("olb"));
+        k->Set_BibPfade(exOLB, olb);
+        createPersonalFolder(ExpandEnvStr(olb));
+    }
 }
 
 void RegisterServices()

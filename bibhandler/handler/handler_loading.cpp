@@ -717,7 +717,7 @@ TBibHandler *WerkeLaden(const QStringList &Komponentenzeilen, const TBibPfade &P
     const QString referenzText = GlobalFehlerText.get();
     GlobalFehlerNr = 0;
     h->CreateMehrere(*komponenten, Paths);
-    h->CreateOlb(exWerk6, Paths);
+    h->CreateOlb(exOLB, Paths);
     h->CreateMehrere(*fest, Paths);
     h->CreateAbschluss(CheckeReihenfolge);
     if (HoleFehler() == feIndexNichtGeoeffnet)

@@ -189,7 +189,7 @@ enum class TBibPfadeIndex : uint8_t {
     exWerk3,
     exWerk4,
     exWerk5,
-    exWerk6,
+    exOLB,
     exAndere,
     exGen,
     exEigen,

@@ -123,7 +123,7 @@ QString OnlineBibelZeile(int32_t BibNr, bool Angelegt)
 
 QString OnlineBibelOrdnertext()
 {
-    const QString pfad = GlobalState.FKfg ? GlobalState.FKfg->Get_BibPfade(exWerk6) : QString();
+    const QString pfad = GlobalState.FKfg ? GlobalState.FKfg->Get_BibPfade(exOLB) : QString();
     QStringList teile = pfad.split(QLatin1Char(';'));
     for (QString &t : teile)
         if (!t.isEmpty())

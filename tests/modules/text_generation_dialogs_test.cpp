@@ -77,7 +77,7 @@ protected:
         };
         ordner = path("olb");
         QDir().mkpath(ordner);
-        kfg->Set_BibPfade(exWerk6, ordner);
+        kfg->Set_BibPfade(exOLB, ordner);
         kfg->Set_BibPfade(exExe, prog);
         GlobalState.F->SetFolder(vt1Exe, prog);
     }

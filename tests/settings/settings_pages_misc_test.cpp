@@ -361,7 +361,7 @@ TEST_F(SonstigeSeiten, EditionFoldersGetRowsByTheirEntries)
     uebernehmen();
     EXPECT_EQ(kfg->Get_BibPfade(exWerk2), QStringLiteral("/werk/a;/b"));
     EXPECT_EQ(kfg->Get_BibPfade(exAlt1), QStringLiteral("/b"));
-    EXPECT_EQ(kfg->Get_BibPfade(exWerk6), QStringLiteral("/b"));
+    EXPECT_EQ(kfg->Get_BibPfade(exOLB), QStringLiteral("/b"));
     EXPECT_EQ(kfg->Get_BibPfade(exInst), QString());
 }
 

@@ -88,3 +88,20 @@ TEST_F(PersonalFolders, NothingHappensWithoutSettings)
     ReadKfgFromIni();
     EXPECT_TRUE(GlobalState.F->Get_V(vt5Personal).isEmpty());
 }
+
+TEST_F(PersonalFolders, OnlineBibleWorksGetAFolderBelowThePersonalOneUnlessChosen)
+{
+    settingsWith(QStringLiteral("[Verschiedenes]\n"));
+    SetupPersonalFolders();
+    const QString olb = dir.path() + QStringLiteral("/ini/eigen/olb");
+    EXPECT_EQ(GlobalKfgObjekt->Get_BibPfade(exOLB), olb);
+    EXPECT_TRUE(QFileInfo(olb).isDir());
+    KonfigurationFreigeben();
+
+    settingsWith(QStringLiteral("[Verschiedenes]\n"));
+    const QString gewaehlt = dir.path() + QStringLiteral("/module");
+    GlobalKfgObjekt->Set_BibPfade(exOLB, gewaehlt);
+    SetupPersonalFolders();
+    EXPECT_EQ(GlobalKfgObjekt->Get_BibPfade(exOLB), gewaehlt);
+    EXPECT_FALSE(QFileInfo::exists(gewaehlt));
+}
