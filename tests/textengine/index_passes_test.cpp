@@ -161,8 +161,8 @@ TEST_F(Passes, BookJumpIsDroppedInAWorkWithApocrypha)
     EXPECT_EQ(ps2.size(), 11);
     EXPECT_EQ(ps2.last(), line(50, 1, 2, pos(11)));
     EXPECT_FALSE(ps2.contains(line(50, 1, 1, pos(10))));
-    EXPECT_TRUE(log.contains(QStringLiteral("[13040426] 39 1 4 ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("[13040427] 50 1 1 ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[13040426]39 1 4 ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[13040427]50 1 1 ")));
 }
 
 TEST_F(Passes, PassSelectionAndFileCleanUp)

@@ -429,8 +429,8 @@ TEST_F(VerseIndex, GapsInPassFilesAreLoggedAndNeverOverrun)
     TBax bax;
     bax.Generate(writePass(QStringLiteral("c.ps2"), "1 1 1 0\n1 3 1 5\n1 3 2 9\n"), 0);
     EXPECT_EQ(HoleFehler(), feUngueltigerIndex);
-    EXPECT_TRUE(log.contains(QStringLiteral("[13040387] 1 1 1 ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("[13040388] 1 3 1 ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[13040387]1 1 1 ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[13040388]1 3 1 ")));
     LoescheFehler();
 
     // A pass line with fewer than four numbers is a read error.

@@ -287,8 +287,8 @@ void TBax::GetAnz(const QString &N, int &AnzB, int &AnzV, int &AnzK)
         return;
     int32_t pB = zeilen[0].B - 1, pK = zeilen[0].K - 1, pV = zeilen[0].V - 1;
     auto meldeSprung = [&](const PassZeile &z) {
-        GlobalLog(holeText(13040387) + QLatin1Char(' ') + threeNumbers(pB, pK, pV));
-        GlobalLog(holeText(13040388) + QLatin1Char(' ') + threeNumbers(z.B, z.K, z.V));
+        GlobalLog(holeText(13040387) + threeNumbers(pB, pK, pV));
+        GlobalLog(holeText(13040388) + threeNumbers(z.B, z.K, z.V));
     };
     for (const PassZeile &z : zeilen) {
         if (HoleFehler() != 0)

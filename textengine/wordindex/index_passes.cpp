@@ -453,8 +453,8 @@ void IndexingTextWork::BaxP2()
         pV = zeilen[0].V - 1;
     }
     auto melde = [&](const TBaxElement &z) {
-        GlobalLog(holeText(13040426) + QLatin1Char(' ') + threeNumbers(pB, pK, pV));
-        GlobalLog(holeText(13040427) + QLatin1Char(' ') + threeNumbers(z.B, z.K, z.V));
+        GlobalLog(holeText(13040426) + threeNumbers(pB, pK, pV));
+        GlobalLog(holeText(13040427) + threeNumbers(z.B, z.K, z.V));
     };
     for (const TBaxElement &z : zeilen) {
         if (HoleFehler() != 0)
