@@ -434,7 +434,8 @@ bool TKnfData::ReadFromIni(IVeskIni &RIni, const QString &Dateiname)
     // 12: template assignment.
     SetzeIniAbschnitt(RIni, iaVorlagenZuordnung);
     VorlagenZuordnung->Data.clear();
-    for (int i = 0; i < 100; ++i) {
+    // Beyond line 99 the keys have three digits, as writing gives them.
+    for (int i = 0;; ++i) {
         const QString v = RIni.ReadString(zweiStellen(i), QString());
         if (v.isEmpty())
             break;

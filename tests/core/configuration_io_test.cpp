@@ -345,6 +345,29 @@ TEST_F(ConfigurationIo, WritingAfterReadingKeepsWhatWasRead)
     GlobalState.SetKfg(nullptr);
 }
 
+TEST_F(ConfigurationIo, TemplateAssignmentOfManyWorksSurvivesTheNextStart)
+{
+    // More lines than two-digit keys can number: line 100 has the key "100".
+    {
+        auto k = lies();
+        k->VorlagenZuordnung->AddBibNr(0); // the default line
+        for (int bibNr = 1; bibNr <= 120; ++bibNr)
+            k->VorlagenZuordnung->AddIniString(
+                QStringLiteral("%1,%2,").arg(bibNr).arg(bibNr % 18 + 1), 0);
+        ASSERT_EQ(k->VorlagenZuordnung->Count(), 121);
+        schreibeZurueck(*k);
+    }
+    EXPECT_TRUE(datei().contains(QStringLiteral("\r\n120=120,13,1,4,4,4,7,9,9,8,\r\n")));
+    auto k = lies();
+    ASSERT_EQ(k->VorlagenZuordnung->Count(), 121);
+    for (int bibNr : {1, 99, 100, 120}) {
+        SCOPED_TRACE(bibNr);
+        EXPECT_EQ(k->VorlagenZuordnung->HoleBibNr(bibNr), bibNr);
+        EXPECT_EQ(k->VorlagenZuordnung->VorlagenummerAnhand(1, bibNr), bibNr % 18 + 1);
+    }
+    GlobalState.SetKfg(nullptr);
+}
+
 TEST_F(ConfigurationIo, InputTargetsSurviveTheNextStart)
 {
     struct Fall {
