@@ -121,8 +121,9 @@ const char *const kLiedVorlagen[] = {
 };
 
 // The settings whose target 6 was retired; it reads as target 1.
-constexpr TKfgIntegers kZielEinstellungen[] = {kiSsZielStelle, kiSsZielBegriff, kiSsZielNotiz,
-                                               kiSsZielWortl, kiSsEingabefeldZiel};
+constexpr TKfgIntegers kZielEinstellungen[] = {
+    kiSsZielStelle, kiSsZielBegriff, kiSsZielNotiz,     kiSsZielWortl,
+    kiSsZielInhalt, kiSsZielVerlauf, kiSsZielFavoriten, kiSsEingabefeldZiel};
 
 const char16_t *const kPfadSchluessel[] = {u"DataVerz", u"InstVerz", u"AltVerz1", u"AltVerz2",
                                            u"Spez1",    u"Spez2",    u"Spez3",    u"Spez4",

@@ -368,24 +368,28 @@ TEST_F(ConfigurationIo, TemplateAssignmentOfManyWorksSurvivesTheNextStart)
     GlobalState.SetKfg(nullptr);
 }
 
-TEST_F(ConfigurationIo, InputTargetsSurviveTheNextStart)
+TEST_F(ConfigurationIo, ResultTargetsSurviveTheNextStart)
 {
     struct Fall {
         int gespeichert;
         int gelesen;
     };
-    // 6 is the retired target and reads as 1; out of range gives the default.
+    // 7, the side text display, is a default the input line and the side
+    // windows offer; 6 is the retired target and reads as 1; out of range
+    // gives the default.
     const Fall faelle[] = {{1, 1}, {5, 5}, {6, 1}, {7, 7}, {8, 2}, {0, 2}};
-    for (const Fall &f : faelle) {
-        SCOPED_TRACE(f.gespeichert);
-        {
+    for (TKfgIntegers einstellung :
+         {kiSsEingabefeldZiel, kiSsZielInhalt, kiSsZielVerlauf, kiSsZielFavoriten})
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(testing::Message() << einstellung << ": " << f.gespeichert);
+            {
+                auto k = lies();
+                k->SetInt(einstellung, f.gespeichert);
+                schreibeZurueck(*k);
+            }
             auto k = lies();
-            k->SetInt(kiSsEingabefeldZiel, f.gespeichert);
-            schreibeZurueck(*k);
+            EXPECT_EQ(k->GetInt(einstellung), f.gelesen);
         }
-        auto k = lies();
-        EXPECT_EQ(k->GetInt(kiSsEingabefeldZiel), f.gelesen);
-    }
     GlobalState.SetKfg(nullptr);
 }
 

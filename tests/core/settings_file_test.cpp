@@ -108,7 +108,7 @@ TEST(SettingsFile, ValuesOutsideTheirRangeReadAsTheDefault)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Verschiedenes]\r\nTextausgabenAuswahlAnzahl=1\r\nMausradAnzeige=10\r\n"
             "Konvention=2\r\n[Auto-Recherche]\r\nRechercheGroesse=-10\r\n[Sonstiges]\r\n"
-            "LageWidth=4097\r\nLageLeft=-2147483648\r\nZielInhalt=6\r\nZielStelle=7\r\n"
+            "LageWidth=4097\r\nLageLeft=-2147483648\r\nZielInhalt=8\r\nZielStelle=7\r\n"
             "[Seitenlayout]\r\nMeasurement=x\r\n");
     f.close();
     auto d = readFolder(dir.path());
