@@ -1,6 +1,7 @@
 #include "core/ini_engine.h"
 
 #include "core/int_parse.h"
+#include "core/vocabulary/last_error.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -343,7 +344,8 @@ void TFileIni::AppendFromFile(const QString &aName)
         return;
     QByteArray bytes;
     if (!readFileBytes(path, bytes))
-        throw EIniFileError(QStringLiteral("Cannot read %1").arg(path).toStdString());
+        throw EIniFileError(QStringLiteral("Cannot read %1").arg(path).toStdString(),
+                            feLesefehler, path);
     AppendFromStringList(splitLines(decodeText(bytes, TextEncoding::Ansi)));
 }
 
@@ -364,7 +366,8 @@ void TFileIni::FlushFile()
         QString error;
         if (!writeFileAtomic(target, bytes, &error))
             throw EIniFileError(
-                QStringLiteral("Cannot write %1: %2").arg(target, error).toStdString());
+                QStringLiteral("Cannot write %1: %2").arg(target, error).toStdString(),
+                feSchreibfehler, target);
     }
     FHasChanged = false;
 }

@@ -11,15 +11,27 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-// A settings or data file that cannot be read or written.
+// A settings or data file that cannot be read or written: the error number
+// (19 reading, 20 writing) and the file, for the message.
 class EIniFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    EIniFileError(const std::string &What, int32_t Nr, const QString &Datei)
+        : std::runtime_error(What), FNr(Nr), FDatei(Datei)
+    {
+    }
+    int32_t Nr() const { return FNr; }
+    const QString &Datei() const { return FDatei; }
+
+private:
+    int32_t FNr = 19;
+    QString FDatei;
 };
 
 class IPreIni {

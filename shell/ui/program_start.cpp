@@ -3,10 +3,13 @@
 #include "core/command_line.h"
 #include "core/di_container.h"
 #include "core/font_registry.h"
+#include "core/ini_engine.h"
 #include "core/language.h"
+#include "core/message_dialogs.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "core/ui/task_dialog.h"
+#include "core/vocabulary/last_error.h"
 #include "platform/ui/qt_font_metrics.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
@@ -154,13 +157,31 @@ TProgrammLauf::~TProgrammLauf()
 
 int MainBlock(QApplication &App, const QStringList &Argumente)
 {
+    return MainBlock(App, Argumente, QApplication::applicationFilePath());
+}
+
+int MainBlock(QApplication &App, const QStringList &Argumente, const QString &Programmdatei)
+{
     TProgrammLauf lauf;
     int code = 0;
     try {
-        lauf.Start(Argumente, QApplication::applicationFilePath());
+        lauf.Start(Argumente, Programmdatei);
         lauf.MainForm->show();
         StartSchritt(QStringLiteral("Application.Run"));
         code = App.exec();
+    } catch (const EIniFileError &e) {
+        // A settings file that cannot be read ends the start with its message;
+        // going on with the defaults would overwrite the user's settings.
+        // The language is chosen in the settings, so its table may not be read yet.
+        SchliesseSplash();
+        const int32_t nr = errorMessageTextNumber(e.Nr());
+        QString text = TLang::HoleStringW(nr);
+        if (text.isEmpty() || text == QStringLiteral("[%1]").arg(nr))
+            text = e.Nr() == feSchreibfehler ? QStringLiteral("Fehler beim Schreiben der Datei '%s'")
+                                             : QStringLiteral("Fehler beim Lesen der Datei '%s'");
+        MeldungFehler(SprachtextFormat(text, e.Datei()));
+        lauf.Ende();
+        return 1;
     } catch (...) {
         lauf.Ende();
         throw;

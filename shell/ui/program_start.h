@@ -34,3 +34,4 @@ void RegistriereShellWidgets();
 
 // The whole program: start, loop, end; returns the exit code.
 int MainBlock(QApplication &App, const QStringList &Argumente);
+int MainBlock(QApplication &App, const QStringList &Argumente, const QString &Programmdatei);

@@ -157,6 +157,23 @@ TEST_F(Start, MissingSettingsGoToThePerUserFolderAndBrokenLayoutIsDropped)
     lauf.Ende();
 }
 
+TEST_F(Start, AnUnreadableSettingsFileEndsTheStartWithItsMessage)
+{
+    // Root reads every file; the process's own memory fails at offset 0 for
+    // everyone.
+    const QString ordner = dir.path() + QStringLiteral("/einst");
+    QDir().mkpath(ordner);
+    const QString datei = ordner + QStringLiteral("/vesk.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), datei));
+    const int code = MainBlock(static_cast<QApplication &>(app()), {programm, ordner}, programm);
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(dialoge->Aufrufe.size(), 1u);
+    EXPECT_TRUE(dialoge->Aufrufe[0].Msg.startsWith(QStringLiteral("Fehler beim Lesen der Datei")))
+        << dialoge->Aufrufe[0].Msg.toStdString();
+    EXPECT_TRUE(dialoge->Aufrufe[0].Msg.contains(QStringLiteral("vesk.ini")));
+    EXPECT_EQ(QFileInfo(datei).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+}
+
 TEST_F(Start, BareArgumentNamesTheSettingsFolderAndAfterExitProgramStarts)
 {
     const QString ordner = dir.path() + QStringLiteral("/einst");
