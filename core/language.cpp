@@ -279,6 +279,11 @@ void SprachkomponenteErmitteln()
     }
     DeutscheSprachkomponenteWaehlen(GlobalState.SprachkomponentenDescArray);
     if (TLowLang::SprachDesc && TLowLang::SprachDesc->Sprache == 1 && GlobalState.DeutscheXLgDesc
-        && GlobalLang)
-        GlobalLang->SetSprachkompDesc(GlobalState.DeutscheXLgDesc);
+        && GlobalLang) {
+        // The list is rebuilt on every call, so the current descriptor is a
+        // copy of its own, never an element of the list.
+        static TBibDesc gewaehlt;
+        gewaehlt = *GlobalState.DeutscheXLgDesc;
+        GlobalLang->SetSprachkompDesc(&gewaehlt);
+    }
 }

@@ -262,6 +262,60 @@ TEST_F(LanguageTest, GermanComponentByPriority)
     GlobalState.SetKfg(nullptr);
 }
 
+// The component list is rebuilt after every integration; the German
+// component made current by one run must stay readable through the next.
+TEST_F(LanguageTest, GermanComponentStaysCurrentAcrossListRebuilds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TKnfLowData kfg;
+    GlobalState.SetKfg(&kfg);
+    GlobalState.SetDataVerz(dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("XLgChDeu")));
+    QFile spl(dir.path() + QStringLiteral("/XLgChDeu/ChDeu132.spl"));
+    ASSERT_TRUE(spl.open(QIODevice::WriteOnly));
+    spl.close();
+    tabelle(QStringLiteral("000020100Schweizerdeutsch\r\n"));
+
+    const auto alt = HoleSprachkomponenten;
+    int laeufe = 0;
+    HoleSprachkomponenten = [&](std::vector<TBibDesc> &liste) {
+        ++laeufe;
+        liste.clear();
+        // Other components first, so that the list's storage moves.
+        for (int i = 0; i < 8 * laeufe; ++i) {
+            TBibDesc e;
+            e.Kompname = QStringLiteral("XLgOvEng");
+            e.Sprache = 2;
+            liste.push_back(e);
+        }
+        if (laeufe > 2)
+            return; // the component has been removed
+        TBibDesc ch;
+        ch.Kompname = QStringLiteral("XLgChDeu");
+        ch.Sprache = 1;
+        ch.BMin = 2;
+        ch.BibNr = 20001;
+        liste.push_back(ch);
+    };
+    TBibDesc deutsch;
+    deutsch.Kompname = QStringLiteral("XLgOvDeu");
+    deutsch.Sprache = 1;
+    deutsch.BibNr = 20000;
+    lang->SetSprachkompDesc(&deutsch);
+
+    for (int lauf = 1; lauf <= 3; ++lauf) {
+        SprachkomponenteErmitteln();
+        ASSERT_NE(TLowLang::SprachDesc, nullptr) << lauf;
+        EXPECT_EQ(TLowLang::SprachDesc->Kompname, QStringLiteral("XLgChDeu")) << lauf;
+        EXPECT_EQ(TLowLang::Sprachkuerzel, QStringLiteral("ChDeu")) << lauf;
+        EXPECT_EQ(TLang::HoleStringW(70000), QStringLiteral("Schweizerdeutsch")) << lauf;
+    }
+    EXPECT_EQ(GlobalState.DeutscheXLgDesc, nullptr);
+    HoleSprachkomponenten = alt;
+    GlobalState.SetKfg(nullptr);
+}
+
 TEST_F(LanguageTest, LanguageFoldersAndComponentCopy)
 {
     QTemporaryDir dir;
