@@ -3,6 +3,7 @@
 #include "core/configuration_io.h"
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
+#include "core/ui/form_localisation_ui.h"
 #include "core/vocabulary/engine_hooks.h"
 
 #include <QAction>
@@ -114,7 +115,7 @@ void HervorhebungsAktionenBeschriften(const QList<QAction *> &Liste)
             QAction *a = SucheActionInListe(Liste, QString::asprintf("%s%02d", stamm, i));
             if (!a)
                 continue;
-            const QString caption = holeText(a->property("TextNr").toInt()).mid(3)
+            const QString caption = holeText(a->property(kTextNummerEigenschaft).toInt()).mid(3)
                                     + QStringLiteral(": ") + name;
             a->setText(caption);
             QString ohne = caption;

@@ -22,6 +22,6 @@ void MdiKindAktualisieren(QMdiArea *Bereich);
 QWidget *SucheControl(QWidget *Parent, const QString &Name);
 QAction *SucheActionInListe(const QList<QAction *> &Liste, const QString &Name);
 // Captions and hints of the highlight actions "AcNHAnlegen01".."AcNHLoeschen05":
-// the action's language text (its number in the property "TextNr") from its
+// the action's language text (its number in the property "XTextNummer") from its
 // fourth character on, ": " and the name of highlight style i.
 void HervorhebungsAktionenBeschriften(const QList<QAction *> &Liste);

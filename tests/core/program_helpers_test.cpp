@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/program_state.h"
+#include "core/ui/form_localisation_ui.h"
 #include "core/ui/program_helpers_ui.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
@@ -283,9 +284,9 @@ TEST_F(ProgramHelpers, ControlsActionsAndHighlightCaptions)
     kfg.KfgData.Hervorhebungen[0].Bezeichnung = QStringLiteral("Gelb");
     QAction a1(QStringLiteral("x")), a2(QStringLiteral("y"));
     a1.setObjectName(QStringLiteral("AcNHAnlegen01"));
-    a1.setProperty("TextNr", 100110010);
+    a1.setProperty(kTextNummerEigenschaft, 100110010);
     a2.setObjectName(QStringLiteral("AcNHAnlegen02"));
-    a2.setProperty("TextNr", 100110010);
+    a2.setProperty(kTextNummerEigenschaft, 100110010);
     const QList<QAction *> liste{&a1, &a2};
     EXPECT_EQ(SucheActionInListe(liste, QStringLiteral("acnhanlegen02")), &a2);
     EXPECT_EQ(SucheActionInListe(liste, QString()), nullptr);
