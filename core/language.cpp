@@ -3,6 +3,7 @@
 #include "core/code_pages.h"
 #include "core/engine_services.h"
 #include "core/program_state.h"
+#include "core/shortcut_texts.h"
 #include "core/step_log.h"
 #include "core/string_routines.h"
 #include "platform/paths.h"
@@ -14,7 +15,8 @@
 
 std::unique_ptr<TIntStr> GlobalLangStrings;
 TLang *GlobalLang = nullptr;
-std::function<void()> GlobalTastenNamenLaden;
+// Installed with the program's first code, before any language is loaded.
+std::function<void()> GlobalTastenNamenLaden = TastenNamenLaden;
 std::function<void(std::vector<TBibDesc> &Liste)> HoleSprachkomponenten =
     SprachkomponentenAusEinbindung;
 

@@ -72,7 +72,7 @@ void LoadLangFromTavro(TIntStr &Tabelle, const QString &Kuerzel);
 void InstalliereSprachTextHook();
 
 // The key names of the shortcut texts, reloaded after every language load;
-// installed by the shortcut-text service, nothing by default.
+// TastenNamenLaden by default.
 extern std::function<void()> GlobalTastenNamenLaden;
 // The descriptors of the installed language components, in the order of the
 // component list; SprachkomponentenAusEinbindung by default.

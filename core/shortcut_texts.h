@@ -26,7 +26,7 @@ extern QStringList GlobalTastenNamen;
 // Reloads the key names from the language table.
 void TastenNamenLaden();
 // Makes every language load reload the key names (the language object
-// calls GlobalTastenNamenLaden after each load); called once at start-up.
+// calls GlobalTastenNamenLaden after each load); that is also the default.
 void ShortcutTexteInstallieren();
 
 QString LocalShortCutToText(uint16_t value);

@@ -1,6 +1,7 @@
 #include "core/language.h"
 
 #include "core/program_state.h"
+#include "core/shortcut_texts.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/format/program_data_archive.h"
@@ -31,6 +32,7 @@ protected:
         lang.reset();
         TLowLang::SprachDesc = nullptr;
         TLowLang::Sprachkuerzel.clear();
+        GlobalTastenNamen.clear();
         TvzDataFreigeben();
         GlobalState.Done();
         resetEngineHooks();
@@ -119,6 +121,9 @@ TEST_F(LanguageTest, GermanTableFromTheProgramDataArchive)
     EXPECT_EQ(t, QStringLiteral("Kann Datei \r\n'%s'\r\n nicht öffnen"));
     EXPECT_EQ(holeText(12000232).left(22), QStringLiteral("Start von CD-ROM oder "));
     EXPECT_EQ(holeText(71566), QStringLiteral("Rück"));
+    // Loading a language also loads its key names for the shortcut texts.
+    EXPECT_EQ(LocalShortCutToText(24690), QStringLiteral("Umsch+Strg+F3"));
+    EXPECT_EQ(LocalTextToShortCut(QStringLiteral("Strg+Entf")), kShortcutCtrl | 46);
     EXPECT_EQ(holeText(70000), QStringLiteral("Deutsch"));
     EXPECT_EQ(holeText(90201), QStringLiteral("$FFFFBFFF|$0030|Volltextanzeige|„|“ |(|)"));
     EXPECT_EQ(holeText(90301), QStringLiteral("$00FF00FF|Hervorhebung 1"));

@@ -32,7 +32,7 @@ protected:
     {
         lang.reset();
         GlobalTastenNamen.clear();
-        GlobalTastenNamenLaden = nullptr;
+        GlobalTastenNamenLaden = TastenNamenLaden;
     }
     std::unique_ptr<TLang> lang;
 };
