@@ -98,7 +98,8 @@ public:
     virtual void HilfeAufrufenData(int Kind, int Context, const QString &Topic) = 0;
 };
 extern std::shared_ptr<IHelpManager> GlobalHelpManager;
-// Opens the forum web page; installed by the web-link service.
+// Opens the forum web page; installed by the web-link service (the tip
+// dialog opens the forum itself while it is empty).
 extern std::function<void()> GlobalOeffneForum;
 // What the "help" link of a task dialog asks of the help service.
 void TaskDialogHilfeAufrufen(int HelpCtx, const QString &HelpTopic);

@@ -1,6 +1,7 @@
 #include "core/ui/task_dialog.h"
 
 #include "core/di_container.h"
+#include "core/program_report.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,8 +197,13 @@ void TTavroTaskDialog::linkGeklickt(const QString &Link)
 {
     if (Link == QLatin1String("help"))
         TaskDialogHilfeAufrufen(HelpContext, HelpTopic);
-    else if (Link == QLatin1String("forum") && GlobalOeffneForum)
-        GlobalOeffneForum();
+    else if (Link == QLatin1String("forum")) {
+        // Without an installed routine the link still leads to the forum.
+        if (GlobalOeffneForum)
+            GlobalOeffneForum();
+        else
+            OeffneForum();
+    }
 }
 
 namespace {

@@ -1,15 +1,22 @@
 #include "core/message_dialogs.h"
+#include "core/program_report.h"
 
 #include "core/di_container.h"
 #include "core/language.h"
 #include "core/ui/task_dialog.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
+#include "platform/desktop.h"
 #include "tests/support/test_application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLinkButton>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -296,6 +303,48 @@ TEST(TaskDialogWidget, TipKeepsItsCheckBoxState)
     auto u = ErzeugeProgrammUpdateDialog(nullptr, QStringLiteral("2"), QStringLiteral("1"));
     EXPECT_EQ(beschriftungen(*u), (QStringList{"Ja", "Nein"}));
     EXPECT_EQ(u->windowTitle(), QStringLiteral("Nachfrage"));
+}
+
+// The tip's forum link opens the forum page also when no routine for it was
+// installed, through the desktop's opener.
+TEST(TaskDialogWidget, ForumLinkOpensTheForumPage)
+{
+    testApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString protokoll = dir.filePath(QStringLiteral("geoeffnet"));
+    const QString oeffner = dir.filePath(QStringLiteral("oeffner.sh"));
+    {
+        QFile f(oeffner);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" '"
+                + protokoll.toLocal8Bit() + "'\n");
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                         | QFileDevice::ExeOwner);
+    }
+    const QString alterOeffner = platform::desktopOpener();
+    platform::setDesktopOpener(oeffner);
+    const auto alteRoutine = GlobalOeffneForum;
+    GlobalOeffneForum = nullptr;
+
+    auto d = ErzeugeDidYouKnowDialog(nullptr, QStringLiteral("Tipp"), QStringLiteral("thema"),
+                                     QStringLiteral("Text"));
+    QLabel *fuss = nullptr;
+    for (QLabel *l : d->findChildren<QLabel *>())
+        if (l->text() == d->FooterText())
+            fuss = l;
+    ASSERT_NE(fuss, nullptr);
+    emit fuss->linkActivated(QStringLiteral("forum"));
+
+    // The opener runs on its own; wait for what it wrote.
+    QDeadlineTimer frist(60000);
+    while (!QFile::exists(protokoll) && !frist.hasExpired())
+        QThread::msleep(10);
+    platform::setDesktopOpener(alterOeffner);
+    GlobalOeffneForum = alteRoutine;
+    QFile ergebnis(protokoll);
+    ASSERT_TRUE(ergebnis.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(ergebnis.readAll()), GlobalWebAdressen.Forum);
 }
 
 struct HilfeAufzeichnung : IHelpManager {
