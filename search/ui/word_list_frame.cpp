@@ -82,6 +82,8 @@ TFrameWortliste::TFrameWortliste(QWidget *parent) : QFrame(parent)
     HistoryComboEingabe->setObjectName(QStringLiteral("HistoryComboEingabe"));
     HistoryComboEingabe->SetIniSection(QStringLiteral("HistoryUnscharfeSuche"));
     HistoryComboEingabe->setEditable(true);
+    // Read before the first entry is taken, which would save over it.
+    HistoryComboEingabe->Laden();
     eingabeLabel->setBuddy(HistoryComboEingabe);
     BitBtnLos = new QPushButton(QStringLiteral("&Los!"), this);
     BitBtnLos->setObjectName(QStringLiteral("BitBtnLos"));

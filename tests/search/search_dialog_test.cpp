@@ -12,6 +12,7 @@
 #include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/history_combo.h"
+#include "core/vesk_ini.h"
 #include "shell/ui/main_form_logic.h"
 #include "shell/ui/service_form_hook.h"
 #include "tests/shell/text_window_fixture.h"
@@ -774,6 +775,33 @@ TEST_F(SearchFromMainWindow, CommandsShowTheNoticeOnlyWithoutTheDialog)
     GlobalAngabeDlgZeigen = [](TAngabe2Dlg &d) { return d.exec(); };
     GlobalAngabeDlgHook = nullptr;
     GlobalNochNichtVerfuegbarHook = nullptr;
+}
+
+TEST(WordListFrame, TheLookupInputShowsItsStoredHistory)
+{
+    testApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GlobalVeskIni = std::make_shared<TVeskIni>(dir.filePath(QStringLiteral("vesk.ini")));
+    {
+        THistoryList h;
+        h.AddString(QStringLiteral("Liebe"));
+        h.AddString(QStringLiteral("Gnade"));
+        h.SaveToIni(QString(), QStringLiteral("HistoryUnscharfeSuche"));
+    }
+    {
+        TFrameWortliste f;
+        ASSERT_EQ(f.HistoryComboEingabe->count(), 2);
+        EXPECT_EQ(f.HistoryComboEingabe->itemText(0), QStringLiteral("Gnade"));
+        f.HistoryComboEingabe->setEditText(QStringLiteral("Glaube"));
+        f.HistoryComboEingabe->Take();
+    }
+    // Taking a new entry keeps the old ones.
+    THistoryList g;
+    g.LoadFromIni(QString(), QStringLiteral("HistoryUnscharfeSuche"));
+    EXPECT_EQ(g.Strings(), QStringList({QStringLiteral("Glaube"), QStringLiteral("Gnade"),
+                                        QStringLiteral("Liebe")}));
+    GlobalVeskIni.reset();
 }
 
 } // namespace
