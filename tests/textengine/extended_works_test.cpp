@@ -1,4 +1,5 @@
 #include "tests/support/fixture_work.h"
+#include "tests/support/stub_work_manager.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "textengine/works/extended_works.h"
 #include "core/vocabulary/last_error.h"
@@ -400,6 +401,47 @@ TEST_F(ExtendedWorks, SynchronisedNumbering)
     EXPECT_EQ(m->StelleStandard(TStelle::Create(5, 1, 3, 17)), TStelle::Create(5, 1, 3, 17));
     ASSERT_TRUE(m->TabelleSpeziell2Standard);
     EXPECT_EQ(m->TabelleSpeziell2Standard->Count(), 0);
+}
+
+// Additional information is filed under standard passages: a work with its
+// own numbering asks for the standard passage of the verse it reads.
+TEST_F(ExtendedWorks, AdditionalInformationOfAnOwnNumberingComesFromTheStandardPassage)
+{
+    TSyncListe spz2std;
+    spz2std.Feld = {{{1, 2, 1}, {1, 1, 1}}};
+    const QByteArray karte = spz2std.AlsBytes();
+    GlobalLadeModulDateiInStream = [&](const QString &name, IWerk *, QByteArray &stream) {
+        if (name != QStringLiteral("SyncZ-Spz2Std.scn"))
+            return false;
+        stream = karte;
+        return true;
+    };
+    class Mgr : public StubWerkMgr {
+    public:
+        std::vector<TStelle> gefragt;
+        QByteArray HoleZusatzinfos(const TStelle &St) override
+        {
+            gefragt.push_back(St);
+            return St.B == 1 && St.K == 1 && St.V == 1 ? QByteArray("X") : QByteArray();
+        }
+    } mgr;
+    TBibDesc d = baue(QStringLiteral("SyncZ"), {tisEvt2, tis3SyncPlus});
+    registriere<TestExt>(QStringLiteral("TSyncZ"));
+    LoescheFehler();
+    std::unique_ptr<TBibel> w = ErzeugeWerk(d.Kompname, &mgr, dir.path(), false, &d);
+    ASSERT_TRUE(w);
+    w->Uebers = 1;
+    auto t = std::make_unique<TTextAnsi>();
+    w->HoleStelleInhaltEinzelZA(*t, TStelle::Create(1, 1, 2, 1), true);
+    ASSERT_EQ(HoleFehler(), 0);
+    ASSERT_EQ(mgr.gefragt.size(), 1u);
+    EXPECT_EQ(mgr.gefragt[0], TStelle::Create(1, 1, 1, 1));
+    EXPECT_TRUE(text(*t).endsWith("zwei\x1DX")) << text(*t).toStdString();
+    // A passage the map does not hold keeps its chapter and verse.
+    w->HoleStelleInhaltEinzelZA(*t, TStelle::Create(1, 1, 1, 2), true);
+    ASSERT_EQ(mgr.gefragt.size(), 2u);
+    EXPECT_EQ(mgr.gefragt[1], TStelle::Create(1, 1, 1, 2));
+    EXPECT_FALSE(text(*t).endsWith("X"));
 }
 
 TEST_F(ExtendedWorks, FilesAndInfoReferences)

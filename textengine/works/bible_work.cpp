@@ -140,7 +140,9 @@ template<class Text> void TBibel::zusatzinfoAnhaengen(Text &Daten, bool Zusatzin
         return;
     TStelle st = MBax() ? FBax->GetStelle() : kStelleUndefiniert;
     st.U = Uebers;
-    TTextObjekt::StelleStandard(st);
+    // Through the work's own mapping: a work with its own numbering has its
+    // additional information filed under the standard passage.
+    StelleStandard(st);
     const QByteArray info = WerkMgr->HoleZusatzinfos(st);
     if (info.isEmpty() || Daten.Laenge <= 4)
         return;
