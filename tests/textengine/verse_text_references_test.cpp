@@ -107,6 +107,34 @@ TEST_F(Werk, ReferencesByAttributeCodeAndCursorPosition)
     }
 }
 
+// In 16-bit text a character above 255 ends a passage and a keyword.
+TEST_F(Werk, SixteenBitCharactersAboveTheCodePageEndASpanReference)
+{
+    struct Fall {
+        const char *name;
+        QString verse;
+        int R;
+        TypSC tc;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"passage", QStringLiteral("\x06Joh3,16\u03B1\u03B2"), 2, azStelle,
+         QStringLiteral("Joh3,16")},
+        {"keyword after a star", QStringLiteral("\x06Gnade*\x0FGnade\u03B1 Gottes"), 2,
+         azStelle, QStringLiteral("Gnade")},
+        {"characters of the code page stay", QStringLiteral("\x06Joh3,16\u00E4"), 2, azStelle,
+         QStringLiteral("Joh3,16\u00E4")},
+    };
+    for (const Fall &f : faelle) {
+        auto u = std::make_unique<TTextUni>();
+        u->StringAnhaengen(f.verse);
+        TVerweisInfo info;
+        info.tc = f.tc;
+        werk.HoleVerweisAcU(*u, info, 0, f.R, 0, 6);
+        EXPECT_EQ(info.FText, f.erwartet) << f.name;
+    }
+}
+
 TEST_F(Werk, KeywordsAreCleanedUp)
 {
     TVerweisInfo info;

@@ -36,7 +36,11 @@ bool isWordChar(uint16_t c)
     return c >= 128 && c <= 255 && c != 171 && c != 187;
 }
 
-bool isPassageChar(uint16_t c) { return c >= 32 && c != '(' && c != ')' && c != '/' && c != '['; }
+// Characters of 16-bit text above 255 belong to neither set.
+bool isPassageChar(uint16_t c)
+{
+    return c >= 32 && c <= 255 && c != '(' && c != ')' && c != '/' && c != '[';
+}
 
 template<class Sicht> class ReferenceReader {
 public:
@@ -207,7 +211,7 @@ private:
                 QString t;
                 for (int i = k + 2; i < s.n(); ++i) {
                     const uint16_t c = s.c(i);
-                    if (c >= 32) {
+                    if (c >= 32 && c <= 255) {
                         t += Sicht::alsZeichen(c);
                     } else if (c == kCodeFormat && s.c(i + 1) == kZusatzA) {
                         t += Sicht::alsZeichen(c);
