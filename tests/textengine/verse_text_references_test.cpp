@@ -144,6 +144,21 @@ TEST_F(Werk, KeywordsAreCleanedUp)
                           info, 0, 2, 0, 15);
     EXPECT_EQ(info.FText, QStringLiteral("Abra ham"));
     EXPECT_EQ(info.VTyp, QChar(char16_t(90)));
+
+    // Letters of the code page above 127 are kept, the guillemets are not;
+    // a blank at the end stays.
+    struct Fall {
+        QByteArray verse;
+        QString erwartet;
+    };
+    for (const Fall &f : {Fall{"\x0FKo\x9Aice", QStringLiteral("Ko\u0161ice")},
+                          Fall{"\x0F\xC6on \x8Cuvre", QStringLiteral("\u00C6on \u0152uvre")},
+                          Fall{"\x0F\xAB Abraham\xBB", QStringLiteral("Abraham ")}}) {
+        TVerweisInfo k;
+        k.tc = azStelle;
+        werk.HoleVerweisText2(text(f.verse), k, 0, 2, 0, 15);
+        EXPECT_EQ(k.FText, f.erwartet) << f.verse.toHex().constData();
+    }
 }
 
 } // namespace

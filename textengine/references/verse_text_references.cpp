@@ -453,7 +453,12 @@ void cleanKeyword(TVerweisInfo &info, int32_t bibNr, bool sechzehn)
     }
     QString t;
     for (QChar ch : info.FText) {
-        const char16_t c = ch.unicode();
+        uint16_t c = ch.unicode();
+        // The 8-bit reader's text is bytes of the code page: its letters
+        // from 128 to 159 stay letters.
+        uint8_t b = 0;
+        if (!sechzehn && unicodeCharToAnsi(ch.unicode(), b))
+            c = b;
         t += isWordChar(c) ? ch : QLatin1Char(' ');
     }
     QString r;
