@@ -222,6 +222,71 @@ TEST_F(BibelTest, AdditionalInformationIsAppendedAfterASeparator)
     EXPECT_EQ(u->AlsString(), QStringLiteral("Gott sah das Licht.\x1DX"));
 }
 
+// Search texts for a concordance of passage labels: labels as the work
+// manager gives them, without blanks.
+TEST_F(BibelTest, SearchTextsSelectPassagesInAConcordanceOfLabels)
+{
+    verse.insert(verse.begin() + 2, FixtureVerse{1, 1, 3, QStringLiteral("Es ward Abend.")});
+    ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
+    class Mgr : public StubWerkMgr {
+    public:
+        int einzelne = 0; // verses a list expands to, 0: those of its ranges
+        QString HoleStelleBezeichnung(const TStelle &St) override
+        {
+            return QStringLiteral("Joh %1, %2").arg(St.K).arg(St.V);
+        }
+        QString BibelstelleUmkodierenBaw(uint8_t, const QString &W) override
+        {
+            return QString(W).remove(QLatin1Char(' '));
+        }
+        void StellenlisteBereicheWeg(TOperatorenStellenListe &E,
+                                     TOperatorenStellenListe &SL) override
+        {
+            for (int i = 0; i < einzelne; ++i)
+                E.StelleDazu(TStelle::Create(1, 1, 1, uint8_t(1 + i % 3)));
+            for (int i = 0; einzelne == 0 && i < SL.Count(); ++i) {
+                const TStellenBereich b = SL.GetAlsBereich(i);
+                for (int v = b.Von.V; v <= b.Bis.V; ++v)
+                    E.StelleDazu(TStelle::Create(b.Von.U, b.Von.B, b.Von.K, uint8_t(v)));
+            }
+        }
+    } mgr;
+    registriereFixtureBibel(desc.Kompname);
+    auto werk = ErzeugeWerk(desc.Kompname, &mgr, folder, false, &desc);
+    ASSERT_TRUE(werk);
+    const auto st = [](uint8_t k, uint8_t v) { return TStelle::Create(1, 1, k, v); };
+    struct Fall {
+        TStelle von, bis;
+        QString erwartet;
+    };
+    for (const Fall &f : {Fall{st(1, 1), st(1, 3), QStringLiteral("Joh1,*")},
+                          Fall{st(1, 2), st(2, 1), QStringLiteral("Joh*")},
+                          Fall{st(1, 2), st(1, 2), QStringLiteral("Joh1,2")},
+                          Fall{st(1, 1), st(1, 2), QStringLiteral("Joh1,1;Joh1,2")}}) {
+        EXPECT_EQ(werk->SuchstringAnhandStellenBereich(1, TStellenBereich::Create(f.von, f.bis)),
+                  f.erwartet);
+    }
+    EXPECT_EQ(HoleFehler(), 0);
+
+    TOperatorenStellenListe sl;
+    sl.StelleBereichDazu(TStellenBereich::Create(st(1, 2), st(1, 3)));
+    EXPECT_EQ(werk->SuchstringAnhandStellenListe(1, sl), QByteArray("Joh1,2;Joh1,3"));
+    EXPECT_EQ(HoleFehler(), 0);
+    mgr.einzelne = 2555;
+    EXPECT_EQ(werk->SuchstringAnhandStellenListe(1, sl).count(';'), 2554);
+    EXPECT_EQ(HoleFehler(), 0);
+    mgr.einzelne = 2556;
+    EXPECT_EQ(werk->SuchstringAnhandStellenListe(1, sl), QByteArray());
+    EXPECT_EQ(HoleFehler(), 237);
+    LoescheFehler();
+
+    // Without a work manager there are no labels, so no search text.
+    auto ohne = ErzeugeWerk(desc.Kompname, nullptr, folder, false, &desc);
+    ASSERT_TRUE(ohne);
+    EXPECT_EQ(ohne->SuchstringAnhandStellenBereich(1, TStellenBereich::Create(st(1, 1), st(1, 1))),
+              QString());
+}
+
 // The sample King James work, when it has been built (tools/make-sample.sh).
 TEST(SampleWork, KingJamesOpensThroughTheFactoryAndAnswersReferencesAndWords)
 {
