@@ -96,7 +96,53 @@ TEST_F(ArchivTest, ExtractedFilesGetTemporaryNames)
     const QString pdf = werk->HoleTvzDatei(temp, QStringLiteral("Vortrag.pdf"), true);
     EXPECT_TRUE(pdf.endsWith(QLatin1String("-Vortrag.pdf"))) << pdf.toStdString();
     EXPECT_NE(pdf, karte);
+    // A member the archive lacks gives no name, not one of a file that is not there.
+    EXPECT_TRUE(werk->HoleTvzDatei(temp, QStringLiteral("fehlt.png"), true).isEmpty());
+    EXPECT_TRUE(werk->HoleTvzDatei(temp, QStringLiteral("fehlt.png"), false).isEmpty());
     QDir(temp).removeRecursively();
+}
+
+// A work class whose pictures lie in a big archive of its own.
+class TGrossBibel : public TFixtureBibel {
+public:
+    bool IstTvzDateiBig(const QString &Datei, bool) override
+    {
+        return Datei.endsWith(QLatin1String(".jpg"));
+    }
+    QByteArray BigTvzInfo(TBigTvzInfo bmi) override
+    {
+        return bmi == bmiDatei ? QByteArray("gross.tvz") : QByteArray();
+    }
+};
+
+TEST_F(ArchivTest, TheBigArchiveIsOpenedForEachRequestTheSmallOneKept)
+{
+    ASSERT_TRUE(schreibe(folder + QStringLiteral("/pack/bild.jpg"), "JPEG"));
+    ASSERT_TRUE(zippe(folder + QStringLiteral("/pack"), QStringLiteral("../gross.tvz"),
+                      {QStringLiteral("bild.jpg")}));
+    TGrossBibel gross;
+    gross.Create(nullptr, folder, false, &desc);
+    for (int i = 0; i < 2; ++i) {
+        QByteArray s;
+        EXPECT_TRUE(gross.HoleTvzDatei2Stream(QStringLiteral("bild.jpg"), s));
+        EXPECT_EQ(s, "JPEG");
+        EXPECT_FALSE(gross.FUnZipper[size_t(TWelcherUnZipper::big)]);
+    }
+    // Not in the small archive: the big one is not asked for it.
+    QByteArray s;
+    EXPECT_TRUE(gross.HoleTvzDatei2Stream(QStringLiteral("bild.txt"), s));
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_TRUE(gross.HoleTvzDatei2Stream(QStringLiteral("beide.txt"), s));
+    EXPECT_EQ(s, "aus dem Archiv");
+    EXPECT_TRUE(gross.FUnZipper[size_t(TWelcherUnZipper::small)]);
+    // Without the big archive its files are missing: error 18 with its name
+    // empty, reported by CheckUnzipper as false and cleared.
+    QFile::remove(folder + QStringLiteral("/gross.tvz"));
+    EXPECT_FALSE(gross.HoleTvzDatei2Stream(QStringLiteral("bild.jpg"), s));
+    EXPECT_EQ(HoleFehler(), 18);
+    LoescheFehler();
+    EXPECT_FALSE(gross.CheckUnzipper(QStringLiteral("bild.jpg"), false));
+    EXPECT_EQ(HoleFehler(), 0);
 }
 
 TEST_F(ArchivTest, CheckUnzipperWithoutArchiveIsFalseAndLeavesNoError)
