@@ -222,6 +222,51 @@ TEST_F(BibelTest, AdditionalInformationIsAppendedAfterASeparator)
     EXPECT_EQ(u->AlsString(), QStringLiteral("Gott sah das Licht.\x1DX"));
 }
 
+// A work whose every verse reads as the text it is given.
+class TFesterVers : public TFixtureBibel {
+public:
+    QByteArray vers;
+    void Get_vers_buf(TTextAnsi &Daten) override
+    {
+        Daten.Leeren();
+        Daten.AnsiStringAnhaengen(vers);
+    }
+};
+
+TEST_F(BibelTest, AdditionalInformationKeepsAnOpenSpanAtTheEndAndNeedsALongerVerse)
+{
+    ASSERT_TRUE(buildFixtureWorks(folder, QStringLiteral("x"), verse, desc));
+    desc.Ist.Einschliessen(tis2Ansi);
+    ZusatzMgr mgr;
+    mgr.info = "X";
+    struct Fall {
+        QByteArray vers;
+        bool absaetze;
+        QByteArray erwartet;
+    };
+    const Fall faelle[] = {
+        {"Gott sah\x1F\xA7\x1F\xA7", false, "Gott sah\x1F\xA7X\x1F\xA7"},
+        {"Gott sah", false, "Gott sah\x1DX"},
+        {"Gott sah", true, "Gott sah\x1F\xDEX"},
+        {"Gott sah\x1D", false, "Gott sah\x1DX"},
+        {"Gott sah\xAC", true, "Gott sah\xACX"},
+        {"Gott", false, "Gott"},
+    };
+    for (const Fall &f : faelle) {
+        if (f.absaetze)
+            desc.Ist.Einschliessen(tis3HatAbsaetze);
+        else
+            desc.Ist.Ausschliessen(tis3HatAbsaetze);
+        TFesterVers werk;
+        werk.vers = f.vers;
+        werk.Create(&mgr, folder, false, &desc);
+        auto t = std::make_unique<TTextAnsi>();
+        werk.HoleStelleInhaltEinzelZA(*t, TStelle::Create(1, 1, 1, 1), true);
+        EXPECT_EQ(QByteArray(t->Text().data(), t->Text().size()), f.erwartet)
+            << f.vers.toHex().constData();
+    }
+}
+
 // Search texts for a concordance of passage labels: labels as the work
 // manager gives them, without blanks.
 TEST_F(BibelTest, SearchTextsSelectPassagesInAConcordanceOfLabels)
