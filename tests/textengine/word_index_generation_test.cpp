@@ -494,6 +494,64 @@ INSTANTIATE_TEST_SUITE_P(
                      {QByteArray(255, 'A'), "ENDE"}}),
     [](const ::testing::TestParamInfo<Worttrennung> &i) { return std::string(i.param.name); });
 
+// A 16-bit work whose text has letters outside the code page: "#" reads as
+// alpha, "~" as a combining small e, and the work's letter mapping gives
+// alpha the index letter "A" and lets the mark continue a word unstored.
+class TGriechischeBibel : public TFixtureBibel {
+public:
+    void HoleStelleInhaltEinzelU(TTextUni &Daten, const TStelle &St) override
+    {
+        TFixtureBibel::HoleStelleInhaltEinzelU(Daten, St);
+        QString t = Daten.AlsString();
+        t.replace(QLatin1Char('#'), QChar(0x03B1));
+        t.replace(QLatin1Char('~'), QChar(0x0364));
+        Daten.Leeren();
+        Daten.StringAnhaengen(t);
+    }
+    QChar BawUpBuchst(QChar C) override
+    {
+        if (C.unicode() == 0x03B1)
+            return QLatin1Char('A');
+        if (C.unicode() == 0x0364)
+            return QChar(char16_t(1));
+        return TFixtureBibel::BawUpBuchst(C);
+    }
+};
+
+TEST_F(GenerationTest, SixteenBitWorksAreSplitIntoWordsByTheirOwnLetters)
+{
+    std::vector<FixtureVerse> verse = {{1, 1, 1, QStringLiteral("#b# Mu~tter")},
+                                       {1, 1, 2, QStringLiteral("Mutter und #b#")}};
+    desc = fixtureDescriptor(QStringLiteral("uni"), 401, 1, 1);
+    desc.Ist.Einschliessen(tisUnicode);
+    desc.BawAnz = 1;
+    desc.KonDesc[0] = fixtureKonDesc();
+    FixtureWork fw;
+    ASSERT_TRUE(buildFixtureWork(folder, desc.Kompname, QStringLiteral("x"), verse, fw));
+    TGriechischeBibel werk;
+    werk.Create(nullptr, folder, true, &desc);
+    LoescheFehler();
+    werk.GenBaw(1, false);
+    ASSERT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
+    TKonkordanz *kon = werk.GetKon(1);
+    ASSERT_TRUE(kon);
+    kon->DateiOeffnen();
+    struct Fall {
+        QByteArray wort;
+        std::set<uint32_t> verse;
+    };
+    const uint32_t v1 = TStelle::Create(0, 1, 1, 1).Schluessel();
+    const uint32_t v2 = TStelle::Create(0, 1, 1, 2).Schluessel();
+    for (const Fall &f : {Fall{"ABA", {v1, v2}}, Fall{"MUTTER", {v1, v2}}, Fall{"UND", {v2}},
+                          Fall{"MU", {}}, Fall{"TTER", {}}}) {
+        TOperatorenStellenListe sl;
+        int32_t a = 0;
+        kon->Wort2Liste(f.wort, 1, sl, true, a);
+        LoescheFehler();
+        EXPECT_EQ(alsMenge(sl), f.verse) << f.wort.constData();
+    }
+}
+
 TEST_F(GenerationTest, MissingConcordanceIsErrorTwo)
 {
     ASSERT_TRUE(bauen(kleinerText(), {fixtureKonDesc()}));

@@ -952,13 +952,68 @@ void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
 void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
                                   const TStelle &VorigeSt)
 {
+    // The words are read from the 16-bit text itself: the work's letters may
+    // lie outside the code page (Greek, combining marks), and an adapter's
+    // word reader and letter mapping decide what a word is.
     TBawGenData &g = *BawData;
-    if (!g.AnsiPuffer)
-        g.AnsiPuffer = std::make_unique<TTextAnsi>();
-    TTextAnsi &ansi = *g.AnsiPuffer;
-    ansi.Leeren();
-    ansi.AnsiStringAnhaengen(unicodeToAnsi(Daten.Text()));
-    VersWoerterA(Pass, ansi, St, VorigeSt);
+    try {
+        if (g.Kon.Flags & (1u << 11)) {
+            const bool fuerTyp15 = g.Kon.TTyp == 15;
+            bool markiert = false;
+            QString rest;
+            const QString t = Daten.AlsString();
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const char16_t c = t[i].unicode();
+                if (c == kCodeSchrift) {
+                    const char16_t arg = i + 1 < t.size() ? t[i + 1].unicode() : 0;
+                    markiert = arg == u'9' || arg == u'G';
+                    if (markiert == fuerTyp15)
+                        rest += QChar(c);
+                    ++i;
+                    continue;
+                }
+                if (markiert == fuerTyp15)
+                    rest += QChar(c);
+            }
+            Daten.Leeren();
+            Daten.StringAnhaengen(rest);
+        }
+        if (St.B != VorigeSt.B || St.K != VorigeSt.K) {
+            QString l = HoleStelleBezeichnung(St);
+            if (St.B == VorigeSt.B)
+                l += QChar(1);
+            log(l);
+        }
+        int pos = 0;
+        QString wortU;
+        while (pos < Daten.Laenge && HoleFehler() == 0) {
+            const int vorher = pos;
+            HoleNaechstesWortU(Daten, pos, wortU);
+            if (pos <= vorher)
+                break; // a reader that does not move on ends the verse
+            if (wortU.isEmpty())
+                continue;
+            QByteArray wort = unicodeToAnsi(wortU);
+            if (g.ZahlenInWorten && std::all_of(wort.cbegin(), wort.cend(), [](char c) {
+                    return c >= '0' && c <= '9';
+                })) {
+                QString z = QString::fromLatin1(wort);
+                ZahlInWorte(z);
+                wort = unicodeToAnsi(z.toUpper());
+            }
+            if (g.Kon.TTyp == 8) {
+                if (!wort.startsWith('!'))
+                    continue;
+                wort.remove(0, 1);
+            }
+            if (wort.size() < g.MinWortLen)
+                continue;
+            passWordOn(Pass, St, wort);
+        }
+    } catch (...) {
+        // The verse is given up; the run counts it as failed.
+        genFehlerZaehlen();
+    }
 }
 
 void TBawTextObjekt::WortZaehlen(QByteArray &Wort)
