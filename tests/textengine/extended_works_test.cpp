@@ -686,6 +686,34 @@ TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
     w->BawData.reset();
 }
 
+// A lemma index takes one line of the lemma list a verse, from the first
+// line in every run of the generator.
+TEST_F(ExtendedWorks, EveryRunOfALemmaIndexStartsAtTheFirstLine)
+{
+    TBibDesc d = baue(QStringLiteral("Lemma"));
+    auto w = oeffne<TestExt>(dir.path(), d);
+    ASSERT_TRUE(w);
+    auto t = std::make_unique<TTextAnsi>();
+    t->AnsiStringAnhaengen("Sie gingen");
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        w->BawData = std::make_unique<TBawGenData>();
+        TBawGenData &g = *w->BawData;
+        g.Pass = 1;
+        g.MinWortLen = 1;
+        g.Kon.TTyp = 17;
+        g.Lemmaliste = {QStringLiteral("001/001/001 sie gehen"), QStringLiteral("001/001/002 x")};
+        w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
+        QStringList woerter;
+        const QHash<QByteArray, uint32_t> gezaehlt = g.Pass1Woerter();
+        for (auto it = gezaehlt.cbegin(); it != gezaehlt.cend(); ++it)
+            woerter << QString::fromLatin1(it.key());
+        woerter.sort();
+        EXPECT_EQ(woerter, (QStringList{QStringLiteral("gehen"), QStringLiteral("sie")}))
+            << "run " << lauf;
+    }
+    w->BawData.reset();
+}
+
 TEST_F(ExtendedWorks, ScrambledSixteenBitReader)
 {
     TBibDesc d = baue(QStringLiteral("Uni"));

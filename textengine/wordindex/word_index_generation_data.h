@@ -140,6 +140,9 @@ struct TBawGenData {
     // The passage being indexed: the verse read (or replayed) right now.
     TStelle Stelle = kStelleUndefiniert;
     QStringList Lemmaliste;
+    // The next line of Lemmaliste (one line a verse) and the pass it counts in.
+    qsizetype LemmaIndex = 0;
+    int LemmaPass = 0;
     bool SpezialMarke = false;
 
     // Descriptor facts tested once per run.

@@ -236,9 +236,10 @@ void TEvt2Bibel::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
         break;
     }
     case 17: {
-        if (FLemmaPass != g.Pass) {
-            FLemmaPass = g.Pass;
-            FLemmaIndex = 0;
+        // Each run and each pass starts at the list's first line.
+        if (g.LemmaPass != g.Pass) {
+            g.LemmaPass = g.Pass;
+            g.LemmaIndex = 0;
         }
         if (!StelleOK(St)) {
             const int b = (BibNr == 303 || BibNr == 334) && St.B > 49 ? St.B - 10 : St.B;
@@ -250,9 +251,9 @@ void TEvt2Bibel::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
             LoescheFehler();
             break;
         }
-        if (FLemmaIndex >= g.Lemmaliste.size())
+        if (g.LemmaIndex >= g.Lemmaliste.size())
             break;
-        const QStringList tokens = g.Lemmaliste.at(FLemmaIndex++).split(QLatin1Char(' '));
+        const QStringList tokens = g.Lemmaliste.at(g.LemmaIndex++).split(QLatin1Char(' '));
         for (qsizetype i = 1; i < tokens.size() && HoleFehler() == 0; ++i) {
             const QString t = TrimL(tokens.at(i));
             if (!t.isEmpty())

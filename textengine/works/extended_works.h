@@ -43,10 +43,6 @@ protected:
     void verweisteilAuswerten(const QString &Teil, const TStelle &St, bool Kapitel,
                               bool SechzehnBit);
     bool markupOhne() const;
-
-private:
-    int FLemmaPass = -1;
-    qsizetype FLemmaIndex = 0;
 };
 
 class TExtBibel : public TEvt2Bibel {
