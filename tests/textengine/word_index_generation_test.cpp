@@ -118,6 +118,13 @@ TEST_F(GenerationTest, PassFileOfATinyTextMatchesTheHandComputedOne)
     // Books 1 and 2 give one pass-1 file, copied to the ".ps2" in round 1.
     EXPECT_TRUE(logZeilen.filter(QStringLiteral("$001-002.ps1")).size() >= 1);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/$001-002.ps1")));
+    // The layout of the index as logged, each value after its own text:
+    // words, blocks, where the block infos begin, 35-byte block infos, and
+    // the block info of the one block.
+    for (const char *zeile : {"[13040470]10", "[13040471]1", "[13040472]152", "[13040473]187",
+                              "[13040474]2048", "[13040475]4096", "[13040476]4126",
+                              "[13040477]35", "0:0 0:DAS"})
+        EXPECT_TRUE(logZeilen.contains(QString::fromLatin1(zeile))) << zeile;
     // The index holds every word with its verses.
     TKonkordanz *kon = werk->GetKon(1);
     ASSERT_TRUE(kon);

@@ -1145,6 +1145,7 @@ struct BlockWriter {
     QByteArray vorher;
     std::vector<TWortBlock> bloecke;
     QByteArray infos;
+    std::vector<std::pair<QByteArray, uint32_t>> ersteWorte; // of each block, for the log
     bool fehler = false;
 
     void neuerBlock()
@@ -1167,6 +1168,7 @@ struct BlockWriter {
         else
             put16(e.data() + p, uint16_t(nr));
         infos += e;
+        ersteWorte.emplace_back(w, nr);
     }
 
     // The entry bytes of a word against the previous word of the block, in
@@ -1358,11 +1360,18 @@ void TBawTextObjekt::BawPass3()
                       * kWortBlockGroesse;
     head.BegOffsets = int32_t(head.BegWortBlk + kWortBlockGroesse * bloecke);
     head.BegListen = int32_t(head.BegOffsets + 3 * anzWorte);
-    log(holeText(13040470) + QString::number(head.BegWBlkInfo));
-    log(holeText(13040471) + QString::number(head.BegGap1));
-    log(holeText(13040472) + QString::number(head.BegWortBlk));
-    log(holeText(13040473) + QString::number(head.BegOffsets));
-    log(holeText(13040474) + QString::number(head.BegListen));
+    log(holeText(13040470) + QString::number(anzWorte));
+    log(holeText(13040471) + QString::number(bloecke));
+    log(holeText(13040472) + QString::number(head.BegWBlkInfo));
+    log(holeText(13040473) + QString::number(head.BegGap1));
+    log(holeText(13040474) + QString::number(head.BegWortBlk));
+    log(holeText(13040475) + QString::number(head.BegOffsets));
+    log(holeText(13040476) + QString::number(head.BegListen));
+    log(holeText(13040477) + QString::number(eintrag));
+    log(holeText(13040478));
+    for (size_t i = 0; i < bs.ersteWorte.size(); ++i)
+        log(QString::number(i) + QStringLiteral(":0 ") + QString::number(bs.ersteWorte[i].second)
+            + QLatin1Char(':') + ansiToUnicode(bs.ersteWorte[i].first));
 
     QByteArray &bild = g.Bild;
     bild = bawKopfText();
