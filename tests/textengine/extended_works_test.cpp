@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -562,6 +563,54 @@ TEST_F(ExtendedWorks, SelfLabelledIndexFromCode15Marks)
     EXPECT_TRUE(vers(*r, 1, 1, 2).endsWith("B"));
     EXPECT_EQ(vers(*r, 1, 1, 3), vers(*r, 1, 1, 4));
     EXPECT_TRUE(vers(*r, 2, 1, 1).endsWith("F"));
+}
+
+// How one record's marks move the book, chapter and verse counters.
+TEST(SelfLabelledRecords, MarksSetOrMoveTheCounters)
+{
+    TestBaxV2 w;
+    struct Fall {
+        const char *name;
+        QString sb, sbs, sk, sks, sv, svs;
+        int32_t buch, kapitel, vers, vv, vb;
+    };
+    // Before each record: book 3, chapter 4, verse 5, range 0..0.
+    const Fall faelle[] = {
+        {"book key sets", {}, QStringLiteral("9"), {}, {}, {}, {}, 9, 4, 5, 0, 0},
+        {"book key moves", {}, QStringLiteral("+2"), {}, {}, {}, {}, 5, 4, 5, 0, 0},
+        {"book text counts on", QStringLiteral("Exodus"), {}, {}, {}, {}, {}, 4, -1, 0, 0, 0},
+        {"chapter key moves", {}, {}, {}, QStringLiteral("-1"), {}, {}, 3, 3, 0, 0, 0},
+        {"chapter text counts on", {}, {}, QStringLiteral("Kapitel"), {}, {}, {}, 3, 5, 0, 0, 0},
+        {"chapter text after a book text", QStringLiteral("B"), {}, QStringLiteral("7"), {}, {},
+         {}, 4, 7, 0, 0, 0},
+        {"chapter text not a number after a book text", QStringLiteral("B"), {},
+         QStringLiteral("Vorwort"), {}, {}, {}, 4, 1, 0, 0, 0},
+        {"verse key", {}, {}, {}, {}, {}, QStringLiteral("+2"), 3, 4, 6, 7, 7},
+        {"verse range", {}, {}, {}, {}, QStringLiteral("3-5"), {}, 3, 4, 5, 3, 5},
+        {"range with slash far apart", {}, {}, {}, {}, QStringLiteral("3/5"), {}, 3, 4, 5, 3, 3},
+        {"range with slash next", {}, {}, {}, {}, QStringLiteral("3/4"), {}, 3, 4, 5, 3, 4},
+        {"range to 0", {}, {}, {}, {}, QStringLiteral("7-0"), {}, 3, 4, 5, 7, 7},
+        {"verse 0", {}, {}, {}, {}, QStringLiteral("0"), {}, 3, 4, -1, 0, 0},
+        {"single verse", {}, {}, {}, {}, QStringLiteral("12"), {}, 3, 4, 5, 12, 12},
+    };
+    for (const Fall &f : faelle) {
+        TGenBaxVersData d;
+        d.Buch = 3;
+        d.Kapitel = 4;
+        d.Vers = 5;
+        d.SB = f.sb;
+        d.SBS = f.sbs;
+        d.SK = f.sk;
+        d.SKS = f.sks;
+        d.SV = f.sv;
+        d.SVS = f.svs;
+        w.NeuesBuch(d);
+        w.NeuesKapitel(d);
+        w.NeuerVers(d);
+        EXPECT_EQ((std::array<int32_t, 5>{d.Buch, d.Kapitel, d.Vers, d.vv, d.vb}),
+                  (std::array<int32_t, 5>{f.buch, f.kapitel, f.vers, f.vv, f.vb}))
+            << f.name;
+    }
 }
 
 TEST_F(ExtendedWorks, MarksTheResultsWords)
