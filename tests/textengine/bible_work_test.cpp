@@ -199,6 +199,22 @@ TEST_F(BibelTest, ContentsFromTheInhFileOrOneLinePerBook)
     werk->InhaltAusKonkordanz(1);
     EXPECT_EQ(werk->InhaltZiel().value(2), QStringLiteral("DAS"));
     EXPECT_EQ(werk->InhaltAnzeige().value(2), QStringLiteral(" DAS"));
+
+    // A work with its own book list shows the module's ".ivt" lines and
+    // jumps to its ".ivs" lines; the ".inh" file is not read.
+    for (const auto &[ext, text] : {std::pair{"ivt", "Erstes Buch\r\nZweites Buch\r\n"},
+                                    std::pair{"ivs", "1Mo\r\n2Mo\r\n"}}) {
+        QFile f(folder + QStringLiteral("/klein.") + QLatin1String(ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    desc.Ist.Einschliessen(tis2SBuchliste);
+    auto liste = openFixtureBibel(folder, desc);
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->InhaltAnzeige(),
+              (QStringList{QStringLiteral("Erstes Buch"), QStringLiteral("Zweites Buch")}));
+    EXPECT_EQ(liste->InhaltZiel(), (QStringList{QStringLiteral("1Mo"), QStringLiteral("2Mo")}));
+    EXPECT_EQ(HoleFehler(), 0);
 }
 
 TEST_F(BibelTest, AdditionalInformationIsAppendedAfterASeparator)
