@@ -41,6 +41,23 @@ QTableView *makeGrid(QWidget *parent, const QColor &colour, AddressGridModel *mo
     return grid;
 }
 
+// The display widths of the 20 fields, in characters.
+int displayWidth(int column)
+{
+    static const int widths[kAddressColumns] = {18, 27, 28, 60, 60, 60, 60, 60, 60, 60,
+                                                12, 12, 12, 12, 12, 12, 12, 12, 12, 13};
+    return widths[column];
+}
+
+// The table's grid has no column widths of its own: each column is as wide as
+// its field's display width in characters of the grid's font.
+void sizeByDisplayWidths(QTableView *grid)
+{
+    const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < kAddressColumns; ++c)
+        grid->setColumnWidth(c, displayWidth(c) * digit + 4);
+}
+
 } // namespace
 
 TFormNorvex::TFormNorvex(QWidget *parent) : QWidget(parent)
@@ -69,6 +86,7 @@ TFormNorvex::TFormNorvex(QWidget *parent) : QWidget(parent)
     DBGridXML->setObjectName(QStringLiteral("DBGridXML"));
     DBGridFF = makeGrid(this, QColor(240, 251, 255), DataSourceFF, false); // very light blue
     DBGridFF->setObjectName(QStringLiteral("DBGridFF"));
+    sizeByDisplayWidths(DBGridFF);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ButtonKonvertieren);

@@ -34,6 +34,19 @@ TEST(WindowTest, ShapeOfTheWindow)
     EXPECT_EQ(form.DBGridXML->columnWidth(19), 30);
     EXPECT_EQ(form.DataSourceXML->headerData(10, Qt::Horizontal).toString(),
               QString("Markierung1"));
+    // The table's grid follows the fields' display widths 18, 27, 28, 60 ... and
+    // 12 for the marks, 13 for the last one.
+    const auto w = [&](int c) { return form.DBGridFF->columnWidth(c); };
+    EXPECT_LT(w(0), w(1));
+    EXPECT_LT(w(1), w(2));
+    EXPECT_LT(w(2), w(3));
+    for (int c = 4; c < 10; ++c)
+        EXPECT_EQ(w(c), w(3)) << c;
+    EXPECT_LT(w(10), w(0));
+    for (int c = 11; c < 19; ++c)
+        EXPECT_EQ(w(c), w(10)) << c;
+    EXPECT_GT(w(19), w(10));
+    EXPECT_GT(w(3), 2 * w(1));
 }
 
 TEST(WindowTest, ConvertsTheFolderOfTheChosenFileThroughTheButton)
