@@ -424,3 +424,334 @@ void TffServerDataDict::ReadFromFile(TffFileInfo &fi)
     }
     freeze();
 }
+
+namespace {
+
+// Writes values in the filer's binary encoding, integers in the shortest form.
+class FilerWriter {
+public:
+    QByteArray out;
+
+    void writeBool(bool v) { out += static_cast<char>(v ? filerTrue : filerFalse); }
+    void writeInt(int32_t v)
+    {
+        if (v >= -128 && v <= 127) {
+            out += static_cast<char>(filerInt8);
+            out += static_cast<char>(static_cast<int8_t>(v));
+        } else if (v >= -32768 && v <= 32767) {
+            out += static_cast<char>(filerInt16);
+            putBytes(static_cast<uint32_t>(v), 2);
+        } else {
+            out += static_cast<char>(filerInt32);
+            putBytes(static_cast<uint32_t>(v), 4);
+        }
+    }
+    void writeString(const QString &s)
+    {
+        const QByteArray bytes = unicodeToAnsi(s).left(255);
+        out += static_cast<char>(filerString);
+        out += static_cast<char>(bytes.size());
+        out += bytes;
+    }
+    void writeRaw(const QByteArray &bytes, int32_t length)
+    {
+        // The stored values are as long as the field.
+        out += bytes.left(length);
+        if (bytes.size() < length)
+            out += QByteArray(length - bytes.size(), '\0');
+    }
+
+private:
+    void putBytes(uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+};
+
+// The units a field of `type` keeps of the `given` ones.
+int32_t unitsFor(TffFieldType type, int32_t given)
+{
+    const auto atMost = [given](int32_t most) { return given < 0 || given > most ? most : given; };
+    switch (type) {
+    case fftBoolean:
+    case fftStDate:
+    case fftStTime:
+    case fftDateTime:
+        return 0;
+    case fftChar:
+    case fftWideChar:
+        return 1;
+    case fftByte:
+    case fftInt8:
+        return atMost(3);
+    case fftWord16:
+    case fftInt16:
+        return atMost(5);
+    case fftWord32:
+    case fftInt32:
+        return atMost(10);
+    case fftAutoInc:
+        return 10;
+    default:
+        return ffIsBlobType(type) ? 0 : given;
+    }
+}
+
+bool keepsDecimals(TffFieldType type) { return type >= fftSingle && type <= fftCurrency; }
+
+// Types whose fields carry no validity check.
+bool takesNoCheck(TffFieldType type)
+{
+    return type == fftAutoInc || type == fftByteArray || ffIsBlobType(type);
+}
+
+} // namespace
+
+void TffDataDictionary::refuseWhenFrozen() const
+{
+    if (frozen_)
+        ffRaise(328, {tableName_});
+}
+
+int TffDataDictionary::AddFile(const QString &description, const QString &extension,
+                               uint32_t blockSize, uint8_t type)
+{
+    refuseWhenFrozen();
+    if (!validExtension(extension))
+        ffRaise(334, {tableName_, extension});
+    for (const auto &f : files_)
+        if (f.extension == extension)
+            ffRaise(335, {tableName_, extension});
+    if (!ffIsValidBlockSize(blockSize))
+        ffRaise(339, {QString::number(blockSize)});
+    if (type == kFileTypeBase)
+        ffRaise(336, {tableName_});
+    if (type == kFileTypeBlob && blobFile_ != 0)
+        ffRaise(330, {tableName_});
+    const int number = fileCount();
+    files_.push_back({number, description.left(63), extension, blockSize, type});
+    if (type == kFileTypeBlob)
+        blobFile_ = number;
+    return number;
+}
+
+void TffDataDictionary::AddField(const QString &name, const QString &description,
+                                 std::unique_ptr<TffVCheckDescriptor> check, bool required,
+                                 int32_t units, int32_t decimals, TffFieldType type)
+{
+    refuseWhenFrozen();
+    const QString cut = name.left(31);
+    if (fieldByName(cut) >= 0)
+        ffRaise(341, {tableName_, cut});
+    if (!ffIsKnownFieldType(type))
+        ffRaise(msgUnknownFieldType, {QString::number(type)});
+    TffFieldDescriptor fd;
+    fd.number = fieldCount();
+    fd.name = cut;
+    fd.description = description.left(63);
+    fd.type = type;
+    fd.units = unitsFor(type, units);
+    fd.decimals = keepsDecimals(type) ? decimals : 0;
+    fd.length = ffFieldLength(type, fd.units);
+    fd.offset = fields_.empty() ? 0 : fields_.back().offset + fields_.back().length;
+    fd.required = type == fftAutoInc ? false : required;
+    if (check && !takesNoCheck(type)) {
+        check->picture = check->picture.left(175);
+        if (check->hasDefault)
+            defaultFields_.push_back(fd.number);
+        fd.check = std::move(check);
+    }
+    dataLength_ = fd.offset + fd.length;
+    fields_.push_back(std::move(fd));
+}
+
+int32_t TffDataDictionary::compositeKeyLength(const std::vector<int32_t> &fields) const
+{
+    int32_t length = 0;
+    for (const int32_t f : fields)
+        length += fields_[static_cast<size_t>(f)].length;
+    return length + static_cast<int32_t>((fields.size() + 7) / 8);
+}
+
+void TffDataDictionary::AddIndex(const QString &name, const QString &description,
+                                 bool duplicates, bool ascending, bool ignoreCase,
+                                 const std::vector<QString> &helperNames,
+                                 const std::vector<int32_t> &fieldNumbers, int fileNumber)
+{
+    refuseWhenFrozen();
+    const QString cut = name.left(31);
+    if (indexByName(cut) >= 0)
+        ffRaise(342, {tableName_, cut});
+    if (fileNumber < 0 || fileNumber >= fileCount())
+        ffRaise(332, {tableName_, QString::number(fileNumber)});
+    for (const int32_t f : fieldNumbers)
+        if (f < 0 || f >= fieldCount())
+            ffRaise(324, {tableName_, QString::number(f)});
+    if (fieldNumbers.size() > static_cast<size_t>(kMaxKeyFields))
+        ffRaise(324, {tableName_, QString::number(fieldNumbers[kMaxKeyFields])});
+    if (indexes_.size() >= kMaxIndexes)
+        ffRaise(82, {tableName_});
+    const int32_t keyLength = compositeKeyLength(fieldNumbers);
+    if (keyLength > 1024)
+        ffRaise(340, {QString::number(keyLength)});
+    TffIndexDescriptor id;
+    id.number = indexCount();
+    id.name = cut;
+    id.description = description.left(63);
+    id.fileNumber = fileNumber;
+    id.keyLength = keyLength;
+    id.keyFieldCount = static_cast<int32_t>(fieldNumbers.size());
+    id.keyFields = fieldNumbers;
+    for (size_t k = 0; k < fieldNumbers.size(); ++k)
+        id.helperNames.push_back(k < helperNames.size() ? helperNames[k].left(31) : QString());
+    id.duplicates = duplicates;
+    id.ascending = ascending;
+    id.ignoreCase = ignoreCase;
+    indexes_.push_back(std::move(id));
+}
+
+void TffDataDictionary::AddIndex(const QString &name, const QString &description,
+                                 bool duplicates, bool ascending, bool ignoreCase,
+                                 int32_t keyLength, int fileNumber)
+{
+    refuseWhenFrozen();
+    if (fileNumber < 0 || fileNumber >= fileCount())
+        ffRaise(332, {tableName_, QString::number(fileNumber)});
+    if (keyLength < 1 || keyLength > 1024)
+        ffRaise(340, {QString::number(keyLength)});
+    if (indexes_.size() >= kMaxIndexes)
+        ffRaise(82, {tableName_});
+    TffIndexDescriptor id;
+    id.number = indexCount();
+    id.name = name.left(31);
+    id.description = description.left(63);
+    id.fileNumber = fileNumber;
+    id.keyLength = keyLength;
+    id.keyFieldCount = -1;
+    id.duplicates = duplicates;
+    id.ascending = ascending;
+    id.ignoreCase = ignoreCase;
+    indexes_.push_back(std::move(id));
+}
+
+void TffDataDictionary::CheckValid()
+{
+    if (fields_.empty())
+        ffRaise(323, {tableName_});
+    if (recordLength() > static_cast<int32_t>(files_.front().blockSize) - 36)
+        ffRaise(msgRecordTooLong, {tableName_});
+    if (indexes_.size() > kMaxIndexes)
+        ffRaise(82, {tableName_});
+    for (size_t i = 1; i < indexes_.size(); ++i) {
+        TffIndexDescriptor &id = indexes_[i];
+        if (id.keyFieldCount == -1)
+            continue;
+        if (id.keyFields.empty())
+            ffRaise(337, {tableName_});
+        for (const int32_t f : id.keyFields)
+            if (f < 0 || f >= fieldCount())
+                ffRaise(324, {tableName_, QString::number(f)});
+        id.keyLength = compositeKeyLength(id.keyFields);
+    }
+    for (size_t i = 0; i < fields_.size(); ++i)
+        for (size_t j = i + 1; j < fields_.size(); ++j)
+            if (sameName(fields_[i].name, fields_[j].name))
+                ffRaise(341, {tableName_, fields_[j].name});
+    for (size_t i = 0; i < indexes_.size(); ++i)
+        for (size_t j = i + 1; j < indexes_.size(); ++j)
+            if (sameName(indexes_[i].name, indexes_[j].name))
+                ffRaise(342, {tableName_, indexes_[j].name});
+}
+
+QByteArray TffDataDictionary::WriteToStream()
+{
+    CheckValid();
+    FilerWriter w;
+    w.writeBool(enciphered_);
+    w.writeInt(fileCount());
+    for (const auto &f : files_) {
+        w.writeString(f.description);
+        w.writeString(f.extension);
+        w.writeInt(static_cast<int32_t>(f.blockSize));
+        w.writeInt(f.type);
+    }
+    w.writeInt(fieldCount());
+    for (const auto &f : fields_) {
+        w.writeString(f.name);
+        w.writeString(f.description);
+        w.writeInt(f.units);
+        w.writeInt(f.decimals);
+        w.writeInt(f.offset);
+        w.writeInt(f.length);
+        w.writeInt(f.type);
+        w.writeBool(f.required);
+        w.writeBool(f.check != nullptr);
+        if (const TffVCheckDescriptor *c = f.check.get()) {
+            w.writeString(c->picture);
+            w.writeBool(c->hasMin);
+            w.writeBool(c->hasMax);
+            w.writeBool(c->hasDefault);
+            if (c->hasMin)
+                w.writeRaw(c->minimum, f.length);
+            if (c->hasMax)
+                w.writeRaw(c->maximum, f.length);
+            if (c->hasDefault)
+                w.writeRaw(c->defaultValue, f.length);
+        }
+    }
+    w.writeInt(dataLength_);
+    w.writeInt(indexCount());
+    for (size_t i = 1; i < indexes_.size(); ++i) {
+        const TffIndexDescriptor &id = indexes_[i];
+        w.writeString(id.name);
+        w.writeString(id.description);
+        w.writeInt(id.fileNumber);
+        w.writeInt(id.keyLength);
+        w.writeInt(id.keyFieldCount);
+        for (size_t k = 0; k < id.keyFields.size(); ++k) {
+            w.writeInt(id.keyFields[k]);
+            if (k < id.helperNames.size() && !id.helperNames[k].isEmpty())
+                w.writeString(id.helperNames[k]);
+        }
+        w.writeBool(id.duplicates);
+        w.writeBool(id.ascending);
+        w.writeBool(id.ignoreCase);
+    }
+    return w.out;
+}
+
+void TffDataDictionary::setField(int i, uint8_t *record, const uint8_t *value) const
+{
+    const TffFieldDescriptor &f = field(i);
+    uint8_t &flags = record[dataLength_ + i / 8];
+    const auto bit = static_cast<uint8_t>(1u << (i % 8));
+    if (value) {
+        std::copy(value, value + f.length, record + f.offset);
+        flags &= static_cast<uint8_t>(~bit);
+    } else {
+        std::fill(record + f.offset, record + f.offset + f.length, uint8_t{0});
+        flags |= bit;
+    }
+}
+
+void TffDataDictionary::applyDefaults(uint8_t *record) const
+{
+    for (const int i : defaultFields_) {
+        const TffFieldDescriptor &f = field(i);
+        if (!f.check || !isFieldNull(i, record))
+            continue;
+        QByteArray value = f.check->defaultValue.left(f.length);
+        if (value.size() < f.length)
+            value += QByteArray(f.length - value.size(), '\0');
+        setField(i, record, reinterpret_cast<const uint8_t *>(value.constData()));
+    }
+}
+
+bool TffDataDictionary::requiredFieldsPresent(const uint8_t *record) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[static_cast<size_t>(i)].required && isFieldNull(i, record))
+            return false;
+    return true;
+}

@@ -108,6 +108,27 @@ public:
 
     // Replaces the file, field and index lists with those of the stream.
     void ReadFromStream(QByteArrayView stream);
+    // The dictionary in the stream form that ReadFromStream reads; checked
+    // first (CheckValid).
+    QByteArray WriteToStream();
+
+    // Building a dictionary for a new table. Each refuses a frozen dictionary.
+    // Returns the new file's number.
+    int AddFile(const QString &description, const QString &extension, uint32_t blockSize,
+                uint8_t type);
+    void AddField(const QString &name, const QString &description,
+                  std::unique_ptr<TffVCheckDescriptor> check, bool required, int32_t units,
+                  int32_t decimals, TffFieldType type);
+    // An index over key fields (with their index-helper names, empty for none).
+    void AddIndex(const QString &name, const QString &description, bool duplicates,
+                  bool ascending, bool ignoreCase, const std::vector<QString> &helperNames,
+                  const std::vector<int32_t> &fieldNumbers, int fileNumber);
+    // An index whose keys a named key routine makes; only their length is known.
+    void AddIndex(const QString &name, const QString &description, bool duplicates,
+                  bool ascending, bool ignoreCase, int32_t keyLength, int fileNumber);
+    // The checks before the dictionary is written; recomputes the key lengths
+    // of indexes over key fields.
+    void CheckValid();
 
     QString tableName() const { return tableName_; }
     void setTableName(const QString &name) { tableName_ = name.left(31); }
@@ -137,9 +158,20 @@ public:
     bool isFieldNull(int i, const uint8_t *record) const;
     QByteArrayView fieldBytes(int i, const uint8_t *record) const;
     void initRecord(uint8_t *record) const;
+    // Copies the field's bytes and clears its null flag; without a value the
+    // bytes become zeros and the flag is set.
+    void setField(int i, uint8_t *record, const uint8_t *value) const;
+    // Null fields with a default value take it.
+    void applyDefaults(uint8_t *record) const;
+    // False when a required field is null.
+    bool requiredFieldsPresent(const uint8_t *record) const;
 
 protected:
     void freeze() { frozen_ = true; }
+
+private:
+    void refuseWhenFrozen() const;
+    int32_t compositeKeyLength(const std::vector<int32_t> &fields) const;
 
 private:
     QString tableName_;
