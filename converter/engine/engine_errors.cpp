@@ -40,6 +40,7 @@ const QHash<int, const char *> &messageTable()
               "index number %d"},
         {163, "Cannot delete or modify current record or insert new record because the cursor "
               "(table %s) was opened in read-only mode"},
+        {178, "Cannot compare BLOB fields in a table"},
         {184, "This table has grown to its maximum size: pack the table or remove unneeded data"},
         {190, "The operation could not be completed within the allotted time."},
         {193, "'%s' is not a valid table name, most likely because it contains a file extension. "

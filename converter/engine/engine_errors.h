@@ -31,6 +31,7 @@ enum EngineMessage : int {
     msgTableNotFound = 149,
     msgNoSuchIndex = 150,
     msgCursorReadOnly = 163,
+    msgCannotCompareBlobs = 178,
     msgInvalidTableName = 193,
     msgNewerVersion = 200,
     msgNumberOutOfRange = 320,
