@@ -755,3 +755,21 @@ bool TffDataDictionary::requiredFieldsPresent(const uint8_t *record) const
             return false;
     return true;
 }
+
+bool TffDataDictionary::HasSameLayout(const TffDataDictionary &other,
+                                      std::vector<int> *blobFields) const
+{
+    if (blobFields)
+        blobFields->clear();
+    if (fieldCount() != other.fieldCount())
+        return false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const TffFieldDescriptor &a = fields_[i], &b = other.fields_[i];
+        if (a.length != b.length || a.type != b.type || a.units != b.units
+            || a.decimals != b.decimals)
+            return false;
+        if (blobFields && ffIsBlobType(a.type))
+            blobFields->push_back(static_cast<int>(i));
+    }
+    return true;
+}

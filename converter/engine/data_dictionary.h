@@ -150,6 +150,11 @@ public:
     const TffIndexDescriptor &index(int i) const;
     int indexByName(QStringView name) const;
 
+    // Whether `other` lays out its records as this one does: as many fields,
+    // each of the same length, type, units and decimal places. The numbers of
+    // the BLOB fields go to `blobFields` when given.
+    bool HasSameLayout(const TffDataDictionary &other, std::vector<int> *blobFields = nullptr) const;
+
     int32_t recordDataLength() const { return dataLength_; }
     // Field bytes (at least 8) plus one null-flag bit per field.
     int32_t recordLength() const;

@@ -232,6 +232,34 @@ INSTANTIATE_TEST_SUITE_P(
                     342}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(DictionaryBuildTest, SameLayoutFieldByField)
+{
+    const auto make = [](TffFieldType second, int32_t units, int32_t decimals) {
+        auto d = std::make_unique<TffDataDictionary>();
+        d->AddField("Id", {}, nullptr, false, 0, 0, fftInt32);
+        d->AddField("Wert", {}, nullptr, false, units, decimals, second);
+        d->AddField("Bild", {}, nullptr, false, 0, 0, fftBLOBGraphic);
+        return d;
+    };
+    const auto base = make(fftDouble, 10, 2);
+    std::vector<int> blobs{7};
+    EXPECT_TRUE(base->HasSameLayout(*make(fftDouble, 10, 2), &blobs));
+    EXPECT_EQ(blobs, std::vector<int>{2});
+    // Names do not count; lengths, types, units and decimal places do.
+    TffDataDictionary renamed;
+    renamed.AddField("Nr", {}, nullptr, false, 0, 0, fftInt32);
+    renamed.AddField("Betrag", {}, nullptr, false, 10, 2, fftDouble);
+    renamed.AddField("Foto", {}, nullptr, false, 0, 0, fftBLOBGraphic);
+    EXPECT_TRUE(base->HasSameLayout(renamed));
+    EXPECT_FALSE(base->HasSameLayout(*make(fftCurrency, 10, 2)));
+    EXPECT_FALSE(base->HasSameLayout(*make(fftDouble, 12, 2)));
+    EXPECT_FALSE(base->HasSameLayout(*make(fftDouble, 10, 3)));
+    EXPECT_FALSE(base->HasSameLayout(*make(fftComp, 10, 2))); // same length, other type
+    TffDataDictionary shorter;
+    shorter.AddField("Id", {}, nullptr, false, 0, 0, fftInt32);
+    EXPECT_FALSE(base->HasSameLayout(shorter));
+}
+
 TEST(DictionaryBuildTest, NoFieldsAndFrozenDictionariesAreRefused)
 {
     TffDataDictionary empty;
