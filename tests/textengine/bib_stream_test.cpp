@@ -147,25 +147,23 @@ TEST_F(BibStream, UnknownSlotIsWrittenAsBibleNumberZero)
     EXPECT_EQ(w.daten.mid(33).toHex(), QByteArray("00000000010203"));
 }
 
-TEST_F(BibStream, UnknownBibleNumberOnReadIsErrorFifteen)
+TEST_F(BibStream, UnknownBibleNumberReadsAsSlotZeroWithoutAnError)
 {
     auto repo = NeuesWerkRepository();
-    repo->Add(0, 0);
+    repo->Add(57, 1);
     Puffer w(QIODevice::WriteOnly);
     {
         TBibStream s(&w.dev, nullptr, rwdWrite);
     }
     w.daten += QByteArray::fromHex("f4010000"
-                                   "010203"); // Bible number 500
-    w.daten += QByteArray::fromHex("00000000"
-                                   "040506"); // the reference index
+                                   "010203"); // Bible number 500, not loaded
+    w.daten += QByteArray::fromHex("39000000"
+                                   "040506"); // Bible number 57 in slot 1
     Puffer r(QIODevice::ReadOnly, w.daten);
     TBibStream s(&r.dev, repo, rwdRead);
-    const TStelle st = s.ReadStelle();
-    EXPECT_EQ(HoleFehler(), feKeinWerk);
-    EXPECT_EQ(st.B, 1);
-    LoescheFehler();
-    EXPECT_EQ(s.ReadStelle(), TStelle::Create(0, 4, 5, 6));
+    EXPECT_EQ(s.ReadStelle(), TStelle::Create(0, 1, 2, 3));
+    EXPECT_EQ(HoleFehler(), 0);
+    EXPECT_EQ(s.ReadStelle(), TStelle::Create(1, 4, 5, 6));
     EXPECT_EQ(HoleFehler(), 0);
 }
 

@@ -95,6 +95,48 @@ TEST_F(SearchResult, StoredFormIsSourceWordsThenVerses)
     EXPECT_EQ(b->GetWoerter()->At(0)->Bez, QStringLiteral("x"));
 }
 
+// A display's record as a saved desktop holds it: a result, the current
+// passage, then the next window's data. After the work is removed the record
+// still reads whole and without an error, so that the windows after it are
+// read from where they begin.
+TEST_F(SearchResult, ARecordOfAWorkNoLongerLoadedReadsWholeWithoutAnError)
+{
+    auto vorher = NeuesWerkRepository();
+    vorher->Add(57, 1);
+    auto a = ergebnis(QStringLiteral("Joh 3,16"), {TStelle::Create(1, 53, 3, 16)},
+                      QStringLiteral("Welt"));
+    QByteArray daten;
+    {
+        QBuffer dev(&daten);
+        dev.open(QIODevice::WriteOnly);
+        TBibStream s(&dev, vorher, rwdWrite);
+        a->Store(s);
+        s.WriteStelle(TStelle::Create(1, 53, 3, 16));
+        s.WriteStringAlsShort(QStringLiteral("TGrafikForm"));
+    }
+
+    struct Fall {
+        const char *was;
+        std::shared_ptr<IWerkRepository> repo;
+        uint8_t slot;
+    };
+    auto nachher = NeuesWerkRepository(); // the work is gone
+    for (const Fall &f : {Fall{"loaded", vorher, 1}, Fall{"removed", nachher, 0}}) {
+        LoescheFehler();
+        QBuffer dev(&daten);
+        dev.open(QIODevice::ReadOnly);
+        TBibStream r(&dev, f.repo, rwdRead);
+        auto b = NeuesErgebnisStd();
+        b->Load(r);
+        EXPECT_EQ(HoleFehler(), 0) << f.was;
+        ASSERT_EQ(b->GetListe()->Count(), 1) << f.was;
+        EXPECT_EQ(b->GetListe()->GetAlsEinzel(0), TStelle::Create(1, 53, 3, 16)) << f.was;
+        EXPECT_EQ(r.ReadStelle(), TStelle::Create(f.slot, 53, 3, 16)) << f.was;
+        EXPECT_EQ(HoleFehler(), 0) << f.was;
+        EXPECT_EQ(r.ReadStringAlsShort(), QStringLiteral("TGrafikForm")) << f.was;
+    }
+}
+
 TEST_F(SearchResult, ADamagedWordListLeavesTheVerseListEmpty)
 {
     QByteArray daten = QByteArray::fromHex("0161"

@@ -407,7 +407,7 @@ TEST_F(VerseList, LoadChecksTheStreamAgainstTheHeader)
     }
 }
 
-TEST_F(VerseList, LoadRefusesASlotThatNamesNoLoadedWork)
+TEST_F(VerseList, LoadKeepsTheStoredSlotsAlsoOfAWorkNoLongerLoaded)
 {
     TOperatorenStellenListe l = liste(QStringLiteral("1:1 1:2"));
     const QByteArray daten = gespeichert(l);
@@ -415,14 +415,9 @@ TEST_F(VerseList, LoadRefusesASlotThatNamesNoLoadedWork)
     repo->Add(0, 0);
     TOperatorenStellenListe r;
     laden(r, daten, repo);
-    EXPECT_EQ(HoleFehler(), feKeinWerk);
-    EXPECT_EQ(r.Count(), 0);
-
-    LoescheFehler();
-    repo->Add(57, 1);
-    laden(r, daten, repo);
     EXPECT_EQ(HoleFehler(), 0);
-    EXPECT_EQ(r.Count(), 2);
+    EXPECT_TRUE(r.Equ(l));
+    EXPECT_EQ(r.GetAlsEinzel(1), TStelle::Create(1, 1, 1, 2));
 }
 
 TEST_F(VerseList, StoringMoreThan65535EntriesIsRefused)

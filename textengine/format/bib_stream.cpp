@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kSignaturKennungLaenge = 21;
-constexpr int kFehlerKeinWerk = 15;
 
 } // namespace
 
@@ -184,12 +183,10 @@ TStelle TBibStream::ReadStelle()
     TStelle St{};
     if (CheckVersion(QLatin1String(kStreamVersion))) {
         const int32_t bibNr = ReadInt();
-        const uint8_t u = FWerkRepository ? FWerkRepository->Get(bibNr) : 0;
-        // Slot 0 belongs to the reference index (Bible number 0) alone: any
-        // other number that lands there names a work that is not loaded.
-        if (u == 0 && bibNr != 0)
-            SetzeFehlerMitText(kFehlerKeinWerk, QString::number(bibNr));
-        St.U = u;
+        // A work that is no longer loaded reads as slot 0, without an error:
+        // the reader goes on through the rest of its record (a desktop holds
+        // the records of all its windows one after another).
+        St.U = FWerkRepository ? FWerkRepository->Get(bibNr) : 0;
         St.B = ReadByte();
         St.K = ReadByte();
         St.V = ReadByte();

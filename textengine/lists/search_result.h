@@ -29,7 +29,7 @@ public:
     virtual TWortListe *GetWoerter() const = 0;
     virtual void SetWoerter(std::unique_ptr<TWortListe> Value) = 0;
     virtual void Done() = 0;
-    // A damaged stream leaves its error (17, 19, 15) in the last error.
+    // A damaged stream leaves its error (17, 19) in the last error.
     virtual void Load(IBibStream &S) = 0;
     virtual void Clear() = 0;
     virtual void Copy(const IErgebnis &Org) = 0;

@@ -543,19 +543,9 @@ void TFileStellenListe::Load(IBibStream &S)
     }
     FKapazitaet = m;
 
-    // The slot byte is stored raw: it must name a work of this run. Slot 0
-    // is the reference index; 255 marks undefined entries.
-    if (const auto repo = S.WerkRepository()) {
-        for (const TStellenBereich &r : FRows) {
-            for (const TStelle &st : {r.Von, r.Bis}) {
-                if (st.U != 0 && st.U != 255 && repo->Get(st.U) == 0) {
-                    FreeAll();
-                    SetzeFehlerMitText(feKeinWerk, QString::number(st.U));
-                    return;
-                }
-            }
-        }
-    }
+    // The slot bytes are kept as stored, also those of a work that is no
+    // longer loaded: the handler answers for such a slot when it is used,
+    // and the reader of the enclosing record goes on without an error.
     if (m < n)
         SetzeFehler(feLesefehler);
 }

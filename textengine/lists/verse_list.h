@@ -118,7 +118,7 @@ public:
     // More than 65535 entries do not fit the format: error 12, nothing written.
     void Store(IBibStream &S) const;
     // A short stream is error 19 (the complete entries are kept), a damaged
-    // header error 17, a slot that names no loaded work error 15 (empty list).
+    // header error 17; the slots are taken as stored.
     void Load(IBibStream &S);
 };
 
