@@ -127,6 +127,9 @@ TEST_F(LanguageTest, GermanTableFromTheProgramDataArchive)
     EXPECT_EQ(holeText(70000), QStringLiteral("Deutsch"));
     EXPECT_EQ(holeText(90201), QStringLiteral("$FFFFBFFF|$0030|Volltextanzeige|„|“ |(|)"));
     EXPECT_EQ(holeText(90301), QStringLiteral("$00FF00FF|Hervorhebung 1"));
+    // The index generator's merge rounds log from a text per round.
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(holeText(13040451 + k), QStringLiteral("Mischen %1 (").arg(k));
     // Every error number the engine knows has its text in the table.
     for (int n :
          {1, 2, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 22, 52, 62, 64, 71, 73, 74, 82, 232, 234})
