@@ -763,7 +763,7 @@ void TWidgetKarte::WgStore(IBibStream &S)
 
 void TWidgetKarte::WgLoad(IBibStream &S)
 {
-    if (!S.CheckVersionValid(QStringLiteral("11.00.05.07")))
+    if (!S.CheckVersion(QStringLiteral("11.00.05.07")))
         return;
     WgLoadContainer(S);
     TVerweisInfo info;

@@ -639,7 +639,7 @@ void TWidgetHtml::WgStore(IBibStream &S)
 
 void TWidgetHtml::WgLoad(IBibStream &S)
 {
-    if (!S.CheckVersionValid(QStringLiteral("11.00.05.04")))
+    if (!S.CheckVersion(QStringLiteral("11.00.05.04")))
         return;
     WgLoadContainer(S);
     TVerweisInfo info;

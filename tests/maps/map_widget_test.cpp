@@ -16,9 +16,11 @@
 #include "shell/ui/symbol_refresh.h"
 #include "shell/ui/vesk_action.h"
 #include "tests/support/event_waits.h"
+#include "textengine/format/bib_stream.h"
 #include "tests/support/silent_window_communication.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -335,6 +337,24 @@ TEST_F(MapWidget, ACopyShowsTheSameDatasetAndView)
     EXPECT_EQ(kopie.GlobeHandler()->MainPlaceLayer->ObjectCount(), 2);
     EXPECT_DOUBLE_EQ(kopie.GlobeView()->Globe().Scale(), w->GlobeView()->Globe().Scale());
     EXPECT_EQ(kopie.GlobeView()->Globe().Centre(), w->GlobeView()->Globe().Centre());
+}
+
+TEST_F(MapWidget, ADesktopRecordOfThisVersionIsReadBack)
+{
+    w->ZeigeKarteAn(verweis(QStringLiteral("Karte1.map:1")), true);
+    QBuffer puffer;
+    ASSERT_TRUE(puffer.open(QIODevice::ReadWrite));
+    {
+        TBibStream s(&puffer, nullptr, rwdWrite);
+        w->WgStore(s);
+    }
+    puffer.seek(0);
+    TBibStream s(&puffer, nullptr, rwdRead);
+    TWidgetKarte geladen(nullptr);
+    geladen.SetWidgetKarteCallback(rueckruf);
+    geladen.WgLoad(s);
+    EXPECT_EQ(geladen.OrgInfo.FText, QStringLiteral("Karte1.map:1"));
+    EXPECT_EQ(s.Restlaenge(), 0);
 }
 
 TEST_F(MapWidget, TheProgramRegistersTheWidgetAndTheShellsHook)

@@ -6,6 +6,7 @@
 #include "tests/shell/text_window_fixture.h"
 
 #include "core/configuration_io.h"
+#include "shell/ui/html_widget.h"
 #include "shell/ui/picture_widget.h"
 #include "textengine/format/bib_stream.h"
 #include "textengine/lists/verse_list.h"
@@ -213,4 +214,31 @@ TEST_F(Arbeitsflaeche, TheCaptionShowsANameInThePersonalFolderWithoutIt)
     // Nor is one loaded or saved.
     mf.MF->ArbeitsflaecheSpeichern(QStringLiteral("d.f01"));
     EXPECT_FALSE(QFileInfo::exists(personal() + QStringLiteral("/d.f01")));
+}
+
+TEST_F(Arbeitsflaeche, AnHtmlPageAndTheWindowAfterItComeBack)
+{
+    ini(einstellungen());
+    TVollMainForm &mf = starten();
+    mf.MF->FkZeigeHtml(QStringLiteral("<html><body><p>Eine Seite</p></body></html>"),
+                       QStringLiteral("Synopse"), QString());
+    processPendingEvents();
+    ASSERT_NE(anzeigeAuf(mf, 3, 16), nullptr);
+    QStringList typen;
+    for (TMDIChild *k : kinder(mf))
+        typen << k->Widget()->WgFormname();
+    ASSERT_EQ(typen.size(), 2);
+    mf.MF->ArbeitsflaecheSpeichern(QStringLiteral("seite.f01"));
+    ASSERT_EQ(HoleFehler(), 0);
+
+    neuStarten();
+    QList<TMDIChild *> nachher = kinder(*lauf->MainForm);
+    QStringList typen2;
+    for (TMDIChild *k : nachher)
+        typen2 << k->Widget()->WgFormname();
+    EXPECT_EQ(typen2, typen);
+    EXPECT_TRUE(dialoge->Aufrufe.empty());
+    for (TMDIChild *k : nachher)
+        if (auto *h = dynamic_cast<TWidgetHtml *>(k->Widget()))
+            EXPECT_TRUE(h->HTMLViewer->toPlainText().contains(QStringLiteral("Eine Seite")));
 }
