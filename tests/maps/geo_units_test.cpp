@@ -177,9 +177,9 @@ TEST(GeoText, FloatsUseThePointWhateverTheLocale)
 {
     const char *old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    // Under a comma-decimal locale where one is installed; the texts must
-    // not depend on it either way.
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // Under a comma-decimal locale (the set-up generates it): the texts must
+    // not follow it.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
     struct Case {
         double v;
         const char *text;
