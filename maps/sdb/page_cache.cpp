@@ -1162,7 +1162,16 @@ uint32_t TGFilePageCache::AllocatePage()
         FHeader.AllocatedPageCount = std::max<uint32_t>(FHeader.AllocatedPageCount + 1,
                                                         uint32_t(mapPage) + 1);
     } else {
-        map = AcquirePage(uint32_t(int64_t(g) * bits));
+        const uint32_t mapPage = uint32_t(int64_t(g) * bits);
+        map = AcquirePage(mapPage);
+        // A file that ends on a group boundary counts the next group before
+        // its map page was ever written; that group is created now.
+        if (g > 0 && (map->PageData[0] & 1) == 0) {
+            SetBit(map, 0);
+            FMapPageSpace[g] = CountFree(map);
+            FHeader.AllocatedPageCount = std::max<uint32_t>(FHeader.AllocatedPageCount,
+                                                            mapPage + 1);
+        }
     }
     int64_t bit = 0;
     const uint8_t *bytes = map->PageData.data();

@@ -130,6 +130,53 @@ TEST_F(SdbPageStore, AllocateFreeAndGroups)
     EXPECT_EQ(same.Data()[0], 0x5A);
 }
 
+// A file that ends exactly where a page group ends: the next group's map
+// page is not in the file yet, yet the store must go on allocating.
+TEST_F(SdbPageStore, FileEndingOnAGroupBoundaryGrows)
+{
+    struct Case {
+        uint8_t map1;          // second byte of the first group's map
+        int32_t freePages;     // pages of the first group that are free
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {0xFF, 0, {17, 18}},
+        {0x7F, 1, {15, 17, 18}},
+    };
+    for (const Case &c : cases) {
+        QByteArray file(4096 + 16 * 8192, '\0');
+        auto put = [&](int at, uint32_t v, int width) {
+            for (int i = 0; i < width; ++i)
+                file[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(0, 4, 2);
+        put(2, 8192, 4);
+        put(6, 16, 4);
+        put(10, uint32_t(c.freePages), 4);
+        put(14, 16, 4); // sixteen pages a group
+        file[4096] = char(0xFF);
+        file[4097] = char(c.map1);
+        writeAll(path(), file);
+        {
+            TGFilePageCache cache;
+            cache.SetDataFile(path());
+            cache.Open();
+            EXPECT_EQ(cache.GroupCount(), 2u);
+            for (uint32_t want : c.expected)
+                ASSERT_EQ(cache.AllocatePage(), want) << int(c.map1);
+            EXPECT_EQ(cache.Header().AllocatedPageCount, 19u);
+            EXPECT_EQ(cache.Header().FreePageCount, 0);
+            EXPECT_EQ(cache.GroupFreeCount(1), 16 - 3);
+            fill(cache, 18, 0x33);
+        }
+        TGFilePageCache again;
+        again.SetDataFile(path());
+        again.Open();
+        EXPECT_EQ(firstByte(again, 18), 0x33);
+        EXPECT_EQ(again.AllocatePage(), 19u);
+    }
+}
+
 TEST_F(SdbPageStore, PageReferencesAreChecked)
 {
     TGFilePageCache cache;
