@@ -347,3 +347,40 @@ TEST(SdbObjectCache, SizeEvictionAndDuplicates)
     off.Add(1, CachedPoint::make(1));
     EXPECT_FALSE(off.Find(1));
 }
+
+// A clone and a copied layer carry every object and picture, and a cleared
+// layer list leaves no sub-object behind in the file.
+TEST_F(SdbObjectSource, ClonesAndCopiesCarryObjectsAndPictures)
+{
+    addPoint(10, 10, "a");
+    addTriangle(500, 600);
+    TGMemoryStream pic(QByteArray("PICTURE"));
+    source.ImportImageStream(QStringLiteral("p.jpg"), &pic);
+    std::unique_ptr<TGSDBObjectSource> copy = source.Clone();
+    ASSERT_TRUE(copy->IsValid());
+    EXPECT_EQ(copy->Name(), QStringLiteral("Clone of Orte"));
+    EXPECT_EQ(copy->ObjectCount(), 2);
+    EXPECT_EQ(db.SDBLayers().Count(), 2);
+    TGSDBLayer *src = db.SDBLayers().LayerByID(id);
+    TGSDBLayer *cp = db.SDBLayers().CopyLayer(src, "Kopie");
+    ASSERT_TRUE(cp);
+    EXPECT_EQ(cp->ObjectCount(), 2);
+    EXPECT_EQ(cp->BlobIndex().size(), 1u);
+    std::vector<uint32_t> found;
+    cp->SpatialIndex()->Search(TGMER{0, 0, 1000, 1000}, 0, found);
+    EXPECT_EQ(found.size(), 2u);
+    db.SetActive(false);
+    db.SetActive(true);
+    EXPECT_EQ(db.SDBLayers().Count(), 3);
+    TGSDBLayer *k = db.SDBLayers().LayerByName("Kopie");
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->ObjectCount(), 2);
+    EXPECT_EQ(k->BlobIndex().size(), 1u);
+    db.SDBLayers().Clear();
+    EXPECT_EQ(db.SDBLayers().Count(), 0);
+    db.SetActive(false);
+    db.SetActive(true);
+    EXPECT_EQ(db.SDBLayers().Count(), 0);
+    EXPECT_EQ(db.SysRoot().ObjectTable("TGSDBTable")->RowCount(), 0);
+    EXPECT_EQ(db.SysRoot().ObjectTable("TGRTreeIndex")->RowCount(), 0);
+}
