@@ -78,7 +78,10 @@ void TGSDBObjectSource::SetUniqueID(const QUuid &id)
     TGSDBLayer *layer = FSDB->SDBLayers().LayerByID(sdbFromUuid(id));
     if (!layer)
         layer = FSDB->SDBLayers().LayerByName(toStd(FName));
-    // No missing-layer handler here, so there is no retry.
+    // No missing-layer handler here, so there is no retry; the observers
+    // still learn that a source found no layer.
+    if (!layer)
+        FSDB->NotifyChanged();
     SetSDBLayer(layer);
 }
 

@@ -84,6 +84,32 @@ TEST_F(SdbObjectSource, BindsByGuidOrName)
     EXPECT_TRUE(none.UniqueID().isNull());
 }
 
+// A source that finds no layer by GUID or name tells the database's
+// observers; one that binds does not.
+TEST_F(SdbObjectSource, SourceWithoutLayerNotifiesTheDatabase)
+{
+    struct Recorder : IGSDBObserver {
+        std::vector<int> codes;
+        void SDBNotify(TGSpatialDatabase *, int code) override { codes.push_back(code); }
+    } rec;
+    db.Subscribe(&rec);
+    struct Case {
+        const char *name;
+        bool byLayerID;
+        bool binds;
+    };
+    for (const Case &c : {Case{"Fehlt", false, false}, Case{"Orte", false, true},
+                          Case{"Fehlt", true, true}}) {
+        rec.codes.clear();
+        TGSDBObjectSource s(&db);
+        s.SetName(QString::fromLatin1(c.name));
+        s.SetUniqueID(c.byLayerID ? sdbToUuid(id) : QUuid::createUuid());
+        EXPECT_EQ(s.IsValid(), c.binds) << c.name;
+        EXPECT_EQ(rec.codes, c.binds ? std::vector<int>{} : std::vector<int>{4}) << c.name;
+    }
+    db.UnSubscribe(&rec);
+}
+
 TEST_F(SdbObjectSource, ObjectsByKindAndAreas)
 {
     std::vector<TGPrimaryKey> inside;
