@@ -130,7 +130,7 @@ void TLiededitDraw::NoteZeichnen(TNotenItem &Item, int Slot, int Column)
             const int32_t t = Linienschritt(p);
             const int32_t hy = y + t * ytonedist;
             int32_t hx = x - XHalfNote;
-            if (breve && Item.Punktierung > 0 && whole) {
+            if (breve && Item.Punktierung > 0) {
                 // A reciting note: a bar across its column.
                 const int32_t x1 = x + XHalfNote - c.xdleft;
                 const int32_t x2 = x + c.xdright - XHalfNote;

@@ -352,3 +352,32 @@ TEST(SongDrawingStaff, ClefWithOctaveMark)
     EXPECT_EQ(h[0].points[0], (TGdiPoint{1087 + 43 * 3, 3138}));
     EXPECT_EQ(p.d.xnow, 1087 + 349);
 }
+
+// A dotted breve-shaped note is a reciting note whatever its value, as the
+// layout has room for it: a bar across its column with two end lines, and
+// no head, dot or ledger line.
+TEST(SongDrawingNotes, RecitingNoteIsABarAcrossItsColumn)
+{
+    for (uint8_t value : {uint8_t(0), uint8_t(2), uint8_t(3)}) {
+        HandSong song(2);
+        Piece p(song);
+        TNotenItem it = quarter(-1); // the middle line, y 2348
+        it.NotenLaenge = value;
+        it.Kopfform = 8;
+        it.Punktierung = 1;
+        const TSteuerItem &c = *song.SteuerStream()->GetItems(1);
+        p.d.NoteZeichnen(it, 1, 1);
+        const auto bars = p.of(Call::Polygon);
+        ASSERT_EQ(bars.size(), 1u) << int(value);
+        // Round(0.4 x 87) = 35 above the head's y, Round(0.8 x 87) = 70 high.
+        EXPECT_EQ(bars[0].points[0], (TGdiPoint{1000 + 174 - c.xdleft, 2348 - 35}));
+        EXPECT_EQ(bars[0].points[1], (TGdiPoint{1000 + c.xdright - 174, 2348 - 35}));
+        EXPECT_EQ(bars[0].points[2].y, 2348 + 35);
+        EXPECT_TRUE(p.of(Call::Text).empty()) << int(value);
+        const auto ends = p.of(Call::Line);
+        ASSERT_EQ(ends.size(), 2u) << int(value);
+        EXPECT_EQ(ends[0].points[0], (TGdiPoint{1000 + 174 - c.xdleft, 2348 - 87}));
+        EXPECT_EQ(ends[0].points[1], (TGdiPoint{1000 + 174 - c.xdleft, 2348 + 87}));
+        EXPECT_EQ(ends[0].penWidth, 26); // the medium pen
+    }
+}
