@@ -35,9 +35,12 @@ bool stepInKey(int32_t key, int32_t position)
     return false;
 }
 
-bool otherValue(const TNotenItem &it, const TNotenItem &partner, bool amadeus)
+// Whether a rest makes room for the other voice's item. Only a visible note
+// of the lower voice lifts the upper voice's rest; any note of the upper
+// voice pushes the lower voice's rest down.
+bool otherValue(const TNotenItem &it, const TNotenItem &partner, bool amadeus, bool visibleOnly)
 {
-    if (partner.NotenAnzahl > 0 && !partner.Unsichtbar)
+    if (partner.NotenAnzahl > 0 && !(visibleOnly && partner.Unsichtbar))
         return true;
     if (partner.NotenLaenge == 255)
         return amadeus && it.NotenLaenge != 255;
@@ -210,7 +213,7 @@ void TLiededitDraw::NoteZeichnen(TNotenItem &Item, int Slot, int Column)
         if (voice == 1 || voice == 2) {
             TNotenStream *partner = LIFF->NotenStreamIn(voice == 1 ? Slot + 1 : Slot - 1);
             if (partner && partner->Stimme == (voice == 1 ? 2 : 1) && Column < partner->Count()
-                && otherValue(Item, partner->At(Column), amadeus)) {
+                && otherValue(Item, partner->At(Column), amadeus, voice == 1)) {
                 if (voice == 1)
                     r -= (Item.NotenLaenge >= 2 ? 7 : 6) * ytonedist;
                 else

@@ -149,11 +149,15 @@ TEST(SongDrawingNotes, RestsOfTwoVoices)
         int voice;
         bool partnerSounds;
         int32_t y;
+        bool partnerHidden = false;
     };
     // Middle line 2348; over a sounding lower voice up 7 steps, under a
-    // sounding upper voice down 8.
-    const Case cases[] = {
-        {1, true, 2348 - 7 * 87}, {1, false, 2348}, {2, true, 2348 + 8 * 87}, {0, true, 2348}};
+    // sounding upper voice down 8. A hidden quarter of the lower voice
+    // leaves the upper rest alone; one of the upper voice still moves the
+    // lower rest.
+    const Case cases[] = {{1, true, 2348 - 7 * 87},       {1, false, 2348},
+                          {2, true, 2348 + 8 * 87},       {0, true, 2348},
+                          {1, true, 2348, true},          {2, true, 2348 + 8 * 87, true}};
     for (const Case &c : cases) {
         HandSong song(2);
         auto lower = std::make_unique<TNotenStream>();
@@ -161,6 +165,7 @@ TEST(SongDrawingNotes, RestsOfTwoVoices)
             TNotenItem it = c.partnerSounds && i > 0 ? quarter(-4) : StandardNotenItem;
             if (!c.partnerSounds)
                 it.NotenLaenge = 2;
+            it.Unsichtbar = c.partnerHidden;
             lower->Add(it);
         }
         song.Streams[2] = std::move(lower);
@@ -183,7 +188,8 @@ TEST(SongDrawingNotes, RestsOfTwoVoices)
         p.d.NoteZeichnen(rest, slot, 1);
         const auto t = p.texts("K");
         ASSERT_EQ(t.size(), 1u);
-        EXPECT_EQ(t[0].points[0], (TGdiPoint{826, c.y})) << c.voice << c.partnerSounds;
+        EXPECT_EQ(t[0].points[0], (TGdiPoint{826, c.y}))
+            << c.voice << c.partnerSounds << c.partnerHidden;
     }
 }
 
