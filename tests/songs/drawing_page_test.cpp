@@ -331,3 +331,48 @@ TEST(SongDrawingPage, VoltaAcrossALineBreak)
     EXPECT_EQ(hooks, 1);
     EXPECT_EQ(textsOf(s, "1.").size(), 1u);
 }
+
+// With the verse number repeated on every line, each verse's number stands
+// again left of the first syllable of the next line, one staff space more to
+// the left at a line start; without it, only at the verse's start.
+TEST(SongDrawingVerses, VerseNumberRepeatedOnEveryLine)
+{
+    for (bool everyLine : {true, false}) {
+        const int n = 40;
+        std::vector<std::string> first(n, "ab"), second(n, "cd");
+        first[0] = "1.";
+        second[0] = "2.";
+        HandSong song(n, first);
+        song.addVerse(second);
+        song.StrophenziffernHozizontal();
+        song.MitRandIst = true; // a left border of 2000
+        RecordingSurface surface;
+        TDimensions dims;
+        dims.InitDimensions(false);
+        dims.HoeheFix = false;
+        dims.StrophenZifferJedeZeile = everyLine;
+        TLiededitDraw d;
+        d.Calc(&surface, &dims, &song);
+        surface.calls.clear();
+        d.Draw(&surface, &dims, &song);
+        // The second line starts at the first column after column 1 that
+        // starts a line.
+        int c2 = 2;
+        while (c2 <= n && !song.st(c2).NewLine.Now)
+            ++c2;
+        ASSERT_LE(c2, n) << "the song must take two lines";
+        for (int slot : {2, 3}) {
+            const std::string digit = slot == 2 ? "1" : "2";
+            const auto numbers = textsOf(surface, digit);
+            ASSERT_EQ(numbers.size(), everyLine ? 2u : 1u) << digit;
+            if (!everyLine)
+                continue;
+            const TTextItem &start = *song.TextStreamIn(slot)->Item(c2);
+            const int32_t x = start.NewLine.Xnow + 436 + song.st(c2).xdistleft;
+            EXPECT_EQ(start.NewLine.Xnow, 2000);
+            EXPECT_EQ(numbers[1].points[0],
+                      (TGdiPoint{x - song.st(c2).xdleft - 2 * 175, start.NewLine.Ynow}))
+                << digit;
+        }
+    }
+}
