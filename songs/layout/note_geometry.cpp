@@ -315,12 +315,14 @@ void TLiededitDrawCalc::BalkenBerechnen(TNotenStream &s, int Y)
         TNotenItem &it = s.At(c);
         it.Bars.XPos += g;
         it.Bars.X2Pos += g;
+        // A rest under the beam takes the group's side too, so that its
+        // part of the beam is drawn on the same side of the beam line.
+        it.ExplHals = uint8_t(st);
         if (!holdsNote(it))
             continue;
         const int32_t v = Round32((it.Bars.XPos - o) * slope) + l - tip(it);
         u = first ? v : st == 1 ? std::max(u, v) : std::min(u, v);
         first = false;
-        it.ExplHals = uint8_t(st);
     }
     for (int c : members) {
         TBar &bar = s.At(c).Bars;

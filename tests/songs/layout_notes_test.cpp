@@ -209,6 +209,44 @@ TEST(SongLayoutNotes, DrawingBeamsAndStubs)
     }
 }
 
+// An eighth rest between two eighths under one beam: its part of the beam
+// continues the first note's part on the same side of the beam line, below
+// it for stems up (columns 350 apart, stem offset 148 + Round(0.65 x 17)).
+TEST(SongLayoutNotes, RestUnderABeamKeepsTheBeamStraight)
+{
+    HandSong song(4);
+    for (int c = 1; c <= 3; ++c) {
+        song.note(c).NotenLaenge = 3;
+        song.note(c).Note[0].TonHoehe = -2;
+    }
+    song.note(2).NotenAnzahl = 0;
+    song.note(1).Bars.Kind = tpStart;
+    song.note(2).Bars.Kind = tpMiddle;
+    song.note(3).Bars.Kind = tpStop;
+    TDimensions dims = narrowPage(12000);
+    Layout l;
+    l.run(song, dims);
+    TLiededitDrawCalc &c = l.calc;
+    std::vector<std::vector<TGdiPoint>> beams;
+    for (int col = 1; col <= 2; ++col) {
+        l.surface.calls.clear();
+        c.GDI->DrawBegin(c.penwidth);
+        c.xnow = 1000 + 350 * (col - 1);
+        c.ynow = 2000;
+        c.ZustandSpalte(1, col);
+        c.BalkenZeichnen(song.note(col), &song.note(col - 1), &song.note(col + 1));
+        c.GDI->DrawEnd();
+        for (const auto &call : l.surface.calls)
+            if (call.kind == RecordingSurface::Call::Polygon)
+                beams.push_back(call.points);
+    }
+    ASSERT_EQ(beams.size(), 2u);
+    EXPECT_EQ(beams[0],
+              (std::vector<TGdiPoint>{{1159, 1826}, {1509, 1826}, {1509, 1913}, {1159, 1913}}));
+    EXPECT_EQ(beams[1],
+              (std::vector<TGdiPoint>{{1509, 1826}, {1859, 1826}, {1859, 1913}, {1509, 1913}}));
+}
+
 TEST(SongLayoutNotes, DrawingATuplet)
 {
     Renderer r;
