@@ -559,6 +559,49 @@ TEST_F(GenerationTest, SixteenBitWorksAreSplitIntoWordsByTheirOwnLetters)
     }
 }
 
+TEST_F(GenerationTest, AFontMarkedConcordanceIndexesTheWordsOfItsFonts)
+{
+    // Greek in font "9" between ordinary words; type 15 indexes it alone, the
+    // other types everything else, each word whole, also where a font change
+    // stands right before it.
+    const QChar f(kCodeSchrift);
+    std::vector<FixtureVerse> verse = {
+        {1, 1, 1, QStringLiteral("Wort ") + f + QStringLiteral("9logos") + f + QStringLiteral("0Ende")}};
+    struct Fall {
+        uint8_t typ;
+        std::vector<const char *> drin, draussen;
+    };
+    for (const Fall &fall : {Fall{15, {"LOGOS"}, {"WORT", "ENDE", "OGOS"}},
+                             Fall{0, {"WORT", "ENDE"}, {"LOGOS", "NDE"}}}) {
+        SCOPED_TRACE(int(fall.typ));
+        TKonDesc k = fixtureKonDesc(0x0001 | (1u << 11));
+        k.TTyp = fall.typ;
+        ASSERT_TRUE(bauen(verse, {k}, 1, 1));
+        auto werk = openFixtureBibel(folder, desc, true);
+        ASSERT_TRUE(werk);
+        LoescheFehler();
+        werk->GenBaw(1, false);
+        ASSERT_EQ(HoleFehler(), 0) << GlobalFehlerText.get().toStdString();
+        TKonkordanz *kon = werk->GetKon(1);
+        ASSERT_TRUE(kon);
+        kon->DateiOeffnen();
+        for (const char *w : fall.drin) {
+            TOperatorenStellenListe sl;
+            int32_t a = 0;
+            kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
+            EXPECT_EQ(sl.Count(), 1) << w;
+            LoescheFehler();
+        }
+        for (const char *w : fall.draussen) {
+            TOperatorenStellenListe sl;
+            int32_t a = 0;
+            kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
+            EXPECT_EQ(sl.Count(), 0) << w;
+            LoescheFehler();
+        }
+    }
+}
+
 TEST_F(GenerationTest, MissingConcordanceIsErrorTwo)
 {
     ASSERT_TRUE(bauen(kleinerText(), {fixtureKonDesc()}));

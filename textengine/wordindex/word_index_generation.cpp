@@ -910,29 +910,49 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
     }
 }
 
+namespace {
+
+inline uint32_t zeichenCode(char c) { return uint8_t(c); }
+inline uint32_t zeichenCode(QChar c) { return c.unicode(); }
+
+// The text a font-marked concordance indexes: the characters in the fonts
+// "9" and "G" for type 15, those outside them for the others. A font change
+// stays with its characters, and with its argument: the word reader skips
+// the character after the code, which would otherwise be the span's first
+// letter.
+template <class Ergebnis, class Text>
+Ergebnis schriftAuswahl(const Text &t, bool fuerTyp15)
+{
+    Ergebnis rest;
+    bool markiert = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const auto c = t[i];
+        if (zeichenCode(c) == kCodeSchrift) {
+            const uint32_t arg = i + 1 < t.size() ? zeichenCode(t[i + 1]) : 0;
+            markiert = arg == '9' || arg == 'G';
+            if (markiert == fuerTyp15) {
+                rest += c;
+                if (i + 1 < t.size())
+                    rest += t[i + 1];
+            }
+            ++i;
+            continue;
+        }
+        if (markiert == fuerTyp15)
+            rest += c;
+    }
+    return rest;
+}
+
+} // namespace
+
 void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
                                   const TStelle &VorigeSt)
 {
     TBawGenData &g = *BawData;
     try {
         if (g.Kon.Flags & (1u << 11)) {
-            const bool fuerTyp15 = g.Kon.TTyp == 15;
-            bool markiert = false;
-            QByteArray rest;
-            const QByteArrayView t = Daten.Text();
-            for (qsizetype i = 0; i < t.size(); ++i) {
-                const uint8_t c = uint8_t(t[i]);
-                if (c == kCodeSchrift) {
-                    const char arg = i + 1 < t.size() ? t[i + 1] : '\0';
-                    markiert = arg == '9' || arg == 'G';
-                    if (markiert == fuerTyp15)
-                        rest += char(c);
-                    ++i;
-                    continue;
-                }
-                if (markiert == fuerTyp15)
-                    rest += char(c);
-            }
+            const QByteArray rest = schriftAuswahl<QByteArray>(Daten.Text(), g.Kon.TTyp == 15);
             Daten.Leeren();
             Daten.AnsiStringAnhaengen(rest);
         }
@@ -958,23 +978,7 @@ void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
     TBawGenData &g = *BawData;
     try {
         if (g.Kon.Flags & (1u << 11)) {
-            const bool fuerTyp15 = g.Kon.TTyp == 15;
-            bool markiert = false;
-            QString rest;
-            const QString t = Daten.AlsString();
-            for (qsizetype i = 0; i < t.size(); ++i) {
-                const char16_t c = t[i].unicode();
-                if (c == kCodeSchrift) {
-                    const char16_t arg = i + 1 < t.size() ? t[i + 1].unicode() : 0;
-                    markiert = arg == u'9' || arg == u'G';
-                    if (markiert == fuerTyp15)
-                        rest += QChar(c);
-                    ++i;
-                    continue;
-                }
-                if (markiert == fuerTyp15)
-                    rest += QChar(c);
-            }
+            const QString rest = schriftAuswahl<QString>(Daten.AlsString(), g.Kon.TTyp == 15);
             Daten.Leeren();
             Daten.StringAnhaengen(rest);
         }
