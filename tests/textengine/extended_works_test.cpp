@@ -19,6 +19,17 @@
 
 namespace {
 
+// The words the first pass counted, sorted.
+QStringList gezaehlteWoerter(const TBawGenData &g)
+{
+    QStringList woerter;
+    const QHash<QByteArray, uint32_t> gezaehlt = g.Pass1Woerter();
+    for (auto it = gezaehlt.cbegin(); it != gezaehlt.cend(); ++it)
+        woerter << QString::fromLatin1(it.key());
+    woerter.sort();
+    return woerter;
+}
+
 // Short names the reference helpers compare with.
 const std::map<uint8_t, QString> kNamen = {{1, QStringLiteral("Ruth")},
                                            {2, QStringLiteral("2.Mose")}};
@@ -725,11 +736,7 @@ TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
         g.Kon.Auszeichnung = {'&', r.kennung};
         auto t = verse(r.text);
         w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
-        QStringList woerter;
-        const QHash<QByteArray, uint32_t> gezaehlt = g.Pass1Woerter();
-        for (auto it = gezaehlt.cbegin(); it != gezaehlt.cend(); ++it)
-            woerter << QString::fromLatin1(it.key());
-        woerter.sort();
+        const QStringList woerter = gezaehlteWoerter(g);
         EXPECT_EQ(woerter, r.woerter) << int(r.ttyp) << " " << r.text.toStdString();
     }
     w->BawData.reset();
@@ -752,11 +759,7 @@ TEST_F(ExtendedWorks, EveryRunOfALemmaIndexStartsAtTheFirstLine)
         g.Kon.TTyp = 17;
         g.Lemmaliste = {QStringLiteral("001/001/001 sie gehen"), QStringLiteral("001/001/002 x")};
         w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
-        QStringList woerter;
-        const QHash<QByteArray, uint32_t> gezaehlt = g.Pass1Woerter();
-        for (auto it = gezaehlt.cbegin(); it != gezaehlt.cend(); ++it)
-            woerter << QString::fromLatin1(it.key());
-        woerter.sort();
+        const QStringList woerter = gezaehlteWoerter(g);
         EXPECT_EQ(woerter, (QStringList{QStringLiteral("gehen"), QStringLiteral("sie")}))
             << "run " << lauf;
     }
