@@ -308,7 +308,9 @@ void TLiedImFertigFormatMischer::teile(std::size_t v, int &c, const std::vector<
         n.Insert(c + 1, std::move(neu));
     else
         n.Add(std::move(neu));
-    if (v == 0 && stimmen[0] <= 2) {
+    // The control stream was built in step with the first voice; it needs the
+    // column wherever that voice stands, also below verses placed above it.
+    if (v == 0) {
         TSteuerStream &s = *SteuerStream();
         if (!hatItem)
             --c;

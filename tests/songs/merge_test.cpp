@@ -109,6 +109,29 @@ TEST(TimeGrid, TwoStavesGetPlaceholders)
     EXPECT_EQ(b.SteuerStream()->Count(), 4); // no new control column
 }
 
+TEST(TimeGrid, VersesAboveTheFirstStaffKeepTheBarLinesInPlace)
+{
+    // Chords and two verses above a two-voice staff: the half note of the
+    // first voice is split, and its bar line must stay after the half note.
+    Lied a;
+    a.steuer(1);
+    a.SteuerStream()->At(2).Taktstrich.TsTyp = 1;
+    a.akkorde(1, {"C", "G"}, 4);
+    a.vers(2, "1. la");
+    a.vers(3, "2. lo");
+    a.noten(4, {1}, 1);
+    a.noten(5, {2, 2}, 2);
+    a.mischen();
+    const TSteuerStream &s = *a.SteuerStream();
+    ASSERT_EQ(s.Count(), 4);
+    EXPECT_EQ(s.GetItems(2)->Taktstrich.TsTyp, 0);
+    EXPECT_EQ(s.GetItems(3)->Taktstrich.TsTyp, 1);
+    EXPECT_EQ(a.werte(4), (W{1, 255}));
+    EXPECT_EQ(a.NotenStreamIn(5)->Count(), s.Count());
+    EXPECT_EQ(a.silben(2), (S{"la", "%"}));
+    EXPECT_EQ(LiedDiagnose, 0u); // no stream had to be padded
+}
+
 TEST(TimeGrid, ChordsSplitColumns)
 {
     // A half note under a chord on beat 2: all voices split.
