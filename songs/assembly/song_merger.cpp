@@ -629,6 +629,9 @@ bool TLiedImFertigFormatMischer::partnerEinfuegen(Gruppe &g, int &ende)
         Streams[v + 1] = std::move(p);
         ++g.l;
         ++ende;
+        // A staff below the verses moves up with them.
+        if (g.k > v)
+            ++g.k;
     }
     g.partner = true;
     return true;

@@ -254,6 +254,37 @@ TEST(Merge, RepeatMovesTheSecondPassIntoAPartnerLine)
     EXPECT_EQ(c.silben(2), (S{"a", "b", "c"}));
 }
 
+TEST(Merge, RepeatUnderVersesAboveATwoVoiceStaff)
+{
+    // The same song with its verses below and above a two-voice staff: the
+    // partner lines go in between the verses and the staff, and the verse
+    // lines come out the same.
+    auto lied = [](bool versOben, Lied &l) {
+        l.steuer(5);
+        l.SteuerStream()->At(4).Taktstrich.TsTyp = 4;
+        const int n = versOben ? 3 : 1, v = versOben ? 1 : 3;
+        auto &oben = l.noten(n, {2, 2, 2, 2, 2}, 1);
+        oben.At(2).BBow.Kind = tpStart;
+        oben.At(3).BBow.Kind = tpStop;
+        l.noten(n + 1, {2, 2, 2, 2, 2}, 2);
+        l.vers(v, "1. a b A B c d");
+        l.vers(v + 1, "2. e f E F g h");
+        l.mischen();
+    };
+    Lied unten, oben;
+    lied(false, unten);
+    lied(true, oben);
+    for (int z = 0; z < 4; ++z) {
+        ASSERT_TRUE(unten.TextStreamIn(3 + z)) << z;
+        ASSERT_TRUE(oben.TextStreamIn(1 + z)) << z;
+        EXPECT_EQ(oben.silben(1 + z), unten.silben(3 + z)) << z;
+    }
+    EXPECT_TRUE(oben.TextStreamIn(2)->VomMischer);
+    EXPECT_TRUE(oben.NotenStreamIn(5) && oben.NotenStreamIn(6));
+    EXPECT_EQ(unten.silben(3).at(0), "a");
+    EXPECT_EQ(unten.silben(4).at(0), "A");
+}
+
 TEST(Merge, PartnerLinesStopWhenTheSlotTableIsFull)
 {
     Lied a;
