@@ -288,7 +288,7 @@ void TLiedImFertigFormatMischer::ZusammenRueckenBalken()
     }
 }
 
-void TLiedImFertigFormatMischer::teile(std::size_t v, int &c, const std::vector<int> &stimmen,
+void TLiedImFertigFormatMischer::teile(std::size_t v, int c, const std::vector<int> &stimmen,
                                        std::vector<bool> &erschoepft)
 {
     TNotenStream &n = *NotenStreamIn(stimmen[v]);
@@ -312,23 +312,25 @@ void TLiedImFertigFormatMischer::teile(std::size_t v, int &c, const std::vector<
     // column wherever that voice stands, also below verses placed above it.
     if (v == 0) {
         TSteuerStream &s = *SteuerStream();
-        if (!hatItem)
-            --c;
-        if (c < 0 || c >= s.Count())
+        // An ended first voice got its item appended: the control item goes
+        // one column earlier. The grid's column stays, or the other voices
+        // would be split before the note they are in and count it twice.
+        const int k = hatItem ? c : c - 1;
+        if (k < 0 || k >= s.Count())
             return;
-        TSteuerItem &sc = *s.Items(c);
+        TSteuerItem &sc = *s.Items(k);
         auto ni = std::make_unique<TSteuerItem>(StandardSteuerItem);
         if (sc.VKlammer.vpStop) {
             ni->VKlammer = sc.VKlammer;
             ni->VKlammer.vpStart = false;
             sc.VKlammer.vpStop = false;
         }
-        ni->Tonart = sc.Tonart != 255 ? sc.Tonart : s.GetItems(c - 1)->Tonart;
+        ni->Tonart = sc.Tonart != 255 ? sc.Tonart : s.GetItems(k - 1)->Tonart;
         ni->Takt = sc.Takt;
         ni->Taktstrich = sc.Taktstrich;
         sc.Taktstrich.TsTyp = 0;
-        if (c + 1 < s.Count())
-            s.Insert(c + 1, std::move(ni));
+        if (k + 1 < s.Count())
+            s.Insert(k + 1, std::move(ni));
         else
             s.Add(std::move(ni));
     }

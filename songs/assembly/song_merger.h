@@ -40,7 +40,7 @@ private:
     bool musterG(int p, int &i) const;
     int versLauf(int p) const; // last slot of the run of verse streams from p
 
-    void teile(std::size_t stimme, int &c, const std::vector<int> &stimmen,
+    void teile(std::size_t stimme, int c, const std::vector<int> &stimmen,
                std::vector<bool> &erschoepft);
     bool nimmt(Gruppe &g, int c, uint8_t &zustand);
     void voltenDuplizieren(Gruppe &g);

@@ -132,6 +132,25 @@ TEST(TimeGrid, VersesAboveTheFirstStaffKeepTheBarLinesInPlace)
     EXPECT_EQ(LiedDiagnose, 0u); // no stream had to be padded
 }
 
+TEST(TimeGrid, ChordSplitAfterTheFirstVoiceHasEnded)
+{
+    // The first voice ends after beat 1; the second voice's half note on
+    // beats 2-3 is split for the chord on beat 3 and keeps its place.
+    Lied a;
+    a.steuer(1);
+    a.akkorde(1, {"C", "", "G"});
+    a.noten(2, {2});
+    a.noten(3, {2, 1});
+    a.Zeitraster();
+    EXPECT_EQ(a.werte(3), (W{2, 1, 255}));
+    TAkkordStream &akk = *a.AkkordStreamIn(1);
+    ASSERT_GE(akk.Count(), 5);
+    EXPECT_EQ(akk.At(3).Inhalt[0][0].vorne, "");
+    EXPECT_EQ(akk.At(4).Inhalt[0][0].vorne, "G");
+    EXPECT_EQ(a.werte(2), (W{2, 255}));
+    EXPECT_EQ(LiedDiagnose & 0x2000000u, 0x2000000u);
+}
+
 TEST(TimeGrid, ChordsSplitColumns)
 {
     // A half note under a chord on beat 2: all voices split.
