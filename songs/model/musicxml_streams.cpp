@@ -721,7 +721,7 @@ TXmlNotenStream::CreateStream(uint8_t StaffNr, const TXmlScore &AScore,
                     const int64_t th = int64_t(7) * p.octave + g + e7 - 28
                                        - kTonikaStufe[st.fifths + 7];
                     n.TonHoehe = int32_t(std::clamp<int64_t>(th, -1000000, 1000000));
-                    n.Alteration = int8_t(std::clamp(p.alter - fv, -128, 127));
+                    n.Alteration = int8_t(std::clamp<int64_t>(int64_t(p.alter) - fv, -128, 127));
                     n.ExplVorzeichen = typisiert ? p.ExplVorzeichen : exvzCalc;
                     n.VorzeichenGeklammert = p.VorzeichenGeklammert;
                     n.nGeklammert = p.NoteGeklammert;

@@ -382,3 +382,25 @@ TEST(MusicXmlStreams, ValueFromLength)
         EXPECT_EQ(d, r.dots) << r.t;
     }
 }
+
+TEST(MusicXmlStreams, AlterationsBeyondAByteAreCut)
+{
+    // In G major F has a sharp; the alteration against the key is cut to a byte.
+    const QByteArray xml = "<score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+                           "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
+                           "<key><fifths>1</fifths></key><clef><sign>G</sign></clef></attributes>"
+                           "<note><pitch><step>F</step><alter>2147483647</alter><octave>5</octave>"
+                           "</pitch><duration>1</duration><type>quarter</type></note>"
+                           "<note><pitch><step>F</step><alter>-2147483648</alter><octave>5</octave>"
+                           "</pitch><duration>1</duration><type>quarter</type></note>"
+                           "<note><pitch><step>F</step><alter>1</alter><octave>5</octave>"
+                           "</pitch><duration>1</duration><type>quarter</type></note>"
+                           "</measure></part></score-partwise>";
+    TXmlScore s;
+    s.CreateBytes(xml, {mtXml, mtxFinale, mtxfNone});
+    auto n = TXmlNotenStream::CreateStream(1, s, nullptr);
+    ASSERT_EQ(n->Count(), 5);
+    EXPECT_EQ(n->GetItems(2)->Note[0].Alteration, 127);
+    EXPECT_EQ(n->GetItems(3)->Note[0].Alteration, -128);
+    EXPECT_EQ(n->GetItems(4)->Note[0].Alteration, 0);
+}
