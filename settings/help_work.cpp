@@ -388,6 +388,7 @@ QList<QByteArray> ThemenIndexZeilen(const QByteArray &Quelle)
     QByteArray bedingung, kennung, titel;
     for (qsizetype i = 1; i + 1 < z.size(); ++i) {
         QByteArray s = z[i];
+        const bool kurz = s.size() < 3;
         // A topic starts with a line of the marker alone too: the texts of
         // the topic before must not carry over to it.
         if (s.startsWith(kHilfeThemaAnfang)) {
@@ -396,7 +397,8 @@ QList<QByteArray> ThemenIndexZeilen(const QByteArray &Quelle)
             titel.clear();
             s.remove(0, 1);
         }
-        if (s.size() < 2)
+        // Lines too short for markup and a text ("|S" alone) name no topic.
+        if (kurz)
             continue;
         qsizetype p = s.indexOf("|g");
         if (p >= 0 && kennung.isEmpty()) {

@@ -130,6 +130,33 @@ TEST(HelpTopicIndex, OneLinePerTitle)
     EXPECT_EQ(index[3], QByteArray("Tabelle|Tabelle|"));
 }
 
+TEST(HelpTopicIndex, ShortLinesMarkerLinesAndTheLastLine)
+{
+    const struct {
+        QStringList zeilen;
+        QList<QByteArray> index;
+    } faelle[] = {
+        // A title line without a title names no topic.
+        {{QStringLiteral("¤"), QStringLiteral("|&!a"), QStringLiteral("|S"),
+          QStringLiteral("|SErster"), QStringLiteral("x")},
+         {"Erster|a|"}},
+        // The condition of one topic does not carry over to the next.
+        {{QStringLiteral("¤|giftopic Lied"), QStringLiteral("|&!a"), QStringLiteral("|SA"),
+          QStringLiteral("¤"), QStringLiteral("|&!b"), QStringLiteral("|SB"),
+          QStringLiteral("x")},
+         {"A|a|Lied", "B|b|"}},
+        // The last line is never examined.
+        {{QStringLiteral("¤"), QStringLiteral("|&!a"), QStringLiteral("|SA"),
+          QStringLiteral("|SNie")},
+         {"A|a|"}},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(ThemenIndexZeilen(ansiQuelle(QStringList{QStringLiteral("[EVT_Data]")}
+                                               + f.zeilen)),
+                  f.index)
+            << f.zeilen.join(QLatin1Char('/')).toStdString();
+}
+
 TEST(HelpTopicIndex, WrittenBesideTheSource)
 {
     QTemporaryDir dir;
