@@ -5,6 +5,7 @@
 #include "tests/settings/help_fixture.h"
 
 #include "core/message_dialogs.h"
+#include "settings/ui/help_manager.h"
 #include "shell/command_model.h"
 
 #include <QDirIterator>
@@ -140,8 +141,14 @@ TEST_F(HelpTexts, EveryContextOfTheCodeIsInTheListAndHasATopic)
     for (const auto &[n, wo] : code)
         EXPECT_TRUE(liste.count(n)) << "context " << n << " of " << wo.toStdString()
                                     << " is not in settings/help/help_contexts.txt";
-    for (const auto &[n, kennung] : liste)
+    for (const auto &[n, kennung] : liste) {
         EXPECT_TRUE(hatSeite(kennung)) << n << " " << kennung.toStdString();
+        // The help manager's own table decides what a request shows; these
+        // two have no entry there, so their requests show nothing.
+        const bool ohneEintrag = n == 11403 || n == 12100;
+        EXPECT_EQ(HilfeThemaAnhandKontext(n), ohneEintrag ? QString() : kennung)
+            << "context " << n;
+    }
 }
 
 TEST_F(HelpTexts, EveryCommandOfTheMainWindowHasATopic)
