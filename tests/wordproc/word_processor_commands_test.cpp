@@ -545,6 +545,38 @@ TEST_F(Befehle, TheDisplayStyleOfTheDocumentIsChosenOrEdited)
     EXPECT_TRUE(t->TX->Stil.Vers & 8);
 }
 
+TEST_F(Befehle, AReadOnlyDocumentKeepsItsDisplayStyle)
+{
+    ASSERT_NE(fenster(), nullptr);
+    TWidgetTextverarbeitung *t = oeffnen(*mf, QString(), 4, true);
+    ASSERT_NE(t, nullptr);
+    t->TX->Stil.Bez = QStringLiteral("Vorlage");
+    t->TX->Stil.Vers = 0;
+    t->Dirty = false;
+    // The main window runs the bodies whatever the window's actions say.
+    int dialoge = 0;
+    for (const char *n : {"AcRVorlageInt", "AcRTextdarstellungInt"}) {
+        QTimer::singleShot(0, [&dialoge] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++dialoge;
+                d->reject();
+            }
+        });
+        befehl(*t, n);
+        processPendingEvents();
+    }
+    EXPECT_EQ(dialoge, 0);
+    EXPECT_EQ(t->TX->Stil.Bez, QStringLiteral("Vorlage"));
+    EXPECT_EQ(t->TX->Stil.Vers, 0);
+    EXPECT_FALSE(t->Dirty);
+    // The text's popup menu offers them disabled.
+    QTextEdit *e = t->TX->Editor();
+    emit e->customContextMenuRequested(QPoint(5, 5));
+    for (const char *n : {"AcRVorlageInt", "AcRTextdarstellungInt"})
+        EXPECT_FALSE(enabled(*t, n)) << n;
+    t->dxBarPopupMenuWgTextverarbeitung->hide();
+}
+
 // --- Inserting ---------------------------------------------------------------------------
 
 TEST_F(Befehle, AFileIsInsertedOnceInTheFormatItsNameSays)

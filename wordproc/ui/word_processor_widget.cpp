@@ -683,6 +683,8 @@ void TWidgetTextverarbeitung::SchriftAusMainForm(bool Groesse)
 
 void TWidgetTextverarbeitung::VorlageInt()
 {
+    if (FNurAnzeige)
+        return;
     if (VorlageAuswaehlen(this, &TX->Stil, nullptr, kHinweisVorlageInt) < 0)
         return;
     TX->Stil.Vers |= kVersTextverarbeitung;
@@ -691,6 +693,8 @@ void TWidgetTextverarbeitung::VorlageInt()
 
 void TWidgetTextverarbeitung::TextdarstellungInt()
 {
+    if (FNurAnzeige)
+        return;
     TX->Stil.Bez = TLang::HoleStringW(kTextStilInt).left(kVorlagenBezMax);
     if (!TextdarstellungAendern(TX->Stil, true, nullptr, false, this))
         return;
@@ -1108,6 +1112,11 @@ void TWidgetTextverarbeitung::StatusAbfragen()
     const bool speichernUnter = !(k && k->GetBool(kbSaveDisabled));
     setzeEnabled("AcDSpeichern", !FNurAnzeige);
     setzeEnabled("AcDSpeichernUnter", !FNurAnzeige && speichernUnter);
+    // A read-only document gets no style of its own.
+    if (FNurAnzeige) {
+        setzeEnabled("AcRVorlageInt", false);
+        setzeEnabled("AcRTextdarstellungInt", false);
+    }
 
     bool imAbschnitt = false;
     try {
