@@ -247,6 +247,34 @@ TEST_F(WordProcessorDialogs, JumpTargetsAreListedFoundAndReported)
     EXPECT_EQ(meldungen->Aufrufe.back().DlgType, mtError);
 }
 
+TEST_F(WordProcessorDialogs, LoeschenDeletesOnlyTheFieldAtTheCaret)
+{
+    control->SetText(QStringLiteral("Ziel eins und Info und Rest"));
+    const int ziel = feld(0, 9, vtSprungziel, QStringLiteral("eins"), QString());
+    const int info = feld(14, 18, vtInfo, QStringLiteral("n"), QStringLiteral("i"));
+    // No field at the caret: nothing to delete.
+    control->SetSelStart(24);
+    {
+        TTxFeldDlg d(nullptr, control.get());
+        d.show();
+        d.RadioArt[vtSprungziel]->click();
+        d.ComboBoxSprungziel->setEditText(QStringLiteral("drei"));
+        ASSERT_TRUE(d.BitBtnLoeschen->isEnabled());
+        d.BitBtnLoeschen->click();
+    }
+    EXPECT_EQ(felder(), (std::vector<int>{ziel, info}));
+    // The caret in the jump target: that one goes, the last field stays.
+    control->SetSelStart(3);
+    {
+        TTxFeldDlg d(nullptr, control.get());
+        d.show();
+        d.ComboBoxSprungziel->setEditText(QStringLiteral("drei"));
+        ASSERT_TRUE(d.BitBtnLoeschen->isEnabled());
+        d.BitBtnLoeschen->click();
+    }
+    EXPECT_EQ(felder(), (std::vector<int>{info}));
+}
+
 TEST_F(WordProcessorDialogs, TheLinkButtonsMakeTextAndFileLinks)
 {
     TTxFeldDlg d(nullptr, control.get());

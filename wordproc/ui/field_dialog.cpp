@@ -162,8 +162,9 @@ TTxFeldDlg::TTxFeldDlg(QWidget *AOwner, TTavTXTextControl *ATextControl)
         if (TextControl->FieldType() == vtSprungziel)
             ziele << TextControl->FieldTypeData();
     }
-    if (FeldBeiCreate != 0)
-        TextControl->SetFieldCurrent(FeldBeiCreate);
+    // Only the field at the caret is current: without one, "Löschen" must
+    // not take the last field the walk touched.
+    TextControl->SetFieldCurrent(FeldBeiCreate);
     for (QComboBox *c : {ComboBoxIntern, ComboBoxSprungziel}) {
         const QSignalBlocker still(c);
         c->addItems(ziele);
