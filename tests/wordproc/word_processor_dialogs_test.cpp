@@ -275,6 +275,24 @@ TEST_F(WordProcessorDialogs, LoeschenDeletesOnlyTheFieldAtTheCaret)
     EXPECT_EQ(felder(), (std::vector<int>{info}));
 }
 
+TEST_F(WordProcessorDialogs, TheJumpTargetButtonsFollowTheBoxOfTheChosenKind)
+{
+    control->SetText(QStringLiteral("Ziel eins und Rest"));
+    feld(0, 9, vtSprungziel, QStringLiteral("eins"), QString());
+    control->SetSelStart(15);
+    TTxFeldDlg d(nullptr, control.get());
+    d.show();
+    d.RadioArt[vtSprungIntern]->click();
+    d.ComboBoxIntern->setEditText(QStringLiteral("eins\u00fe"));
+    d.RadioArt[vtSprungziel]->click();
+    EXPECT_TRUE(d.ComboBoxSprungziel->currentText().isEmpty());
+    EXPECT_FALSE(d.BitBtnGeheZu->isEnabled());
+    EXPECT_TRUE(d.BitBtnHinzufuegen->isEnabled());
+    d.RadioArt[vtSprungIntern]->click();
+    EXPECT_TRUE(d.BitBtnGeheZu->isEnabled());
+    EXPECT_FALSE(d.BitBtnHinzufuegen->isEnabled());
+}
+
 TEST_F(WordProcessorDialogs, TheLinkButtonsMakeTextAndFileLinks)
 {
     TTxFeldDlg d(nullptr, control.get());

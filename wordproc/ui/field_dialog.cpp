@@ -195,6 +195,8 @@ void TTxFeldDlg::ArtClick(int Art)
     for (int k = 0; k < kVerweisTypAnzahl; ++k)
         GroupBox[size_t(k)]->setVisible(k == Art);
     LabelKein->setText(FeldBeiCreate == 0 || Alt.VerweisTyp == vtKein ? kKeinNeu : kKeinLoeschen);
+    // The buttons follow the name box of the panel now shown.
+    SprungzielChange();
 }
 
 QComboBox *TTxFeldDlg::SprungzielBox() const
