@@ -438,6 +438,25 @@ inline bool gleicheWorte(const char *T, const char *W, uint32_t n)
     return lade64(T + n - 8) == lade64(W + n - 8);
 }
 
+// A word as the index takes it: a number spelled out in words where the
+// work asks for it, for type 8 only the words marked "!" (without it);
+// false when the word is not taken.
+inline bool wortVorbereiten(const TBawGenData &g, QByteArray &wort)
+{
+    if (g.ZahlenInWorten
+        && std::all_of(wort.cbegin(), wort.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+        QString s = QString::fromLatin1(wort);
+        ZahlInWorte(s);
+        wort = unicodeToAnsi(s.toUpper());
+    }
+    if (g.Kon.TTyp == 8) {
+        if (!wort.startsWith('!'))
+            return false;
+        wort.remove(0, 1);
+    }
+    return wort.size() >= g.MinWortLen;
+}
+
 } // namespace
 
 inline const TBawGenWortTabelle::Platz *TBawGenWortTabelle::platz(QByteArrayView Wort,
@@ -876,21 +895,7 @@ void TBawTextObjekt::sammleWoerter(int Pass, const TTextAnsi &Daten, const TStel
     wort.reserve(kWortPuffer);
     while (pos < Daten.Laenge) {
         BawHoleNextWortA(Daten, pos, 255, wort);
-        if (wort.isEmpty())
-            continue;
-        if (g.ZahlenInWorten && std::all_of(wort.cbegin(), wort.cend(), [](char c) {
-                return c >= '0' && c <= '9';
-            })) {
-            QString s = QString::fromLatin1(wort);
-            ZahlInWorte(s);
-            wort = unicodeToAnsi(s.toUpper());
-        }
-        if (g.Kon.TTyp == 8) {
-            if (!wort.startsWith('!'))
-                continue;
-            wort.remove(0, 1);
-        }
-        if (wort.size() < g.MinWortLen)
+        if (wort.isEmpty() || !wortVorbereiten(g, wort))
             continue;
         const uint32_t h = TBawGenWortTabelle::Streuwert(wort);
         g.Tabelle.Vormerken(h);
@@ -998,19 +1003,7 @@ void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
             if (wortU.isEmpty())
                 continue;
             QByteArray wort = unicodeToAnsi(wortU);
-            if (g.ZahlenInWorten && std::all_of(wort.cbegin(), wort.cend(), [](char c) {
-                    return c >= '0' && c <= '9';
-                })) {
-                QString z = QString::fromLatin1(wort);
-                ZahlInWorte(z);
-                wort = unicodeToAnsi(z.toUpper());
-            }
-            if (g.Kon.TTyp == 8) {
-                if (!wort.startsWith('!'))
-                    continue;
-                wort.remove(0, 1);
-            }
-            if (wort.size() < g.MinWortLen)
+            if (!wortVorbereiten(g, wort))
                 continue;
             passWordOn(Pass, St, wort);
         }
