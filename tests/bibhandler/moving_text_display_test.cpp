@@ -39,10 +39,10 @@ struct Hauptfenster : TextDisplayHost {
             if (Msg == WM_USER + 3) {
                 for (auto *a : anzeigen)
                     a->WMUser_Syncronize(L);
-                nachrichten.push_back({Msg, W, {}});
+                nachrichten.push_back({Msg, W, {}, {}});
                 return 0;
             }
-            Nachricht n{Msg, W, {}};
+            Nachricht n{Msg, W, {}, {}};
             if (L) {
                 auto *e = reinterpret_cast<std::shared_ptr<IErgebnis> *>(L);
                 if (*e)
