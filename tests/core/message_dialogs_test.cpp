@@ -7,16 +7,15 @@
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
 #include "platform/desktop.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/test_application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLinkButton>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -337,9 +336,7 @@ TEST(TaskDialogWidget, ForumLinkOpensTheForumPage)
     emit fuss->linkActivated(QStringLiteral("forum"));
 
     // The opener runs on its own; wait for what it wrote.
-    QDeadlineTimer frist(60000);
-    while (!QFile::exists(protokoll) && !frist.hasExpired())
-        QThread::msleep(10);
+    waitUntil([&] { return QFile::exists(protokoll); });
     platform::setDesktopOpener(alterOeffner);
     GlobalOeffneForum = alteRoutine;
     QFile ergebnis(protokoll);
