@@ -147,6 +147,25 @@ protected:
     QString alterOeffner;
 };
 
+// Counts the runs of a command in place of its own body, which comes back
+// at the end of the scope, also when an assertion ends the test early.
+class Ausfuehrungen {
+public:
+    explicit Ausfuehrungen(TVeskAction *Befehl) : FBefehl(Befehl), FAlt(Befehl->OnExecute)
+    {
+        FBefehl->OnExecute = [this](TVeskAction *) { ++Anzahl; };
+    }
+    ~Ausfuehrungen() { FBefehl->OnExecute = FAlt; }
+    Ausfuehrungen(const Ausfuehrungen &) = delete;
+    Ausfuehrungen &operator=(const Ausfuehrungen &) = delete;
+
+    int Anzahl = 0;
+
+private:
+    TVeskAction *FBefehl;
+    std::function<void(TVeskAction *)> FAlt;
+};
+
 } // namespace
 
 // Every command listed with a handler of the main window, in an order in
@@ -589,9 +608,7 @@ TEST_F(BefehleDesHauptfensters, TheTopicPanelRunsTheTopicsCommand)
     TVollMainForm &mf = starten();
     TVeskAction *themen = mf.aclMain->Find(QStringLiteral("AcNThemen"));
     ASSERT_NE(themen, nullptr);
-    const auto alt = themen->OnExecute;
-    int ausgefuehrt = 0;
-    themen->OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+    Ausfuehrungen ausgefuehrt(themen);
     const auto klick = [&](Qt::MouseButton Taste) {
         const QPointF p(5, 5);
         QMouseEvent druck(QEvent::MouseButtonPress, p, mf.StatusThema->mapToGlobal(p), Taste,
@@ -602,10 +619,9 @@ TEST_F(BefehleDesHauptfensters, TheTopicPanelRunsTheTopicsCommand)
         QCoreApplication::sendEvent(mf.StatusThema, &los);
     };
     klick(Qt::LeftButton);
-    EXPECT_EQ(ausgefuehrt, 1);
+    EXPECT_EQ(ausgefuehrt.Anzahl, 1);
     klick(Qt::RightButton);
-    EXPECT_EQ(ausgefuehrt, 1);
-    themen->OnExecute = alt;
+    EXPECT_EQ(ausgefuehrt.Anzahl, 1);
 }
 
 // The key spin edits round to half tones and keep within -11 to 11.
@@ -633,20 +649,17 @@ TEST_F(BefehleDesHauptfensters, KeySpinBoxesCarryTheLimitedValue)
         auto *feld = mf.findChild<QSpinBox *>(QStringLiteral("dxrcZLSpinEdit")
                                               + QString::fromLatin1(name).mid(12));
         ASSERT_NE(feld, nullptr);
-        const auto alt = a->OnExecute;
-        int ausgefuehrt = 0;
-        a->OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+        Ausfuehrungen ausgefuehrt(a);
         feld->setValue(15);
         EXPECT_EQ(a->XValueInt(), 11);
         EXPECT_EQ(feld->value(), 11);
-        EXPECT_EQ(ausgefuehrt, 1);
+        EXPECT_EQ(ausgefuehrt.Anzahl, 1);
         feld->setValue(-3);
         EXPECT_EQ(a->XValueInt(), -3);
-        EXPECT_EQ(ausgefuehrt, 2);
+        EXPECT_EQ(ausgefuehrt.Anzahl, 2);
         a->SetXValueInt(5);
         EXPECT_EQ(feld->value(), 5);
-        EXPECT_EQ(ausgefuehrt, 2);
-        a->OnExecute = alt;
+        EXPECT_EQ(ausgefuehrt.Anzahl, 2);
     }
 }
 
@@ -660,16 +673,13 @@ TEST_F(BefehleDesHauptfensters, SpeedSliderCarriesItsValue)
     ASSERT_NE(a, nullptr);
     auto *regler = mf.findChild<QSlider *>(QStringLiteral("dxrcZLTrackBarSpeed"));
     ASSERT_NE(regler, nullptr);
-    const auto alt = a->OnExecute;
-    int ausgefuehrt = 0;
-    a->OnExecute = [&](TVeskAction *) { ++ausgefuehrt; };
+    Ausfuehrungen ausgefuehrt(a);
     regler->setValue(120);
     EXPECT_EQ(a->XValueInt(), 120);
-    EXPECT_EQ(ausgefuehrt, 1);
+    EXPECT_EQ(ausgefuehrt.Anzahl, 1);
     a->SetXValueInt(60);
     EXPECT_EQ(regler->value(), 60);
-    EXPECT_EQ(ausgefuehrt, 1);
-    a->OnExecute = alt;
+    EXPECT_EQ(ausgefuehrt.Anzahl, 1);
 }
 
 // The sharp and flat choices of the notes and the chords: a chosen entry
@@ -735,37 +745,32 @@ TEST_F(BefehleDesHauptfensters, FontBoxesCarryTheirValuesToTheCommands)
     ASSERT_NE(groesse, nullptr);
     TVeskAction *aName = mf.aclMain->Find(QStringLiteral("AcVZSchriftname"));
     TVeskAction *aGroesse = mf.aclMain->Find(QStringLiteral("AcVZSchriftgroesse"));
-    const auto altName = aName->OnExecute, altGroesse = aGroesse->OnExecute;
-    int namen = 0, groessen = 0;
-    aName->OnExecute = [&](TVeskAction *) { ++namen; };
-    aGroesse->OnExecute = [&](TVeskAction *) { ++groessen; };
+    Ausfuehrungen namen(aName), groessen(aGroesse);
 
     ASSERT_GE(name->count(), 2) << "the test needs two installed fonts";
     const int neu = name->currentIndex() == 1 ? 0 : 1;
     name->setCurrentIndex(neu);
     EXPECT_EQ(aName->XValueStr(), name->currentFont().family());
-    EXPECT_EQ(namen, 1);
+    EXPECT_EQ(namen.Anzahl, 1);
     const QString andere = name->itemText(neu == 1 ? 0 : 1);
     aName->SetXValueStr(andere);
     EXPECT_EQ(name->currentText(), andere);
-    EXPECT_EQ(namen, 1);
+    EXPECT_EQ(namen.Anzahl, 1);
 
     groesse->setEditText(QStringLiteral(" 14"));
     emit groesse->lineEdit()->editingFinished();
     EXPECT_EQ(aGroesse->XValueInt(), 14);
-    EXPECT_EQ(groessen, 1);
+    EXPECT_EQ(groessen.Anzahl, 1);
     const int achtzehn = groesse->findText(QStringLiteral("18"));
     groesse->setCurrentIndex(achtzehn);
     emit groesse->activated(achtzehn);
     EXPECT_EQ(aGroesse->XValueInt(), 18);
-    EXPECT_EQ(groessen, 2);
+    EXPECT_EQ(groessen.Anzahl, 2);
     aGroesse->SetXValueInt(0);
     EXPECT_EQ(groesse->currentText(), QString());
     aGroesse->SetXValueInt(11);
     EXPECT_EQ(groesse->currentText(), QStringLiteral("11"));
-    EXPECT_EQ(groessen, 2);
-    aName->OnExecute = altName;
-    aGroesse->OnExecute = altGroesse;
+    EXPECT_EQ(groessen.Anzahl, 2);
 }
 
 // Leaving the input line stores its history in the settings.
