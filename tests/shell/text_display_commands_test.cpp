@@ -333,15 +333,10 @@ TEST_F(TextDisplayCommands, CrossReferenceWorkOpensForTheCaretPassage)
 TEST_F(TextDisplayCommands, AListOfAnotherWorkIsRefusedNamingThatWork)
 {
     // A second fixture work beside the first.
-    const QString daten = dir.path() + QStringLiteral("/KompData");
     const QString name = QStringLiteral("Bibel29");
-    QDir().mkpath(daten + QLatin1Char('/') + name);
-    FixtureWork w;
     QString fehler;
-    ASSERT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
-                                 QStringLiteral("Zweite Ausgabe"), fixtureVerse(), w, &fehler))
+    ASSERT_TRUE(fixtureWerkImDatenordner(name, QStringLiteral("Zweite Ausgabe"), fehler))
         << fehler.toStdString();
-    registriereFixtureBibel(name);
     ini(mitWerk(QStringLiteral("Bibel29=%\n")));
     TVollMainForm &mf = starten();
     ASSERT_GE(GlobalBibHandler->AnzBib(), 2u);

@@ -57,22 +57,28 @@ protected:
             delete s;
         processPendingEvents();
     }
+    // A fixture work of the fixture verses in the data folder, registered so
+    // that it reads its coded records.
+    bool fixtureWerkImDatenordner(const QString &name, const QString &titel, QString &fehler)
+    {
+        const QString ordner = dir.path() + QStringLiteral("/KompData/") + name;
+        QDir().mkpath(ordner);
+        FixtureWork w;
+        if (!buildFixtureWork(ordner, name, titel, fixtureVerse(), w, &fehler))
+            return false;
+        registriereFixtureBibel(name);
+        return true;
+    }
     // The fixture work "Bibel57" in the data folder and the component list naming it.
     QString mitWerk(const QString &weitere = QString())
     {
-        const QString daten = dir.path() + QStringLiteral("/KompData");
-        const QString name = QStringLiteral("Bibel57");
-        QDir().mkpath(daten + QLatin1Char('/') + name);
-        FixtureWork w;
-        QString fehler;
-        EXPECT_TRUE(buildFixtureWork(daten + QLatin1Char('/') + name, name,
-                                     QStringLiteral("Testausgabe"), fixtureVerse(), w, &fehler))
-            << fehler.toStdString();
         RegistriereBibelKlassen();
-        // The fixture work reads its coded records.
-        registriereFixtureBibel(name);
-        return QStringLiteral("[Pfade]\nDataVerz=") + daten
-               + QStringLiteral("\n[Komponenten32]\nBibel57=%\n") + weitere;
+        QString fehler;
+        EXPECT_TRUE(fixtureWerkImDatenordner(QStringLiteral("Bibel57"),
+                                             QStringLiteral("Testausgabe"), fehler))
+            << fehler.toStdString();
+        return QStringLiteral("[Pfade]\nDataVerz=") + dir.path()
+               + QStringLiteral("/KompData\n[Komponenten32]\nBibel57=%\n") + weitere;
     }
     // The sample King James work; empty when it is not built.
     QString mitBeispiel(const QString &weitere = QString())
