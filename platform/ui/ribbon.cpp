@@ -321,6 +321,24 @@ QAction *Ribbon::actionOf(QToolButton *button)
     return qobject_cast<QAction *>(button->property("ribbonAction").value<QObject *>());
 }
 
+QList<QToolButton *> Ribbon::buttonsOf(const QAction *action) const
+{
+    QList<QToolButton *> l;
+    for (const Tab &t : tabs)
+        for (QToolButton *b : t.buttons)
+            if (actionOf(b) == action)
+                l << b;
+    return l;
+}
+
+void Ribbon::setButtonMenu(const QAction *action, QMenu *menu)
+{
+    for (QToolButton *b : buttonsOf(action)) {
+        b->setMenu(menu);
+        b->setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+}
+
 void Ribbon::setKeyTip(QToolButton *button, const QString &keyTip)
 {
     if (keyTip.isEmpty())

@@ -12,6 +12,7 @@
 class QAction;
 class QGridLayout;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -64,6 +65,10 @@ public:
     QString keyTip(QToolButton *button) const;
     // The action a button was added for.
     static QAction *actionOf(QToolButton *button);
+    // The buttons of an action, in every tab.
+    QList<QToolButton *> buttonsOf(const QAction *action) const;
+    // A menu dropping down beside each button of an action; none takes it away.
+    void setButtonMenu(const QAction *action, QMenu *menu);
     void setKeyTip(QToolButton *button, const QString &keyTip);
 
     bool isMinimized() const { return minimized; }

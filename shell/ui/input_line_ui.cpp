@@ -188,12 +188,7 @@ void zielMenueEinrichten(TMainForm &MF)
     ok->setMenu(menue);
     // The ribbon makes its own buttons: the OK button gets its arrow here.
     if (platform::Ribbon *r = M->dxRibbon)
-        for (int tab = 0; tab < r->tabCount(); ++tab)
-            for (QToolButton *b : r->buttons(tab))
-                if (platform::Ribbon::actionOf(b) == ok) {
-                    b->setMenu(menue);
-                    b->setPopupMode(QToolButton::MenuButtonPopup);
-                }
+        r->setButtonMenu(ok, menue);
 }
 
 } // namespace

@@ -52,13 +52,7 @@ void okKnopfZiele(TVollMainForm &M, bool MitZielen)
         return;
     ok->setMenu(MitZielen ? ziele : nullptr);
     if (platform::Ribbon *r = M.dxRibbon)
-        for (int tab = 0; tab < r->tabCount(); ++tab)
-            for (QToolButton *b : r->buttons(tab))
-                if (platform::Ribbon::actionOf(b) == ok) {
-                    b->setMenu(MitZielen ? ziele : nullptr);
-                    b->setPopupMode(MitZielen ? QToolButton::MenuButtonPopup
-                                              : QToolButton::DelayedPopup);
-                }
+        r->setButtonMenu(ok, MitZielen ? ziele : nullptr);
 }
 
 } // namespace

@@ -89,12 +89,10 @@ void exportFormatZeigen(TActionList *liste, platform::Ribbon *ribbon)
                 b->setChecked(an);
             }
         if (ribbon)
-            for (int tab = 0; tab < ribbon->tabCount(); ++tab)
-                for (QToolButton *knopf : ribbon->buttons(tab))
-                    if (platform::Ribbon::actionOf(knopf) == a) {
-                        knopf->setCheckable(true);
-                        ItemAnhandAction(knopf, a, ifDown);
-                    }
+            for (QToolButton *knopf : ribbon->buttonsOf(a)) {
+                knopf->setCheckable(true);
+                ItemAnhandAction(knopf, a, ifDown);
+            }
     }
 }
 

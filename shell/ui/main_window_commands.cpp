@@ -451,12 +451,10 @@ void TVollMainForm::weitereBefehleVerbinden()
                           "AcZLAnzeigeCapo"})
         if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)); a && dxRibbon) {
             QList<QPointer<QToolButton>> anzeigen;
-            for (int t = 0; t < dxRibbon->tabCount(); ++t)
-                for (QToolButton *b : dxRibbon->buttons(t))
-                    if (platform::Ribbon::actionOf(b) == a) {
-                        b->setProperty("statisch", true);
-                        anzeigen << b;
-                    }
+            for (QToolButton *b : dxRibbon->buttonsOf(a)) {
+                b->setProperty("statisch", true);
+                anzeigen << b;
+            }
             // Until a song is open the value of the data module's command shows.
             if (a->XValueStr().isEmpty() && a->XParentAction()) {
                 a->BlockChange = true;
@@ -501,12 +499,7 @@ void TVollMainForm::weitereBefehleVerbinden()
                 const QSignalBlocker sperre(feld);
                 feld->setValue(a->XValueInt());
             };
-            for (int t = 0; t < dxRibbon->tabCount(); ++t)
-                for (QToolButton *b : dxRibbon->buttons(t))
-                    if (platform::Ribbon::actionOf(b) == a) {
-                        b->setMenu(menue);
-                        b->setPopupMode(QToolButton::MenuButtonPopup);
-                    }
+            dxRibbon->setButtonMenu(a, menue);
         }
 
     // --- songs: the playing speed is set with a slider under its ribbon item;
@@ -531,12 +524,7 @@ void TVollMainForm::weitereBefehleVerbinden()
             const QSignalBlocker sperre(regler);
             regler->setValue(a->XValueInt());
         };
-        for (int t = 0; t < dxRibbon->tabCount(); ++t)
-            for (QToolButton *b : dxRibbon->buttons(t))
-                if (platform::Ribbon::actionOf(b) == a) {
-                    b->setMenu(menue);
-                    b->setPopupMode(QToolButton::MenuButtonPopup);
-                }
+        dxRibbon->setButtonMenu(a, menue);
     }
 
     // --- songs: the choice between sharp and flat keys, for the notes under
@@ -579,12 +567,7 @@ void TVollMainForm::weitereBefehleVerbinden()
         auto *menue = new QMenu(this);
         menue->setObjectName(QStringLiteral("dxrcZLRadioGroupTonart"));
         vorzeichenwahl("AcZLRadioButtonTonart1", "AcZLRadioButtonTonart2", menue);
-        for (int t = 0; t < dxRibbon->tabCount(); ++t)
-            for (QToolButton *b : dxRibbon->buttons(t))
-                if (platform::Ribbon::actionOf(b) == a) {
-                    b->setMenu(menue);
-                    b->setPopupMode(QToolButton::MenuButtonPopup);
-                }
+        dxRibbon->setButtonMenu(a, menue);
     }
     if (auto *akkorde = findChild<QMenu *>(QStringLiteral("dxrcZLSpinEditTonartGEMenue"))) {
         akkorde->addSeparator();
