@@ -547,12 +547,14 @@ std::vector<FixtureVerse> gemischteVerse()
     return verse;
 }
 
-class TextWorkOrders : public ::testing::Test {
+// Each reader the processor has: 512-bit, 256-bit and portable.
+class TextWorkOrders : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
         LoescheFehler();
         resetEngineHooks();
+        BegrenzeEntwuerfelBreite(GetParam());
         ASSERT_TRUE(dir.isValid());
         QString error;
         ASSERT_TRUE(buildFixtureWork(dir.path(), QStringLiteral("Misch"), QString(),
@@ -571,6 +573,7 @@ protected:
         werk.reset();
         LoescheFehler();
         resetEngineHooks();
+        BegrenzeEntwuerfelBreite(512);
     }
     // Reads the verses in the given order through both readers.
     void liesInFolge(const std::vector<size_t> &folge, const char *name)
@@ -589,6 +592,18 @@ protected:
 
     QString path(const QString &n) const { return dir.path() + QLatin1Char('/') + n; }
 
+    // Reads at length first, so that the reader has moved on to its tables.
+    void liesAusfuehrlich()
+    {
+        for (int64_t gelesen = 0; gelesen < (int64_t(3) << 20);) {
+            for (const FixtureVerse &v : fixture.verses) {
+                werk->HoleStelleInhaltEinzelA(*a, TStelle::Create(1, v.B, v.K, v.V));
+                ASSERT_EQ(HoleFehler(), 0);
+                gelesen += a->Laenge;
+            }
+        }
+    }
+
     QTemporaryDir dir;
     FixtureWork fixture;
     TBibDesc desc;
@@ -597,7 +612,12 @@ protected:
     std::unique_ptr<TTextUni> u;
 };
 
-TEST_F(TextWorkOrders, EveryVerseReadsTheSameForwardsBackwardsAndShuffled)
+INSTANTIATE_TEST_SUITE_P(Leser, TextWorkOrders, ::testing::Values(512, 256, 0),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return "Bits" + std::to_string(i.param);
+                         });
+
+TEST_P(TextWorkOrders, EveryVerseReadsTheSameForwardsBackwardsAndShuffled)
 {
     ASSERT_EQ(fixture.records.size(), fixture.verses.size());
     // The fixture holds what the test is about.
@@ -626,16 +646,9 @@ TEST_F(TextWorkOrders, EveryVerseReadsTheSameForwardsBackwardsAndShuffled)
 // The verse index tells the reader where a record should end; the text comes
 // from the record alone, wherever the index puts the next verse: before,
 // inside or past the record, at the edges of the pieces read at once.
-TEST_F(TextWorkOrders, AWrongEndFromTheIndexChangesNoText)
+TEST_P(TextWorkOrders, AWrongEndFromTheIndexChangesNoText)
 {
-    // Read at length first, so that the reader has moved on to its tables.
-    for (int64_t gelesen = 0; gelesen < (int64_t(3) << 20);) {
-        for (const FixtureVerse &v : fixture.verses) {
-            werk->HoleStelleInhaltEinzelA(*a, TStelle::Create(1, v.B, v.K, v.V));
-            ASSERT_EQ(HoleFehler(), 0);
-            gelesen += a->Laenge;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(liesAusfuehrlich());
     TBax &bax = *werk->FBax;
     int geprueft = 0;
     for (size_t i = 0; i + 1 < fixture.verses.size(); ++i) {
@@ -650,7 +663,7 @@ TEST_F(TextWorkOrders, AWrongEndFromTheIndexChangesNoText)
         ASSERT_GT(bax.FolgePos(), bax.VPos) << i;
         const size_t naechster = size_t(bax.VNr) + 1;
         const uint16_t richtig = bax.PV[naechster];
-        for (int um : {-300, -33, -32, -31, -1, 1, 31, 32, 33, 64, 300}) {
+        for (int um : {-300, -65, -64, -63, -33, -32, -31, -1, 1, 31, 32, 33, 63, 64, 65, 300}) {
             bax.PV[naechster] = uint16_t(richtig + um);
             werk->HoleStelleInhaltEinzelA(*a, s);
             ASSERT_EQ(HoleFehler(), 0) << i << " " << um;
@@ -663,95 +676,102 @@ TEST_F(TextWorkOrders, AWrongEndFromTheIndexChangesNoText)
 }
 
 // The coded record readers on hand-made records: a record end (0), the end
-// mark (26) and the line break (29) at every place of the first 40 bytes,
-// each record starting at a shifting file position.
-TEST_F(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
+// mark (26) and the line break (29) at every place of the first 72 bytes,
+// each record starting at a shifting file position; once while the reader
+// works out its masks, once through its tables.
+TEST_P(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
 {
-    struct Satz {
-        int pos;
-        QByteArray text;
-    };
-    auto erwartet = [](const QByteArray &t, bool ohne29) {
-        QByteArray r;
-        for (char c : t) {
-            if (c == 0)
-                break;
-            if (ohne29 && c == 29)
-                continue;
-            r += c;
-            if (c == 26)
-                break;
+    for (bool tafeln : {false, true}) {
+        SCOPED_TRACE(tafeln ? "through the tables" : "masks worked out");
+        if (tafeln)
+            ASSERT_NO_FATAL_FAILURE(liesAusfuehrlich());
+        struct Satz {
+            int pos;
+            QByteArray text;
+        };
+        auto erwartet = [](const QByteArray &t, bool ohne29) {
+            QByteArray r;
+            for (char c : t) {
+                if (c == 0)
+                    break;
+                if (ohne29 && c == 29)
+                    continue;
+                r += c;
+                if (c == 26)
+                    break;
+            }
+            return r;
+        };
+        auto satzText = [](int code, int stelle) {
+            QByteArray t;
+            for (int i = 0; i < 80; ++i)
+                t += char(i % 5 == 4 ? 0xE4 + i % 3 : 'a' + (i * 7 + stelle) % 26);
+            t[stelle] = char(code);
+            if (code != 0)
+                t[(stelle * 3 + 5) % 80] = char(29); // one line break more
+            return t;
+        };
+        int dateiNr = 0;
+        // Writes the records to a file and reads them back, last first, so that
+        // every record lies before the block read last.
+        auto pruefe = [&](const QByteArray &plain, const std::vector<Satz> &saetze) {
+            const QString name = path(QStringLiteral("saetze%1.evt").arg(++dateiNr));
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(verwuerfeln(plain, false));
+            f.close();
+            ASSERT_TRUE(werk->Bf.Init(name));
+            for (size_t n = saetze.size(); n-- > 0;) {
+                const Satz &s = saetze[n];
+                werk->Bf.Positioniere(s.pos);
+                werk->LiesVersKodiert(*a);
+                ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(),
+                          erwartet(s.text, false).toHex(' ').toStdString())
+                    << dateiNr << " " << n;
+                werk->Bf.Positioniere(s.pos);
+                werk->LiesVersKodiertOhne29(*a);
+                ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(),
+                          erwartet(s.text, true).toHex(' ').toStdString())
+                    << dateiNr << " " << n;
+            }
+            werk->Bf.Done();
+        };
+
+        // Records ending early and records with line breaks, one file; the bytes
+        // after an inner 0 are a record of their own that nobody reads.
+        std::vector<Satz> saetze;
+        QByteArray plain("K");
+        plain += '\0';
+        for (int code : {0, 29}) {
+            for (int stelle = 0; stelle < 72; ++stelle) {
+                const QByteArray t = satzText(code, stelle)
+                                     + QByteArray(stelle % 3, 'p'); // shifts the next start
+                saetze.push_back({int(plain.size()), t});
+                plain += t;
+                plain += '\0';
+            }
         }
-        return r;
-    };
-    auto satzText = [](int code, int stelle) {
-        QByteArray t;
-        for (int i = 0; i < 48; ++i)
-            t += char(i % 5 == 4 ? 0xE4 + i % 3 : 'a' + (i * 7 + stelle) % 26);
-        t[stelle] = char(code);
-        if (code != 0)
-            t[(stelle * 3 + 5) % 48] = char(29); // one line break more
-        return t;
-    };
-    int dateiNr = 0;
-    // Writes the records to a file and reads them back, last first, so that
-    // every record lies before the block read last.
-    auto pruefe = [&](const QByteArray &plain, const std::vector<Satz> &saetze) {
-        const QString name = path(QStringLiteral("saetze%1.evt").arg(++dateiNr));
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(verwuerfeln(plain, false));
-        f.close();
-        ASSERT_TRUE(werk->Bf.Init(name));
-        for (size_t n = saetze.size(); n-- > 0;) {
-            const Satz &s = saetze[n];
-            werk->Bf.Positioniere(s.pos);
-            werk->LiesVersKodiert(*a);
-            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(),
-                      erwartet(s.text, false).toHex(' ').toStdString())
-                << dateiNr << " " << n;
-            werk->Bf.Positioniere(s.pos);
-            werk->LiesVersKodiertOhne29(*a);
-            ASSERT_EQ(a->AlsAnsiString().toHex(' ').toStdString(),
-                      erwartet(s.text, true).toHex(' ').toStdString())
-                << dateiNr << " " << n;
+        pruefe(plain, saetze);
+        // The end mark leaves the rest of the file unscrambled: one file each.
+        for (int stelle = 0; stelle < 72; ++stelle) {
+            QByteArray vorn = QByteArray(stelle % 7 + 1, 'K') + '\0';
+            const QByteArray t = satzText(26, stelle);
+            pruefe(vorn + t, {{int(vorn.size()), t}});
         }
+
+        // The last record, cut off by the end of the file without a 0.
+        QFile g(path(QStringLiteral("offen.evt")));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(verwuerfeln(QByteArray("xy") + '\0'
+                                + QByteArray("Ende ohne Nullbyte, laenger als sechzehn"),
+                            false));
+        g.close();
+        ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("offen.evt"))));
+        werk->Bf.Positioniere(3);
+        werk->LiesVersKodiert(*a);
+        EXPECT_EQ(a->AlsAnsiString(), QByteArray("Ende ohne Nullbyte, laenger als sechzehn"));
         werk->Bf.Done();
-    };
-
-    // Records ending early and records with line breaks, one file; the bytes
-    // after an inner 0 are a record of their own that nobody reads.
-    std::vector<Satz> saetze;
-    QByteArray plain("K");
-    plain += '\0';
-    for (int code : {0, 29}) {
-        for (int stelle = 0; stelle < 40; ++stelle) {
-            const QByteArray t = satzText(code, stelle)
-                                 + QByteArray(stelle % 3, 'p'); // shifts the next start
-            saetze.push_back({int(plain.size()), t});
-            plain += t;
-            plain += '\0';
-        }
     }
-    pruefe(plain, saetze);
-    // The end mark leaves the rest of the file unscrambled: one file each.
-    for (int stelle = 0; stelle < 40; ++stelle) {
-        QByteArray vorn = QByteArray(stelle % 7 + 1, 'K') + '\0';
-        const QByteArray t = satzText(26, stelle);
-        pruefe(vorn + t, {{int(vorn.size()), t}});
-    }
-
-    // The last record, cut off by the end of the file without a 0.
-    QFile g(path(QStringLiteral("offen.evt")));
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write(verwuerfeln(
-        QByteArray("xy") + '\0' + QByteArray("Ende ohne Nullbyte, laenger als sechzehn"), false));
-    g.close();
-    ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("offen.evt"))));
-    werk->Bf.Positioniere(3);
-    werk->LiesVersKodiert(*a);
-    EXPECT_EQ(a->AlsAnsiString(), QByteArray("Ende ohne Nullbyte, laenger als sechzehn"));
-    werk->Bf.Done();
 }
 
 } // namespace

@@ -251,16 +251,17 @@ namespace {
 
 // The scrambler state j steps on is m[j] * state + c[j]: all states of a
 // piece of the record come from the same start and do not wait for each other.
-constexpr int kStueck = 16;     // a piece of the portable reader
-constexpr int kStueckAvx2 = 32; // a piece of the vector reader
+constexpr int kStueck = 16;       // a piece of the portable reader
+constexpr int kStueckAvx2 = 32;   // a piece of the vector reader
+constexpr int kStueckAvx512 = 64; // a piece of the wide vector reader
 struct Schritte {
-    std::array<uint32_t, kStueckAvx2 + 1> m{}, c{};
+    std::array<uint32_t, kStueckAvx512 + 1> m{}, c{};
 };
 constexpr Schritte kSchritte = [] {
     Schritte s;
     s.m[0] = 1;
     s.c[0] = 0;
-    for (size_t j = 1; j <= size_t(kStueckAvx2); ++j) {
+    for (size_t j = 1; j <= size_t(kStueckAvx512); ++j) {
         s.m[j] = s.m[j - 1] * kVerwuerfelFaktor;
         s.c[j] = s.c[j - 1] * kVerwuerfelFaktor + kVerwuerfelSummand;
     }
@@ -397,6 +398,8 @@ const MaskenTafeln &maskenTafeln()
 // read at length, and a single verse does not wait for them.
 std::atomic<int64_t> gEntwuerfelt{0};
 constexpr int64_t kTafelnAb = int64_t(1) << 20;
+
+std::atomic<int> gBreite{512}; // BegrenzeEntwuerfelBreite
 
 // Where the reader expects the record to end: its bytes before the end
 // mark, and the state the record after it starts from.
@@ -538,14 +541,122 @@ __attribute__((target("avx2"))) int64_t ganzeStuecke(const uint8_t *q, int64_t v
     return i;
 }
 
+// The table reader on sixty-four bytes a piece, where the processor has
+// AVX-512 with byte permutes: the powers of a_l step on by one multiply
+// instead of a second table read, and one permute packs the mask.
+#define VESK_AVX512 "avx512f,avx512bw,avx512vbmi"
+struct MaskenAusTafeln512 {
+    __attribute__((target(VESK_AVX512)))
+    MaskenAusTafeln512(const MaskenTafeln &Tafeln, uint32_t state)
+        : T(Tafeln)
+    {
+        const uint32_t k0 = T.platz(state & 0xFFFF);
+        r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
+        rv = _mm512_set1_epi16(short(r));
+        s = &T.Summe[k0 + 1];
+        p0 = _mm512_loadu_si512(&T.Potenz[k0 + 1]);
+        p1 = _mm512_loadu_si512(&T.Potenz[k0 + 1 + 32]);
+        schritt = _mm512_set1_epi16(short(T.Potenz[kStueckAvx512]));
+    }
+    __attribute__((target(VESK_AVX512))) __m512i naechste()
+    {
+        if (s >= &T.Summe[MaskenTafeln::kZyklus]) {
+            s -= MaskenTafeln::kZyklus;
+            r = uint16_t(r + T.Summe[MaskenTafeln::kZyklus]);
+            rv = _mm512_set1_epi16(short(r));
+        }
+        const __m512i h0 = _mm512_mullo_epi16(_mm512_add_epi16(_mm512_loadu_si512(s), rv), p0);
+        const __m512i h1 = _mm512_mullo_epi16(_mm512_add_epi16(_mm512_loadu_si512(s + 32), rv), p1);
+        // a_l^(k+64) = a_l^k a_l^64, also across the cycle's end
+        p0 = _mm512_mullo_epi16(p0, schritt);
+        p1 = _mm512_mullo_epi16(p1, schritt);
+        s += kStueckAvx512;
+        // The high byte of every word, those of h0 first: byte 2j + 1 of the pair.
+        const __m512i hoch = _mm512_set_epi8(127, 125, 123, 121, 119, 117, 115, 113, 111, 109, 107,
+                                             105, 103, 101, 99, 97, 95, 93, 91, 89, 87, 85, 83, 81,
+                                             79, 77, 75, 73, 71, 69, 67, 65, 63, 61, 59, 57, 55, 53,
+                                             51, 49, 47, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27, 25,
+                                             23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+        return _mm512_permutex2var_epi8(h0, hoch, h1);
+    }
+    const MaskenTafeln &T;
+    const uint16_t *s; // the place of the next piece in Summe
+    __m512i rv, p0, p1, schritt;
+    uint16_t r;
+};
+
+// The walk of ganzeStuecke on sixty-four bytes a piece; a copy, because a
+// function's target cannot follow its template argument.
+__attribute__((target(VESK_AVX512))) int64_t ganzeStuecke512(const uint8_t *q, int64_t verfuegbar,
+                                                             char *z, int platz, uint32_t &state,
+                                                             bool ohne29, const Hinweis &h,
+                                                             const MaskenTafeln &Tafeln)
+{
+    MaskenAusTafeln512 masken(Tafeln, state);
+    if (h.inhalt >= 0) {
+        // The first piece's table lines, which the constructor waits for.
+        const uint32_t kf = Tafeln.platz(h.folgeZustand & 0xFFFF);
+        for (int j = 0; j <= kStueckAvx512; j += 32) {
+            _mm_prefetch(reinterpret_cast<const char *>(&Tafeln.Summe[kf + j]), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(&Tafeln.Potenz[kf + j]), _MM_HINT_T0);
+        }
+        _mm_prefetch(reinterpret_cast<const char *>(&Tafeln.Potenz[(0u - kf) & 0x3FFF]),
+                     _MM_HINT_T0);
+    }
+    const __m512i ende = _mm512_set1_epi8(char(kDateiendeByte));
+    // Without ohne29 the third test repeats the first.
+    const __m512i fallen = _mm512_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
+    uint32_t st = state; // a local: stores through z may alias the reference
+    int64_t i = 0;
+    auto stueck = [&]() __attribute__((target(VESK_AVX512)))
+    {
+        const __m512i d = _mm512_xor_si512(_mm512_loadu_si512(q + i), masken.naechste());
+        _mm512_storeu_si512(z + i, d);
+        return uint64_t(_mm512_testn_epi8_mask(d, d) | _mm512_cmpeq_epi8_mask(d, ende)
+                        | _mm512_cmpeq_epi8_mask(d, fallen));
+    };
+    const int64_t raum = std::min<int64_t>(verfuegbar, platz);
+    const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kStueckAvx512;
+    while (i <= voll) {
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(q) + i + 4096),
+                     _MM_HINT_T0);
+        if (const uint64_t treffer = stueck()) {
+            const int frei = std::countr_zero(treffer);
+            state = schritte(st, frei);
+            return i + frei;
+        }
+        i += kStueckAvx512;
+        st = schritte(st, kStueckAvx512);
+    }
+    if (h.inhalt >= 0 && raum - i >= kStueckAvx512) {
+        const uint64_t treffer = stueck();
+        const int frei = treffer ? std::countr_zero(treffer) : kStueckAvx512;
+        state = schritte(st, frei);
+        return i + frei;
+    }
+    state = st;
+    return i;
+}
+#undef VESK_AVX512
+
 const bool kHatAvx2 = __builtin_cpu_supports("avx2");
+const bool kHatAvx512 =
+    __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+bool mitAvx2() { return kHatAvx2 && gBreite.load(std::memory_order_relaxed) >= 256; }
+bool mitAvx512() { return kHatAvx512 && gBreite.load(std::memory_order_relaxed) >= 512; }
 #else
-constexpr bool kHatAvx2 = false;
+constexpr bool mitAvx2() { return false; }
+constexpr bool mitAvx512() { return false; }
 struct MaskenDirekt {};
 struct MaskenAusTafeln {};
 template <class Masken, class... Quelle>
 int64_t ganzeStuecke(const uint8_t *, int64_t, char *, int, uint32_t &, bool, const Hinweis &,
                      const Quelle &...)
+{
+    return 0;
+}
+inline int64_t ganzeStuecke512(const uint8_t *, int64_t, char *, int, uint32_t &, bool,
+                               const Hinweis &, const MaskenTafeln &)
 {
     return 0;
 }
@@ -566,15 +677,18 @@ int64_t ganzeStuecke(const uint8_t *, int64_t, char *, int, uint32_t &, bool, co
     while (i < verfuegbar && out < platz) {
         // Whole pieces while none of their bytes ends the record or is
         // dropped; the state of the next piece then does not wait on the data.
-        if (kHatAvx2) {
+        if (mitAvx2()) {
             const int64_t bisher = gEntwuerfelt.load(std::memory_order_relaxed);
-            const int64_t n =
-                bisher >= kTafelnAb
-                    ? ganzeStuecke<MaskenAusTafeln>(q + i, verfuegbar - i, z + out,
-                                                    platz - out, state, ohne29, h,
-                                                    maskenTafeln())
-                    : ganzeStuecke<MaskenDirekt>(q + i, verfuegbar - i, z + out, platz - out,
-                                                 state, ohne29, h);
+            int64_t n;
+            if (bisher < kTafelnAb)
+                n = ganzeStuecke<MaskenDirekt>(q + i, verfuegbar - i, z + out, platz - out,
+                                               state, ohne29, h);
+            else if (mitAvx512())
+                n = ganzeStuecke512(q + i, verfuegbar - i, z + out, platz - out, state, ohne29, h,
+                                    maskenTafeln());
+            else
+                n = ganzeStuecke<MaskenAusTafeln>(q + i, verfuegbar - i, z + out, platz - out,
+                                                  state, ohne29, h, maskenTafeln());
             // A count, not a tally: threads may lose each other's additions.
             if (bisher < kTafelnAb)
                 gEntwuerfelt.store(bisher + n, std::memory_order_relaxed);
@@ -612,6 +726,12 @@ int64_t ganzeStuecke(const uint8_t *, int64_t, char *, int, uint32_t &, bool, co
 }
 
 } // namespace
+
+void BegrenzeEntwuerfelBreite(int bits)
+{
+    gBreite.store(bits, std::memory_order_relaxed);
+    gEntwuerfelt.store(0, std::memory_order_relaxed);
+}
 
 void TTextObjekt::liesKodiert(TTextAnsi &Daten, Kodierung art)
 {

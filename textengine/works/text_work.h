@@ -151,3 +151,9 @@ private:
     int32_t FDateiFuer = -1;
     int FDateiNr = 0;
 };
+
+// The widest vector unit the record reader may use, in bits: 512, 256, or 0
+// for none. It takes the widest the processor has up to this, 512 unless
+// set, and works its masks out again until it has read enough to use its
+// tables; tests run each reader on a processor that has them all.
+void BegrenzeEntwuerfelBreite(int bits);
