@@ -494,12 +494,47 @@ struct MaskenAusTafeln {
     uint16_t r;
 };
 
-// Whole pieces while none of their bytes ends the record or is dropped;
-// each piece stores all 32 bytes (z has room for them). Returns the bytes
-// taken, which came through as they are. With a hint the pieces before the
-// expected end run without a branch that waits on the data, the piece
-// holding the end is taken whole, and the next record's masks are asked for
-// meanwhile.
+// Whole pieces of kBreite bytes while none of their bytes ends the record
+// or is dropped; `stueck(i, st)` unscrambles the piece at i with the state
+// st before it, stores all its bytes (z has room for them) and returns the
+// bit set of those that end or are dropped. Returns the bytes taken, which
+// came through as they are. With a hint the pieces before the expected end
+// run without a branch that waits on the data, and the piece holding the
+// end is taken whole. Written once for both vector widths: the callers'
+// pieces carry the processor target, which this walk cannot.
+template<int kBreite, class Stueck>
+[[gnu::always_inline]] inline int64_t stueckeLaufen(const uint8_t *q, int64_t verfuegbar, int platz,
+                                                    uint32_t &state, const Hinweis &h,
+                                                    Stueck stueck)
+{
+    uint32_t st = state; // a local: stores through z may alias the reference
+    int64_t i = 0;
+    const int64_t raum = std::min<int64_t>(verfuegbar, platz);
+    const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kBreite;
+    while (i <= voll) {
+        // The next page is asked for early: the processor's own prefetch
+        // stops at page edges, and the pages of the page cache lie apart.
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(q) + i + 4096),
+                     _MM_HINT_T0);
+        if (const uint64_t treffer = stueck(i, st)) {
+            const int frei = std::countr_zero(treffer);
+            state = schritte(st, frei);
+            return i + frei;
+        }
+        i += kBreite;
+        st = schritte(st, kBreite);
+    }
+    if (h.inhalt >= 0 && raum - i >= kBreite) {
+        const uint64_t treffer = stueck(i, st);
+        const int frei = treffer ? std::countr_zero(treffer) : kBreite;
+        state = schritte(st, frei);
+        return i + frei;
+    }
+    state = st;
+    return i;
+}
+
+// The walk on 32-byte pieces; the next record's masks are asked for meanwhile.
 template <class Masken, class... Quelle>
 __attribute__((target("avx2"))) int64_t ganzeStuecke(const uint8_t *q, int64_t verfuegbar,
                                                      char *z, int platz, uint32_t &state,
@@ -511,34 +546,10 @@ __attribute__((target("avx2"))) int64_t ganzeStuecke(const uint8_t *q, int64_t v
     if (h.inhalt >= 0)
         for (const void *a : masken.voraus(h.folgeZustand))
             _mm_prefetch(static_cast<const char *>(a), _MM_HINT_T0);
-    uint32_t st = state; // a local: stores through z may alias the reference
-    int64_t i = 0;
-    auto stueck = [&]() __attribute__((target("avx2"))) {
-        return entwuerfelnUndPruefen(q + i, masken.naechste(st), z + i, ohne29);
+    auto stueck = [&](int64_t i, uint32_t st) __attribute__((target("avx2"))) {
+        return uint64_t(entwuerfelnUndPruefen(q + i, masken.naechste(st), z + i, ohne29));
     };
-    const int64_t raum = std::min<int64_t>(verfuegbar, platz);
-    const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kStueckAvx2;
-    while (i <= voll) {
-        // The next page is asked for early: the processor's own prefetch
-        // stops at page edges, and the pages of the page cache lie apart.
-        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(q) + i + 4096),
-                     _MM_HINT_T0);
-        if (const uint32_t treffer = stueck()) {
-            const int frei = std::countr_zero(treffer);
-            state = schritte(st, frei);
-            return i + frei;
-        }
-        i += kStueckAvx2;
-        st = schritte(st, kStueckAvx2);
-    }
-    if (h.inhalt >= 0 && raum - i >= kStueckAvx2) {
-        const uint32_t treffer = stueck();
-        const int frei = treffer ? std::countr_zero(treffer) : kStueckAvx2;
-        state = schritte(st, frei);
-        return i + frei;
-    }
-    state = st;
-    return i;
+    return stueckeLaufen<kStueckAvx2>(q, verfuegbar, platz, state, h, stueck);
 }
 
 // The table reader on sixty-four bytes a piece, where the processor has
@@ -585,8 +596,7 @@ struct MaskenAusTafeln512 {
     uint16_t r;
 };
 
-// The walk of ganzeStuecke on sixty-four bytes a piece; a copy, because a
-// function's target cannot follow its template argument.
+// The walk on 64-byte pieces.
 __attribute__((target(VESK_AVX512))) int64_t ganzeStuecke512(const uint8_t *q, int64_t verfuegbar,
                                                              char *z, int platz, uint32_t &state,
                                                              bool ohne29, const Hinweis &h,
@@ -606,36 +616,13 @@ __attribute__((target(VESK_AVX512))) int64_t ganzeStuecke512(const uint8_t *q, i
     const __m512i ende = _mm512_set1_epi8(char(kDateiendeByte));
     // Without ohne29 the third test repeats the first.
     const __m512i fallen = _mm512_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
-    uint32_t st = state; // a local: stores through z may alias the reference
-    int64_t i = 0;
-    auto stueck = [&]() __attribute__((target(VESK_AVX512)))
-    {
+    auto stueck = [&](int64_t i, uint32_t) __attribute__((target(VESK_AVX512))) {
         const __m512i d = _mm512_xor_si512(_mm512_loadu_si512(q + i), masken.naechste());
         _mm512_storeu_si512(z + i, d);
         return uint64_t(_mm512_testn_epi8_mask(d, d) | _mm512_cmpeq_epi8_mask(d, ende)
                         | _mm512_cmpeq_epi8_mask(d, fallen));
     };
-    const int64_t raum = std::min<int64_t>(verfuegbar, platz);
-    const int64_t voll = (h.inhalt >= 0 ? std::min(raum, h.inhalt) : raum) - kStueckAvx512;
-    while (i <= voll) {
-        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(q) + i + 4096),
-                     _MM_HINT_T0);
-        if (const uint64_t treffer = stueck()) {
-            const int frei = std::countr_zero(treffer);
-            state = schritte(st, frei);
-            return i + frei;
-        }
-        i += kStueckAvx512;
-        st = schritte(st, kStueckAvx512);
-    }
-    if (h.inhalt >= 0 && raum - i >= kStueckAvx512) {
-        const uint64_t treffer = stueck();
-        const int frei = treffer ? std::countr_zero(treffer) : kStueckAvx512;
-        state = schritte(st, frei);
-        return i + frei;
-    }
-    state = st;
-    return i;
+    return stueckeLaufen<kStueckAvx512>(q, verfuegbar, platz, state, h, stueck);
 }
 #undef VESK_AVX512
 
