@@ -215,6 +215,15 @@ uint32_t TffSrCursor::subtreeAfter(const TffIndexPageView &p, int64_t entry) con
     return entry < 0 ? p.leftChild() : p.child(static_cast<uint32_t>(entry));
 }
 
+uint32_t TffSrCursor::indexRoot()
+{
+    TffFileInfo &fi = indexFile();
+    const TffFileHeader h = ffGetFileHeader(fi);
+    if (h.indexHeaderBlock == kNoBlock)
+        return kNoBlock;
+    return ffGetIndexHeader(fi, h.indexHeaderBlock).root(static_cast<uint32_t>(index_));
+}
+
 void TffSrCursor::descend(uint32_t start, bool leftmost)
 {
     uint32_t number = start;
@@ -247,12 +256,7 @@ bool TffSrCursor::nextKey(uint64_t &refNr)
     if (state_ == State::BeforeFirst || path_.empty()) {
         path_.clear();
         entered_.clear();
-        TffFileInfo &fi = indexFile();
-        const TffFileHeader h = ffGetFileHeader(fi);
-        if (h.indexHeaderBlock == kNoBlock)
-            return false;
-        const TffIndexHeaderView ih = ffGetIndexHeader(fi, h.indexHeaderBlock);
-        const uint32_t root = ih.root(static_cast<uint32_t>(index_));
+        const uint32_t root = indexRoot();
         if (root == kNoBlock)
             return false;
         descend(root, true);
@@ -287,12 +291,7 @@ bool TffSrCursor::priorKey(uint64_t &refNr)
     if (state_ == State::AfterLast || path_.empty()) {
         path_.clear();
         entered_.clear();
-        TffFileInfo &fi = indexFile();
-        const TffFileHeader h = ffGetFileHeader(fi);
-        if (h.indexHeaderBlock == kNoBlock)
-            return false;
-        const TffIndexHeaderView ih = ffGetIndexHeader(fi, h.indexHeaderBlock);
-        const uint32_t root = ih.root(static_cast<uint32_t>(index_));
+        const uint32_t root = indexRoot();
         if (root == kNoBlock)
             return false;
         descend(root, false);

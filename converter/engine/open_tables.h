@@ -111,6 +111,8 @@ private:
     bool priorKey(uint64_t &refNr);
     // NextRecord when `forward`, else PriorRecord.
     int stepRecord(uint8_t *buffer, bool forward);
+    // The root page of the cursor's index, or kNoBlock where there is none.
+    uint32_t indexRoot();
     void descend(uint32_t page, bool leftmost);
     uint32_t subtreeAfter(const TffIndexPageView &page, int64_t entry) const;
     TffIndexPageView page(uint32_t number);
