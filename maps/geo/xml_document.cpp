@@ -7,62 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
-QByteArray XMLEscapeText(const QByteArray &s)
+namespace {
+// The characters of `zeichen` as numeric references, the text trimmed.
+QByteArray escapeNumerisch(const QByteArray &s, const char *zeichen)
 {
     QByteArray out;
     out.reserve(s.size());
     for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&#38;";
-            break;
-        case '<':
-            out += "&#60;";
-            break;
-        case '>':
-            out += "&#62;";
-            break;
-        default:
+        if (c != 0 && std::strchr(zeichen, c))
+            out += "&#" + QByteArray::number(int(uchar(c))) + ';';
+        else
             out += c;
-        }
     }
     return GTrim(out);
 }
+} // namespace
 
-QByteArray XMLEscapeAttribute(const QByteArray &s)
-{
-    QByteArray out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&#38;";
-            break;
-        case '<':
-            out += "&#60;";
-            break;
-        case '>':
-            out += "&#62;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        case '"':
-            out += "&#34;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return GTrim(out);
-}
+QByteArray XMLEscapeText(const QByteArray &s) { return escapeNumerisch(s, "&<>"); }
+
+QByteArray XMLEscapeAttribute(const QByteArray &s) { return escapeNumerisch(s, "&<>\n\r\"'"); }
 
 QByteArray XMLUnescape(const QByteArray &s)
 {
