@@ -1,5 +1,6 @@
 #include "core/configuration_record.h"
 #include "core/di_container.h"
+#include "tests/support/test_order.h"
 
 #include <gtest/gtest.h>
 
@@ -9,29 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The configuration only needs some list behind the order interface.
-class TestOrder : public IReihenfolge {
-public:
-    int32_t GetItems(int i) const override { return i >= 0 && i < Count() ? v[size_t(i)] : 0; }
-    void SetItems(int i, int32_t x) override { v[size_t(i)] = x; }
-    int Count() const override { return int(v.size()); }
-    void Clear() override { v.clear(); }
-    int IndexOf(int32_t x) const override
-    {
-        for (size_t i = 0; i < v.size(); ++i)
-            if (v[i] == x)
-                return int(i);
-        return -1;
-    }
-    void Delete(int i) override { v.erase(v.begin() + i); }
-    int Add(int32_t x) override
-    {
-        v.push_back(x);
-        return Count() - 1;
-    }
-    std::vector<int32_t> v;
-};
 
 class ConfigRecord : public ::testing::Test {
 protected:
