@@ -79,6 +79,18 @@ private:
     std::function<void()> befehl;
 };
 
+// A ribbon item's drop-down that holds one control for the command's value.
+template<class Feld> Feld *feldImMenue(QWidget *Eltern, const QString &Name, QMenu *&Menue)
+{
+    Menue = new QMenu(Eltern);
+    Menue->setObjectName(Name);
+    auto *feld = new Feld(Menue);
+    auto *eintrag = new QWidgetAction(Menue);
+    eintrag->setDefaultWidget(feld);
+    Menue->addAction(eintrag);
+    return feld;
+}
+
 } // namespace
 
 void TVollMainForm::parentloseBefehleAnlegen()
@@ -476,15 +488,12 @@ void TVollMainForm::weitereBefehleVerbinden()
     // within -11 to 11 half tones, and its changes show in the box.
     for (const char *n : {"AcZLSpinEditTonart", "AcZLSpinEditTonartGE"})
         if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)); a && dxRibbon) {
-            auto *menue = new QMenu(this);
-            menue->setObjectName(QStringLiteral("dxrc") + QString::fromLatin1(n).mid(2)
-                                 + QStringLiteral("Menue"));
-            auto *feld = new QSpinBox(menue);
-            feld->setObjectName(QStringLiteral("dxrcZLSpinEdit") + QString::fromLatin1(n).mid(12));
+            const QString name = QString::fromLatin1(n);
+            QMenu *menue = nullptr;
+            auto *feld = feldImMenue<QSpinBox>(
+                this, QStringLiteral("dxrc") + name.mid(2) + QStringLiteral("Menue"), menue);
+            feld->setObjectName(QStringLiteral("dxrcZLSpinEdit") + name.mid(12));
             feld->setRange(-99, 99);
-            auto *eintrag = new QWidgetAction(menue);
-            eintrag->setDefaultWidget(feld);
-            menue->addAction(eintrag);
             QObject::connect(feld, &QSpinBox::valueChanged, this, [a, feld](int Wert) {
                 const int tonart = TonartAusSpinEdit(Wert);
                 a->SetXValueInt(tonart);
@@ -505,16 +514,14 @@ void TVollMainForm::weitereBefehleVerbinden()
     // --- songs: the playing speed is set with a slider under its ribbon item;
     // the command carries the value and its changes move the slider.
     if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZLTrackBarSpeed")); a && dxRibbon) {
-        auto *menue = new QMenu(this);
-        menue->setObjectName(QStringLiteral("dxrcZLTrackBarSpeedMenue"));
-        auto *regler = new QSlider(Qt::Horizontal, menue);
+        QMenu *menue = nullptr;
+        auto *regler =
+            feldImMenue<QSlider>(this, QStringLiteral("dxrcZLTrackBarSpeedMenue"), menue);
+        regler->setOrientation(Qt::Horizontal);
         regler->setObjectName(QStringLiteral("dxrcZLTrackBarSpeed"));
         // The speeds a song plays at.
         regler->setRange(20, 180);
         regler->setMinimumWidth(160);
-        auto *eintrag = new QWidgetAction(menue);
-        eintrag->setDefaultWidget(regler);
-        menue->addAction(eintrag);
         QObject::connect(regler, &QSlider::valueChanged, this, [a](int Wert) {
             a->SetXValueInt(Wert);
             if (a->OnExecute)
