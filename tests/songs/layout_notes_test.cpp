@@ -19,6 +19,21 @@ std::unique_ptr<HandSong> beamedPair(uint8_t firstValue)
     return song;
 }
 
+// Three beamed eighths at the given positions.
+std::unique_ptr<HandSong> beamedTriple(int32_t first, int32_t middle, int32_t last)
+{
+    auto song = std::make_unique<HandSong>(4);
+    const int32_t heads[] = {first, middle, last};
+    for (int c = 1; c <= 3; ++c) {
+        song->note(c).NotenLaenge = 3;
+        song->note(c).Note[0].TonHoehe = heads[c - 1];
+    }
+    song->note(1).Bars.Kind = tpStart;
+    song->note(2).Bars.Kind = tpMiddle;
+    song->note(3).Bars.Kind = tpStop;
+    return song;
+}
+
 } // namespace
 
 // The songs below have no verse and fit one line of 12000 without being
@@ -52,15 +67,8 @@ TEST(SongLayoutNotes, BeamOverTwoEighths)
 // whole beam moves up to its tip (position 4 + 7 = 11, step -8, y -696).
 TEST(SongLayoutNotes, BeamShiftedForTheShortestStem)
 {
-    HandSong song(4);
-    const int32_t heads[] = {0, -2, 4, -2};
-    for (int c = 1; c <= 3; ++c) {
-        song.note(c).NotenLaenge = 3;
-        song.note(c).Note[0].TonHoehe = heads[c];
-    }
-    song.note(1).Bars.Kind = tpStart;
-    song.note(2).Bars.Kind = tpMiddle;
-    song.note(3).Bars.Kind = tpStop;
+    auto owned = beamedTriple(-2, 4, -2);
+    HandSong &song = *owned;
     TDimensions dims = narrowPage(12000);
     Layout l;
     l.run(song, dims);
@@ -214,15 +222,9 @@ TEST(SongLayoutNotes, DrawingBeamsAndStubs)
 // it for stems up (columns 350 apart, stem offset 148 + Round(0.65 x 17)).
 TEST(SongLayoutNotes, RestUnderABeamKeepsTheBeamStraight)
 {
-    HandSong song(4);
-    for (int c = 1; c <= 3; ++c) {
-        song.note(c).NotenLaenge = 3;
-        song.note(c).Note[0].TonHoehe = -2;
-    }
+    auto owned = beamedTriple(-2, -2, -2);
+    HandSong &song = *owned;
     song.note(2).NotenAnzahl = 0;
-    song.note(1).Bars.Kind = tpStart;
-    song.note(2).Bars.Kind = tpMiddle;
-    song.note(3).Bars.Kind = tpStop;
     TDimensions dims = narrowPage(12000);
     Layout l;
     l.run(song, dims);
