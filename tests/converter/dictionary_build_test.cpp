@@ -3,6 +3,7 @@
 
 #include "converter/engine/data_dictionary.h"
 #include "converter/engine/engine_errors.h"
+#include "engine_failure.h"
 #include "converter/engine/open_tables.h"
 #include "table_writer.h"
 
@@ -12,16 +13,6 @@
 #include <functional>
 
 namespace {
-
-int buildFailure(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TableEngineError &e) {
-        return e.code();
-    }
-    return -1;
-}
 
 void addAddressFields(TffDataDictionary &d)
 {
@@ -159,7 +150,7 @@ TEST_P(DictionaryRefusalTest, Refuses)
     TffDataDictionary d;
     d.AddField(QStringLiteral("Feld1"), {}, nullptr, false, 50, 0, fftShortString);
     d.AddField(QStringLiteral("Feld2"), {}, nullptr, false, 50, 0, fftShortString);
-    EXPECT_EQ(buildFailure([&] { GetParam().act(d); }), GetParam().code);
+    EXPECT_EQ(failureCode([&] { GetParam().act(d); }), GetParam().code);
 }
 
 const QString kBlb = QStringLiteral("BLB");
@@ -263,7 +254,7 @@ TEST(DictionaryBuildTest, SameLayoutFieldByField)
 TEST(DictionaryBuildTest, NoFieldsAndFrozenDictionariesAreRefused)
 {
     TffDataDictionary empty;
-    EXPECT_EQ(buildFailure([&] { empty.WriteToStream(); }), 323);
+    EXPECT_EQ(failureCode([&] { empty.WriteToStream(); }), 323);
 
     QTemporaryDir dir;
     tw::TableDesign design;
@@ -274,9 +265,9 @@ TEST(DictionaryBuildTest, NoFieldsAndFrozenDictionariesAreRefused)
     TffServerDataDict read;
     read.ReadFromFile(cursor->table().baseFile());
     EXPECT_TRUE(read.frozen());
-    EXPECT_EQ(buildFailure([&] { read.AddField("Neu", {}, nullptr, false, 1, 0, fftChar); }), 328);
-    EXPECT_EQ(buildFailure([&] { read.AddFile({}, "BLB", 4096, 2); }), 328);
-    EXPECT_EQ(buildFailure([&] { read.AddIndex("I", {}, false, true, true, 4, 0); }), 328);
+    EXPECT_EQ(failureCode([&] { read.AddField("Neu", {}, nullptr, false, 1, 0, fftChar); }), 328);
+    EXPECT_EQ(failureCode([&] { read.AddFile({}, "BLB", 4096, 2); }), 328);
+    EXPECT_EQ(failureCode([&] { read.AddIndex("I", {}, false, true, true, 4, 0); }), 328);
     EXPECT_EQ(read.fieldCount(), 20);
 }
 

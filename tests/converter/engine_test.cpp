@@ -2,6 +2,7 @@
 #include "converter/engine/block_layer.h"
 #include "converter/engine/data_records.h"
 #include "converter/engine/engine_errors.h"
+#include "engine_failure.h"
 #include "converter/engine/open_tables.h"
 #include "converter/engine/table_file.h"
 #include "core/byte_order.h"
@@ -14,19 +15,6 @@
 #include <functional>
 
 namespace {
-
-// The engine's message number of a failure, or -1 when none was raised.
-int failureCode(const std::function<void()> &f, QString *message = nullptr)
-{
-    try {
-        f();
-    } catch (const TableEngineError &e) {
-        if (message)
-            *message = e.message();
-        return e.code();
-    }
-    return -1;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {

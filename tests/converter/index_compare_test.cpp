@@ -2,6 +2,7 @@
 // composite keys with their null flags, direction and partial searches.
 
 #include "converter/engine/engine_errors.h"
+#include "engine_failure.h"
 #include "converter/engine/index_compare.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@
 namespace {
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-
-int compareFailure(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const TableEngineError &e) {
-        return e.code();
-    }
-    return -1;
-}
 
 QByteArray le(uint64_t v, int n)
 {
@@ -132,7 +123,7 @@ TEST(IndexCompareTest, EachFieldTypeInItsOwnOrder)
     blob.type = fftBLOBMemo;
     blob.length = 8;
     const uint8_t zero[8] = {};
-    EXPECT_EQ(compareFailure([&] { ffCompareFieldValues(blob, zero, zero, false); }),
+    EXPECT_EQ(failureCode([&] { ffCompareFieldValues(blob, zero, zero, false); }),
               msgCannotCompareBlobs);
     EXPECT_EQ(ffFormatMessage(msgCannotCompareBlobs, {}),
               QString("Cannot compare BLOB fields in a table"));
