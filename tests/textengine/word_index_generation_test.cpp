@@ -566,7 +566,8 @@ TEST_F(GenerationTest, AFontMarkedConcordanceIndexesTheWordsOfItsFonts)
     // stands right before it.
     const QChar f(kCodeSchrift);
     std::vector<FixtureVerse> verse = {
-        {1, 1, 1, QStringLiteral("Wort ") + f + QStringLiteral("9logos") + f + QStringLiteral("0Ende")}};
+        {1, 1, 1,
+         QStringLiteral("Wort ") + f + QStringLiteral("9logos") + f + QStringLiteral("0Ende")}};
     struct Fall {
         uint8_t typ;
         std::vector<const char *> drin, draussen;
@@ -585,20 +586,17 @@ TEST_F(GenerationTest, AFontMarkedConcordanceIndexesTheWordsOfItsFonts)
         TKonkordanz *kon = werk->GetKon(1);
         ASSERT_TRUE(kon);
         kon->DateiOeffnen();
-        for (const char *w : fall.drin) {
-            TOperatorenStellenListe sl;
-            int32_t a = 0;
-            kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
-            EXPECT_EQ(sl.Count(), 1) << w;
-            LoescheFehler();
-        }
-        for (const char *w : fall.draussen) {
-            TOperatorenStellenListe sl;
-            int32_t a = 0;
-            kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
-            EXPECT_EQ(sl.Count(), 0) << w;
-            LoescheFehler();
-        }
+        // The words kept are in the one verse, the others nowhere.
+        const std::pair<const std::vector<const char *> *, int> erwartet[] = {{&fall.drin, 1},
+                                                                               {&fall.draussen, 0}};
+        for (const auto &[woerter, verse] : erwartet)
+            for (const char *w : *woerter) {
+                TOperatorenStellenListe sl;
+                int32_t a = 0;
+                kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
+                EXPECT_EQ(sl.Count(), verse) << w;
+                LoescheFehler();
+            }
     }
 }
 
