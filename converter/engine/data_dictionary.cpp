@@ -440,10 +440,10 @@ public:
             out += static_cast<char>(static_cast<int8_t>(v));
         } else if (v >= -32768 && v <= 32767) {
             out += static_cast<char>(filerInt16);
-            putBytes(static_cast<uint32_t>(v), 2);
+            put16(out, static_cast<uint16_t>(v));
         } else {
             out += static_cast<char>(filerInt32);
-            putBytes(static_cast<uint32_t>(v), 4);
+            put32(out, static_cast<uint32_t>(v));
         }
     }
     void writeString(const QString &s)
@@ -456,16 +456,7 @@ public:
     void writeRaw(const QByteArray &bytes, int32_t length)
     {
         // The stored values are as long as the field.
-        out += bytes.left(length);
-        if (bytes.size() < length)
-            out += QByteArray(length - bytes.size(), '\0');
-    }
-
-private:
-    void putBytes(uint32_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        out += bytes.leftJustified(length, '\0', true);
     }
 };
 
@@ -741,9 +732,7 @@ void TffDataDictionary::applyDefaults(uint8_t *record) const
         const TffFieldDescriptor &f = field(i);
         if (!f.check || !isFieldNull(i, record))
             continue;
-        QByteArray value = f.check->defaultValue.left(f.length);
-        if (value.size() < f.length)
-            value += QByteArray(f.length - value.size(), '\0');
+        const QByteArray value = f.check->defaultValue.leftJustified(f.length, '\0', true);
         setField(i, record, reinterpret_cast<const uint8_t *>(value.constData()));
     }
 }
