@@ -460,6 +460,23 @@ public:
     }
 };
 
+// An index as both ways of adding one describe it, names cut to what is stored.
+TffIndexDescriptor neuerIndex(int number, const QString &name, const QString &description,
+                              int fileNumber, int32_t keyLength, bool duplicates, bool ascending,
+                              bool ignoreCase)
+{
+    TffIndexDescriptor id;
+    id.number = number;
+    id.name = name.left(31);
+    id.description = description.left(63);
+    id.fileNumber = fileNumber;
+    id.keyLength = keyLength;
+    id.duplicates = duplicates;
+    id.ascending = ascending;
+    id.ignoreCase = ignoreCase;
+    return id;
+}
+
 // The units a field of `type` keeps of the `given` ones.
 int32_t unitsFor(TffFieldType type, int32_t given)
 {
@@ -586,19 +603,12 @@ void TffDataDictionary::AddIndex(const QString &name, const QString &description
     const int32_t keyLength = compositeKeyLength(fieldNumbers);
     if (keyLength > 1024)
         ffRaise(340, {QString::number(keyLength)});
-    TffIndexDescriptor id;
-    id.number = indexCount();
-    id.name = cut;
-    id.description = description.left(63);
-    id.fileNumber = fileNumber;
-    id.keyLength = keyLength;
+    TffIndexDescriptor id = neuerIndex(indexCount(), cut, description, fileNumber, keyLength,
+                                       duplicates, ascending, ignoreCase);
     id.keyFieldCount = static_cast<int32_t>(fieldNumbers.size());
     id.keyFields = fieldNumbers;
     for (size_t k = 0; k < fieldNumbers.size(); ++k)
         id.helperNames.push_back(k < helperNames.size() ? helperNames[k].left(31) : QString());
-    id.duplicates = duplicates;
-    id.ascending = ascending;
-    id.ignoreCase = ignoreCase;
     indexes_.push_back(std::move(id));
 }
 
@@ -613,16 +623,9 @@ void TffDataDictionary::AddIndex(const QString &name, const QString &description
         ffRaise(340, {QString::number(keyLength)});
     if (indexes_.size() >= kMaxIndexes)
         ffRaise(82, {tableName_});
-    TffIndexDescriptor id;
-    id.number = indexCount();
-    id.name = name.left(31);
-    id.description = description.left(63);
-    id.fileNumber = fileNumber;
-    id.keyLength = keyLength;
+    TffIndexDescriptor id = neuerIndex(indexCount(), name, description, fileNumber, keyLength,
+                                       duplicates, ascending, ignoreCase);
     id.keyFieldCount = -1;
-    id.duplicates = duplicates;
-    id.ascending = ascending;
-    id.ignoreCase = ignoreCase;
     indexes_.push_back(std::move(id));
 }
 
