@@ -58,6 +58,18 @@ size_t nullLength(const uint8_t *p, size_t most)
     return zero ? static_cast<size_t>(static_cast<const uint8_t *>(zero) - p) : most;
 }
 
+// The compared characters of an 8-bit string: after the length byte of a
+// short string, up to the zero of a zero-ended one.
+QByteArrayView text8(const TffFieldDescriptor &f, const uint8_t *p, size_t len, int32_t prefixChars)
+{
+    const auto *c = reinterpret_cast<const char *>(p);
+    if (f.type == fftShortString || f.type == fftShortAnsiStr)
+        return {c + 1, qsizetype(cut(shortLength(f, p), prefixChars))};
+    const size_t most =
+        cut(std::min(len, static_cast<size_t>(std::max<int32_t>(f.units, 0))), prefixChars);
+    return {c, qsizetype(nullLength(p, most))};
+}
+
 QString wideText(const uint8_t *p, size_t units)
 {
     QString s;
@@ -128,24 +140,16 @@ int ffCompareFieldValues(const TffFieldDescriptor &f, const uint8_t *a, const ui
     case fftByteArray:
         return compareBytes(a, len, b, len, false);
     case fftShortString:
-        return compareBytes(a + 1, cut(shortLength(f, a), prefixChars), b + 1,
-                            cut(shortLength(f, b), prefixChars), ignoreCase);
     case fftNullString: {
-        const size_t most = cut(std::min(len, static_cast<size_t>(std::max<int32_t>(f.units, 0))),
-                                prefixChars);
-        return compareBytes(a, nullLength(a, most), b, nullLength(b, most), ignoreCase);
+        const QByteArrayView x = text8(f, a, len, prefixChars), y = text8(f, b, len, prefixChars);
+        return compareBytes(reinterpret_cast<const uint8_t *>(x.data()), size_t(x.size()),
+                            reinterpret_cast<const uint8_t *>(y.data()), size_t(y.size()),
+                            ignoreCase);
     }
-    case fftShortAnsiStr: {
-        const size_t na = cut(shortLength(f, a), prefixChars), nb = cut(shortLength(f, b), prefixChars);
-        return compareLocale(ansiToUnicode(QByteArrayView(a + 1, na)),
-                             ansiToUnicode(QByteArrayView(b + 1, nb)), ignoreCase);
-    }
-    case fftNullAnsiStr: {
-        const size_t most = cut(std::min(len, static_cast<size_t>(std::max<int32_t>(f.units, 0))),
-                                prefixChars);
-        return compareLocale(ansiToUnicode(QByteArrayView(a, nullLength(a, most))),
-                             ansiToUnicode(QByteArrayView(b, nullLength(b, most))), ignoreCase);
-    }
+    case fftShortAnsiStr:
+    case fftNullAnsiStr:
+        return compareLocale(ansiToUnicode(text8(f, a, len, prefixChars)),
+                             ansiToUnicode(text8(f, b, len, prefixChars)), ignoreCase);
     default:
         if (ffIsBlobType(f.type))
             ffRaise(msgCannotCompareBlobs);
