@@ -135,6 +135,18 @@ void log(const QString &s)
         GlobalLog(s);
 }
 
+// The first verse of a book or chapter is logged with its label, with a
+// mark (1) after it where only the chapter changes.
+void kapitelAnfangLoggen(TBawTextObjekt &Werk, const TStelle &St, const TStelle &VorigeSt)
+{
+    if (St.B == VorigeSt.B && St.K == VorigeSt.K)
+        return;
+    QString l = Werk.HoleStelleBezeichnung(St);
+    if (St.B == VorigeSt.B)
+        l += QChar(1);
+    log(l);
+}
+
 void put3(QByteArray &bild, qsizetype pos, uint32_t wert)
 {
     bild[pos] = char((wert >> 16) & 0xFF);
@@ -961,12 +973,7 @@ void TBawTextObjekt::VersWoerterA(int Pass, TTextAnsi &Daten, const TStelle &St,
             Daten.Leeren();
             Daten.AnsiStringAnhaengen(rest);
         }
-        if (St.B != VorigeSt.B || St.K != VorigeSt.K) {
-            QString l = HoleStelleBezeichnung(St);
-            if (St.B == VorigeSt.B)
-                l += QChar(1);
-            log(l);
-        }
+        kapitelAnfangLoggen(*this, St, VorigeSt);
         sammleWoerter(Pass, Daten, St);
     } catch (...) {
         // The verse is given up; the run counts it as failed.
@@ -987,12 +994,7 @@ void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
             Daten.Leeren();
             Daten.StringAnhaengen(rest);
         }
-        if (St.B != VorigeSt.B || St.K != VorigeSt.K) {
-            QString l = HoleStelleBezeichnung(St);
-            if (St.B == VorigeSt.B)
-                l += QChar(1);
-            log(l);
-        }
+        kapitelAnfangLoggen(*this, St, VorigeSt);
         int pos = 0;
         QString wortU;
         while (pos < Daten.Laenge && HoleFehler() == 0) {
