@@ -345,6 +345,15 @@ struct MaskenTafeln {
     static constexpr int kUeber = 64; // a piece may run past the cycle's end
     std::array<uint16_t, kZyklus + kUeber> Potenz{}, Summe{}; // a_l^k, Q[k]
 
+    // The place k0 of a record's start `state` in the cycle, and the R of its high half.
+    uint32_t start(uint32_t state, uint16_t &R) const
+    {
+        const uint32_t k0 = platz(state & 0xFFFF);
+        // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
+        R = uint16_t(Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - Summe[k0]);
+        return k0;
+    }
+
     // The place k of L in the cycle that starts at 0, from four small tables
     // that stay in the first-level cache: k mod 256 follows from L mod 256
     // alone, and with L_(m+n) = a_l^n L_m + L_n the rest from
@@ -455,9 +464,7 @@ struct MaskenAusTafeln {
     __attribute__((target("avx2"))) MaskenAusTafeln(const MaskenTafeln &Tafeln, uint32_t state)
         : T(Tafeln)
     {
-        const uint32_t k0 = T.platz(state & 0xFFFF);
-        // a_l^-k0 is a_l^(2^14 - k0): the order of an odd number mod 2^16 divides 2^14.
-        r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
+        const uint32_t k0 = T.start(state, r);
         rv = _mm256_set1_epi16(short(r));
         s = &T.Summe[k0 + 1];
         p = &T.Potenz[k0 + 1];
@@ -561,8 +568,7 @@ struct MaskenAusTafeln512 {
     MaskenAusTafeln512(const MaskenTafeln &Tafeln, uint32_t state)
         : T(Tafeln)
     {
-        const uint32_t k0 = T.platz(state & 0xFFFF);
-        r = uint16_t(T.Potenz[(0u - k0) & 0x3FFF] * (state >> 16) - T.Summe[k0]);
+        const uint32_t k0 = T.start(state, r);
         rv = _mm512_set1_epi16(short(r));
         s = &T.Summe[k0 + 1];
         p0 = _mm512_loadu_si512(&T.Potenz[k0 + 1]);
