@@ -3,7 +3,6 @@
 
 #include "core/code_pages.h"
 #include "core/di_container.h"
-#include "tests/support/test_order.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/vocabulary/engine_hooks.h"
@@ -56,7 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TestOrder>(); });
+        GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TBibNrListeOf<IReihenfolge>>(); });
         installTextEngineServices();
         GlobalState.Init();
         GlobalState.F->SetFolder(vt1Exe, QStringLiteral("/opt/tavro"));

@@ -1,6 +1,5 @@
 #include "core/configuration_record.h"
 #include "core/di_container.h"
-#include "tests/support/test_order.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@ class ConfigRecord : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TestOrder>(); });
+        GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TBibNrListeOf<IReihenfolge>>(); });
     }
 };
 
