@@ -7,11 +7,8 @@
 #include "settings/ui/help_registration.h"
 #include "settings/ui/settings_dialog.h"
 #include "shell/availability.h"
-#include "shell/startup.h"
 #include "shell/ui/learning_check_link.h"
-#include "shell/ui/map_window_hook.h"
 #include "shell/ui/program_start.h"
-#include "maps/front/map_model.h"
 #include "maps/ui/map_widget.h"
 #include "modules/text_generation_periodical.h"
 #include "modules/ui/integration_registration.h"
@@ -80,12 +77,6 @@ int main(int argc, char **argv)
     TextgenerierungAnmelden();
     // A song number in a document goes to the hymnal program.
     GlobalSendeLiedAnGesangbuch = SendeLiedAnGesangbuch;
-    // Changed map templates of the settings reach the open maps.
-    GlobalKarteVorlagenNeuLaden = [] {
-        if (GlobalMapHandler && GlobalKfgObjekt)
-            GlobalMapHandler->AttributesTemplates.LoadFromStrings(
-                GlobalKfgObjekt->KfgData.KarteVorlagen);
-    };
     EinbindungAnmelden();
     EinstellungsdialogAnmelden();
     return MainBlock(app, QApplication::arguments());

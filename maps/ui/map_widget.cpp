@@ -805,4 +805,10 @@ void RegistriereKarteWidget()
         w->VomBenutzer = VomBenutzer;
         w->ZeigeKarteAn(Info, true);
     };
+    // Changed map templates of the settings reach the open maps.
+    GlobalKarteVorlagenNeuLaden = [] {
+        if (GlobalMapHandler && GlobalKfgObjekt)
+            GlobalMapHandler->AttributesTemplates.LoadFromStrings(
+                GlobalKfgObjekt->KfgData.KarteVorlagen);
+    };
 }

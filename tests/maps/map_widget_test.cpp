@@ -362,6 +362,7 @@ TEST_F(MapWidget, TheProgramRegistersTheWidgetAndTheShellsHook)
     ASSERT_FALSE(GlobalKartenVerweisOeffnen);
     RegistriereKarteWidget();
     ASSERT_TRUE(GlobalKartenVerweisOeffnen);
+    ASSERT_TRUE(GlobalKarteVorlagenNeuLaden);
     IWidget *neu = GlobalWidgetFactory->GetWidgetI(wtKarte, nullptr);
     auto *karte = dynamic_cast<TWidgetKarte *>(neu);
     ASSERT_NE(karte, nullptr);
@@ -371,6 +372,7 @@ TEST_F(MapWidget, TheProgramRegistersTheWidgetAndTheShellsHook)
     EXPECT_EQ(karte->GeladenInfo().FText, u"Karte1.map:2");
     delete karte;
     GlobalKartenVerweisOeffnen = nullptr;
+    GlobalKarteVorlagenNeuLaden = nullptr;
     GlobalWidgetFactory->RegisterWidgetClass(wtKarte, {});
 }
 
