@@ -4,7 +4,6 @@
 #include "core/configuration_io.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
-#include "core/program_state.h"
 #include "core/string_routines.h"
 #include "core/ui/file_dialog.h"
 #include "core/vesk_ini.h"
@@ -56,8 +55,8 @@ public:
             return false;
         if (DateinamenTyp != u"KARTE")
             return false;
-        const QString ordner = GlobalState.F ? GlobalState.F->Get_V(vt5Personal) : QString();
-        DateiDialog(DateiAktion == 1 ? 20 : 21, ordner, Vorschlag, Name, nullptr,
+        // Without a folder the dialog opens in the personal folder.
+        DateiDialog(DateiAktion == 1 ? 20 : 21, QString(), Vorschlag, Name, nullptr,
                     QApplication::activeWindow());
         return !Name.isEmpty();
     }
