@@ -412,21 +412,19 @@ void TTextinfoWork::rechnen()
                 StandMelden();
             }
         };
-        if (FuerAlleWerke([&] {
-                if (!(h->IstTis(U, tisHatGrafik) && BibNr != 327) && BibNr != 346)
-                    stichworte(ctbWoStichw);
-            }))
-            return;
-        if (FuerAlleWerke([&] {
-                if (h->IstTis(U, tisHatGrafik) && BibNr != 327 && BibNr != 346)
-                    stichworte(ctbWoBilder);
-            }))
-            return;
-        if (FuerAlleWerke([&] {
-                if (BibNr == 346)
-                    stichworte(ctbWoKarten);
-            }))
-            return;
+        // A work's keywords are of one kind: maps for work 346, pictures for a
+        // work with graphics other than 327, plain keywords for the others.
+        const auto art = [&] {
+            if (BibNr == 346)
+                return ctbWoKarten;
+            return h->IstTis(U, tisHatGrafik) && BibNr != 327 ? ctbWoBilder : ctbWoStichw;
+        };
+        for (const TTiArt gesucht : {ctbWoStichw, ctbWoBilder, ctbWoKarten})
+            if (FuerAlleWerke([&] {
+                    if (art() == gesucht)
+                        stichworte(gesucht);
+                }))
+                return;
         if (FuerAlleWerke([&] {
                 bool lemm = false;
                 {
