@@ -132,17 +132,10 @@ TEST(TopicalGuide, ParseErrorsQuoteTheTypedText)
     TabellenWerk<TTopicalGuide> t(754, 11);
     const std::pair<const char *, int32_t> faelle[] = {
         {"x1", 53}, {"b0", 53}, {"b99999999999", 53}, {"b-1", 52}, {"b 1", 52}};
-    for (const auto &[text, fehler] : faelle) {
-        // A text left from an earlier message must not be quoted.
-        LoescheFehler();
-        GlobalFehlerText = QStringLiteral("alt.evt");
-        TOperatorenStellenListe sl;
-        QByteArray s(text);
-        TStelle def = kw(1, 1, 1);
-        t.werk.AnsiStAngabe2Liste(s, def, 0, sl);
-        EXPECT_EQ(HoleFehler(), fehler) << text;
-        EXPECT_EQ(GlobalFehlerText.get(), QLatin1String(text)) << text;
-        LoescheFehler();
+    for (const auto &[text, erwartet] : faelle) {
+        const auto [fehler, zitat] = fehlerBeim(t.werk, text);
+        EXPECT_EQ(fehler, erwartet) << text;
+        EXPECT_EQ(zitat, QLatin1String(text)) << text;
     }
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Chapter K of book B with verses 1..N.
@@ -169,6 +170,22 @@ template<class W> QStringList gelesen(W &Werk, const char *Text)
                  .arg(b.Bis.K)
                  .arg(b.Bis.V);
     }
+    return r;
+}
+
+// The error a work leaves for a typed text, and the text its message quotes
+// (cleared afterwards). A text left from an earlier message is set first: it
+// must not be the one quoted.
+template<class W> std::pair<int32_t, QString> fehlerBeim(W &Werk, const char *Text)
+{
+    LoescheFehler();
+    GlobalFehlerText = QStringLiteral("alt.evt");
+    TOperatorenStellenListe sl;
+    QByteArray s(Text);
+    TStelle def = TStelle::Create(1, 1, 1, 1);
+    Werk.AnsiStAngabe2Liste(s, def, 0, sl);
+    std::pair<int32_t, QString> r{HoleFehler(), GlobalFehlerText.get()};
+    LoescheFehler();
     return r;
 }
 

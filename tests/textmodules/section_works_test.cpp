@@ -145,16 +145,9 @@ TEST(SectionWorks, UnreadableVolumeOrPageQuotesTheTypedText)
 {
     TabellenWerk<TVolumePageWork> t(718, 3);
     for (const char *falsch : {"Band0", "Band4,1", "Band1,100", "Band2,x"}) {
-        // A text left from an earlier message must not be quoted.
-        LoescheFehler();
-        GlobalFehlerText = QStringLiteral("alt.evt");
-        TOperatorenStellenListe sl;
-        QByteArray s(falsch);
-        TStelle def = TStelle::Create(1, 1, 1, 1);
-        t.werk.AnsiStAngabe2Liste(s, def, 0, sl);
-        EXPECT_EQ(HoleFehler(), 64) << falsch;
-        EXPECT_EQ(GlobalFehlerText.get(), QLatin1String(falsch)) << falsch;
-        LoescheFehler();
+        const auto [fehler, zitat] = fehlerBeim(t.werk, falsch);
+        EXPECT_EQ(fehler, 64) << falsch;
+        EXPECT_EQ(zitat, QLatin1String(falsch)) << falsch;
     }
 }
 
