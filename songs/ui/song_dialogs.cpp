@@ -377,6 +377,7 @@ void TStrophenDlg::LineCreate(uint32_t n, const std::string &S)
     auto box = [&](char art, int left, bool ein) {
         auto *c = new QCheckBox(Zeilen);
         c->setObjectName(QStringLiteral("CheckBox%1%2").arg(QLatin1Char(art)).arg(n));
+        c->setProperty("Zeile", n);
         c->setGeometry(left, top, 21, 21);
         c->setChecked(ein);
         c->setToolTip(hinweis);
@@ -388,6 +389,7 @@ void TStrophenDlg::LineCreate(uint32_t n, const std::string &S)
     box('N', 28, st.StrNach.At(int(n)) == '+');
     auto *l = new QLabel(anzeige, Zeilen);
     l->setObjectName(QStringLiteral("Label____%1").arg(n));
+    l->setProperty("Zeile", n);
     l->setGeometry(48, top, 404, 17);
     l->setToolTip(hinweis);
     l->installEventFilter(this);
@@ -484,13 +486,9 @@ bool TStrophenDlg::eventFilter(QObject *o, QEvent *e)
         zeile = true;
     }
     if (zeile && o->parent() == Zeilen) {
-        // The line number is the digits at the end of the control's name.
-        const QString name = o->objectName();
-        qsizetype p = name.size();
-        while (p > 0 && name[p - 1].isDigit())
-            --p;
+        // The line's controls carry its number.
         bool ok = false;
-        const uint32_t n = name.mid(p).toUInt(&ok);
+        const uint32_t n = o->property("Zeile").toUInt(&ok);
         if (ok)
             CheckBoxClick(n);
     }
