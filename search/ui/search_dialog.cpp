@@ -1010,18 +1010,14 @@ void TAngabe2Dlg::KomponentenEnablen()
     GroupBoxStellenangabe->setEnabled(StelleOderStichwortMoeglich);
     // What cannot be used takes the colour of the buttons around it.
     const QPalette standard = palette();
-    QPalette gruppe = GroupBoxStellenangabe->palette();
-    gruppe.setColor(QPalette::WindowText,
-                    standard.color(StelleOderStichwortMoeglich ? QPalette::WindowText
-                                                               : QPalette::Button));
-    GroupBoxStellenangabe->setPalette(gruppe);
-    for (const auto &[feld, nutzbar] :
-         {std::pair<QWidget *, bool>{HistoryComboStellenangabe, StelleOderStichwortMoeglich},
-          std::pair<QWidget *, bool>{HistoryComboBereichsangabe, bereich}}) {
+    const auto faerben = [&](QWidget *feld, QPalette::ColorRole rolle, bool nutzbar) {
         QPalette p = feld->palette();
-        p.setColor(QPalette::Base, standard.color(nutzbar ? QPalette::Base : QPalette::Button));
+        p.setColor(rolle, standard.color(nutzbar ? rolle : QPalette::Button));
         feld->setPalette(p);
-    }
+    };
+    faerben(GroupBoxStellenangabe, QPalette::WindowText, StelleOderStichwortMoeglich);
+    faerben(HistoryComboStellenangabe, QPalette::Base, StelleOderStichwortMoeglich);
+    faerben(HistoryComboBereichsangabe, QPalette::Base, bereich);
     BitBtnInhalt->setEnabled(!istTis(AktU, tis2KBuchliste));
     for (QCheckBox *t : {CheckBoxNormal, CheckBoxUeberschr, CheckBoxStichworte, CheckBoxAnderes})
         t->setEnabled(textarten);
