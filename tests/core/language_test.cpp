@@ -38,6 +38,15 @@ protected:
         resetEngineHooks();
     }
     void tabelle(const QString &text) { GlobalLangStrings->SetText(text); }
+    // An empty spell file of the language component XLg<code> in the data
+    // folder d.
+    void rechtschreibung(const QTemporaryDir &d, const QString &code)
+    {
+        ASSERT_TRUE(QDir(d.path()).mkpath(QStringLiteral("XLg") + code));
+        QFile f(d.path() + QStringLiteral("/XLg") + code + QLatin1Char('/') + code
+                + QStringLiteral("132.spl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
 
     std::unique_ptr<TLang> lang;
 };
@@ -242,15 +251,9 @@ TEST_F(LanguageTest, GermanComponentByPriority)
     TKnfLowData kfg;
     GlobalState.SetKfg(&kfg);
     GlobalState.SetDataVerz(dir.path());
-    auto spell = [&](const QString &code) {
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("XLg") + code));
-        QFile f(dir.path() + QStringLiteral("/XLg") + code + QLatin1Char('/') + code
-                + QStringLiteral("132.spl"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    };
-    spell(QStringLiteral("OvDeu"));
-    spell(QStringLiteral("ChDeu"));
-    spell(QStringLiteral("OvEng"));
+    rechtschreibung(dir, QStringLiteral("OvDeu"));
+    rechtschreibung(dir, QStringLiteral("ChDeu"));
+    rechtschreibung(dir, QStringLiteral("OvEng"));
     std::vector<TBibDesc> l(4);
     l[0].Kompname = QStringLiteral("XLgOvDeu");
     l[0].Sprache = 1;
@@ -279,10 +282,7 @@ TEST_F(LanguageTest, GermanComponentStaysCurrentAcrossListRebuilds)
     TKnfLowData kfg;
     GlobalState.SetKfg(&kfg);
     GlobalState.SetDataVerz(dir.path());
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("XLgChDeu")));
-    QFile spl(dir.path() + QStringLiteral("/XLgChDeu/ChDeu132.spl"));
-    ASSERT_TRUE(spl.open(QIODevice::WriteOnly));
-    spl.close();
+    ASSERT_NO_FATAL_FAILURE(rechtschreibung(dir, QStringLiteral("ChDeu")));
     tabelle(QStringLiteral("000020100Schweizerdeutsch\r\n"));
 
     const auto alt = HoleSprachkomponenten;
