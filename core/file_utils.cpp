@@ -51,13 +51,15 @@ QString canonicalOrAbsolute(const QString &path)
 }
 
 // Subfolders of `folder` to descend into: names not beginning with '.', each
-// folder once, so that a link back up the tree cannot loop.
-QStringList subfoldersToVisit(const QString &folder, QSet<QString> &visited)
+// folder once, so that a link back up the tree cannot loop; linked folders
+// only when `intoLinkedFolders`.
+QStringList subfoldersToVisit(const QString &folder, QSet<QString> &visited,
+                              bool intoLinkedFolders = true)
 {
     QStringList out;
     const QFileInfoList dirs = platform::listFolder(folder, u"*", platform::EntryKinds::Folders);
     for (const QFileInfo &fi : dirs) {
-        if (fi.fileName().startsWith(u'.'))
+        if (fi.fileName().startsWith(u'.') || (!intoLinkedFolders && fi.isSymLink()))
             continue;
         const QString key = canonicalOrAbsolute(fi.filePath());
         if (visited.contains(key))
@@ -76,13 +78,13 @@ QString joinPath(const QString &folder, const QString &name)
 }
 
 void findFilesIn(const QString &folder, const QString &mask, QStringList &list,
-                 QSet<QString> &visited)
+                 QSet<QString> &visited, bool intoLinkedFolders)
 {
     const QFileInfoList files = platform::listFolder(folder, mask, platform::EntryKinds::Files);
     for (const QFileInfo &fi : files)
         list.append(joinPath(folder, fi.fileName()));
-    for (const QString &sub : subfoldersToVisit(folder, visited))
-        findFilesIn(joinPath(folder, sub), mask, list, visited);
+    for (const QString &sub : subfoldersToVisit(folder, visited, intoLinkedFolders))
+        findFilesIn(joinPath(folder, sub), mask, list, visited, intoLinkedFolders);
 }
 
 double newestOfMask(const QString &mask, bool recursive, QSet<QString> &visited)
@@ -256,7 +258,8 @@ bool ForceDirectory(const QString &path)
     return QDir().mkdir(p) || QFileInfo(p).isDir();
 }
 
-void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &list)
+void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &list,
+                        bool intoLinkedFolders)
 {
     QString start = platform::normalizeSeparators(folder);
     const QString found = platform::findPathCaseInsensitive(start);
@@ -264,7 +267,7 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
         return;
     start = stripTrailingDelimiters(found);
     QSet<QString> visited{canonicalOrAbsolute(start)};
-    findFilesIn(start, mask, list, visited);
+    findFilesIn(start, mask, list, visited, intoLinkedFolders);
 }
 
 IFileNameList FindFilesRecursiveList(const QString &folder, const QString &mask)

@@ -42,8 +42,10 @@ bool IsDirectory(const QString &path);
 bool ForceDirectory(const QString &path);
 // Appends folder + "/" + name of every file (never a folder) matching the
 // mask, then the same for each subfolder not beginning with '.', depth
-// first.
-void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &list);
+// first. Without `intoLinkedFolders` a subfolder that is a link is not
+// entered.
+void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &list,
+                        bool intoLinkedFolders = true);
 IFileNameList FindFilesRecursiveList(const QString &folder, const QString &mask);
 // There are no drive letters here: always false.
 bool DrivePresent(QChar letter);

@@ -2,6 +2,7 @@
 
 #include "core/configuration_io.h"
 #include "core/di_container.h"
+#include "core/file_utils.h"
 #include "core/ini_engine.h"
 #include "core/program_state.h"
 #include "core/step_log.h"
@@ -49,27 +50,14 @@ QString ordnerMitTrenner(TVerzeichnistyp Typ)
     return f;
 }
 
-void dateienUnter(const QString &Ordner, QStringList &list)
-{
-    for (const QFileInfo &fi : platform::listFolder(Ordner, u"*", platform::EntryKinds::Files))
-        list.append(Ordner + u'/' + fi.fileName());
-    for (const QFileInfo &fi : platform::listFolder(Ordner, u"*", platform::EntryKinds::Folders)) {
-        if (!fi.isSymLink() && !fi.fileName().startsWith(u'.'))
-            dateienUnter(Ordner + u'/' + fi.fileName(), list);
-    }
-}
-
 // Every file in a folder and its sub-folders, as the file search lists them,
 // except that a linked folder is not entered: what lies behind the link is
 // no part of the installation, and deleting through the link would remove
 // it where it really is.
 QStringList alleDateien(const QString &Ordner)
 {
-    const QString start = withoutSlash(
-        platform::findPathCaseInsensitive(platform::normalizeSeparators(withoutSlash(Ordner))));
     QStringList list;
-    if (!start.isEmpty() && QFileInfo(start).isDir())
-        dateienUnter(start, list);
+    FindFilesRecursive(Ordner, QStringLiteral("*"), list, false);
     return list;
 }
 
