@@ -84,13 +84,6 @@ QString olbSprachtext(int32_t Nr, const QString &Vorgabe)
     return t;
 }
 
-// The file extension of concordance KonNr of a descriptor, as its work
-// names it.
-class OlbBawEndung : public TBawTextObjekt {
-public:
-    explicit OlbBawEndung(PBibDesc Desc) { FDesc = Desc; }
-};
-
 void olbDateiZustand(QLabel *const (&L)[3], const QString &Datei)
 {
     const QFileInfo fi(resolveFileName(Datei));
@@ -289,9 +282,8 @@ QString TOnlineBibel2Dlg::BaxDatei() const
 QString TOnlineBibel2Dlg::BawDatei() const
 {
     PBibDesc d = GlobalDescHandler->HoleBibDescAnhandBibNr(BibNr);
-    const OlbBawEndung endung(d && d->BibNr == BibNr ? d : nullptr);
     return Ordner + QLatin1Char('/') + EditKurzname->text() + QLatin1Char('.')
-           + endung.BawGetExt(uint8_t(SpinKonkordanz->value()));
+           + BawEndung(d && d->BibNr == BibNr ? d : nullptr, uint8_t(SpinKonkordanz->value()));
 }
 
 void TOnlineBibel2Dlg::Aktualisieren()

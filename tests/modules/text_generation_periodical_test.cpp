@@ -102,12 +102,6 @@ TEST_F(Periodical, AVerseIndexThatCannotBeDeletedStopsTheRebuild)
     EXPECT_EQ(protokoll->folder, ordner);
 }
 
-// The file extension of a concordance of a descriptor, as its work names it.
-class BawEndung : public TBawTextObjekt {
-public:
-    explicit BawEndung(PBibDesc Desc) { FDesc = Desc; }
-};
-
 // A whole rebuild with the program's own class for the module: its verse
 // index structured by the module's own first pass, its contents and its
 // twelve concordances, each step with its protocol.
@@ -159,9 +153,8 @@ TEST_F(Periodical, ARebuildMakesIndexContentsAndConcordances)
     const QString basis = ordner + QStringLiteral("/Periodikum.");
     for (const char *e : {"ewf", "evt", "bax", "inh"})
         EXPECT_TRUE(QFileInfo::exists(basis + QLatin1String(e))) << e;
-    const BawEndung endung(&d);
     for (uint8_t n = 1; n <= 12; ++n)
-        EXPECT_TRUE(QFileInfo::exists(basis + endung.BawGetExt(n))) << int(n);
+        EXPECT_TRUE(QFileInfo::exists(basis + BawEndung(&d, n))) << int(n);
     const QStringList titel = {
         QStringLiteral("### Generierung der Datendatei ###"),
         QStringLiteral("### Generierung der Index-Datei Nummer:133  Durchgang:123 ###"),

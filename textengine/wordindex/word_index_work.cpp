@@ -68,11 +68,11 @@ const TKonDesc *TBawTextObjekt::konDesc(uint8_t KonNr) const
     return &FDesc->KonDesc[size_t(KonNr - 1)];
 }
 
-QString TBawTextObjekt::BawGetExt(uint8_t Nr) const
+QString BawEndung(const TBibDesc *Desc, uint8_t Nr)
 {
     static const char kZeichen[] = "123456789abcdefghijk";
-    const bool abBw1 = FDesc
-                       && (FDesc->Ist.Enthaelt(tis2VindalKon) || FDesc->Ist.Enthaelt(tisKonAbBw1));
+    const bool abBw1 = Desc
+                       && (Desc->Ist.Enthaelt(tis2VindalKon) || Desc->Ist.Enthaelt(tisKonAbBw1));
     if (abBw1) {
         if (Nr < 1 || Nr > 20)
             return QStringLiteral("bw");
@@ -82,6 +82,8 @@ QString TBawTextObjekt::BawGetExt(uint8_t Nr) const
         return QStringLiteral("baw");
     return QStringLiteral("bw") + QChar(char16_t(Nr + 47));
 }
+
+QString TBawTextObjekt::BawGetExt(uint8_t Nr) const { return BawEndung(FDesc, Nr); }
 
 void TBawTextObjekt::InitKon()
 {

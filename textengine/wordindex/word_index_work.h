@@ -32,6 +32,10 @@ inline constexpr int kWortPuffer = kWortMax + 9;
 // The standard letter table plus the digits "0"-"9" giving themselves.
 PCharTab BuchstabenTabMitZiffern();
 
+// The file extension of concordance Nr of a work with descriptor Desc
+// (none: the plain naming).
+QString BawEndung(const TBibDesc *Desc, uint8_t Nr);
+
 class TBawTextObjekt : public TTvzTextObjekt {
 public:
     TBawTextObjekt();
