@@ -28,11 +28,7 @@ const QString kFormZeilenende = QStringLiteral("\r\n");
 void feldformatAblegen(TTavTXTextControl &TX)
 {
     QTextEdit *e = TX.Editor();
-    QTextCharFormat f = e->textCursor().charFormat();
-    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
-                  FeldEditAttrProperty})
-        f.clearProperty(p);
-    e->setCurrentCharFormat(f);
+    e->setCurrentCharFormat(OhneFeldEigenschaften(e->textCursor().charFormat()));
 }
 
 // An empty paragraph is as high as its own mark's font, not the one set for
@@ -42,11 +38,7 @@ void leererAbsatzWieEingabe(TTavTXTextControl &TX)
     const QTextCursor c = TX.Editor()->textCursor();
     if (c.hasSelection() || c.block().length() != 1)
         return;
-    QTextCharFormat f = c.charFormat();
-    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
-                  FeldEditAttrProperty})
-        f.clearProperty(p);
-    QTextCursor(c.block()).setBlockCharFormat(f);
+    QTextCursor(c.block()).setBlockCharFormat(OhneFeldEigenschaften(c.charFormat()));
 }
 
 // The slot tags: "<suche" d ">", "<erklärung" d ">", "<auswahl" d ">".

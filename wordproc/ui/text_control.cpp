@@ -406,11 +406,7 @@ TTXTextControl::TTXTextControl(QWidget *Parent) : QWidget(Parent), D(std::make_u
             const int id = FeldAnPosition(c.position());
             FeldLage lage;
             if (id == 0 || (FeldSuchen(id, lage) && lage.Ende == c.position())) {
-                QTextCharFormat f = c.charFormat();
-                for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty,
-                              FeldTypeDataProperty, FeldEditAttrProperty})
-                    f.clearProperty(p);
-                D->Edit->setCurrentCharFormat(f);
+                D->Edit->setCurrentCharFormat(OhneFeldEigenschaften(c.charFormat()));
             }
         }
         statusErneuern();
@@ -1716,10 +1712,7 @@ int TTXTextControl::FieldInsert(const QString &Text)
     if (Text.isEmpty() && c.hasSelection()) {
         c.mergeCharFormat(f);
     } else {
-        QTextCharFormat z = c.charFormat();
-        for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
-                      FeldEditAttrProperty})
-            z.clearProperty(p);
+        QTextCharFormat z = OhneFeldEigenschaften(c.charFormat());
         z.merge(f);
         QString t = Text;
         t.remove(u'\r');
@@ -1755,15 +1748,10 @@ bool TTXTextControl::FieldDelete(bool TextBehalten)
             QTextCursor r(AktivesDokument());
             r.setPosition(p);
             r.setPosition(p + l, QTextCursor::KeepAnchor);
-            QTextCharFormat f = r.charFormat();
             // The format of the run itself, not that before the cursor.
             QTextCursor z(AktivesDokument());
             z.setPosition(p + 1);
-            f = z.charFormat();
-            for (int prop : {FeldIdProperty, FeldTypProperty, FeldDataProperty,
-                             FeldTypeDataProperty, FeldEditAttrProperty})
-                f.clearProperty(prop);
-            r.setCharFormat(f);
+            r.setCharFormat(OhneFeldEigenschaften(z.charFormat()));
         }
     }
     c.endEditBlock();

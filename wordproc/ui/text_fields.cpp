@@ -15,6 +15,14 @@ int FeldIdVon(const QTextCharFormat &Format)
     return Format.hasProperty(FeldIdProperty) ? Format.intProperty(FeldIdProperty) : 0;
 }
 
+QTextCharFormat OhneFeldEigenschaften(QTextCharFormat Format)
+{
+    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
+                  FeldEditAttrProperty})
+        Format.clearProperty(p);
+    return Format;
+}
+
 void StandardSeiteSetzen(QTextDocument &Dokument)
 {
     Dokument.setProperty(kSeitenBreite, 11906);

@@ -28,6 +28,8 @@ inline constexpr char kRandUnten[] = "veskPageMarginB";
 
 // The field id of a character format; 0 when it is not part of a field.
 int FeldIdVon(const QTextCharFormat &Format);
+// The format without the properties of a field.
+QTextCharFormat OhneFeldEigenschaften(QTextCharFormat Format);
 
 // A4 with one-inch margins, the layout of a new document.
 void StandardSeiteSetzen(QTextDocument &Dokument);
