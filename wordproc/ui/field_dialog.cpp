@@ -178,7 +178,6 @@ TTxFeldDlg::TTxFeldDlg(QWidget *AOwner, TTavTXTextControl *ATextControl)
     const int art = std::clamp(int(Alt.VerweisTyp), 0, kVerweisTypAnzahl - 1);
     RadioArt[size_t(art)]->setChecked(true);
     ArtClick(art);
-    SprungzielChange();
 }
 
 int TTxFeldDlg::GewaehlteArt() const
