@@ -4,6 +4,7 @@
 #include "core/string_routines.h"
 #include "wordproc/ui/text_control.h"
 
+#include <QList>
 #include <QRegularExpression>
 
 #include <array>
@@ -25,20 +26,13 @@ QByteArray ansiSeite(const QString &Html)
     ohne.remove(meta);
     QByteArray r = QByteArrayLiteral("<meta charset=\"windows-1252\">");
     r.reserve(r.size() + ohne.size());
-    for (qsizetype i = 0; i < ohne.size(); ++i) {
-        const char16_t c = ohne.at(i).unicode();
+    // toUcs4 joins the surrogate pairs; half of a pair becomes U+FFFD.
+    for (const uint code : ohne.toUcs4()) {
         uint8_t b = 0;
-        if (unicodeCharToAnsi(c, b)) {
+        if (code <= 0xFFFF && unicodeCharToAnsi(char16_t(code), b))
             r += char(b);
-            continue;
-        }
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < ohne.size()
-            && QChar::isLowSurrogate(ohne.at(i + 1).unicode()))
-            code = QChar::surrogateToUcs4(c, ohne.at(++i).unicode());
-        else if (QChar::isSurrogate(c))
-            code = 0xFFFD; // half of a pair is no character
-        r += "&#" + QByteArray::number(uint32_t(code)) + ';';
+        else
+            r += "&#" + QByteArray::number(code) + ';';
     }
     return r;
 }
