@@ -50,6 +50,13 @@ bool waitGone(int64_t id, int ms)
 
 } // namespace
 
+QString WithoutTrailingSlash(QString Pfad)
+{
+    while (Pfad.size() > 1 && Pfad.endsWith(u'/'))
+        Pfad.chop(1);
+    return Pfad;
+}
+
 bool DeinstallFileExists(const QString &Datei)
 {
     if (Datei.isEmpty())
@@ -84,10 +91,7 @@ void TSystemDeinstallOps::DeleteDir(const QString &Ordner)
     std::error_code ec;
     // A link in place of the folder goes as a link; remove_all follows no
     // link inside, but a trailing "/" would make it enter the linked folder.
-    QString ordner = Ordner;
-    while (ordner.size() > 1 && ordner.endsWith(u'/'))
-        ordner.chop(1);
-    std::filesystem::remove_all(fsPath(ordner), ec);
+    std::filesystem::remove_all(fsPath(WithoutTrailingSlash(Ordner)), ec);
 }
 
 // There are no component servers on this platform, and nothing of ours

@@ -30,13 +30,6 @@ namespace {
 const QString kBannerLine(66, u'*');
 const QString kOrdnerUnbekannt = QStringLiteral("Ordner nicht bekannt, nichts entfernt: ");
 
-QString withoutSlash(QString s)
-{
-    while (s.size() > 1 && s.endsWith(u'/'))
-        s.chop(1);
-    return s;
-}
-
 // The folder of the kind with a trailing "/"; empty when the kind is not
 // set or not absolute, so that no name of a list ever becomes a path at the
 // root of the file system.
@@ -400,7 +393,7 @@ TDeinstaller::~TDeinstaller()
 
 QString TDeinstaller::ExeFile() const
 {
-    return withoutSlash(FProgrammOrdner) + QStringLiteral("/veskmain");
+    return WithoutTrailingSlash(FProgrammOrdner) + QStringLiteral("/veskmain");
 }
 
 void TDeinstaller::DoAll()
