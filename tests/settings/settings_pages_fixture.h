@@ -62,10 +62,7 @@ protected:
         seite.reset();
         GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
         GlobalFensterKomm.reset();
-        GlobalState.SetKfg(nullptr);
-        kfg.reset();
-        VerfuegbarZuruecksetzen();
-        GlobalState.Done();
+        settings_test::kfgWeltEnde(kfg);
         LoescheFehler();
     }
 

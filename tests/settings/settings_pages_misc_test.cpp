@@ -46,12 +46,8 @@ class SonstigeSeiten : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testApplication();
-        ASSERT_TRUE(dir.isValid());
-        RegisterBibNrListe(GlobalDiContainer);
-        GlobalState.Init();
-        VerfuegbarZuruecksetzen();
-        lesen();
+        ASSERT_NO_FATAL_FAILURE(settings_test::kfgWelt(dir, kfg));
+        daten.Kfg = kfg.get();
         ordnerWahl = GlobalVerzeichnisAuswaehlen;
         GlobalNochNichtVerfuegbarHook = [this](const QString &Was) { hinweise << Was; };
     }
@@ -65,10 +61,7 @@ protected:
         GlobalNochNichtVerfuegbarHook = nullptr;
         GlobalDateiDialogAnzeige.reset();
         platform::setDesktopOpener({});
-        GlobalState.SetKfg(nullptr);
-        kfg.reset();
-        VerfuegbarZuruecksetzen();
-        GlobalState.Done();
+        settings_test::kfgWeltEnde(kfg);
     }
     // The configuration from the settings file, which holds `Text`.
     void lesen(const QString &Text = QString())

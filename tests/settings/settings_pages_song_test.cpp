@@ -49,10 +49,7 @@ protected:
     {
         seite.reset();
         GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
-        GlobalState.SetKfg(nullptr);
-        kfg.reset();
-        VerfuegbarZuruecksetzen();
-        GlobalState.Done();
+        settings_test::kfgWeltEnde(kfg);
     }
 
     template<typename T> T *oeffnen(TNodeTyp Typ, int Nr = 1)

@@ -33,6 +33,16 @@ inline void kfgWelt(const QTemporaryDir &Ordner, std::unique_ptr<TKnfData> &Kfg)
     ASSERT_TRUE(Kfg->ReadFromIni(*Kfg->KfgIni(), Kfg->IniFilename()));
 }
 
+// The counterpart of kfgWelt: no configuration in use any more, and the
+// availability table and program state as before.
+inline void kfgWeltEnde(std::unique_ptr<TKnfData> &Kfg)
+{
+    GlobalState.SetKfg(nullptr);
+    Kfg.reset();
+    VerfuegbarZuruecksetzen();
+    GlobalState.Done();
+}
+
 // Whether a page the factory made is of type T.
 template<class T> bool ist(TFrameKfgBasis *Seite) { return dynamic_cast<T *>(Seite) != nullptr; }
 
