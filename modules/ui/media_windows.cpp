@@ -313,10 +313,7 @@ void TInstFensterAnzeige::KopierenBeginnt(QObject *Owner, const QString &Von, co
 
 void TInstFensterAnzeige::KopierenEndet(QObject *)
 {
-    if (FFenster) {
-        FFenster->hide();
-        delete FFenster.data();
-    }
+    delete FFenster.data();
     if (FGesperrt)
         FGesperrt->setEnabled(true);
     FGesperrt = nullptr;

@@ -105,19 +105,19 @@ void TFrameKfgOnlineLogin::Uebernehmen(TKfgFrameData Daten)
     const QString name = EditName->text(), passwort = EditPasswort->text();
     // The protected form differs at every encoding: an unchanged login keeps
     // its stored text, so that merely leaving the page changes no setting.
-    if (name == FName && passwort == FPasswort) {
-        // nothing to encode
-    } else if (GlobalLoginVerschluesseln) {
-        try {
-            k->SetString(ksOnlineKpvLogin, GlobalLoginVerschluesseln(name, passwort));
-            FName = name;
-            FPasswort = passwort;
-        } catch (const std::exception &) {
-            // The protection failed: the stored login stays as it was.
+    if (name != FName || passwort != FPasswort) {
+        if (GlobalLoginVerschluesseln) {
+            try {
+                k->SetString(ksOnlineKpvLogin, GlobalLoginVerschluesseln(name, passwort));
+                FName = name;
+                FPasswort = passwort;
+            } catch (const std::exception &) {
+                // The protection failed: the stored login stays as it was.
+            }
+        } else {
+            // Never in plain text: without its protection the login is not kept.
+            NochNichtVerfuegbar(QStringLiteral("Das geschützte Speichern der Shop-Anmeldung"));
         }
-    } else {
-        // Never in plain text: without its protection the login is not kept.
-        NochNichtVerfuegbar(QStringLiteral("Das geschützte Speichern der Shop-Anmeldung"));
     }
     k->SetBool(kbOnlineKpvSaveName, CheckBoxNameSpeichern->isChecked());
     k->SetBool(kbOnlineKpvSavePassword, CheckBoxPasswortSpeichern->isChecked());

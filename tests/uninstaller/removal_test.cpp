@@ -311,10 +311,6 @@ TEST_F(Removal, ShortcutAndOemValuesComeFromTheSettings)
     EXPECT_EQ(GlobalState.F->Get_V(vt3MyKompData), appData + "/KompData");
 }
 
-} // namespace
-
-namespace {
-
 // Components installed from a case-blind medium: the folder is found
 // whatever the case of its name.
 TEST_F(Removal, AComponentFolderIsFoundIgnoringCase)
@@ -332,10 +328,6 @@ TEST_F(Removal, AComponentFolderIsFoundIgnoringCase)
     EXPECT_TRUE(l.contains("Lösche Verzeichnis: " + anders + "/"));
     EXPECT_FALSE(QFileInfo::exists(anders));
 }
-
-} // namespace
-
-namespace {
 
 // The list of a component names its files as the case-blind medium had
 // them; the files on disk are still the listed ones.
@@ -356,10 +348,6 @@ TEST_F(Removal, ListedComponentFilesAreFoundIgnoringCase)
     EXPECT_TRUE(l.contains("Info: " + c1 + "extra.txt")) << lines(l);
     EXPECT_FALSE(l.contains("Nicht vorhanden: " + c1 + "A.EVT")) << lines(l);
 }
-
-} // namespace
-
-namespace {
 
 // A folder link inside the font folders or a language component leads out
 // of the installation: nothing behind it is listed or deleted.
@@ -385,10 +373,6 @@ TEST_F(Removal, FilesBehindAFolderLinkStay)
     EXPECT_FALSE(QFileInfo::exists(A() + "Fonts/f.ttf"));
     EXPECT_FALSE(QFileInfo(P() + "XLgOvDeu").exists());
 }
-
-} // namespace
-
-namespace {
 
 // A component folder that is a link goes as a link; the folder it points
 // to keeps its files.
