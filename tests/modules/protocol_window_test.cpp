@@ -29,12 +29,11 @@ struct FakeDateiDialog : IDateiDialogAnzeige {
     }
 };
 
-class ProtocolWindow : public ModulesWorld {
+class ProtocolWindow : public WindowModulesWorld {
 protected:
     void SetUp() override
     {
-        testApplication();
-        ModulesWorld::SetUp();
+        WindowModulesWorld::SetUp();
         dialogs = RegistriereAufzeichnendeTaskDialoge();
         GlobalAbbruch = false;
         p.CreateDialog(nullptr);
@@ -45,8 +44,7 @@ protected:
         p.CloseDialog();
         GlobalAbbruch = false;
         GlobalDateiDialogAnzeige.reset();
-        GlobalDialogAusfuehren = [](QDialog &d) { return d.exec(); };
-        ModulesWorld::TearDown();
+        WindowModulesWorld::TearDown();
     }
     QStringList zeilen() const { return p.Dialog()->Zeilen(); }
 
