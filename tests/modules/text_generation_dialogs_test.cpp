@@ -200,8 +200,8 @@ TEST_F(OlbDialogs, TheVerseTextStepShowsTheTypeFound)
     EXPECT_EQ(dlg.ComboBoxTyp->currentIndex(), kOlbTypTags);
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/OLBNT.evt")));
     EXPECT_EQ(protokoll->caption, QStringLiteral("Protokoll - Online-Bibel"));
-    EXPECT_TRUE(protokoll->lines.contains(QStringLiteral("### Generierung der Datendatei ###")));
-    EXPECT_TRUE(protokoll->lines.contains(QStringLiteral("Ohne Fehler Fertig")));
+    EXPECT_TRUE(protokoll->Zeilen.contains(QStringLiteral("### Generierung der Datendatei ###")));
+    EXPECT_TRUE(protokoll->Zeilen.contains(QStringLiteral("Ohne Fehler Fertig")));
     EXPECT_EQ(protokoll->ended, 1);
     EXPECT_EQ(HoleFremdtextTyp(*GlobalDescHandler->HoleBibDescAnhandBibNr(142)), kOlbTypTags);
     EXPECT_FALSE(dlg.BtnErzeugen5->isEnabled());
@@ -248,10 +248,10 @@ TEST_F(OlbDialogs, AllConcordancesKeepAProtocolEach)
     ASSERT_EQ(dlg.ComboBoxTyp->currentIndex(), kOlbTypText);
     ASSERT_TRUE(dlg.BtnErzeugen6->isEnabled());
     dlg.BtnErzeugen6->click();
-    EXPECT_TRUE(protokoll->lines.contains(
+    EXPECT_TRUE(protokoll->Zeilen.contains(
         QStringLiteral("### Generierung der Index-Datei Nummer:140  Durchgang:123 ###")));
     ASSERT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/OLBNT.bax")))
-        << protokoll->lines.join('\n').toStdString();
+        << protokoll->Zeilen.join('\n').toStdString();
     EXPECT_EQ(GlobalBibHandler, nullptr);
     ASSERT_TRUE(dlg.BtnAlle->isEnabled());
     EXPECT_EQ(dlg.SpinKonkordanz->maximum(), 3);

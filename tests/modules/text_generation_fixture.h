@@ -9,6 +9,7 @@
 #include "core/vocabulary/last_error.h"
 #include "modules/protocol.h"
 #include "modules/text_generation_works.h"
+#include "tests/modules/protocol_lines_fixture.h"
 #include "textengine/works/text_work.h"
 
 #include <QByteArray>
@@ -22,9 +23,8 @@
 namespace tgtest {
 
 // Keeps what a generation shows; while "created" it receives GlobalLog.
-class RecordingProtocol : public IProtokoll {
+class RecordingProtocol : public ZeilenProtokoll {
 public:
-    void Clear() override { lines.clear(); }
     void CreateDialog(QObject *) override
     {
         ++created;
@@ -35,20 +35,6 @@ public:
     {
         SetProtokollTitel(QString());
         ++ended;
-    }
-    void Invisible() override {}
-    void Add(const QString &S) override { lines << S; }
-    void AddEx(const QString &D, const QString &C) override
-    {
-        if (!C.isEmpty())
-            lines << D + QLatin1Char('"') + C + QLatin1Char('"');
-    }
-    void Replace(const QString &S) override
-    {
-        if (lines.isEmpty())
-            lines << S;
-        else
-            lines.back() = S;
     }
     void ProtokollDlgLogProcedure(const QString &S) override
     {
@@ -62,14 +48,13 @@ public:
             if (passing)
                 return;
         }
-        lines << s;
+        Zeilen << s;
     }
-    void RePaint() override {}
     void SaveToFile(const QString &FileName) override
     {
         QFile f(FileName);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(lines.join(QLatin1Char('\n')).toUtf8());
+            f.write(Zeilen.join(QLatin1Char('\n')).toUtf8());
     }
     int ShowModal() override
     {
@@ -81,13 +66,12 @@ public:
         caption = ACaption;
         ++started;
     }
-    void Visible() override {}
     void SetProtokollTitel(const QString &Value) override
     {
         title = Value;
-        if (!Value.isEmpty() && lines.size() > 1)
-            lines << QString();
-        lines << QStringLiteral("### ") + Value + QStringLiteral(" ###");
+        if (!Value.isEmpty() && Zeilen.size() > 1)
+            Zeilen << QString();
+        Zeilen << QStringLiteral("### ") + Value + QStringLiteral(" ###");
     }
     void SetLabelAktCaption(const QString &Value) override { label = Value; }
     void SetVerzeichnis(const QString &Value) override { folder = Value; }
@@ -95,7 +79,6 @@ public:
     QString GetLabelAktCaption() const override { return label; }
     QString GetVerzeichnis() const override { return folder; }
 
-    QStringList lines;
     QString caption, title, label, folder;
     int created = 0, started = 0, ended = 0, shownModal = 0;
 };

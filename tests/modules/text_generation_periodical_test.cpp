@@ -164,7 +164,7 @@ TEST_F(Periodical, ARebuildMakesIndexContentsAndConcordances)
         QStringLiteral("### Generierung der Indexdateien für Gottes Volk ###"),
         QStringLiteral("###  ###"),
     };
-    EXPECT_EQ(protokoll->lines.filter(QStringLiteral("### ")), titel);
+    EXPECT_EQ(protokoll->Zeilen.filter(QStringLiteral("### ")), titel);
     EXPECT_EQ(protokoll->caption, QStringLiteral("Protokoll - GV-Aktualisierung"));
     EXPECT_EQ(protokoll->started, 4);
     DoneBibHandler();
