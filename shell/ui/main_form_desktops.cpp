@@ -168,12 +168,8 @@ void TMainForm::ArbeitsflaecheLaden(const QString &Name)
         }
         // Windows with unsaved work may refuse to go; the desktop then stays.
         for (int i = M->WidgetMDIChildCount() - 1; i >= 0; --i)
-            if (TMDIChild *k = M->GetWidgetMDIChildren(i); k && k->Widget()) {
-                bool kann = true;
-                k->Widget()->WgCloseQuery(k, kann);
-                if (!kann)
-                    return;
-            }
+            if (TMDIChild *k = M->GetWidgetMDIChildren(i); k && !k->KannSchliessen())
+                return;
         M->MdiChildsFree();
         anzahl = s->ReadInt();
         QByteArray stil(kStilBytes, '\0');

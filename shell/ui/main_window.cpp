@@ -503,12 +503,8 @@ void TVollMainForm::befehleVerbinden()
         for (int i = l.size() - 1; i >= 0; --i) {
             // A window with unsaved work may refuse to go; it and the
             // windows not yet asked stay open.
-            if (auto *k = qobject_cast<TMDIChild *>(l.at(i)); k && k->Widget()) {
-                bool kann = true;
-                k->Widget()->WgCloseQuery(k, kann);
-                if (!kann)
-                    break;
-            }
+            if (auto *k = qobject_cast<TMDIChild *>(l.at(i)); k && !k->KannSchliessen())
+                break;
             delete l.at(i);
         }
         setUpdatesEnabled(true);
@@ -786,13 +782,9 @@ void TVollMainForm::closeEvent(QCloseEvent *event)
     // As with every MDI frame, each child window is asked first: one with
     // unsaved work may refuse, and the program then stays.
     for (QMdiSubWindow *s : MdiArea->subWindowList())
-        if (auto *k = qobject_cast<TMDIChild *>(s); k && k->Widget()) {
-            bool kann = true;
-            k->Widget()->WgCloseQuery(k, kann);
-            if (!kann) {
-                event->ignore();
-                return;
-            }
+        if (auto *k = qobject_cast<TMDIChild *>(s); k && !k->KannSchliessen()) {
+            event->ignore();
+            return;
         }
     if (!FormCloseQuery()) {
         event->ignore();

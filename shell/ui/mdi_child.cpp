@@ -194,12 +194,17 @@ bool TMDIChild::event(QEvent *e)
     return QMdiSubWindow::event(e);
 }
 
+bool TMDIChild::KannSchliessen()
+{
+    bool kann = true;
+    if (FWidgetI)
+        FWidgetI->WgCloseQuery(this, kann);
+    return kann;
+}
+
 void TMDIChild::closeEvent(QCloseEvent *e)
 {
-    bool kannSchliessen = true;
-    if (FWidgetI)
-        FWidgetI->WgCloseQuery(this, kannSchliessen);
-    if (!kannSchliessen) {
+    if (!KannSchliessen()) {
         e->ignore();
         return;
     }

@@ -24,6 +24,8 @@ public:
     // Creates the widget when the child has none.
     void CreateWidget(TWidgetType ATyp);
     IWidget *Widget() const { return FWidgetI; }
+    // Whether the window may close: a widget with unsaved work may refuse.
+    bool KannSchliessen();
 
     // --- IWidgetContainer
     void BringToFront() override;
