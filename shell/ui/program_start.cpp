@@ -177,8 +177,7 @@ int MainBlock(QApplication &App, const QStringList &Argumente, const QString &Pr
         const int32_t nr = errorMessageTextNumber(e.Nr());
         QString text = TLang::HoleStringW(nr);
         if (text.isEmpty() || text == QStringLiteral("[%1]").arg(nr))
-            text = e.Nr() == feSchreibfehler ? QStringLiteral("Fehler beim Schreiben der Datei '%s'")
-                                             : QStringLiteral("Fehler beim Lesen der Datei '%s'");
+            text = defaultErrorMessage(e.Nr());
         MeldungFehler(SprachtextFormat(text, e.Datei()));
         lauf.Ende();
         return 1;
