@@ -20,12 +20,7 @@ class ExportFormat : public TextFenster {
 protected:
     QToolButton *formatKnopf(TVollMainForm &mf, const char *name)
     {
-        QAction *a = mf.aclMain->Find(QString::fromLatin1(name));
-        for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
-            for (QToolButton *b : mf.dxRibbon->buttons(tab))
-                if (platform::Ribbon::actionOf(b) == a)
-                    return b;
-        return nullptr;
+        return mf.dxRibbon->buttonsOf(mf.aclMain->Find(QString::fromLatin1(name))).value(0);
     }
 };
 

@@ -94,12 +94,7 @@ namespace {
 // The ribbon's button of the input line's OK command.
 QToolButton *okKnopf(TVollMainForm &mf)
 {
-    TVeskAction *ok = mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
-    for (int tab = 0; tab < mf.dxRibbon->tabCount(); ++tab)
-        for (QToolButton *b : mf.dxRibbon->buttons(tab))
-            if (platform::Ribbon::actionOf(b) == ok)
-                return b;
-    return nullptr;
+    return mf.dxRibbon->buttonsOf(mf.aclMain->Find(QStringLiteral("AcZEingabezeileOk"))).value(0);
 }
 
 } // namespace

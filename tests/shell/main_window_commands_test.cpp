@@ -544,13 +544,7 @@ TEST_F(BefehleDesHauptfensters, SongDisplaysShowTheCommandsValue)
     TVollMainForm &mf = starten();
     // Large items carry their caption on two lines.
     const auto text = [](QToolButton *b) { return b->text().replace(QLatin1Char('\n'), u' '); };
-    const auto knopf = [&](TVeskAction *a) -> QToolButton * {
-        for (int t = 0; t < mf.dxRibbon->tabCount(); ++t)
-            for (QToolButton *b : mf.dxRibbon->buttons(t))
-                if (platform::Ribbon::actionOf(b) == a)
-                    return b;
-        return nullptr;
-    };
+    const auto knopf = [&](TVeskAction *a) { return mf.dxRibbon->buttonsOf(a).value(0); };
     const struct {
         const char *name;
         const char *anfang;
