@@ -430,13 +430,10 @@ public:
     static inline int gefragt = 0;
 };
 
-} // namespace
-
-// "Alle Fenster schließen" asks each window first: one that refuses stays open.
-TEST_F(BefehleDesHauptfensters, ClosingAllWindowsKeepsAWindowThatRefuses)
+// Opens a picture window that refuses to close; later picture windows are
+// ordinary again.
+QPointer<TMDIChild> bleibtOffenOeffnen(TVollMainForm &mf)
 {
-    ini(mitWerk());
-    TVollMainForm &mf = starten();
     TWidgetFactory::TWidgetClass alt;
     GlobalWidgetFactory->GetWidgetClass(wtGrafik, alt);
     GlobalWidgetFactory->RegisterWidgetClass(
@@ -444,6 +441,17 @@ TEST_F(BefehleDesHauptfensters, ClosingAllWindowsKeepsAWindowThatRefuses)
     BleibtOffen::gefragt = 0;
     QPointer<TMDIChild> bleibt = mf.MdiCreate(wtGrafik);
     GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, alt);
+    return bleibt;
+}
+
+} // namespace
+
+// "Alle Fenster schließen" asks each window first: one that refuses stays open.
+TEST_F(BefehleDesHauptfensters, ClosingAllWindowsKeepsAWindowThatRefuses)
+{
+    ini(mitWerk());
+    TVollMainForm &mf = starten();
+    QPointer<TMDIChild> bleibt = bleibtOffenOeffnen(mf);
     ASSERT_TRUE(bleibt);
     dialoge->Antworten = {mrYes};
     mf.aclMain->Find(QStringLiteral("AcFAlleSchliessen"))->OnExecute(nullptr);
@@ -576,13 +584,7 @@ TEST_F(BefehleDesHauptfensters, EndingTheProgramAsksEachWindowFirst)
 {
     ini(mitWerk());
     TVollMainForm &mf = starten();
-    TWidgetFactory::TWidgetClass alt;
-    GlobalWidgetFactory->GetWidgetClass(wtGrafik, alt);
-    GlobalWidgetFactory->RegisterWidgetClass(
-        wtGrafik, [](QWidget *o) -> TFrameWidgetBase * { return new BleibtOffen(o); });
-    BleibtOffen::gefragt = 0;
-    QPointer<TMDIChild> bleibt = mf.MdiCreate(wtGrafik);
-    GlobalWidgetFactory->RegisterWidgetClass(wtGrafik, alt);
+    QPointer<TMDIChild> bleibt = bleibtOffenOeffnen(mf);
     ASSERT_TRUE(bleibt);
     dialoge->Antworten = {mrYes, mrYes, mrYes};
     mf.aclMain->Find(QStringLiteral("AcTExit"))->OnExecute(nullptr);
