@@ -185,10 +185,7 @@ void zielMenueEinrichten(TMainForm &MF)
         menue->addAction(v);
     }
     QObject::connect(menue, &QMenu::aboutToShow, menue, [&MF] { ZielHaekchenSetzen(MF); });
-    ok->setMenu(menue);
-    // The ribbon makes its own buttons: the OK button gets its arrow here.
-    if (platform::Ribbon *r = M->dxRibbon)
-        r->setButtonMenu(ok, menue);
+    OkKnopfZieleZeigen(MF, true);
 }
 
 } // namespace
@@ -369,6 +366,21 @@ void ZielHaekchenSetzen(TMainForm &MF)
             a->setCheckable(true);
             a->setChecked(nr == ziel);
         }
+}
+
+void OkKnopfZieleZeigen(TMainForm &MF, bool MitZielen)
+{
+    TVollMainForm *M = MF.M;
+    if (!M || !M->aclMain)
+        return;
+    TVeskAction *ok = M->aclMain->Find(QStringLiteral("AcZEingabezeileOk"));
+    auto *ziele = M->findChild<QMenu *>(QStringLiteral("dxBarPopupMenuEingabeleisteZiel"));
+    if (!ok || !ziele)
+        return;
+    ok->setMenu(MitZielen ? ziele : nullptr);
+    // The ribbon makes its own buttons: the OK button gets or loses its arrow here.
+    if (platform::Ribbon *r = M->dxRibbon)
+        r->setButtonMenu(ok, MitZielen ? ziele : nullptr);
 }
 
 void ZielSetzen(TMainForm &MF, int Ziel)

@@ -50,6 +50,9 @@ void EingabeHistorieLaden();
 void EingabeHistorieSpeichern();
 // Checks the target commands by the target setting.
 void ZielHaekchenSetzen(TMainForm &MF);
+// The OK button drops down the result targets only while they are
+// available; otherwise it is a plain button.
+void OkKnopfZieleZeigen(TMainForm &MF, bool MitZielen);
 void ZielSetzen(TMainForm &MF, int Ziel);
 
 // The passage, keyword and term requests of the main window: the active

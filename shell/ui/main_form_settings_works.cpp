@@ -13,12 +13,12 @@
 #include "shell/availability.h"
 #include "shell/startup.h"
 #include "shell/ui/contents_widget.h"
+#include "shell/ui/input_line_ui.h"
 #include "shell/ui/integration_hook.h"
 #include "shell/ui/main_form_internal.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/media_hook.h"
 #include "shell/ui/online_hook.h"
-#include "platform/ui/ribbon.h"
 #include "core/vocabulary/last_error.h"
 #include "core/write_errors.h"
 
@@ -41,19 +41,6 @@ public:
     ComponentIntegrationLock(const ComponentIntegrationLock &) = delete;
     ComponentIntegrationLock &operator=(const ComponentIntegrationLock &) = delete;
 };
-
-// The input line's OK button drops down the result targets only while they
-// are available; otherwise it is a plain button.
-void okKnopfZiele(TVollMainForm &M, bool MitZielen)
-{
-    TVeskAction *ok = M.aclMain ? M.aclMain->Find(QStringLiteral("AcZEingabezeileOk")) : nullptr;
-    auto *ziele = M.findChild<QMenu *>(QStringLiteral("dxBarPopupMenuEingabeleisteZiel"));
-    if (!ok || !ziele)
-        return;
-    ok->setMenu(MitZielen ? ziele : nullptr);
-    if (platform::Ribbon *r = M.dxRibbon)
-        r->setButtonMenu(ok, MitZielen ? ziele : nullptr);
-}
 
 } // namespace
 
@@ -167,7 +154,7 @@ void TMainForm::FkSetVfgInAbhaengigVonBibelUndErweitert()
 void TMainForm::FkSetFunktionenVoll()
 {
     FkSetVfgInAbhaengigVonBibelUndErweitert();
-    okKnopfZiele(*M, GlobalVerfuegbar[vfgZiel]);
+    OkKnopfZieleZeigen(*this, GlobalVerfuegbar[vfgZiel]);
     SetzeVfgnVerlage();
 }
 
