@@ -132,14 +132,8 @@ TWidgetFavoriten::TWidgetFavoriten(QWidget *AOwner) : TFrameWidgetBase(AOwner)
     // New folders are made in the file manager.
     befehl("AcZFNeuerOrdner", [] {});
 
-    dxBarPopupMenuWgFavoriten = new QMenu(this);
-    dxBarPopupMenuWgFavoriten->setObjectName(QStringLiteral("dxBarPopupMenuWgFavoriten"));
-    for (TVeskAction *a : ActionListFavoriten->Actions)
-        dxBarPopupMenuWgFavoriten->addAction(a);
-    connect(dxBarPopupMenuWgFavoriten, &QMenu::aboutToShow, this, [this] {
-        SetzeActionlistSichtbarkeit(ActionListFavoriten, actFavoriten);
-        WgActionsAktualisieren();
-    });
+    dxBarPopupMenuWgFavoriten = ActionlistPopup(ActionListFavoriten, actFavoriten,
+                                                QStringLiteral("dxBarPopupMenuWgFavoriten"));
     cxShellListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxShellListView, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         dxBarPopupMenuWgFavoriten->popup(cxShellListView->viewport()->mapToGlobal(p));

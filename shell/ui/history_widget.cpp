@@ -73,14 +73,8 @@ TWidgetVerlauf::TWidgetVerlauf(QWidget *AOwner) : TFrameWidgetBase(AOwner)
         ZeigeUndLoescheFehler(this);
     });
 
-    dxBarPopupMenuWgVerlauf = new QMenu(this);
-    dxBarPopupMenuWgVerlauf->setObjectName(QStringLiteral("dxBarPopupMenuWgVerlauf"));
-    for (TVeskAction *a : ActionListVerlauf->Actions)
-        dxBarPopupMenuWgVerlauf->addAction(a);
-    connect(dxBarPopupMenuWgVerlauf, &QMenu::aboutToShow, this, [this] {
-        SetzeActionlistSichtbarkeit(ActionListVerlauf, actVerlauf);
-        WgActionsAktualisieren();
-    });
+    dxBarPopupMenuWgVerlauf = ActionlistPopup(ActionListVerlauf, actVerlauf,
+                                              QStringLiteral("dxBarPopupMenuWgVerlauf"));
     ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBox, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupZeigen(p); });

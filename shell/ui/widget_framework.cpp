@@ -3,6 +3,7 @@
 #include "textengine/format/bib_stream.h"
 #include <QAbstractButton>
 #include <QDockWidget>
+#include <QMenu>
 
 TWidgetRueckrufe GlobalWidgetRueckrufe;
 std::unique_ptr<TWidgetFactory> GlobalWidgetFactory;
@@ -52,6 +53,20 @@ void TFrameWidgetBase::SetWgTitel(const QString &Titel, bool Docked)
     host->setWindowTitle(Titel);
     if (FWgFensterleisteItem)
         FWgFensterleisteItem->setText(Titel);
+}
+
+QMenu *TFrameWidgetBase::ActionlistPopup(TActionList *L, TActiveContainerTyp Art,
+                                         const QString &Name)
+{
+    auto *m = new QMenu(this);
+    m->setObjectName(Name);
+    for (TVeskAction *a : L->Actions)
+        m->addAction(a);
+    connect(m, &QMenu::aboutToShow, this, [this, L, Art] {
+        SetzeActionlistSichtbarkeit(L, Art);
+        WgActionsAktualisieren();
+    });
+    return m;
 }
 
 void TFrameWidgetBase::WgUpdateSymbole()

@@ -14,6 +14,7 @@
 class IBibStream;
 class IErgebnis;
 class QAbstractButton;
+class QMenu;
 
 enum TWidgetType : uint8_t {
     wtUndefined,
@@ -176,6 +177,11 @@ public:
     QWidget *WgHost() const;
     void WgLoadContainer(IBibStream &S);
     void WgStoreContainer(IBibStream &S);
+
+protected:
+    // A context menu of the list's commands; before it shows, their visibility
+    // for a side window of kind Art and their state are brought up to date.
+    QMenu *ActionlistPopup(TActionList *L, TActiveContainerTyp Art, const QString &Name);
 
 private:
     IWidgetContainer *FWgContainer = nullptr;
