@@ -5,7 +5,6 @@
 #include "core/program_helpers.h"
 #include "core/program_report.h"
 #include "core/configuration_io.h"
-#include "core/font_registry.h"
 #include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/single_instance.h"
@@ -209,6 +208,15 @@ constexpr DockDef kDocks[] = {
 
 QString settingsFolder() { return GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString(); }
 
+// A ribbon button whose click opens the command's menu at once.
+void menueKnopf(platform::Ribbon &R, int tab, int group, QAction *a,
+                const QString &KeyTip = QString())
+{
+    QToolButton *b = R.addAction(tab, group, a, KeyTip);
+    b->setObjectName(QStringLiteral("dxbtn") + a->objectName());
+    b->setPopupMode(QToolButton::InstantPopup);
+}
+
 } // namespace
 
 TVollMainForm::TVollMainForm(TDM *ADM, QWidget *parent) : TMyMainForm(parent), FDM(ADM)
@@ -350,9 +358,7 @@ void TVollMainForm::fensterlisteAufbauen(int tab, int group)
                              });
         }
     });
-    QToolButton *b = dxRibbon->addAction(tab, group, a, QStringLiteral("F"));
-    b->setObjectName(QStringLiteral("dxbtndxBarListItemFFenster"));
-    b->setPopupMode(QToolButton::InstantPopup);
+    menueKnopf(*dxRibbon, tab, group, a, QStringLiteral("F"));
 }
 
 QMenu *TVollMainForm::createPopupMenu()
@@ -388,9 +394,7 @@ void TVollMainForm::skinGalerieAufbauen(int tab, int group)
             });
         }
     });
-    QToolButton *b = dxRibbon->addAction(tab, group, a);
-    b->setObjectName(QStringLiteral("dxbtndxSkinChooserGalleryItem1"));
-    b->setPopupMode(QToolButton::InstantPopup);
+    menueKnopf(*dxRibbon, tab, group, a);
 }
 
 // "Nebenfenster anzeigen": the switches of the seven side panels.
@@ -407,9 +411,7 @@ void TVollMainForm::nebenfensterMenueAufbauen(int tab, int group)
         if (TVeskAction *s = aclMainForm->Find(QString::fromLatin1(n)))
             menu->addAction(s);
     a->setMenu(menu);
-    QToolButton *b = dxRibbon->addAction(tab, group, a);
-    b->setObjectName(QStringLiteral("dxbtndxrbNebenfensterAnzeigen"));
-    b->setPopupMode(QToolButton::InstantPopup);
+    menueKnopf(*dxRibbon, tab, group, a);
 }
 
 void TVollMainForm::dockPanelsAufbauen()
@@ -552,8 +554,7 @@ void TVollMainForm::befehleVerbinden()
         if (GlobalKfgObjekt && GlobalKfgObjekt->VorlagenZuordnung)
             VorlagenZuordnungErgaenzen(*GlobalKfgObjekt->VorlagenZuordnung);
         // The fonts made from the old display settings are made afresh.
-        if (GlobalFonts)
-            GlobalFonts->DeleteFonts();
+        MF->FkGeaendertAnzeigeFonts();
         MF->SetTB();
         MF->FkInitBib(true);
         AnzeigenNeuZeichnen();

@@ -228,7 +228,7 @@ void TVollMainForm::HistoryComboEingabezeileEnterDX()
     MFD->MacheEingabezeileBlock = false;
     const TEingabehilfeFont f = MFD->EingabehilfeFont;
     auto *bar = findChild<QToolBar *>(QStringLiteral("dxBarSpezialEingabehilfe"));
-    if (f != efGalatia && f != efSblGreek && f != efHebraeisch) {
+    if (f == efLateinisch) {
         if (MFD->Eingabehilfe)
             MFD->Eingabehilfe->EingabehilfeZuruecksetzen();
         if (bar)
