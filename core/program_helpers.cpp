@@ -161,17 +161,23 @@ bool IstSichererModulDateiname(const QString &Name)
     return true;
 }
 
+QString PersoenlicheModulDatei(const QString &Name)
+{
+    if (!IstSichererModulDateiname(Name))
+        return QString();
+    const QString pfad = platform::findPathCaseInsensitive(
+        platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
+    return !pfad.isEmpty() && QFileInfo(pfad).isFile() ? pfad : QString();
+}
+
 void SucheModulDatei(TAnzBib Werk, const QString &Name, bool &Extrahiert, QString &Pfad)
 {
     Pfad.clear();
     if (Werk == 0 || !IstSichererModulDateiname(Name))
         return;
-    const QString persoenlich = platform::findPathCaseInsensitive(
-        platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
-    if (!persoenlich.isEmpty() && QFileInfo(persoenlich).isFile()) {
-        Pfad = persoenlich;
+    Pfad = PersoenlicheModulDatei(Name);
+    if (!Pfad.isEmpty())
         return;
-    }
     IWerk *w = GlobalModulDateiZugriff.WerkZuSlot ? GlobalModulDateiZugriff.WerkZuSlot(Werk)
                                                   : nullptr;
     if (!w)

@@ -39,6 +39,9 @@ extern TModulDateiZugriff GlobalModulDateiZugriff;
 
 // A file name a module may ask for: relative, without "..".
 bool IstSichererModulDateiname(const QString &Name);
+// A module's file in the personal folder; empty when the name is not safe or
+// the file is not there.
+QString PersoenlicheModulDatei(const QString &Name);
 void SucheModulDatei(TAnzBib Werk, const QString &Name, bool &Extrahiert, QString &Pfad);
 bool LadeModulDateiInStream(const QString &Name, IWerk *Werk, QByteArray &Stream);
 bool LadeModulDateiInListe(const QString &Name, IWerk *Werk, QStringList &Liste);

@@ -6,7 +6,6 @@
 #include "bibhandler/handler/passage_helpers.h"
 #include "core/configuration_io.h"
 #include "core/program_helpers.h"
-#include "platform/paths.h"
 #include "core/ui/file_dialog.h"
 #include "shell/ui/analysis_hooks.h"
 #include "shell/ui/hymnal_hook.h"
@@ -23,7 +22,6 @@
 #include "shell/ui/text_display_widget.h"
 #include "core/vocabulary/last_error.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,16 +62,6 @@ bool TMainForm::FkSendAppInfo(TVerweisInfo &Info)
 
 namespace {
 
-// A file of the personal folder named by a reference; empty when there is none.
-QString imPersoenlichenOrdner(const QString &Name)
-{
-    if (!IstSichererModulDateiname(Name))
-        return QString();
-    const QString pfad = platform::findPathCaseInsensitive(
-        platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
-    return !pfad.isEmpty() && QFileInfo(pfad).isFile() ? pfad : QString();
-}
-
 // The file of a document reference as a full path: "D" in the personal
 // folder or its work, "d" (beside a passage) in the personal folder. A file that
 // is not there is reported, except to the side windows, which show nothing.
@@ -93,7 +81,7 @@ bool dokumentFinden(TMainForm &MF, TVerweisInfo &Info)
             || TVerweisFileInfo::IstFuerHtmlAnzeige(Info.FText)
             || TVerweisFileInfo::IstFuerKartenAnzeige(Info.FText))
             return true;
-        pfad = imPersoenlichenOrdner(Info.FText);
+        pfad = PersoenlicheModulDatei(Info.FText);
         IWerk *w = GlobalBibHandler && Info.St.U != 0 && Info.St.U != 255
                        ? GlobalBibHandler->Get_Werk(Info.St.U)
                        : nullptr;
@@ -114,7 +102,7 @@ bool dokumentFinden(TMainForm &MF, TVerweisInfo &Info)
             if (ZeigeUndLoescheFehler(MF.M))
                 return false;
         }
-        pfad = imPersoenlichenOrdner(Info.FText);
+        pfad = PersoenlicheModulDatei(Info.FText);
     }
     if (!pfad.isEmpty()) {
         Info.FText = pfad;
