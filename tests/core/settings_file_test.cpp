@@ -88,12 +88,14 @@ TEST(SettingsFile, DefaultsWrittenAndReadBack)
         for (int i = 0; i < kKfgBooleansAnzahl; ++i)
             EXPECT_EQ(back->GetBool(TKfgBooleans(i)), changed->GetBool(TKfgBooleans(i))) << i;
         for (int i = 0; i < kKfgIntegersAnzahl; ++i)
-            if (!KfgIntegersInfo[size_t(i)].Key.isEmpty())
+            if (!KfgIntegersInfo[size_t(i)].Key.isEmpty()) {
                 EXPECT_EQ(back->GetInt(TKfgIntegers(i)), changed->GetInt(TKfgIntegers(i))) << i;
+            }
         for (int i = 0; i < kKfgStringsAnzahl; ++i)
-            if (!KfgStringsInfo[size_t(i)].Key.isEmpty())
+            if (!KfgStringsInfo[size_t(i)].Key.isEmpty()) {
                 EXPECT_EQ(back->GetString(TKfgStrings(i)), changed->GetString(TKfgStrings(i)))
                     << i;
+            }
         // Writing the same values again gives the same file (the shared key
         // flips to the Boolean's text and back to the integer's on the way).
         writeBack(*back);

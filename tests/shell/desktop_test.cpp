@@ -239,6 +239,7 @@ TEST_F(Arbeitsflaeche, AnHtmlPageAndTheWindowAfterItComeBack)
     EXPECT_EQ(typen2, typen);
     EXPECT_TRUE(dialoge->Aufrufe.empty());
     for (TMDIChild *k : nachher)
-        if (auto *h = dynamic_cast<TWidgetHtml *>(k->Widget()))
+        if (auto *h = dynamic_cast<TWidgetHtml *>(k->Widget())) {
             EXPECT_TRUE(h->HTMLViewer->toPlainText().contains(QStringLiteral("Eine Seite")));
+        }
 }

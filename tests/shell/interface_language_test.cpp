@@ -200,8 +200,9 @@ TEST_F(Oberflaeche, TheDemonstrationsAreFoundWhenTheWorksLoad)
         ini(mitWerk());
         const QString ordner = QFileInfo(programm).absolutePath() + QLatin1Char('/')
                                + QString::fromUtf8(kVorfuehrungenOrdner);
-        if (mitOrdner)
+        if (mitOrdner) {
             ASSERT_TRUE(QDir().mkpath(ordner));
+        }
         starten();
         EXPECT_EQ(GlobalVerfuegbar[vfgVorfuehr], mitOrdner);
         QDir(ordner).removeRecursively();

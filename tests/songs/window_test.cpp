@@ -199,8 +199,9 @@ TEST_F(LiedFenster, TheContextMenuOffersViewCopyPrintSettingsAndPlayback)
                            "AcAKlein"}));
     // The entries are the window's own commands.
     for (QAction *a : menu->actions())
-        if (!a->isSeparator() && !a->menu())
+        if (!a->isSeparator() && !a->menu()) {
             EXPECT_EQ(a, l.Befehl(a->objectName())) << a->objectName().toStdString();
+        }
     emit l.customContextMenuRequested(QPoint(20, 20));
     EXPECT_TRUE(menu->isVisible());
     menu->close();

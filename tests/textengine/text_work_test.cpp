@@ -683,8 +683,9 @@ TEST_P(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
 {
     for (bool tafeln : {false, true}) {
         SCOPED_TRACE(tafeln ? "through the tables" : "masks worked out");
-        if (tafeln)
+        if (tafeln) {
             ASSERT_NO_FATAL_FAILURE(liesAusfuehrlich());
+        }
         struct Satz {
             int pos;
             QByteArray text;

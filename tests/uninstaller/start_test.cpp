@@ -1,5 +1,6 @@
 #include "installation_fixture.h"
 
+#include "core/program_state.h"
 #include "core/step_log.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/test_application.h"

@@ -1375,7 +1375,7 @@ void TWidgetTextverarbeitung::Formularerzeugen(uint8_t U, const QString &Teile,
 void TWidgetTextverarbeitung::UebernehmeTermine(const QString &Termin, uint8_t Typ)
 {
     try {
-        TermineUebernehmen(*TX, Termin, TTerminTexttyp(Typ <= tttRuR ? Typ : tttKath));
+        TermineUebernehmen(*TX, Termin, TTerminTexttyp(Typ <= tttRuR ? Typ : int(tttKath)));
     } catch (const ETXTextControl &e) {
         LoescheFehler();
         MeldungFehler(e.Meldung());
