@@ -478,6 +478,54 @@ TEST_P(BlockReaderWindow, ALargeFileReadsForwardThenBackAgain)
     bf.Done();
 }
 
+// The resident size of the mapping that holds `adresse`, in KiB.
+long residentKiB(const void *adresse)
+{
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const auto a = quintptr(adresse);
+    bool drin = false;
+    for (const QByteArray &zeile : f.readAll().split('\n')) {
+        const qsizetype strich = zeile.indexOf('-');
+        const qsizetype raum = zeile.indexOf(' ');
+        bool vonOk = false, bisOk = false;
+        const quintptr von = strich > 0 ? zeile.left(strich).toULongLong(&vonOk, 16) : 0;
+        const quintptr bis = raum > strich
+                                 ? zeile.mid(strich + 1, raum - strich - 1).toULongLong(&bisOk, 16)
+                                 : 0;
+        if (vonOk && bisOk)
+            drin = von <= a && a < bis;
+        else if (drin && zeile.startsWith("Rss:"))
+            return zeile.mid(4).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// One byte read from the middle of a file written at once maps little of it:
+// the page cache may hold such a file in 2 MiB pieces.
+TEST(MappedFile, OneReadMapsLittleOfTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LoescheFehler();
+    const int groesse = 6 * 1024 * 1024;
+    QByteArray data(groesse, '\0');
+    for (int i = 0; i < groesse; ++i)
+        data[i] = char(i * 7);
+    const QString name = dir.path() + QStringLiteral("/gross6.evt");
+    writeFile(name, data);
+    TFileBuffer bf;
+    ASSERT_TRUE(bf.Init(name, true));
+    const int p = 3 * 1024 * 1024 + 100;
+    bf.Positioniere(p);
+    ASSERT_EQ(bf.LiesByte(), uint8_t(data.at(p)));
+    ASSERT_NE(bf.Abbild(), nullptr);
+    const long kib = residentKiB(bf.Abbild());
+    ASSERT_GE(kib, 0);
+    EXPECT_LE(kib, 256);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWays, BlockReaderWindow, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &i) {
                              return i.param ? "Mapped" : "Read";

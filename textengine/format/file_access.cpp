@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 QString resolveFileName(const QString &Name)
@@ -77,6 +78,32 @@ bool openWithRetry(QFile &F, const QString &Name, QIODevice::OpenMode mode)
         }
     }
     return false;
+}
+
+// Maps a file for reading off the 2 MiB grid: where the page cache holds the
+// file in 2 MiB pieces (as it does after one large write), an aligned mapping
+// gets a whole piece mapped on its first touch, which a reader then holds.
+// Off the grid each touch maps 64 KiB, as for a file in small pieces.
+const uint8_t *abbilden(int fd, size_t Laenge, size_t &Abgebildet)
+{
+    constexpr size_t kGross = size_t(2) << 20, kVersatz = size_t(64) << 10;
+    static const size_t seite = size_t(std::max<long>(sysconf(_SC_PAGESIZE), 1));
+    Abgebildet = (Laenge + seite - 1) / seite * seite;
+    const size_t raum = Abgebildet + 2 * kGross;
+    void *r = mmap(nullptr, raum, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (r == MAP_FAILED)
+        return nullptr;
+    const auto anfang = uintptr_t(r);
+    const uintptr_t a = ((anfang + kGross - 1) & ~(uintptr_t(kGross) - 1)) + kVersatz;
+    void *m = mmap(reinterpret_cast<void *>(a), Laenge, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0);
+    if (m == MAP_FAILED) {
+        munmap(r, raum);
+        return nullptr;
+    }
+    // The reserve around the mapping goes back.
+    munmap(r, a - anfang);
+    munmap(reinterpret_cast<void *>(a + Abgebildet), anfang + raum - (a + Abgebildet));
+    return static_cast<const uint8_t *>(m);
 }
 
 enum class CopyOutcome { Copied, Skipped, Failed };
@@ -155,17 +182,20 @@ bool TFileBuffer::Init(const QString &Name, bool Abbilden)
     FOffen = true;
     Dateigroesse = Datei.size();
     // Mapped, the verse texts are read in place: no copies, no system calls.
-    if (Abbilden && Dateigroesse > 0)
-        FAbbild = Datei.map(0, Dateigroesse);
+    if (Abbilden && Dateigroesse > 0 && uint64_t(Dateigroesse) <= SIZE_MAX / 2)
+        FAbbild = abbilden(Datei.handle(), size_t(Dateigroesse), FAbbildLaenge);
     return true;
 }
 
 void TFileBuffer::Done()
 {
+    if (FAbbild)
+        munmap(const_cast<uint8_t *>(FAbbild), FAbbildLaenge);
     if (Datei.isOpen())
         Datei.close();
     FOffen = false;
     FAbbild = nullptr;
+    FAbbildLaenge = 0;
     FFreiAb = 0;
     FBlockStart = 0;
     FBlockLaenge = 0;

@@ -49,6 +49,7 @@ struct TFileBuffer {
     int64_t Dateigroesse = -1; // -1 when the file was not found
 
     TFileBuffer() = default;
+    ~TFileBuffer() { Done(); }
     TFileBuffer(const TFileBuffer &) = delete;
     TFileBuffer &operator=(const TFileBuffer &) = delete;
 
@@ -121,6 +122,7 @@ private:
     // The mapped file: the current block's bytes start at FBlockStart, of
     // which FBlockLaenge lie in the file.
     const uint8_t *FAbbild = nullptr;
+    size_t FAbbildLaenge = 0;
     int64_t FFreiAb = 0; // mapped pages before this were handed back
     int64_t FBlockStart = 0;
     int32_t FBlockLaenge = 0;
