@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -620,15 +621,23 @@ __attribute__((target(VESK_AVX512))) int64_t ganzeStuecke512(const uint8_t *q, i
                      _MM_HINT_T0);
     }
     const __m512i ende = _mm512_set1_epi8(char(kDateiendeByte));
-    // Without ohne29 the third test repeats the first.
-    const __m512i fallen = _mm512_set1_epi8(char(ohne29 ? kCodeZeilenumbruch : 0));
-    auto stueck = [&](int64_t i, uint32_t) __attribute__((target(VESK_AVX512))) {
-        const __m512i d = _mm512_xor_si512(_mm512_loadu_si512(q + i), masken.naechste());
-        _mm512_storeu_si512(z + i, d);
-        return uint64_t(_mm512_testn_epi8_mask(d, d) | _mm512_cmpeq_epi8_mask(d, ende)
-                        | _mm512_cmpeq_epi8_mask(d, fallen));
+    const __m512i fallen = _mm512_set1_epi8(char(kCodeZeilenumbruch));
+    // The vector units bound this walk: without ohne29 it tests for two bytes, not three.
+    auto stueck = [&](auto mit29) {
+        return [&](int64_t i, uint32_t) __attribute__((target(VESK_AVX512)))
+        {
+            const __m512i d = _mm512_xor_si512(_mm512_loadu_si512(q + i), masken.naechste());
+            _mm512_storeu_si512(z + i, d);
+            uint64_t treffer = _mm512_testn_epi8_mask(d, d) | _mm512_cmpeq_epi8_mask(d, ende);
+            if constexpr (decltype(mit29)::value)
+                treffer |= _mm512_cmpeq_epi8_mask(d, fallen);
+            return treffer;
+        };
     };
-    return stueckeLaufen<kStueckAvx512>(q, verfuegbar, platz, state, h, stueck);
+    return ohne29 ? stueckeLaufen<kStueckAvx512>(q, verfuegbar, platz, state, h,
+                                                 stueck(std::true_type{}))
+                  : stueckeLaufen<kStueckAvx512>(q, verfuegbar, platz, state, h,
+                                                 stueck(std::false_type{}));
 }
 #undef VESK_AVX512
 
