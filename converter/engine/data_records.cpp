@@ -182,6 +182,31 @@ void ffSecondsToTime(int32_t seconds, int &hours, int &minutes, int &secs)
     secs = seconds % 60;
 }
 
+size_t ffShortStringLength(const TffFieldDescriptor &f, const uint8_t *value)
+{
+    size_t n = value[0];
+    n = std::min<size_t>(n, f.length > 0 ? static_cast<size_t>(f.length - 1) : 0);
+    return f.units >= 0 ? std::min<size_t>(n, static_cast<size_t>(f.units)) : n;
+}
+
+size_t ffNullStringLength(const uint8_t *value, size_t most)
+{
+    const void *zero = std::memchr(value, 0, most);
+    return zero ? static_cast<size_t>(static_cast<const uint8_t *>(zero) - value) : most;
+}
+
+QString ffWideText(const uint8_t *value, size_t most)
+{
+    QString s;
+    for (size_t i = 0; i < most; ++i) {
+        const char16_t c = getU16(value + 2 * i);
+        if (c == 0)
+            break;
+        s += QChar(c);
+    }
+    return s;
+}
+
 bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record,
                   QByteArrayView &text)
 {
@@ -195,21 +220,13 @@ bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *recor
         text = QByteArrayView(p, 1);
         return true;
     case fftShortString:
-    case fftShortAnsiStr: {
-        // The length byte can never reach past the field or its units.
-        uint32_t n = static_cast<uint8_t>(p[0]);
-        n = std::min<uint32_t>(n, len ? len - 1 : 0);
-        if (f.units >= 0)
-            n = std::min<uint32_t>(n, static_cast<uint32_t>(f.units));
-        text = QByteArrayView(p + 1, n);
+    case fftShortAnsiStr:
+        text = QByteArrayView(p + 1, qsizetype(ffShortStringLength(f, record + f.offset)));
         return true;
-    }
     case fftNullString:
-    case fftNullAnsiStr: {
-        const void *zero = std::memchr(p, 0, len);
-        text = QByteArrayView(p, zero ? static_cast<const char *>(zero) - p : len);
+    case fftNullAnsiStr:
+        text = QByteArrayView(p, qsizetype(ffNullStringLength(record + f.offset, len)));
         return true;
-    }
     default:
         return false;
     }
@@ -307,16 +324,10 @@ TffFieldValue ffDecodeField(const TffDataDictionary &dict, int field, const uint
         v.bytes = text.toByteArray();
         break;
     }
-    case fftWideString: {
-        uint32_t n = 0;
-        while (2 * n + 1 < len && getU16(p + 2 * n) != 0)
-            ++n;
+    case fftWideString:
         v.kind = TffFieldValue::Text16;
-        v.text.resize(n);
-        for (uint32_t i = 0; i < n; ++i)
-            v.text[i] = QChar(getU16(p + 2 * i));
+        v.text = ffWideText(p, len / 2);
         break;
-    }
     default:
         if (ffIsBlobType(f.type)) {
             v.kind = TffFieldValue::BlobNumber;

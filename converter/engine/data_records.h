@@ -69,6 +69,14 @@ struct TffFieldValue {
     QString text;               // Text16
 };
 
+// The characters after a short string's length byte, which never reach past
+// the field or its units.
+size_t ffShortStringLength(const TffFieldDescriptor &f, const uint8_t *value);
+// The characters of a zero-ended 8-bit string, at most `most`.
+size_t ffNullStringLength(const uint8_t *value, size_t most);
+// A wide string up to its zero, at most `most` characters.
+QString ffWideText(const uint8_t *value, size_t most);
+
 // The stored characters of an 8-bit text field (char and string types), in
 // place; false for null fields and other types.
 bool ffFieldText8(const TffDataDictionary &dict, int field, const uint8_t *record,

@@ -1,5 +1,6 @@
 #include "converter/engine/index_compare.h"
 
+#include "converter/engine/data_records.h"
 #include "converter/engine/engine_errors.h"
 #include "core/byte_order.h"
 #include "core/code_pages.h"
@@ -43,43 +44,16 @@ size_t cut(size_t n, int32_t prefixChars)
     return prefixChars > 0 ? std::min(n, static_cast<size_t>(prefixChars)) : n;
 }
 
-// The stored characters of a short string (length byte first).
-size_t shortLength(const TffFieldDescriptor &f, const uint8_t *p)
-{
-    size_t n = p[0];
-    n = std::min<size_t>(n, f.length > 0 ? static_cast<size_t>(f.length - 1) : 0);
-    return f.units >= 0 ? std::min<size_t>(n, static_cast<size_t>(f.units)) : n;
-}
-
-// The characters of a zero-ended string, at most `most`.
-size_t nullLength(const uint8_t *p, size_t most)
-{
-    const void *zero = std::memchr(p, 0, most);
-    return zero ? static_cast<size_t>(static_cast<const uint8_t *>(zero) - p) : most;
-}
-
 // The compared characters of an 8-bit string: after the length byte of a
 // short string, up to the zero of a zero-ended one.
 QByteArrayView text8(const TffFieldDescriptor &f, const uint8_t *p, size_t len, int32_t prefixChars)
 {
     const auto *c = reinterpret_cast<const char *>(p);
     if (f.type == fftShortString || f.type == fftShortAnsiStr)
-        return {c + 1, qsizetype(cut(shortLength(f, p), prefixChars))};
+        return {c + 1, qsizetype(cut(ffShortStringLength(f, p), prefixChars))};
     const size_t most =
         cut(std::min(len, static_cast<size_t>(std::max<int32_t>(f.units, 0))), prefixChars);
-    return {c, qsizetype(nullLength(p, most))};
-}
-
-QString wideText(const uint8_t *p, size_t units)
-{
-    QString s;
-    for (size_t i = 0; i < units; ++i) {
-        const char16_t c = getU16(p + 2 * i);
-        if (c == 0)
-            break;
-        s += QChar(c);
-    }
-    return s;
+    return {c, qsizetype(ffNullStringLength(p, most))};
 }
 
 double extendedValue(const uint8_t *p)
@@ -110,7 +84,7 @@ int ffCompareFieldValues(const TffFieldDescriptor &f, const uint8_t *a, const ui
         return compareLocale(QString(QChar(getU16(a))), QString(QChar(getU16(b))), ignoreCase);
     case fftWideString: {
         const size_t units = cut(len / 2, prefixChars);
-        return compareLocale(wideText(a, units), wideText(b, units), ignoreCase);
+        return compareLocale(ffWideText(a, units), ffWideText(b, units), ignoreCase);
     }
     case fftByte:
         return order(a[0], b[0]);
