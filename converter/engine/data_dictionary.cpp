@@ -128,6 +128,28 @@ bool sameName(QStringView a, QStringView b)
     return true;
 }
 
+// Two items with the same name are refused with `code`, naming the later one.
+template<typename Items>
+void refuseRepeatedNames(const Items &items, int code, const QString &table)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (sameName(items[i].name, items[j].name))
+                ffRaise(code, {table, items[j].name});
+}
+
+// A record's length: its data (at least 8 bytes) and a null flag per field.
+int64_t recordLengthOf(int64_t dataLength, size_t fields)
+{
+    return std::max<int64_t>(dataLength, 8) + (static_cast<int64_t>(fields) + 7) / 8;
+}
+
+// A block holds its header and at least one record.
+bool fitsBlock(int64_t recordLength, uint32_t blockSize)
+{
+    return recordLength <= static_cast<int64_t>(blockSize) - 36;
+}
+
 // Length in bytes of the fixed-size types; 0 for sized ones.
 int32_t fixedLength(TffFieldType t)
 {
@@ -255,7 +277,7 @@ int TffDataDictionary::autoIncField() const
 
 int32_t TffDataDictionary::recordLength() const
 {
-    return std::max<int32_t>(dataLength_, 8) + (fieldCount() + 7) / 8;
+    return static_cast<int32_t>(recordLengthOf(dataLength_, fields_.size()));
 }
 
 bool TffDataDictionary::isFieldNull(int i, const uint8_t *record) const
@@ -396,9 +418,7 @@ void TffDataDictionary::ReadFromStream(QByteArrayView stream)
     for (const auto &f : fields)
         if (static_cast<int64_t>(f.offset) + f.length > dataLength)
             ffRaise(msgRecordTooLong, {tableName_});
-    const int64_t recLen = std::max<int64_t>(dataLength, 8)
-                           + (static_cast<int64_t>(fields.size()) + 7) / 8;
-    if (recLen > static_cast<int64_t>(files.front().blockSize) - 36)
+    if (!fitsBlock(recordLengthOf(dataLength, fields.size()), files.front().blockSize))
         ffRaise(msgRecordTooLong, {tableName_});
     enciphered_ = enciphered;
     files_ = std::move(files);
@@ -633,7 +653,7 @@ void TffDataDictionary::CheckValid()
 {
     if (fields_.empty())
         ffRaise(323, {tableName_});
-    if (recordLength() > static_cast<int32_t>(files_.front().blockSize) - 36)
+    if (!fitsBlock(recordLengthOf(dataLength_, fields_.size()), files_.front().blockSize))
         ffRaise(msgRecordTooLong, {tableName_});
     if (indexes_.size() > kMaxIndexes)
         ffRaise(82, {tableName_});
@@ -648,14 +668,8 @@ void TffDataDictionary::CheckValid()
                 ffRaise(324, {tableName_, QString::number(f)});
         id.keyLength = compositeKeyLength(id.keyFields);
     }
-    for (size_t i = 0; i < fields_.size(); ++i)
-        for (size_t j = i + 1; j < fields_.size(); ++j)
-            if (sameName(fields_[i].name, fields_[j].name))
-                ffRaise(341, {tableName_, fields_[j].name});
-    for (size_t i = 0; i < indexes_.size(); ++i)
-        for (size_t j = i + 1; j < indexes_.size(); ++j)
-            if (sameName(indexes_[i].name, indexes_[j].name))
-                ffRaise(342, {tableName_, indexes_[j].name});
+    refuseRepeatedNames(fields_, 341, tableName_);
+    refuseRepeatedNames(indexes_, 342, tableName_);
 }
 
 QByteArray TffDataDictionary::WriteToStream()
