@@ -224,6 +224,17 @@ uint32_t TffSrCursor::indexRoot()
     return ffGetIndexHeader(fi, h.indexHeaderBlock).root(static_cast<uint32_t>(index_));
 }
 
+bool TffSrCursor::startAtEdge(bool leftmost)
+{
+    path_.clear();
+    entered_.clear();
+    const uint32_t root = indexRoot();
+    if (root == kNoBlock)
+        return false;
+    descend(root, leftmost);
+    return true;
+}
+
 void TffSrCursor::descend(uint32_t start, bool leftmost)
 {
     uint32_t number = start;
@@ -254,12 +265,8 @@ bool TffSrCursor::nextKey(uint64_t &refNr)
     if (state_ == State::AfterLast)
         return false;
     if (state_ == State::BeforeFirst || path_.empty()) {
-        path_.clear();
-        entered_.clear();
-        const uint32_t root = indexRoot();
-        if (root == kNoBlock)
+        if (!startAtEdge(true))
             return false;
-        descend(root, true);
     } else {
         PathLevel &bottom = path_.back();
         const TffIndexPageView p = page(bottom.page);
@@ -289,12 +296,8 @@ bool TffSrCursor::priorKey(uint64_t &refNr)
     if (state_ == State::BeforeFirst)
         return false;
     if (state_ == State::AfterLast || path_.empty()) {
-        path_.clear();
-        entered_.clear();
-        const uint32_t root = indexRoot();
-        if (root == kNoBlock)
+        if (!startAtEdge(false))
             return false;
-        descend(root, false);
     } else {
         PathLevel &bottom = path_.back();
         const TffIndexPageView p = page(bottom.page);

@@ -113,6 +113,8 @@ private:
     int stepRecord(uint8_t *buffer, bool forward);
     // The root page of the cursor's index, or kNoBlock where there is none.
     uint32_t indexRoot();
+    // A new path to the first key (`leftmost`) or the last; false when the index is empty.
+    bool startAtEdge(bool leftmost);
     void descend(uint32_t page, bool leftmost);
     uint32_t subtreeAfter(const TffIndexPageView &page, int64_t entry) const;
     TffIndexPageView page(uint32_t number);
