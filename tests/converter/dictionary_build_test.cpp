@@ -14,14 +14,6 @@
 
 namespace {
 
-void addAddressFields(TffDataDictionary &d)
-{
-    for (int i = 1; i <= 10; ++i)
-        d.AddField(QStringLiteral("Feld%1").arg(i), {}, nullptr, false, 50, 0, fftShortAnsiStr);
-    for (int i = 1; i <= 10; ++i)
-        d.AddField(QStringLiteral("Markierung%1").arg(i), {}, nullptr, false, 0, 0, fftBoolean);
-}
-
 TEST(DictionaryBuildTest, StreamIsTheStoredFormOfTheTablesFiles)
 {
     // The test writer makes its streams from the file layout on its own; a
@@ -32,7 +24,9 @@ TEST(DictionaryBuildTest, StreamIsTheStoredFormOfTheTablesFiles)
     design.extraIndexes = {{"ByName", 51 + 51 + 1, {{1, "Text"}, {2, ""}}, false},
                            {"Routine", 12, {}, true}};
     TffDataDictionary d;
-    addAddressFields(d);
+    for (const tw::Field &f : design.fields)
+        d.AddField(QString::fromLatin1(f.name), {}, nullptr, false, f.units, 0,
+                   TffFieldType(f.type));
     EXPECT_EQ(d.AddFile(QStringLiteral("BLOB File"), QStringLiteral("BLB"), 4096, kFileTypeBlob),
               1);
     d.AddIndex(QStringLiteral("ByName"), {}, false, true, true, {QStringLiteral("Text"), {}},

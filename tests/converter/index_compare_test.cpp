@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 namespace {
 
