@@ -72,13 +72,13 @@ bool readPassFile(const QString &N, std::vector<PassZeile> &zeilen)
     return true;
 }
 
-QString threeNumbers(int32_t a, int32_t b, int32_t c)
-{
-    return QString::number(a) + QLatin1Char(' ') + QString::number(b) + QLatin1Char(' ')
-           + QString::number(c) + QLatin1Char(' ');
-}
-
 } // namespace
+
+QString threeNumbers(int32_t B, int32_t K, int32_t V)
+{
+    return QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ')
+           + QString::number(V) + QLatin1Char(' ');
+}
 
 // --- life cycle ---------------------------------------------------------------
 

@@ -192,5 +192,8 @@ private:
     int32_t FDkFuer = -1;
 };
 
+// "B K V " for the log lines about pass files.
+QString threeNumbers(int32_t B, int32_t K, int32_t V);
+
 // Logs "BAX-Fehler:" with the pending error and S; true when one is set.
 bool BaxFehlerMelden(const QString &S);

@@ -26,12 +26,6 @@ QByteArray numbersLine(int B, int K, int V, int32_t Pos)
     return z;
 }
 
-QString threeNumbers(int B, int K, int V)
-{
-    return QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ')
-           + QString::number(V) + QLatin1Char(' ');
-}
-
 uint8_t asByte(int32_t n) { return uint8_t(std::clamp(n, 0, 255)); }
 
 // Reads every numbers line of a pass file.
