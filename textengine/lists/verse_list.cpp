@@ -4,7 +4,6 @@
 #include "textengine/format/bib_stream.h"
 #include "core/vocabulary/last_error.h"
 #include "textengine/format/verse_index.h"
-#include "textengine/works/work_repository.h"
 
 #include <algorithm>
 #include <bit>
