@@ -80,6 +80,12 @@ bool openWithRetry(QFile &F, const QString &Name, QIODevice::OpenMode mode)
     return false;
 }
 
+size_t seitenGroesse()
+{
+    static const size_t s = size_t(std::max<long>(sysconf(_SC_PAGESIZE), 1));
+    return s;
+}
+
 // Maps a file for reading off the 2 MiB grid: where the page cache holds the
 // file in 2 MiB pieces (as it does after one large write), an aligned mapping
 // gets a whole piece mapped on its first touch, which a reader then holds.
@@ -87,7 +93,7 @@ bool openWithRetry(QFile &F, const QString &Name, QIODevice::OpenMode mode)
 const uint8_t *abbilden(int fd, size_t Laenge, size_t &Abgebildet)
 {
     constexpr size_t kGross = size_t(2) << 20, kVersatz = size_t(64) << 10;
-    static const size_t seite = size_t(std::max<long>(sysconf(_SC_PAGESIZE), 1));
+    const size_t seite = seitenGroesse();
     Abgebildet = (Laenge + seite - 1) / seite * seite;
     const size_t raum = Abgebildet + 2 * kGross;
     void *r = mmap(nullptr, raum, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -248,7 +254,7 @@ void TFileBuffer::setzeBlock(int64_t start)
 void TFileBuffer::freigebenVor(int64_t Pos)
 {
     constexpr int64_t kAbstand = int64_t(512) << 10;
-    static const int64_t seite = std::max<long>(sysconf(_SC_PAGESIZE), 1);
+    const auto seite = int64_t(seitenGroesse());
     if (Pos < FFreiAb) {
         FFreiAb = Pos - Pos % seite;
         return;
