@@ -576,6 +576,19 @@ struct MaskenAusTafeln512 {
         p1 = _mm512_loadu_si512(&T.Potenz[k0 + 1 + 32]);
         schritt = _mm512_set1_epi16(short(T.Potenz[kStueckAvx512]));
     }
+    // The table lines of the first piece of a record starting from `state`,
+    // which the constructor waits for.
+    std::array<const void *, 7> voraus(uint32_t state) const
+    {
+        const uint32_t kf = T.platz(state & 0xFFFF);
+        return {&T.Summe[kf],
+                &T.Summe[kf + 32],
+                &T.Summe[kf + 64],
+                &T.Potenz[kf],
+                &T.Potenz[kf + 32],
+                &T.Potenz[kf + 64],
+                &T.Potenz[(0u - kf) & 0x3FFF]};
+    }
     __attribute__((target(VESK_AVX512))) __m512i naechste()
     {
         if (s >= &T.Summe[MaskenTafeln::kZyklus]) {
@@ -610,16 +623,9 @@ __attribute__((target(VESK_AVX512))) int64_t ganzeStuecke512(const uint8_t *q, i
                                                              const MaskenTafeln &Tafeln)
 {
     MaskenAusTafeln512 masken(Tafeln, state);
-    if (h.inhalt >= 0) {
-        // The first piece's table lines, which the constructor waits for.
-        const uint32_t kf = Tafeln.platz(h.folgeZustand & 0xFFFF);
-        for (int j = 0; j <= kStueckAvx512; j += 32) {
-            _mm_prefetch(reinterpret_cast<const char *>(&Tafeln.Summe[kf + j]), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char *>(&Tafeln.Potenz[kf + j]), _MM_HINT_T0);
-        }
-        _mm_prefetch(reinterpret_cast<const char *>(&Tafeln.Potenz[(0u - kf) & 0x3FFF]),
-                     _MM_HINT_T0);
-    }
+    if (h.inhalt >= 0)
+        for (const void *a : masken.voraus(h.folgeZustand))
+            _mm_prefetch(static_cast<const char *>(a), _MM_HINT_T0);
     const __m512i ende = _mm512_set1_epi8(char(kDateiendeByte));
     const __m512i fallen = _mm512_set1_epi8(char(kCodeZeilenumbruch));
     // The vector units bound this walk: without ohne29 it tests for two bytes, not three.
