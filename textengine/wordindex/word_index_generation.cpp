@@ -990,7 +990,7 @@ void TBawTextObjekt::VersWoerterU(int Pass, TTextUni &Daten, const TStelle &St,
     TBawGenData &g = *BawData;
     try {
         if (g.Kon.Flags & (1u << 11)) {
-            const QString rest = schriftAuswahl<QString>(Daten.AlsString(), g.Kon.TTyp == 15);
+            const QString rest = schriftAuswahl<QString>(Daten.Text(), g.Kon.TTyp == 15);
             Daten.Leeren();
             Daten.StringAnhaengen(rest);
         }
