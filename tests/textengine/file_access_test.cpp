@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace {
 
 void writeFile(const QString &name, const QByteArray &data)
@@ -487,14 +489,8 @@ long residentKiB(const void *adresse)
     const auto a = quintptr(adresse);
     bool drin = false;
     for (const QByteArray &zeile : f.readAll().split('\n')) {
-        const qsizetype strich = zeile.indexOf('-');
-        const qsizetype raum = zeile.indexOf(' ');
-        bool vonOk = false, bisOk = false;
-        const quintptr von = strich > 0 ? zeile.left(strich).toULongLong(&vonOk, 16) : 0;
-        const quintptr bis = raum > strich
-                                 ? zeile.mid(strich + 1, raum - strich - 1).toULongLong(&bisOk, 16)
-                                 : 0;
-        if (vonOk && bisOk)
+        unsigned long long von = 0, bis = 0;
+        if (std::sscanf(zeile.constData(), "%llx-%llx", &von, &bis) == 2)
             drin = von <= a && a < bis;
         else if (drin && zeile.startsWith("Rss:"))
             return zeile.mid(4).trimmed().split(' ').value(0).toLong();
