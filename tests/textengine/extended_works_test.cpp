@@ -30,6 +30,22 @@ QStringList gezaehlteWoerter(const TBawGenData &g)
     return woerter;
 }
 
+// The words a first pass counts in one verse of `text`, with a fresh
+// generator state that `einrichten` sets up.
+template<class Werk, class Einrichten>
+QStringList ersterPassWoerter(Werk &w, const QByteArray &text, Einrichten einrichten)
+{
+    w.BawData = std::make_unique<TBawGenData>();
+    TBawGenData &g = *w.BawData;
+    g.Pass = 1;
+    g.MinWortLen = 1;
+    einrichten(g);
+    auto t = std::make_unique<TTextAnsi>();
+    t->AnsiStringAnhaengen(text);
+    w.VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
+    return gezaehlteWoerter(g);
+}
+
 // Short names the reference helpers compare with.
 const std::map<uint8_t, QString> kNamen = {{1, QStringLiteral("Ruth")},
                                            {2, QStringLiteral("2.Mose")}};
@@ -686,11 +702,6 @@ TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
     TBibDesc d = baue(QStringLiteral("Konk"));
     auto w = oeffne<TestExt>(dir.path(), d);
     ASSERT_TRUE(w);
-    auto verse = [](const QByteArray &s) {
-        auto t = std::make_unique<TTextAnsi>();
-        t->AnsiStringAnhaengen(s);
-        return t;
-    };
     const QByteArray z = QByteArray(1, char(15)) + 'Z';
     const QByteArray q = QByteArray(1, char(15)) + 'Q';
     const QByteArray n = QByteArray(1, char(1));
@@ -727,16 +738,11 @@ TEST_F(ExtendedWorks, IndexWordsOfMarkupConcordances)
          {QStringLiteral("joh 3,16"), QStringLiteral("mk 1")}},
     };
     for (const Row &r : rows) {
-        w->BawData = std::make_unique<TBawGenData>();
-        TBawGenData &g = *w->BawData;
-        g.Pass = 1;
-        g.MinWortLen = 1;
-        g.Kon.TTyp = r.ttyp;
-        g.Kon.Flags = r.flags;
-        g.Kon.Auszeichnung = {'&', r.kennung};
-        auto t = verse(r.text);
-        w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
-        const QStringList woerter = gezaehlteWoerter(g);
+        const QStringList woerter = ersterPassWoerter(*w, r.text, [&](TBawGenData &g) {
+            g.Kon.TTyp = r.ttyp;
+            g.Kon.Flags = r.flags;
+            g.Kon.Auszeichnung = {'&', r.kennung};
+        });
         EXPECT_EQ(woerter, r.woerter) << int(r.ttyp) << " " << r.text.toStdString();
     }
     w->BawData.reset();
@@ -749,17 +755,12 @@ TEST_F(ExtendedWorks, EveryRunOfALemmaIndexStartsAtTheFirstLine)
     TBibDesc d = baue(QStringLiteral("Lemma"));
     auto w = oeffne<TestExt>(dir.path(), d);
     ASSERT_TRUE(w);
-    auto t = std::make_unique<TTextAnsi>();
-    t->AnsiStringAnhaengen("Sie gingen");
     for (int lauf = 0; lauf < 2; ++lauf) {
-        w->BawData = std::make_unique<TBawGenData>();
-        TBawGenData &g = *w->BawData;
-        g.Pass = 1;
-        g.MinWortLen = 1;
-        g.Kon.TTyp = 17;
-        g.Lemmaliste = {QStringLiteral("001/001/001 sie gehen"), QStringLiteral("001/001/002 x")};
-        w->VersWoerterA(1, *t, TStelle::Create(1, 1, 1, 1), kStelleUndefiniert);
-        const QStringList woerter = gezaehlteWoerter(g);
+        const QStringList woerter = ersterPassWoerter(*w, "Sie gingen", [](TBawGenData &g) {
+            g.Kon.TTyp = 17;
+            g.Lemmaliste = {QStringLiteral("001/001/001 sie gehen"),
+                            QStringLiteral("001/001/002 x")};
+        });
         EXPECT_EQ(woerter, (QStringList{QStringLiteral("gehen"), QStringLiteral("sie")}))
             << "run " << lauf;
     }
