@@ -36,13 +36,6 @@ bool writeWholeFile(const QString &fileName, const char *data, qint64 size)
     return out.commit();
 }
 
-QString stripTrailingDelimiters(QString p)
-{
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p;
-}
-
 QString canonicalOrAbsolute(const QString &path)
 {
     const QFileInfo fi(path);
@@ -241,11 +234,18 @@ bool IsDirectory(const QString &path)
     return !path.isEmpty() && QFileInfo(platform::normalizeSeparators(path)).isDir();
 }
 
+QString WithoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
 bool ForceDirectory(const QString &path)
 {
     if (path.isEmpty())
         return true;
-    const QString p = stripTrailingDelimiters(platform::normalizeSeparators(path));
+    const QString p = WithoutTrailingSlash(platform::normalizeSeparators(path));
     if (p == u"/" || QFileInfo(p).isDir())
         return true;
     const qsizetype slash = p.lastIndexOf(u'/');
@@ -265,7 +265,7 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
     const QString found = platform::findPathCaseInsensitive(start);
     if (found.isEmpty() || !QFileInfo(found).isDir())
         return;
-    start = stripTrailingDelimiters(found);
+    start = WithoutTrailingSlash(found);
     QSet<QString> visited{canonicalOrAbsolute(start)};
     findFilesIn(start, mask, list, visited, intoLinkedFolders);
 }

@@ -11,13 +11,6 @@
 
 namespace {
 
-QString withoutTrailingDelimiter(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 QString join(const QString &folder, const QString &name)
 {
     return folder.isEmpty() ? QString() : folder + u'/' + name;
@@ -97,13 +90,12 @@ std::unique_ptr<TKnfData> ProgrammOrdnerSetzen(TGlobal &State,
         winFolder = std::make_shared<TWinFolder>();
     const TTavroFolder tavroFolder(winFolder);
 
-    const QString exe = withoutTrailingDelimiter(QFileInfo(State.ExeDatei).absolutePath());
+    const QString exe = WithoutTrailingSlash(QFileInfo(State.ExeDatei).absolutePath());
     F.SetFolder(vt1Exe, exe);
-    const QString appData = withoutTrailingDelimiter(tavroFolder.AnwendungsdatenTavro(exe));
+    const QString appData = WithoutTrailingSlash(tavroFolder.AnwendungsdatenTavro(exe));
     F.SetFolder(vt1MyAppData, appData);
 
-    const QString parIni = withoutTrailingDelimiter(
-        platform::normalizeSeparators(F.Get_V(vt1ParIni)));
+    const QString parIni = WithoutTrailingSlash(platform::normalizeSeparators(F.Get_V(vt1ParIni)));
     F.SetFolder(vt1ParIni, parIni);
     QString ini = parIni.isEmpty() ? exe : parIni;
     State.UseAppData = false;
@@ -118,17 +110,17 @@ std::unique_ptr<TKnfData> ProgrammOrdnerSetzen(TGlobal &State,
     auto kfg = std::make_unique<TKnfData>(ini);
     State.SetKfg(kfg.get());
     // The object has followed a redirection of the settings folder.
-    F.SetFolder(vt2Ini, withoutTrailingDelimiter(kfg->IniDirectory()));
+    F.SetFolder(vt2Ini, WithoutTrailingSlash(kfg->IniDirectory()));
     State.IniDatei = kfg->IniFilename();
 
     F.SetFolder(vt2FontSrc, join(exe, QStringLiteral("Fonts")));
     // Private to the user: a shared temporary folder is open to other users' links.
-    const QString temp = withoutTrailingDelimiter(platform::privateTempFolder());
+    const QString temp = WithoutTrailingSlash(platform::privateTempFolder());
     F.SetFolder(vt2Temp, temp);
     F.SetFolder(vt2FontWork, join(appData, QStringLiteral("Fonts")));
     F.SetFolder(vt3MyKompData, join(appData, QStringLiteral("KompData")));
-    F.SetFolder(vt3MyPersonal, join(withoutTrailingDelimiter(winFolder->Anwenderdaten()),
-                                    QStringLiteral("Tavro")));
+    F.SetFolder(vt3MyPersonal,
+                join(WithoutTrailingSlash(winFolder->Anwenderdaten()), QStringLiteral("Tavro")));
     F.SetFolder(vt3OnlineI, temp.isEmpty() ? QString() : temp + QStringLiteral("/Online/"));
     F.SetFolder(vt3ZielPrg, exe);
     F.SetFolder(vt3KompProg, join(exe, QStringLiteral("KompProg")));

@@ -28,13 +28,6 @@ std::unique_ptr<TKnfData> GlobalKfgObjekt;
 
 namespace {
 
-QString withoutTrailingSlash(QString s)
-{
-    while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
-        s.chop(1);
-    return s;
-}
-
 // Appends a delimiter unless the text ends with one, then the name.
 QString appendName(const QString &ordner, const QString &name)
 {
@@ -146,7 +139,7 @@ void ProgrammParameterStart(const QStringList &Argumente)
             GlobalVerfuegbar[vfgWindowsNT] = false;
         else if (par != QLatin1String(kNewInstanceParameter) && !isSwitch(par))
             GlobalState.F->SetFolder(vt1ParIni,
-                                     withoutTrailingSlash(platform::normalizeSeparators(par)));
+                                     WithoutTrailingSlash(platform::normalizeSeparators(par)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "uninstaller/deinstall_ops.h"
 
+#include "core/file_utils.h"
 #include "core/single_instance.h"
 #include "platform/settings_store.h"
 #include "platform/special_folders.h"
@@ -49,13 +50,6 @@ bool waitGone(int64_t id, int ms)
 }
 
 } // namespace
-
-QString WithoutTrailingSlash(QString Pfad)
-{
-    while (Pfad.size() > 1 && Pfad.endsWith(u'/'))
-        Pfad.chop(1);
-    return Pfad;
-}
 
 bool DeinstallFileExists(const QString &Datei)
 {

@@ -60,9 +60,6 @@ int64_t FindProcessIdByExeName(const QString &Text, const QString &ProcRoot = QS
 // `GraceMs`.
 void KillProcess(int64_t Id, int GraceMs = 3000);
 
-// The path without trailing "/"; the root stays "/".
-QString WithoutTrailingSlash(QString Pfad);
-
 // True for an existing file or link (not a folder).
 bool DeinstallFileExists(const QString &Datei);
 bool DeinstallDirExists(const QString &Ordner);
