@@ -210,12 +210,9 @@ bool LadeModulDateiInStream(const QString &Name, IWerk *Werk, QByteArray &Stream
 {
     if (!IstSichererModulDateiname(Name))
         return false;
-    const QString persoenlich = platform::findPathCaseInsensitive(
-        platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
-    if (!ordner(vt5Personal).isEmpty() && !persoenlich.isEmpty()
-        && QFileInfo(persoenlich).isFile()) {
-        QFile f(persoenlich);
-        if (f.open(QIODevice::ReadOnly)) {
+    if (!ordner(vt5Personal).isEmpty()) {
+        QFile f(PersoenlicheModulDatei(Name));
+        if (!f.fileName().isEmpty() && f.open(QIODevice::ReadOnly)) {
             Stream = f.readAll();
             return true;
         }
