@@ -1,6 +1,7 @@
 #include "core/message_dialogs.h"
 
 #include "core/di_container.h"
+#include "core/language.h"
 #include "core/step_log.h"
 #include "core/vocabulary/engine_hooks.h"
 #include "core/vocabulary/last_error.h"
@@ -131,6 +132,16 @@ QString SprachtextFormat(const QString &Format, const QStringList &Args)
 QString SprachtextFormat(const QString &Format, const QString &Arg)
 {
     return SprachtextFormat(Format, QStringList{Arg});
+}
+
+QString FehlermeldungMitText(int32_t Nr, const QString &Text)
+{
+    QString format = TLang::HoleStringW(errorMessageTextNumber(Nr));
+    if (format.isEmpty())
+        format = defaultErrorMessage(Nr);
+    if (format.isEmpty())
+        return Text;
+    return SprachtextFormat(format, Text);
 }
 
 int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded,

@@ -109,6 +109,10 @@ void TaskDialogHilfeAufrufen(int HelpCtx, const QString &HelpTopic);
 // that does not fit its arguments cannot break a message.
 QString SprachtextFormat(const QString &Format, const QStringList &Args);
 QString SprachtextFormat(const QString &Format, const QString &Arg);
+// The message of error Nr from the language table (the shipped German text
+// while there is none), filled with Text; Text itself for an error without
+// a message.
+QString FehlermeldungMitText(int32_t Nr, const QString &Text);
 
 // --- Messages
 int ZeigeMeldung(QObject *Owner, int Kind, int HelpCtx, const QString &Expanded,

@@ -43,17 +43,6 @@ void freeStores()
     GlobalThemenListe = nullptr;
 }
 
-// The message of error n, filled with the error text.
-QString loadErrorMessage(int32_t n, const QString &text)
-{
-    QString format = TLang::HoleStringW(errorMessageTextNumber(n));
-    if (format.isEmpty())
-        format = defaultErrorMessage(n);
-    if (format.isEmpty())
-        return text;
-    return SprachtextFormat(format, text);
-}
-
 } // namespace
 
 QString NotizenVerzeichnis()
@@ -109,7 +98,8 @@ void NotizenLaden(QObject *Form)
             GlobalThemenNotizen->Import(datei);
         if (HoleFehler() != 0) {
             const int32_t n = HoleFehler();
-            SetzeFehlerMitText(feNotizenLadefehler, loadErrorMessage(n, GlobalFehlerText.get()));
+            SetzeFehlerMitText(feNotizenLadefehler,
+                               FehlermeldungMitText(n, GlobalFehlerText.get()));
             ZeigeUndLoescheFehler(Form);
         } else {
             GlobalNotizen = GlobalThemenNotizen;

@@ -174,11 +174,7 @@ int MainBlock(QApplication &App, const QStringList &Argumente, const QString &Pr
         // going on with the defaults would overwrite the user's settings.
         // The language is chosen in the settings, so its table may not be read yet.
         SchliesseSplash();
-        const int32_t nr = errorMessageTextNumber(e.Nr());
-        QString text = TLang::HoleStringW(nr);
-        if (text.isEmpty() || text == QStringLiteral("[%1]").arg(nr))
-            text = defaultErrorMessage(e.Nr());
-        MeldungFehler(SprachtextFormat(text, e.Datei()));
+        MeldungFehler(FehlermeldungMitText(e.Nr(), e.Datei()));
         lauf.Ende();
         return 1;
     } catch (...) {
