@@ -56,12 +56,13 @@ void TFrameWidgetBase::SetWgTitel(const QString &Titel, bool Docked)
 }
 
 QMenu *TFrameWidgetBase::ActionlistPopup(TActionList *L, TActiveContainerTyp Art,
-                                         const QString &Name)
+                                         const QString &Name, bool AlleBefehle)
 {
     auto *m = new QMenu(this);
     m->setObjectName(Name);
-    for (TVeskAction *a : L->Actions)
-        m->addAction(a);
+    if (AlleBefehle)
+        for (TVeskAction *a : L->Actions)
+            m->addAction(a);
     connect(m, &QMenu::aboutToShow, this, [this, L, Art] {
         SetzeActionlistSichtbarkeit(L, Art);
         WgActionsAktualisieren();

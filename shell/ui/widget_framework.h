@@ -179,9 +179,11 @@ public:
     void WgStoreContainer(IBibStream &S);
 
 protected:
-    // A context menu of the list's commands; before it shows, their visibility
-    // for a side window of kind Art and their state are brought up to date.
-    QMenu *ActionlistPopup(TActionList *L, TActiveContainerTyp Art, const QString &Name);
+    // A context menu of the list's commands (empty without AlleBefehle, for a
+    // caller that picks them); before it shows, their visibility for a side
+    // window of kind Art and their state are brought up to date.
+    QMenu *ActionlistPopup(TActionList *L, TActiveContainerTyp Art, const QString &Name,
+                           bool AlleBefehle = true);
 
 private:
     IWidgetContainer *FWgContainer = nullptr;

@@ -226,8 +226,8 @@ void TWidgetLied::befehleAnlegen()
         LRV->InfoLied.NSpeedPosition = std::clamp(m.XValueInt(), 20, 180);
     });
 
-    dxBarPopupMenuWgLied = new QMenu(this);
-    dxBarPopupMenuWgLied->setObjectName(QStringLiteral("dxBarPopupMenuWgLied"));
+    dxBarPopupMenuWgLied = ActionlistPopup(ActionListLied, actLied,
+                                           QStringLiteral("dxBarPopupMenuWgLied"), false);
     auto eintraege = [this](QMenu *m, std::initializer_list<const char *> namen) {
         for (const char *n : namen)
             if (TVeskAction *a = Befehl(QString::fromLatin1(n)))
@@ -244,10 +244,6 @@ void TWidgetLied::befehleAnlegen()
     eintraege(dxBarPopupMenuWgLied, {"AcBLDarstellung", "AcBLStrophen", "AcBLAndereMelodie"});
     dxBarPopupMenuWgLied->addSeparator();
     eintraege(dxBarPopupMenuWgLied, {"AcBLAbspielen", "AcBLAbspielen1", "AcBLPause", "AcBLStop"});
-    connect(dxBarPopupMenuWgLied, &QMenu::aboutToShow, this, [this] {
-        SetzeActionlistSichtbarkeit(ActionListLied, actLied);
-        WgAktionenAktualisieren();
-    });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { dxBarPopupMenuWgLied->popup(mapToGlobal(p)); });
