@@ -22,6 +22,15 @@ THistoryCombo::THistoryCombo(QWidget *AOwner) : QComboBox(AOwner)
     setInsertPolicy(QComboBox::NoInsert);
 }
 
+THistoryCombo *NeueHistoryCombo(QWidget *Owner, const QString &Name, const QString &Abschnitt)
+{
+    auto *h = new THistoryCombo(Owner);
+    h->setObjectName(Name);
+    h->SetIniSection(Abschnitt);
+    h->Laden();
+    return h;
+}
+
 THistoryCombo::~THistoryCombo()
 {
     FDestroying = true;

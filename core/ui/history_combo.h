@@ -49,6 +49,10 @@ private:
     bool FDestroying = false;
 };
 
+// A history field named Name with the history of section Abschnitt, read
+// before its first entry is taken (which would save over it).
+THistoryCombo *NeueHistoryCombo(QWidget *Owner, const QString &Name, const QString &Abschnitt);
+
 // The same right-to-left insertion for a plain line editor (the main
 // window's input line).
 void EditZeichenRechtsLinksEinfuegen(QLineEdit *item, int &key, const QString &text);

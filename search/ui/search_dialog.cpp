@@ -86,16 +86,6 @@ bool istTis(uint8_t U, int Flag)
     TBibHandler *h = suchHandler();
     return h && U != 0 && h->IstTis(U, Flag);
 }
-THistoryCombo *historyFeld(QWidget *parent, const QString &name, const QString &section)
-{
-    auto *h = new THistoryCombo(parent);
-    h->setObjectName(name);
-    h->setEditable(true);
-    h->setInsertPolicy(QComboBox::NoInsert);
-    h->SetIniSection(section);
-    h->Laden();
-    return h;
-}
 QWidget *beschriftet(QWidget *parent, const QString &text, QWidget *feld, QWidget *knopf = nullptr)
 {
     auto *w = new QWidget(parent);
@@ -127,7 +117,7 @@ QWidget *feldMitKnopf(QWidget *parent, const QString &Label, THistoryCombo *&Fel
                       const QString &FeldName, const QString &Abschnitt, QPushButton *&Knopf,
                       const QString &KnopfName, const QString &Hint)
 {
-    Feld = historyFeld(nullptr, FeldName, Abschnitt);
+    Feld = NeueHistoryCombo(nullptr, FeldName, Abschnitt);
     Knopf = knopf(QStringLiteral("..."), KnopfName, Hint);
     return beschriftet(parent, Label, Feld, Knopf);
 }
@@ -241,9 +231,9 @@ void TAngabe2Dlg::FormCreate()
     GroupBoxStellenangabe = new QGroupBox(QStringLiteral("Stellen&angabe"), links);
     {
         auto *g = new QHBoxLayout(GroupBoxStellenangabe);
-        HistoryComboStellenangabe = historyFeld(GroupBoxStellenangabe,
-                                                QStringLiteral("HistoryComboStellenangabe"),
-                                                QStringLiteral("HistoryStellenangabe"));
+        HistoryComboStellenangabe = NeueHistoryCombo(GroupBoxStellenangabe,
+                                                     QStringLiteral("HistoryComboStellenangabe"),
+                                                     QStringLiteral("HistoryStellenangabe"));
         BitBtnInhalt = knopf(QStringLiteral("&Inhalt"), QStringLiteral("BitBtnInhalt"));
         g->addWidget(HistoryComboStellenangabe, 1);
         g->addWidget(BitBtnInhalt);
@@ -307,8 +297,9 @@ void TAngabe2Dlg::FormCreate()
     {
         auto *p = new QVBoxLayout(PanelNotizen);
         p->setContentsMargins(0, 0, 0, 0);
-        HistoryComboZeichenfolge = historyFeld(nullptr, QStringLiteral("HistoryComboZeichenfolge"),
-                                               QStringLiteral("HistoryZeichenfolge"));
+        HistoryComboZeichenfolge = NeueHistoryCombo(nullptr,
+                                                    QStringLiteral("HistoryComboZeichenfolge"),
+                                                    QStringLiteral("HistoryZeichenfolge"));
         // The record of the notes search holds 250 characters.
         HistoryComboZeichenfolge->lineEdit()->setMaxLength(kNotizSuchtextMax);
         p->addWidget(

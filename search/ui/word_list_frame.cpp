@@ -78,12 +78,8 @@ TFrameWortliste::TFrameWortliste(QWidget *parent) : QFrame(parent)
     l->addWidget(titel);
     auto *eingabeZeile = new QHBoxLayout;
     auto *eingabeLabel = new QLabel(QStringLiteral("Begriffs&angabe"), this);
-    HistoryComboEingabe = new THistoryCombo(this);
-    HistoryComboEingabe->setObjectName(QStringLiteral("HistoryComboEingabe"));
-    HistoryComboEingabe->SetIniSection(QStringLiteral("HistoryUnscharfeSuche"));
-    HistoryComboEingabe->setEditable(true);
-    // Read before the first entry is taken, which would save over it.
-    HistoryComboEingabe->Laden();
+    HistoryComboEingabe = NeueHistoryCombo(this, QStringLiteral("HistoryComboEingabe"),
+                                           QStringLiteral("HistoryUnscharfeSuche"));
     eingabeLabel->setBuddy(HistoryComboEingabe);
     BitBtnLos = new QPushButton(QStringLiteral("&Los!"), this);
     BitBtnLos->setObjectName(QStringLiteral("BitBtnLos"));
