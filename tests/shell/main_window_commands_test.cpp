@@ -147,23 +147,35 @@ protected:
     QString alterOeffner;
 };
 
-// Counts the runs of a command in place of its own body, which comes back
-// at the end of the scope, also when an assertion ends the test early.
-class Ausfuehrungen {
+// A command's body replaced for the scope; its own comes back at the end,
+// also when an assertion ends the test early.
+class BefehlErsetzt {
 public:
-    explicit Ausfuehrungen(TVeskAction *Befehl) : FBefehl(Befehl), FAlt(Befehl->OnExecute)
+    BefehlErsetzt(TVeskAction *Befehl, std::function<void(TVeskAction *)> Neu)
+        : FBefehl(Befehl), FAlt(Befehl->OnExecute)
     {
-        FBefehl->OnExecute = [this](TVeskAction *) { ++Anzahl; };
+        FBefehl->OnExecute = std::move(Neu);
     }
-    ~Ausfuehrungen() { FBefehl->OnExecute = FAlt; }
-    Ausfuehrungen(const Ausfuehrungen &) = delete;
-    Ausfuehrungen &operator=(const Ausfuehrungen &) = delete;
-
-    int Anzahl = 0;
+    ~BefehlErsetzt() { FBefehl->OnExecute = FAlt; }
+    BefehlErsetzt(const BefehlErsetzt &) = delete;
+    BefehlErsetzt &operator=(const BefehlErsetzt &) = delete;
 
 private:
     TVeskAction *FBefehl;
     std::function<void(TVeskAction *)> FAlt;
+};
+
+// Counts the runs of a command in place of its own body.
+class Ausfuehrungen {
+public:
+    explicit Ausfuehrungen(TVeskAction *Befehl)
+        : FErsetzt(Befehl, [this](TVeskAction *) { ++Anzahl; })
+    {}
+
+    int Anzahl = 0;
+
+private:
+    BefehlErsetzt FErsetzt;
 };
 
 } // namespace
@@ -704,10 +716,9 @@ TEST_F(BefehleDesHauptfensters, SharpOrFlatChoiceChecksOneCommandAndRunsIt)
             if (e->text() == a1->text() || e->text() == a2->text())
                 eintraege << e;
         ASSERT_EQ(eintraege.size(), 2);
-        const auto alt1 = a1->OnExecute, alt2 = a2->OnExecute;
         QStringList gelaufen;
-        a1->OnExecute = [&](TVeskAction *) { gelaufen << QStringLiteral("1"); };
-        a2->OnExecute = [&](TVeskAction *) { gelaufen << QStringLiteral("2"); };
+        BefehlErsetzt e1(a1, [&](TVeskAction *) { gelaufen << QStringLiteral("1"); });
+        BefehlErsetzt e2(a2, [&](TVeskAction *) { gelaufen << QStringLiteral("2"); });
         eintraege[1]->trigger();
         EXPECT_FALSE(a1->isChecked());
         EXPECT_TRUE(a2->isChecked());
@@ -723,8 +734,6 @@ TEST_F(BefehleDesHauptfensters, SharpOrFlatChoiceChecksOneCommandAndRunsIt)
         a2->setChecked(false);
         EXPECT_FALSE(eintraege[0]->isChecked());
         EXPECT_FALSE(eintraege[1]->isChecked());
-        a1->OnExecute = alt1;
-        a2->OnExecute = alt2;
     }
 }
 
