@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/process.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/recording_opener.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -336,19 +337,9 @@ TEST(FileUtils, StartProcessAndWait)
 TEST(FileUtils, ShellOpenAndFolderView)
 {
     QTemporaryDir tmp;
-    const QString log = tmp.path() + "/opened";
-    const QString opener = tmp.path() + "/opener.sh";
-    writeBytes(opener, QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                           .arg(log)
-                           .toUtf8());
-    QFile(opener).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    platform::setDesktopOpener(opener);
-    auto waitForLog = [&] {
-        waitUntil([&] { return QFileInfo::exists(log); });
-        const QByteArray s = readBytes(log);
-        QFile::remove(log);
-        return s;
-    };
+    const TOeffnerAufzeichnung oeffner(tmp.path(), TOeffnerAufzeichnung::Art::Ganz);
+    const QString opener = oeffner.Skript();
+    auto waitForLog = [&] { return oeffner.Naechstes(); };
 
     EXPECT_GT(ShellOpen("https://example.org/", ""), 32);
     EXPECT_EQ(waitForLog(), "https://example.org/\n");
@@ -365,7 +356,6 @@ TEST(FileUtils, ShellOpenAndFolderView)
     EXPECT_FALSE(OrdnerImExplorerZeigen(""));
     EXPECT_EQ(GetWindowsDir(), "");
     EXPECT_TRUE(IsWinNT());
-    platform::setDesktopOpener({});
 }
 
 TEST(FileUtils, ReadIniValue)

@@ -8,6 +8,7 @@
 #include "core/vocabulary/last_error.h"
 #include "platform/desktop.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/recording_opener.h"
 #include "tests/support/test_application.h"
 
 #include <QAbstractButton>
@@ -311,19 +312,12 @@ TEST(TaskDialogWidget, ForumLinkOpensTheForumPage)
     testApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString protokoll = dir.filePath(QStringLiteral("geoeffnet"));
-    const QString oeffner = dir.filePath(QStringLiteral("oeffner.sh"));
-    {
-        QFile f(oeffner);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" '"
-                + protokoll.toLocal8Bit() + "'\n");
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                         | QFileDevice::ExeOwner);
-    }
-    const QString alterOeffner = platform::desktopOpener();
-    platform::setDesktopOpener(oeffner);
-    const auto alteRoutine = GlobalOeffneForum;
+    const TOeffnerAufzeichnung oeffner(dir.path(), TOeffnerAufzeichnung::Art::Ganz);
+    // The installed routine comes back also when an assertion ends the test.
+    struct RoutineZurueck {
+        decltype(GlobalOeffneForum) alt = GlobalOeffneForum;
+        ~RoutineZurueck() { GlobalOeffneForum = alt; }
+    } routineZurueck;
     GlobalOeffneForum = nullptr;
 
     auto d = ErzeugeDidYouKnowDialog(nullptr, QStringLiteral("Tipp"), QStringLiteral("thema"),
@@ -336,12 +330,7 @@ TEST(TaskDialogWidget, ForumLinkOpensTheForumPage)
     emit fuss->linkActivated(QStringLiteral("forum"));
 
     // The opener runs on its own; wait for what it wrote.
-    waitUntil([&] { return QFile::exists(protokoll); });
-    platform::setDesktopOpener(alterOeffner);
-    GlobalOeffneForum = alteRoutine;
-    QFile ergebnis(protokoll);
-    ASSERT_TRUE(ergebnis.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLocal8Bit(ergebnis.readAll()), GlobalWebAdressen.Forum);
+    EXPECT_EQ(QString::fromLocal8Bit(oeffner.Naechstes()), GlobalWebAdressen.Forum + u'\n');
 }
 
 struct HilfeAufzeichnung : IHelpManager {

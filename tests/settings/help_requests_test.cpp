@@ -6,9 +6,12 @@
 
 #include "core/command_line.h"
 #include "platform/desktop.h"
+#include "tests/support/recording_opener.h"
 #include "shell/ui/base_forms.h"
 #include "shell/ui/help_hooks.h"
 #include "shell/ui/main_form_logic.h"
+
+#include <optional>
 
 using namespace textfenster;
 
@@ -34,15 +37,8 @@ protected:
     void SetUp() override
     {
         TextFenster::SetUp();
-        alterOeffner = platform::desktopOpener();
-        const QString skript = dir.path() + QStringLiteral("/oeffner.sh");
-        QFile f(skript);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/geoeffnet'\n").arg(dir.path()).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        platform::setDesktopOpener(skript);
+        // The desktop's opener writes what it was asked to open into a file.
+        oeffner.emplace(dir.path(), TOeffnerAufzeichnung::Art::Anhaengen);
         GlobalHilfeAufrufenTitel = [this](const QString &T) {
             titel << T;
             return true;
@@ -59,12 +55,12 @@ protected:
         GlobalHilfeAufrufenTitel = nullptr;
         GlobalHilfeAufrufenTextausgabe = nullptr;
         GlobalHelpManager.reset();
-        platform::setDesktopOpener(alterOeffner);
+        oeffner.reset();
         TextFenster::TearDown();
     }
     QString geoeffnet() const
     {
-        QFile f(dir.path() + QStringLiteral("/geoeffnet"));
+        QFile f(oeffner->Protokoll());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     }
     QStringList meldungen() const
@@ -79,7 +75,7 @@ protected:
         ini(mitWerk());
         return *starten().MF->HoleObjekt();
     }
-    QString alterOeffner;
+    std::optional<TOeffnerAufzeichnung> oeffner;
     QStringList titel;
     QStringList textausgaben;
 };

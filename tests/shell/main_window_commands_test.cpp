@@ -8,6 +8,7 @@
 #include "core/font_registry.h"
 #include "core/ui/file_dialog.h"
 #include "platform/desktop.h"
+#include "tests/support/recording_opener.h"
 #include "platform/ui/ribbon.h"
 #include "shell/ui/address_card_hook.h"
 #include "shell/ui/main_form_logic.h"
@@ -15,6 +16,8 @@
 #include "shell/ui/splash_window.h"
 #include "wordproc/ui/address_card_dialog.h"
 #include "wordproc/ui/word_processor_widget.h"
+
+#include <optional>
 
 #include <QClipboard>
 #include <QDialog>
@@ -69,16 +72,8 @@ protected:
         GlobalNochNichtVerfuegbarHook = [this](const QString &was) { hinweise << was; };
         RegistriereAdresskartei();
         qApp->installEventFilter(&schliesser);
-        alterOeffner = platform::desktopOpener();
         // The desktop's opener writes what it was asked to open into a file.
-        const QString skript = dir.path() + QStringLiteral("/oeffner.sh");
-        QFile f(skript);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/geoeffnet'\n").arg(dir.path()).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        platform::setDesktopOpener(skript);
+        oeffner.emplace(dir.path(), TOeffnerAufzeichnung::Art::Anhaengen);
     }
     void TearDown() override
     {
@@ -86,12 +81,12 @@ protected:
         GlobalNochNichtVerfuegbarHook = nullptr;
         GlobalAdresskarteiZeigen = nullptr;
         GlobalDateiDialogAnzeige.reset();
-        platform::setDesktopOpener(alterOeffner);
+        oeffner.reset();
         TextFenster::TearDown();
     }
     int geoeffnet() const
     {
-        QFile f(dir.path() + QStringLiteral("/geoeffnet"));
+        QFile f(oeffner->Protokoll());
         return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
     }
     // What a command can change that a user sees or the program keeps.
@@ -144,7 +139,7 @@ protected:
     std::shared_ptr<DateiAbbruch> dateien;
     ModalSchliesser schliesser;
     QStringList hinweise;
-    QString alterOeffner;
+    std::optional<TOeffnerAufzeichnung> oeffner;
 };
 
 // A command's body replaced for the scope; its own comes back at the end,
