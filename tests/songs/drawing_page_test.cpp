@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace drawing_fixture;
 using layout_fixture::HandSong;
@@ -13,17 +14,21 @@ namespace {
 
 const std::string kTagU = std::string("\x02u\x03");
 
-// The page of a song: layout, then drawing.
+// The page of a song: layout, then drawing; `einstellen` changes the
+// dimensions before the layout.
 struct Page {
     RecordingSurface surface;
     TDimensions dims;
     TLiededitDraw d;
-    explicit Page(TLiedImFertigFormatUtil &song, bool fonts = false)
+    explicit Page(TLiedImFertigFormatUtil &song, bool fonts = false,
+                  const std::function<void(TDimensions &)> &einstellen = {})
     {
         dims.InitDimensions(false);
         dims.HoeheFix = false;
         for (int n = 1; fonts && n <= kLiedSchriften; ++n)
             dims.LiedSchrift[std::size_t(n)].IstEin = true;
+        if (einstellen)
+            einstellen(dims);
         d.Calc(&surface, &dims, &song);
         surface.calls.clear();
         d.Draw(&surface, &dims, &song);
@@ -203,26 +208,20 @@ TEST(SongDrawingPage, RightAlignedTitleOfTwoLines)
     // A forced break, which the layout marks with a pilcrow.
     song.Titel = "Lobe den Herren\x1D"
                  "den K\xF6nig";
-    TDimensions dims;
-    dims.InitDimensions(false);
-    dims.HoeheFix = false;
-    dims.LiedSchrift[4].IstEin = true;
-    dims.LiedSchrift[4].Lage = 2;
-    RecordingSurface s;
-    TLiededitDraw d;
-    d.Calc(&s, &dims, &song);
-    s.calls.clear();
-    d.Draw(&s, &dims, &song);
+    const Page p(song, false, [](TDimensions &dims) {
+        dims.LiedSchrift[4].IstEin = true;
+        dims.LiedSchrift[4].Lage = 2;
+    });
     std::vector<Call> title;
-    for (const Call &c : s.calls)
+    for (const Call &c : p.surface.calls)
         if (c.kind == Call::Text && (c.text == "Lobe den Herren" || c.text == "den K\xF6nig"))
             title.push_back(c);
     ASSERT_EQ(title.size(), 2u);
     for (const Call &c : title) {
-        EXPECT_EQ(c.points[0].x, d.XMaxLineLength);
+        EXPECT_EQ(c.points[0].x, p.d.XMaxLineLength);
         EXPECT_EQ(c.align, kTaRight | kTaTop);
     }
-    EXPECT_EQ(title[1].points[0].y - title[0].points[0].y, dims.yHoehe[4]);
+    EXPECT_EQ(title[1].points[0].y - title[0].points[0].y, p.dims.yHoehe[4]);
 }
 
 TEST(SongDrawingPage, HymnPageFromClefToLastBarline)
@@ -346,15 +345,8 @@ TEST(SongDrawingVerses, VerseNumberRepeatedOnEveryLine)
         song.addVerse(second);
         song.StrophenziffernHozizontal();
         song.MitRandIst = true; // a left border of 2000
-        RecordingSurface surface;
-        TDimensions dims;
-        dims.InitDimensions(false);
-        dims.HoeheFix = false;
-        dims.StrophenZifferJedeZeile = everyLine;
-        TLiededitDraw d;
-        d.Calc(&surface, &dims, &song);
-        surface.calls.clear();
-        d.Draw(&surface, &dims, &song);
+        const Page p(song, false,
+                     [&](TDimensions &dims) { dims.StrophenZifferJedeZeile = everyLine; });
         // The second line starts at the first column after column 1 that
         // starts a line.
         int c2 = 2;
@@ -363,7 +355,7 @@ TEST(SongDrawingVerses, VerseNumberRepeatedOnEveryLine)
         ASSERT_LE(c2, n) << "the song must take two lines";
         for (int slot : {2, 3}) {
             const std::string digit = slot == 2 ? "1" : "2";
-            const auto numbers = textsOf(surface, digit);
+            const auto numbers = p.texts(digit);
             ASSERT_EQ(numbers.size(), everyLine ? 2u : 1u) << digit;
             if (!everyLine)
                 continue;

@@ -34,6 +34,20 @@ std::unique_ptr<HandSong> beamedTriple(int32_t first, int32_t middle, int32_t la
     return song;
 }
 
+// What drawing the beam of column `col` at x on a staff at 2000 draws.
+std::vector<RecordingSurface::Call> beamCalls(Layout &l, HandSong &song, int col, int32_t x)
+{
+    l.surface.calls.clear();
+    TLiededitDrawCalc &c = l.calc;
+    c.GDI->DrawBegin(c.penwidth);
+    c.xnow = x;
+    c.ynow = 2000;
+    c.ZustandSpalte(1, col);
+    c.BalkenZeichnen(song.note(col), &song.note(col - 1), &song.note(col + 1));
+    c.GDI->DrawEnd();
+    return l.surface.calls;
+}
+
 } // namespace
 
 // The songs below have no verse and fit one line of 12000 without being
@@ -189,16 +203,8 @@ TEST(SongLayoutNotes, DrawingBeamsAndStubs)
         TDimensions dims = narrowPage(12000);
         Layout l;
         l.run(song, dims);
-        l.surface.calls.clear();
-        TLiededitDrawCalc &c = l.calc;
-        c.GDI->DrawBegin(c.penwidth);
-        c.xnow = 1000;
-        c.ynow = 2000;
-        c.ZustandSpalte(1, 1);
-        c.BalkenZeichnen(song.note(1), &song.note(0), &song.note(2));
-        c.GDI->DrawEnd();
         std::vector<RecordingSurface::Call> lines, bars;
-        for (const auto &call : l.surface.calls)
+        for (const auto &call : beamCalls(l, song, 1, 1000))
             (call.kind == RecordingSurface::Call::Line ? lines : bars).push_back(call);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].points[0], (TGdiPoint{1159, 2000 - 261}));
@@ -213,7 +219,7 @@ TEST(SongLayoutNotes, DrawingBeamsAndStubs)
             EXPECT_EQ(p[0], (TGdiPoint{1159, 1739 + 131}));
             EXPECT_EQ(p[1], (TGdiPoint{1159 + 348, 1739 + 131 + 87}));
         }
-        EXPECT_EQ(c.GDI->ObjektZaehler, 0);
+        EXPECT_EQ(l.calc.GDI->ObjektZaehler, 0);
     }
 }
 
@@ -228,17 +234,9 @@ TEST(SongLayoutNotes, RestUnderABeamKeepsTheBeamStraight)
     TDimensions dims = narrowPage(12000);
     Layout l;
     l.run(song, dims);
-    TLiededitDrawCalc &c = l.calc;
     std::vector<std::vector<TGdiPoint>> beams;
     for (int col = 1; col <= 2; ++col) {
-        l.surface.calls.clear();
-        c.GDI->DrawBegin(c.penwidth);
-        c.xnow = 1000 + 350 * (col - 1);
-        c.ynow = 2000;
-        c.ZustandSpalte(1, col);
-        c.BalkenZeichnen(song.note(col), &song.note(col - 1), &song.note(col + 1));
-        c.GDI->DrawEnd();
-        for (const auto &call : l.surface.calls)
+        for (const auto &call : beamCalls(l, song, col, 1000 + 350 * (col - 1)))
             if (call.kind == RecordingSurface::Call::Polygon)
                 beams.push_back(call.points);
     }
