@@ -16,6 +16,7 @@
 #include "shell/ui/symbol_refresh.h"
 #include "shell/ui/vesk_action.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/recording_file_dialog.h"
 #include "textengine/format/bib_stream.h"
 #include "tests/support/silent_window_communication.h"
 
@@ -376,24 +377,6 @@ TEST_F(MapWidget, TheProgramRegistersTheWidgetAndTheShellsHook)
     GlobalWidgetFactory->RegisterWidgetClass(wtKarte, {});
 }
 
-namespace {
-
-// The file dialog, recorded; it answers with `ziel` (empty: cancelled).
-class KartenDateiDialog : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &Anfrage, QString &Datei, int &FilterIndex) override
-    {
-        anfragen.push_back(Anfrage);
-        Datei = ziel;
-        FilterIndex = 0;
-        return !ziel.isEmpty();
-    }
-    QString ziel;
-    std::vector<TDateiDialogAnfrage> anfragen;
-};
-
-} // namespace
-
 TEST(MapWidgetMainWindow, TheFileNameComesFromTheDialogOnlyForMapsWhileSavingIsAllowed)
 {
     testApplication();
@@ -426,9 +409,9 @@ TEST(MapWidgetMainWindow, TheFileNameComesFromTheDialogOnlyForMapsWhileSavingIsA
     for (const auto &f : faelle) {
         SCOPED_TRACE(testing::Message() << f.gesperrt << " " << f.typ << " " << f.aktion << " "
                                         << f.antwort);
-        auto dlg = std::make_shared<KartenDateiDialog>();
+        auto dlg = std::make_shared<TDateiDialogAufzeichnung>();
         if (*f.antwort)
-            dlg->ziel = dir.filePath(QStringLiteral("Eigene/") + QLatin1String(f.antwort));
+            dlg->antwort = dir.filePath(QStringLiteral("Eigene/") + QLatin1String(f.antwort));
         GlobalDateiDialogAnzeige = dlg;
         GlobalKfgObjekt->SetBool(kbSaveDisabled, f.gesperrt);
         QString name = QStringLiteral("alt");

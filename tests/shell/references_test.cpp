@@ -10,6 +10,7 @@
 #include "platform/ui/ribbon.h"
 #include "shell/ui/main_form_logic.h"
 #include "tests/support/fixture_works.h"
+#include "tests/support/recording_file_dialog.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/lists/verse_list.h"
 #include "textengine/lists/word_list.h"
@@ -18,26 +19,12 @@ using namespace textfenster;
 
 namespace {
 
-// Answers every file dialog with one file (or cancels) and keeps the requests.
-class DateiWahl : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &anfrage, QString &datei, int &filterIndex) override
-    {
-        anfragen << anfrage;
-        datei = antwort;
-        filterIndex = 0;
-        return !antwort.isEmpty();
-    }
-    QString antwort;
-    QList<TDateiDialogAnfrage> anfragen;
-};
-
 class Verweise : public TextFenster {
 protected:
     void SetUp() override
     {
         TextFenster::SetUp();
-        dateiWahl = std::make_shared<DateiWahl>();
+        dateiWahl = std::make_shared<TDateiDialogAufzeichnung>();
         GlobalDateiDialogAnzeige = dateiWahl;
     }
     void TearDown() override
@@ -98,7 +85,7 @@ protected:
         processPendingEvents();
     }
 
-    std::shared_ptr<DateiWahl> dateiWahl;
+    std::shared_ptr<TDateiDialogAufzeichnung> dateiWahl;
     TBibDesc *desc = nullptr;
     TTextausgabenIstSet altIst;
     uint8_t altBawAnz = 0;
@@ -262,7 +249,7 @@ TEST_F(Verweise, LoadPassageListFromTheRibbon)
     ASSERT_NE(laden, nullptr);
     dateiWahl->antwort = liste;
     EXPECT_TRUE(laden->Execute());
-    ASSERT_EQ(dateiWahl->anfragen.size(), 1);
+    ASSERT_EQ(dateiWahl->anfragen.size(), 1u);
     EXPECT_EQ(QDir(dateiWahl->anfragen[0].Ordner), QDir(GlobalState.F->Get_V(vt5Stellenlisten)));
     auto l = anzeigen(mf);
     ASSERT_EQ(l.size(), 1);
