@@ -197,8 +197,9 @@ TMapAttributeDlg::TMapAttributeDlg(QWidget *AOwner, TMapAttributes &MapAttribute
     connect(ComboPointType, &QComboBox::currentIndexChanged, this,
             [this] { editorGeaendert(ComboPointType); });
     connect(ComboFont, &QFontComboBox::currentFontChanged, this, [this](const QFont &Schrift) {
-        if (!Block && Running)
-            FFontName = Schrift.family();
+        if (Block || !Running)
+            return;
+        FFontName = Schrift.family();
         editorGeaendert(ComboFont);
     });
     for (QSpinBox *s : {SpinPointSize, SpinPenWidth, SpinFontSize, SpinAngle, SpinOffset})
