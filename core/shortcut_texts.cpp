@@ -114,8 +114,6 @@ void TastenNamenLaden()
     GlobalTastenNamen = l;
 }
 
-void ShortcutTexteInstallieren() { GlobalTastenNamenLaden = TastenNamenLaden; }
-
 QString LocalShortCutToText(uint16_t value)
 {
     const QString key = tastenText(uint8_t(value & 0xFF));

@@ -23,11 +23,9 @@ inline constexpr int kTastenNamenAnzahl = 18;
 // The key names in use; empty until the first language is loaded.
 extern QStringList GlobalTastenNamen;
 
-// Reloads the key names from the language table.
+// Reloads the key names from the language table. Every language load calls
+// it, through GlobalTastenNamenLaden.
 void TastenNamenLaden();
-// Makes every language load reload the key names (the language object
-// calls GlobalTastenNamenLaden after each load); that is also the default.
-void ShortcutTexteInstallieren();
 
 QString LocalShortCutToText(uint16_t value);
 uint16_t LocalTextToShortCut(const QString &text);

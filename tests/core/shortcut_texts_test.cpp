@@ -109,7 +109,6 @@ TEST_F(ShortcutTexts, NoLanguageNoNames)
 
 TEST_F(ShortcutTexts, LanguageLoadReloadsNames)
 {
-    ShortcutTexteInstallieren();
     GlobalLangStrings->SetText(QStringLiteral("000071581Shift+\r\n000071582Ctrl+\r\n"));
     ASSERT_TRUE(GlobalTastenNamenLaden);
     GlobalTastenNamenLaden();
