@@ -29,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        // Also when an assertion ended the test before it gave the settings back.
+        GlobalState.SetKfg(nullptr);
         lang.reset();
         TLowLang::SprachDesc = nullptr;
         TLowLang::Sprachkuerzel.clear();
@@ -37,6 +39,7 @@ protected:
         GlobalState.Done();
         resetEngineHooks();
     }
+    TKnfLowData kfg; // the settings of tests that need them
     void tabelle(const QString &text) { GlobalLangStrings->SetText(text); }
     // An empty spell file of the language component XLg<code> in the data
     // folder d.
@@ -248,7 +251,6 @@ TEST_F(LanguageTest, GermanComponentByPriority)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TKnfLowData kfg;
     GlobalState.SetKfg(&kfg);
     GlobalState.SetDataVerz(dir.path());
     rechtschreibung(dir, QStringLiteral("OvDeu"));
@@ -270,7 +272,6 @@ TEST_F(LanguageTest, GermanComponentByPriority)
     DeutscheSprachkomponenteWaehlen(l);
     EXPECT_EQ(GlobalState.DeutscheXLgDesc, &l[1]);
     EXPECT_EQ(GlobalState.DeutscheXLgPrio, 3);
-    GlobalState.SetKfg(nullptr);
 }
 
 // The component list is rebuilt after every integration; the German
@@ -279,7 +280,6 @@ TEST_F(LanguageTest, GermanComponentStaysCurrentAcrossListRebuilds)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TKnfLowData kfg;
     GlobalState.SetKfg(&kfg);
     GlobalState.SetDataVerz(dir.path());
     ASSERT_NO_FATAL_FAILURE(rechtschreibung(dir, QStringLiteral("ChDeu")));
@@ -321,7 +321,6 @@ TEST_F(LanguageTest, GermanComponentStaysCurrentAcrossListRebuilds)
     }
     EXPECT_EQ(GlobalState.DeutscheXLgDesc, nullptr);
     HoleSprachkomponenten = alt;
-    GlobalState.SetKfg(nullptr);
 }
 
 TEST_F(LanguageTest, LanguageFoldersAndComponentCopy)
@@ -338,7 +337,6 @@ TEST_F(LanguageTest, LanguageFoldersAndComponentCopy)
     };
     schreibe(src + QStringLiteral("/XLgOvDeu.inf"), "[Dateien]\r\n1=hilfe.txt\r\n");
     schreibe(src + QStringLiteral("/hilfe.txt"), "Hilfe");
-    TKnfLowData kfg;
     GlobalState.SetKfg(&kfg);
     kfg.SetString(ksOnlineHilfeStatus, QStringLiteral("fertig"));
     GlobalState.F->SetFolder(vt1Exe, exe);
@@ -354,7 +352,6 @@ TEST_F(LanguageTest, LanguageFoldersAndComponentCopy)
     kfg.SetString(ksOnlineHilfeStatus, QStringLiteral("fertig"));
     SetzeSprachverzeichnisse();
     EXPECT_EQ(kfg.GetString(ksOnlineHilfeStatus), QStringLiteral("fertig"));
-    GlobalState.SetKfg(nullptr);
 }
 
 } // namespace
