@@ -248,8 +248,9 @@ TEST_F(ComponentInstaller, CopyByTargetAndFlag)
         EXPECT_EQ(HoleFehler(), 0);
         EXPECT_EQ(readFile(nach + "/sub/plain.txt"), QByteArray("neu")) << int(f.ziel);
         EXPECT_EQ(QFileInfo::exists(nach + "/big.dat"), f.bDa) << int(f.ziel);
-        if (f.bDa)
+        if (f.bDa) {
             EXPECT_EQ(readFile(nach + "/big.dat"), QByteArray("neu"));
+        }
         EXPECT_FALSE(QFileInfo::exists(nach + "/l.dat")) << int(f.ziel);
         EXPECT_FALSE(QFileInfo::exists(nach + "/x.dat")) << int(f.ziel);
     }

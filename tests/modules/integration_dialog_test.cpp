@@ -251,8 +251,9 @@ TEST_F(IntegrationDialog, ChoosingADriveMakesItTheInstallationSource)
 {
     TEinbindungsDlg dlg(nullptr, umNormal, {}, {});
     EXPECT_EQ(dlg.ButtonCDROM->text(), QStringLiteral("&CD-ROM medium"));
-    if (Wechselmedien().isEmpty())
+    if (Wechselmedien().isEmpty()) {
         EXPECT_FALSE(dlg.cxComboBoxDrive->isVisibleTo(&dlg));
+    }
     const QString zweites = path("zweites");
     QDir().mkpath(zweites);
     dlg.cxComboBoxDrive->addItem(zweites);

@@ -624,8 +624,9 @@ TEST_F(SampleSearch, SilentCallShowsTheDialogWhenAPresetDoesNotFit)
         EXPECT_EQ(a.FelderErweitertInhaltFehler, f.fehler) << f.vorgabe;
         EXPECT_EQ(gezeigt, f.gezeigt) << f.vorgabe;
         EXPECT_EQ(a.ModalResult, f.modalResult) << f.vorgabe;
-        if (!f.fehler)
+        if (!f.fehler) {
             EXPECT_EQ(h.AnzStellenInListe(*erg->GetListe()), 1) << f.vorgabe;
+        }
     }
     GlobalAngabeDlgZeigen = [](TAngabe2Dlg &d) { return d.exec(); };
     GlobalAngabeDlgHook = nullptr;

@@ -229,8 +229,9 @@ TEST_F(Einstellungsdialog, GroupsAndAvailabilityDecideTheNodes)
             GlobalVerfuegbar[v] = false;
         auto d = oeffnen(f.typ);
         const QStringList b = baum(d->cxTreeView1);
-        if (!f.baum.isEmpty())
+        if (!f.baum.isEmpty()) {
             EXPECT_EQ(b, f.baum);
+        }
         for (const QString &z : f.enthalten)
             EXPECT_TRUE(b.contains(z)) << z.toStdString();
         for (const QString &z : f.fehlen)
@@ -532,8 +533,9 @@ TEST_F(EinstellungsdialogImProgramm, TheHighlightCommandOpensTheDialogOnTheProgr
     EXPECT_EQ(titel, QStringLiteral("Programmeinstellungen"));
     EXPECT_EQ(bearbeitet, GlobalKfgObjekt.get());
     EXPECT_FALSE(stimmenGesperrt);
-    if (GlobalVerfuegbar[vfgHervor])
+    if (GlobalVerfuegbar[vfgHervor]) {
         EXPECT_EQ(gewaehlt, QStringLiteral("Hervorhebung"));
+    }
     // The highlight commands carry the new name.
     TVeskAction *anlegen = mf.aclMain->Find(QStringLiteral("AcNHAnlegen01"));
     ASSERT_NE(anlegen, nullptr);

@@ -323,8 +323,9 @@ TEST_F(TextDisplayCommands, CrossReferenceWorkOpensForTheCaretPassage)
         EXPECT_EQ(meldungGezeigt(12000223), !f.neueAnzeige) << int(f.tsk);
         EXPECT_EQ(anzeigen(mf).size(), vorher + (f.neueAnzeige ? 1 : 0)) << int(f.tsk);
         EXPECT_EQ(GlobalBibHandler->uTSKPar, f.neueAnzeige ? 1 : 0) << int(f.tsk);
-        if (f.neueAnzeige)
+        if (f.neueAnzeige) {
             EXPECT_EQ(anzeigen(mf).last()->WgAktStelle(), TStelle::Create(1, 53, 2, 3));
+        }
     }
     GlobalBibHandler->uTSK = 0;
     GlobalBibHandler->uTSKPar = 0;

@@ -137,8 +137,9 @@ TEST_F(Befehle, TheZoomCommandsSetTheZoomAndCheckTheirAction)
         EXPECT_TRUE(checked(*t, name)) << name;
         EXPECT_EQ(checked(*t, "AcAOriginal"), zoom == 100) << name;
         for (const char *anderer : {"AcAvZ30", "AcAvZ50", "AcAvZ75", "AcAvZ200"})
-            if (QLatin1String(anderer) != QLatin1String(name))
+            if (QLatin1String(anderer) != QLatin1String(name)) {
                 EXPECT_FALSE(checked(*t, anderer)) << name << " " << anderer;
+            }
     }
 
     t->SetzeZoom(390);
