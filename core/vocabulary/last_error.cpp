@@ -37,14 +37,14 @@ LastErrorHandle currentLastErrorHandle() { return threadHandle(); }
 void cancelLastError(const LastErrorHandle &handle)
 {
     if (handle)
-        handle->Nr.store(feAbgebrochen);
+        handle->Nr.store(feAbgebrochen, std::memory_order_release);
 }
 
 GlobalFehlerNrAccess::operator int32_t() const { return state().Nr.load(); }
 
 GlobalFehlerNrAccess &GlobalFehlerNrAccess::operator=(int32_t nr)
 {
-    state().Nr.store(nr);
+    state().Nr.store(nr, std::memory_order_release);
     return *this;
 }
 
@@ -74,7 +74,7 @@ void SetzeFehler(int32_t Nr)
         FehlerHaltepunkt();
     if (Nr != 0)
         FehlerHaltepunkt();
-    state().Nr.store(Nr);
+    state().Nr.store(Nr, std::memory_order_release);
 }
 
 void SetzeFehlerNeu(int32_t Nr)
@@ -106,7 +106,7 @@ QString FehlerGrund() { return state().Nr.load() != 0 ? state().Grund : QString(
 void LoescheFehler()
 {
     LastErrorState &s = state();
-    s.Nr.store(0);
+    s.Nr.store(0, std::memory_order_release);
     s.Io = 0;
     s.Text.clear();
     s.Grund.clear();

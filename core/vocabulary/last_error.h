@@ -45,7 +45,9 @@ enum TFehlerNummer : int32_t {
 };
 
 // One thread's error state. `Nr` may be written by another thread (the
-// cancel); `Io` and `Text` belong to the owning thread alone.
+// cancel); `Io` and `Text` belong to the owning thread alone. Nothing else
+// is handed over with `Nr`, so its stores need no full fence: the engine
+// sets and clears it at nearly every step.
 struct LastErrorState {
     std::atomic<int32_t> Nr{0};
     int32_t Io = 0;
