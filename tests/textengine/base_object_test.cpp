@@ -58,6 +58,11 @@ TEST(WorkFactory, LooksUpClassNamesIgnoringCase)
     }
     EXPECT_EQ(fabrik.GetClass(QStringLiteral("TBar")), nullptr);
     EXPECT_EQ(fabrik.GetClass(QString()), nullptr);
+    // Beyond ASCII too: the name's hash folds as its comparison does.
+    fabrik.RegisterAct(werkKlasse<TFoo>(QStringLiteral("T\u00dcbersetzung")));
+    const TRegistrierbaresWerkKlasse *k = fabrik.GetClass(QStringLiteral("t\u00fcBERSETZUNG"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->ClassName, QStringLiteral("T\u00dcbersetzung"));
 }
 
 TEST(WorkFactory, SecondRegistrationOfANameRaises)

@@ -13,9 +13,24 @@ std::unique_ptr<TRegistrierbaresWerk> TRegistrierbaresWerkKlasse::Erzeugen(IWerk
     return werk;
 }
 
+size_t qHash(const TWerkFabrik::Name &N, size_t Seed)
+{
+    // Folded as the comparison folds, so that names equal without case hash
+    // alike; class names are ASCII, which folds without the tables.
+    size_t h = Seed;
+    for (const QChar c : N.Text) {
+        const char16_t u = c.unicode();
+        h = h * 31
+            + (u < 0x80 ? (u >= 'A' && u <= 'Z' ? u + 0x20 : u) : c.toCaseFolded().unicode());
+    }
+    return h;
+}
+
 void TWerkFabrik::RegisterAct(const TRegistrierbaresWerkKlasse &AAct)
 {
-    const QString key = AAct.ClassName.toLower();
+    const Name key{AAct.ClassName};
+    if (FDictionary.isEmpty())
+        FDictionary.reserve(512); // the start's classes without a rehash
     if (FDictionary.contains(key))
         throw EDuplicateWerkKlasse(QStringLiteral("Duplicates not allowed: ") + AAct.ClassName);
     FDictionary.insert(key, std::make_shared<const TRegistrierbaresWerkKlasse>(AAct));
@@ -23,7 +38,7 @@ void TWerkFabrik::RegisterAct(const TRegistrierbaresWerkKlasse &AAct)
 
 const TRegistrierbaresWerkKlasse *TWerkFabrik::GetClass(const QString &AName) const
 {
-    const auto it = FDictionary.constFind(AName.toLower());
+    const auto it = FDictionary.constFind(Name{AName});
     return it == FDictionary.constEnd() ? nullptr : it->get();
 }
 

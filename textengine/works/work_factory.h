@@ -46,15 +46,28 @@ public:
 
 class TWerkFabrik {
 public:
-    // Adds the class under its lower-cased name; a second registration of the
-    // same name raises EDuplicateWerkKlasse.
+    // Adds the class under its name, whatever its case; a second
+    // registration of the same name raises EDuplicateWerkKlasse.
     void RegisterAct(const TRegistrierbaresWerkKlasse &AAct);
-    // The class registered under the lower-cased name; nullptr when none.
+    // The class registered under the name in any case; nullptr when none.
     const TRegistrierbaresWerkKlasse *GetClass(const QString &AName) const;
 
+    // A name that hashes and compares without case, so that neither a
+    // registration nor a lookup makes a lower-cased copy: a start registers
+    // some three hundred classes.
+    struct Name {
+        QString Text;
+        friend bool operator==(const Name &a, const Name &b)
+        {
+            return a.Text.compare(b.Text, Qt::CaseInsensitive) == 0;
+        }
+    };
+
 private:
-    QHash<QString, std::shared_ptr<const TRegistrierbaresWerkKlasse>> FDictionary;
+    QHash<Name, std::shared_ptr<const TRegistrierbaresWerkKlasse>> FDictionary;
 };
+
+size_t qHash(const TWerkFabrik::Name &N, size_t Seed = 0);
 
 // The one factory, created on first use so that registrations from any
 // initialisation order find it. Filled during start-up before a second thread
