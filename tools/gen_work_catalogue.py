@@ -6,7 +6,21 @@ become the enumerators of the same name: an unknown one fails the build."""
 import json
 import sys
 
-from gen_book_names import c_string
+
+def u_string(text):
+    # UTF-16 literals, which the program takes as they stand without
+    # decoding; universal character names keep them exact whatever the
+    # compiler's charset.
+    out = []
+    for ch in text:
+        c = ord(ch)
+        if 32 <= c < 127 and ch not in '"\\?':
+            out.append(ch)
+        elif c > 0xFFFF:
+            out.append('\\U%08x' % c)
+        else:
+            out.append('\\u%04x' % c)
+    return 'u"' + ''.join(out) + '"'
 
 
 def number(v):
@@ -18,9 +32,9 @@ def row(o):
         number(o.get('bibNr', 0)), number(o.get('sprache', 0)), number(o.get('bmin', 0)),
         number(o.get('bmax', 0)), number(o.get('typ', 0)), number(o.get('vres', 0)),
         number(o.get('urheber', 0)), number(o.get('textarten', 0)) + 'u',
-        c_string(o.get('kompname', '').encode('utf-8')),
-        c_string(o.get('textkuerzel', '').encode('utf-8')),
-        c_string(o.get('lname', '').encode('utf-8')),
+        u_string(o.get('kompname', '')),
+        u_string(o.get('textkuerzel', '')),
+        u_string(o.get('lname', '')),
     ]
     flags = [f if isinstance(f, str) else str(int(f)) for f in o.get('flags', [])]
     fields.append('%d, {%s}' % (len(flags), ', '.join(flags)))

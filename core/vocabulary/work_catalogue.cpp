@@ -5,7 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -259,7 +261,7 @@ struct KatalogZeile {
     int32_t bibNr;
     uint8_t sprache, bmin, bmax, typ, vres, urheber;
     uint32_t textarten;
-    const char *kompname, *textkuerzel, *lname;
+    const char16_t *kompname, *textkuerzel, *lname;
     int flagAnz;
     std::array<int, 16> flags;
     int konAnz;
@@ -274,6 +276,14 @@ struct KatalogEintrag {
 
 #include "work_descriptors_table.inc"
 
+// A name of the compiled catalogue, used in place: the catalogue stays
+// while the program runs.
+QString katalogText(const char16_t *s, qsizetype max)
+{
+    const auto n = qsizetype(std::char_traits<char16_t>::length(s));
+    return QString::fromRawData(reinterpret_cast<const QChar *>(s), std::min(n, max));
+}
+
 std::unique_ptr<TBibDesc> ausZeile(const KatalogZeile &z)
 {
     auto d = std::make_unique<TBibDesc>();
@@ -285,9 +295,9 @@ std::unique_ptr<TBibDesc> ausZeile(const KatalogZeile &z)
     d->VRes = z.vres;
     d->Urheber = z.urheber;
     d->Textarten = z.textarten;
-    d->Kompname = QString::fromUtf8(z.kompname).left(kKompnameMax);
-    d->Textkuerzel = QString::fromUtf8(z.textkuerzel).left(kTextkuerzelMax);
-    d->LName = QString::fromUtf8(z.lname).left(kLangnameMax);
+    d->Kompname = katalogText(z.kompname, kKompnameMax);
+    d->Textkuerzel = katalogText(z.textkuerzel, kTextkuerzelMax);
+    d->LName = katalogText(z.lname, kLangnameMax);
     for (int i = 0; i < z.flagAnz; ++i)
         if (z.flags[size_t(i)] >= 0 && z.flags[size_t(i)] < kTextausgabenIstAnzahl)
             d->Ist.Einschliessen(z.flags[size_t(i)]);
