@@ -133,7 +133,7 @@ void TLiedReadView::HoleLiedDatenMusik()
     TonartModus = p == std::string::npos ? std::string() : Orginaltonart.substr(p + 1);
     Orginaltonart = Orginaltonart.substr(0, p);
     if (Orginaltonart.size() >= 2 && Orginaltonart[1] == 'm') {
-        TonartModus = "m";
+        TonartModus.assign(1, 'm'); // GCC 12 takes the literal for an overflow
         Orginaltonart.erase(1, 1);
     }
     InfoLied.NTonart = Orginaltonart.substr(0, 8);
