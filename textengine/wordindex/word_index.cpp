@@ -323,35 +323,49 @@ void TBitBuffer::PutListe(TOperatorenStellenListe &SL, TBax &Bax)
 
 namespace {
 
-// GetBit and GetWert for the decoding loop, in reach of the inliner.
-inline bool readBit(TBitBuffer &B)
-{
-    if (B.Cnt >= B.Anz) {
-        B.Erschoepft = true;
-        return false;
-    }
-    const bool r = (B.Dat[size_t(B.Cnt / 8)] >> (B.Cnt % 8)) & 1u;
-    ++B.Cnt;
-    return r;
-}
+// GetBit and GetWert for the decoding loop, in reach of the inliner. The
+// position stays in the reader, not in the buffer: every decoded entry is a
+// store the compiler would otherwise take for a change to it.
+struct BitLeser {
+    const uint8_t *Dat;
+    size_t Groesse;
+    int32_t Anz, Cnt;
+    bool Erschoepft;
 
-inline int readValue(TBitBuffer &B, int Min, int Max)
-{
-    const int size = Max - Min + 1;
-    if (size > 255 || size < 0)
-        return Min;
-    const int n = std::bit_width(unsigned(size));
-    if (n > 0 && B.Cnt >= 0 && B.Cnt <= B.Anz - n) {
-        const size_t i = size_t(B.Cnt) / 8;
-        unsigned w = B.Dat[i];
-        if (i + 1 < B.Dat.size())
-            w |= unsigned(B.Dat[i + 1]) << 8;
-        const unsigned r = (w >> (B.Cnt % 8)) & ((1u << n) - 1u);
-        B.Cnt += n;
+    bool bit()
+    {
+        if (Cnt >= Anz) {
+            Erschoepft = true;
+            return false;
+        }
+        const bool r = (Dat[size_t(Cnt / 8)] >> (Cnt % 8)) & 1u;
+        ++Cnt;
+        return r;
+    }
+
+    int wert(int Min, int Max)
+    {
+        const int size = Max - Min + 1;
+        if (size > 255 || size < 0)
+            return Min;
+        const int n = std::bit_width(unsigned(size));
+        if (n > 0 && Cnt >= 0 && Cnt <= Anz - n) {
+            const size_t i = size_t(Cnt) / 8;
+            unsigned w = Dat[i];
+            if (i + 1 < Groesse)
+                w |= unsigned(Dat[i + 1]) << 8;
+            const unsigned r = (w >> (Cnt % 8)) & ((1u << n) - 1u);
+            Cnt += n;
+            return int(r) + Min;
+        }
+        // At the end of the data bit by bit, as GetBits reads it.
+        unsigned r = 0;
+        for (int j = 0; j < n; ++j)
+            if (bit())
+                r |= 1u << j;
         return int(r) + Min;
     }
-    return B.GetBits(n) + Min;
-}
+};
 
 } // namespace
 
@@ -368,28 +382,29 @@ void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &B
     bool absteigend = false;
     int prevB = Bax.DU.BMin, prevK = 0, prevV = 0;
     int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
+    BitLeser l{Dat.data(), Dat.size(), Anz, Cnt, Erschoepft};
     for (int i = 0; i < A; ++i) {
-        const bool gleichesBuch = i > 0 && readBit(*this);
+        const bool gleichesBuch = i > 0 && l.bit();
         int b = prevB, k = prevK, v = 0;
         bool neuesKapitel = true;
         if (!gleichesBuch) {
-            b = readValue(*this, prevB, Bax.DU.BMax);
+            b = l.wert(prevB, Bax.DU.BMax);
             if (!bookRange(Bax, b, kMin, kMax))
                 break;
-            k = readValue(*this, kMin, kMax);
+            k = l.wert(kMin, kMax);
         } else {
-            neuesKapitel = !readBit(*this);
+            neuesKapitel = !l.bit();
             if (neuesKapitel)
-                k = readValue(*this, prevK, kMax);
+                k = l.wert(prevK, kMax);
         }
         if (neuesKapitel) {
             if (!chapterRange(Bax, b, k, vMin, vMax))
                 break;
-            v = readValue(*this, vMin, vMax);
+            v = l.wert(vMin, vMax);
         } else {
-            v = readValue(*this, prevV, vMax);
+            v = l.wert(prevV, vMax);
         }
-        if (Erschoepft || v > vMax || v < vMin)
+        if (l.Erschoepft || v > vMax || v < vMin)
             break;
         if (eintragen) {
             const TStelle st = TStelle::Create(u, uint8_t(b), uint8_t(k), uint8_t(v));
@@ -401,6 +416,8 @@ void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &B
         prevK = k;
         prevV = v;
     }
+    Cnt = l.Cnt;
+    Erschoepft = l.Erschoepft;
     if (eintragen) {
         SL.SetCount(n);
         // As appending would have: an entry out of order ends the sorted state.
