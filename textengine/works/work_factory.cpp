@@ -16,12 +16,13 @@ std::unique_ptr<TRegistrierbaresWerk> TRegistrierbaresWerkKlasse::Erzeugen(IWerk
 size_t qHash(const TWerkFabrik::Name &N, size_t Seed)
 {
     // Folded as the comparison folds, so that names equal without case hash
-    // alike; class names are ASCII, which folds without the tables.
+    // alike. Class names are ASCII, which folds without the tables.
     size_t h = Seed;
     for (const QChar c : N.Text) {
         const char16_t u = c.unicode();
-        h = h * 31
-            + (u < 0x80 ? (u >= 'A' && u <= 'Z' ? u + 0x20 : u) : c.toCaseFolded().unicode());
+        if (u >= 0x80)
+            return qHash(N.Text.toCaseFolded(), Seed);
+        h = h * 31 + (u >= 'A' && u <= 'Z' ? u + 0x20 : u);
     }
     return h;
 }
