@@ -197,14 +197,77 @@ void TBitBuffer::PutBit(bool Bit)
     ++Anz;
 }
 
+namespace {
+
+// The bits of a buffer read from a copy of its position, in reach of the
+// inliner: decoding a list, the position stays out of the buffer's member,
+// which every entry stored into the list could otherwise change.
+struct BitLeser {
+    explicit BitLeser(const TBitBuffer &B)
+        : Dat(B.Dat.data()), Groesse(B.Dat.size()), Anz(B.Anz), Cnt(B.Cnt), Erschoepft(B.Erschoepft)
+    {}
+    // Hands the position and the exhausted state back.
+    void zurueck(TBitBuffer &B) const
+    {
+        B.Cnt = Cnt;
+        B.Erschoepft = Erschoepft;
+    }
+
+    bool bit()
+    {
+        if (Cnt >= Anz) {
+            Erschoepft = true;
+            return false;
+        }
+        const bool r = (Dat[size_t(Cnt / 8)] >> (Cnt % 8)) & 1u;
+        ++Cnt;
+        return r;
+    }
+
+    uint8_t bits(int Anzahl)
+    {
+        // When all the bits are there they are taken at once from the two
+        // bytes they lie in; lists of common words take many thousands of reads.
+        const int n = std::min(Anzahl, 8);
+        if (n <= 0)
+            return 0;
+        if (Cnt >= 0 && Cnt <= Anz - n) {
+            const size_t i = size_t(Cnt) / 8;
+            unsigned w = Dat[i];
+            if (i + 1 < Groesse)
+                w |= unsigned(Dat[i + 1]) << 8;
+            const unsigned r = (w >> (Cnt % 8)) & ((1u << n) - 1u);
+            Cnt += n;
+            return uint8_t(r);
+        }
+        unsigned r = 0;
+        for (int i = 0; i < n; ++i)
+            if (bit())
+                r |= 1u << i;
+        return uint8_t(r);
+    }
+
+    int wert(int Min, int Max)
+    {
+        const int size = Max - Min + 1;
+        if (size > 255 || size < 0)
+            return Min;
+        return bits(std::bit_width(unsigned(size))) + Min;
+    }
+
+    const uint8_t *Dat;
+    size_t Groesse;
+    int32_t Anz, Cnt;
+    bool Erschoepft;
+};
+
+} // namespace
+
 bool TBitBuffer::GetBit()
 {
-    if (Cnt >= Anz) {
-        Erschoepft = true;
-        return false;
-    }
-    const bool r = (Dat[size_t(Cnt / 8)] >> (Cnt % 8)) & 1u;
-    ++Cnt;
+    BitLeser l(*this);
+    const bool r = l.bit();
+    l.zurueck(*this);
     return r;
 }
 
@@ -216,25 +279,10 @@ void TBitBuffer::PutBits(uint8_t Wert, int Anzahl)
 
 uint8_t TBitBuffer::GetBits(int Anzahl)
 {
-    // When all the bits are there they are taken at once from the two bytes
-    // they lie in; lists of common words take many thousands of reads.
-    const int n = std::min(Anzahl, 8);
-    if (n <= 0)
-        return 0;
-    if (Cnt >= 0 && Cnt <= Anz - n) {
-        const size_t i = size_t(Cnt) / 8;
-        unsigned w = Dat[i];
-        if (i + 1 < Dat.size())
-            w |= unsigned(Dat[i + 1]) << 8;
-        const unsigned r = (w >> (Cnt % 8)) & ((1u << n) - 1u);
-        Cnt += n;
-        return uint8_t(r);
-    }
-    unsigned r = 0;
-    for (int i = 0; i < Anzahl && i < 8; ++i)
-        if (GetBit())
-            r |= 1u << i;
-    return uint8_t(r);
+    BitLeser l(*this);
+    const uint8_t r = l.bits(Anzahl);
+    l.zurueck(*this);
+    return r;
 }
 
 void TBitBuffer::PutWert(int Wert, int Min, int Max)
@@ -247,10 +295,10 @@ void TBitBuffer::PutWert(int Wert, int Min, int Max)
 
 int TBitBuffer::GetWert(int Min, int Max)
 {
-    const int size = Max - Min + 1;
-    if (size > 255 || size < 0)
-        return Min;
-    return GetBits(CalcBitCnt(uint8_t(size))) + Min;
+    BitLeser l(*this);
+    const int r = l.wert(Min, Max);
+    l.zurueck(*this);
+    return r;
 }
 
 void TBitBuffer::Laden(const uint8_t *Data, int32_t Count)
@@ -321,54 +369,6 @@ void TBitBuffer::PutListe(TOperatorenStellenListe &SL, TBax &Bax)
     }
 }
 
-namespace {
-
-// GetBit and GetWert for the decoding loop, in reach of the inliner. The
-// position stays in the reader, not in the buffer: every decoded entry is a
-// store the compiler would otherwise take for a change to it.
-struct BitLeser {
-    const uint8_t *Dat;
-    size_t Groesse;
-    int32_t Anz, Cnt;
-    bool Erschoepft;
-
-    bool bit()
-    {
-        if (Cnt >= Anz) {
-            Erschoepft = true;
-            return false;
-        }
-        const bool r = (Dat[size_t(Cnt / 8)] >> (Cnt % 8)) & 1u;
-        ++Cnt;
-        return r;
-    }
-
-    int wert(int Min, int Max)
-    {
-        const int size = Max - Min + 1;
-        if (size > 255 || size < 0)
-            return Min;
-        const int n = std::bit_width(unsigned(size));
-        if (n > 0 && Cnt >= 0 && Cnt <= Anz - n) {
-            const size_t i = size_t(Cnt) / 8;
-            unsigned w = Dat[i];
-            if (i + 1 < Groesse)
-                w |= unsigned(Dat[i + 1]) << 8;
-            const unsigned r = (w >> (Cnt % 8)) & ((1u << n) - 1u);
-            Cnt += n;
-            return int(r) + Min;
-        }
-        // At the end of the data bit by bit, as GetBits reads it.
-        unsigned r = 0;
-        for (int j = 0; j < n; ++j)
-            if (bit())
-                r |= 1u << j;
-        return int(r) + Min;
-    }
-};
-
-} // namespace
-
 void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &Bax)
 {
     SL.FreeAll();
@@ -382,7 +382,7 @@ void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &B
     bool absteigend = false;
     int prevB = Bax.DU.BMin, prevK = 0, prevV = 0;
     int kMin = 0, kMax = 0, vMin = 0, vMax = 0;
-    BitLeser l{Dat.data(), Dat.size(), Anz, Cnt, Erschoepft};
+    BitLeser l(*this);
     for (int i = 0; i < A; ++i) {
         const bool gleichesBuch = i > 0 && l.bit();
         int b = prevB, k = prevK, v = 0;
@@ -416,8 +416,7 @@ void TBitBuffer::GetListe(TOperatorenStellenListe &SL, int A, uint8_t u, TBax &B
         prevK = k;
         prevV = v;
     }
-    Cnt = l.Cnt;
-    Erschoepft = l.Erschoepft;
+    l.zurueck(*this);
     if (eintragen) {
         SL.SetCount(n);
         // As appending would have: an entry out of order ends the sorted state.
