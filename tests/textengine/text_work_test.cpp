@@ -24,6 +24,17 @@ QByteArray bytes(std::initializer_list<int> codes)
     return r;
 }
 
+// Writes `plain` scrambled as a text file and opens the work's block reader on it.
+bool oeffneVerwuerfelt(FixtureTextWork &werk, const QString &name, const QByteArray &plain)
+{
+    const QByteArray daten = verwuerfeln(plain, false);
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(daten) != daten.size())
+        return false;
+    f.close();
+    return werk.Bf.Init(name);
+}
+
 class TextWork : public ::testing::Test {
 protected:
     void SetUp() override
@@ -326,12 +337,7 @@ TEST_F(TextWork, CodedRecordReaders)
     plain += bytes({'a', 24, 'x', 24, 17, 18, 19, 20, 21, 31, 25, 'y', 28, 'z', 28, 0});
     const int umbruchPos = int(plain.size());
     plain += bytes({'e', 29, 'f', 29, 0, 0, 26});
-    QFile f(path(QStringLiteral("alt.evt")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(verwuerfeln(plain, false));
-    f.close();
-
-    ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("alt.evt"))));
+    ASSERT_TRUE(oeffneVerwuerfelt(*werk, path(QStringLiteral("alt.evt")), plain));
     werk->Bf.Positioniere(altPos);
     werk->LiesVersAltKodiert(*a);
     EXPECT_EQ(a->AlsAnsiString().toHex(' '), bytes({'a', 30, '1', 'x', 30,  '0', 21,  29,  17, 18,
@@ -351,11 +357,7 @@ TEST_F(TextWork, CodedRecordReaders)
     EXPECT_EQ(a->AlsAnsiString(), bytes({26}));
     // A record cut off by the end of the file stops at the file size, not at
     // the padding of the last block.
-    QFile g(path(QStringLiteral("kurz2.evt")));
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write(verwuerfeln(QByteArray("abc"), false));
-    g.close();
-    ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("kurz2.evt"))));
+    ASSERT_TRUE(oeffneVerwuerfelt(*werk, path(QStringLiteral("kurz2.evt")), QByteArray("abc")));
     werk->Bf.Positioniere(0);
     werk->LiesVersKodiert(*a);
     EXPECT_EQ(a->AlsAnsiString(), QByteArray("abc"));
@@ -716,12 +718,8 @@ TEST_P(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
         // Writes the records to a file and reads them back, last first, so that
         // every record lies before the block read last.
         auto pruefe = [&](const QByteArray &plain, const std::vector<Satz> &saetze) {
-            const QString name = path(QStringLiteral("saetze%1.evt").arg(++dateiNr));
-            QFile f(name);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(verwuerfeln(plain, false));
-            f.close();
-            ASSERT_TRUE(werk->Bf.Init(name));
+            ASSERT_TRUE(oeffneVerwuerfelt(
+                *werk, path(QStringLiteral("saetze%1.evt").arg(++dateiNr)), plain));
             for (size_t n = saetze.size(); n-- > 0;) {
                 const Satz &s = saetze[n];
                 werk->Bf.Positioniere(s.pos);
@@ -761,13 +759,9 @@ TEST_P(TextWorkOrders, CodedRecordsEndAndDropAtEveryPlace)
         }
 
         // The last record, cut off by the end of the file without a 0.
-        QFile g(path(QStringLiteral("offen.evt")));
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(verwuerfeln(QByteArray("xy") + '\0'
-                                + QByteArray("Ende ohne Nullbyte, laenger als sechzehn"),
-                            false));
-        g.close();
-        ASSERT_TRUE(werk->Bf.Init(path(QStringLiteral("offen.evt"))));
+        ASSERT_TRUE(oeffneVerwuerfelt(
+            *werk, path(QStringLiteral("offen.evt")),
+            QByteArray("xy") + '\0' + QByteArray("Ende ohne Nullbyte, laenger als sechzehn")));
         werk->Bf.Positioniere(3);
         werk->LiesVersKodiert(*a);
         EXPECT_EQ(a->AlsAnsiString(), QByteArray("Ende ohne Nullbyte, laenger als sechzehn"));
