@@ -68,11 +68,7 @@ void rtfUebernehmen(TTavTXTextControl &TX, int Id, TTavTXTextControl &TXH, int H
     const int anfang = TX.FieldStart() - 1;
     QTextCursor lage(TX.AktivesDokument());
     lage.setPosition(anfang + 1);
-    const QTextCharFormat feld = lage.charFormat();
-    QTextCharFormat kennung;
-    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
-                  FeldEditAttrProperty})
-        kennung.setProperty(p, feld.property(p));
+    const QTextCharFormat kennung = NurFeldEigenschaften(lage.charFormat());
     TX.SetSelStart(anfang);
     TX.SetSelLength(TX.FieldEnd() - TX.FieldStart() + 1);
     TX.SetRTFSelText(rtf);

@@ -15,12 +15,25 @@ int FeldIdVon(const QTextCharFormat &Format)
     return Format.hasProperty(FeldIdProperty) ? Format.intProperty(FeldIdProperty) : 0;
 }
 
+namespace {
+constexpr int kFeldEigenschaften[] = {FeldIdProperty, FeldTypProperty, FeldDataProperty,
+                                      FeldTypeDataProperty, FeldEditAttrProperty};
+} // namespace
+
 QTextCharFormat OhneFeldEigenschaften(QTextCharFormat Format)
 {
-    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
-                  FeldEditAttrProperty})
+    for (int p : kFeldEigenschaften)
         Format.clearProperty(p);
     return Format;
+}
+
+QTextCharFormat NurFeldEigenschaften(const QTextCharFormat &Von)
+{
+    QTextCharFormat f;
+    for (int p : kFeldEigenschaften)
+        if (Von.hasProperty(p))
+            f.setProperty(p, Von.property(p));
+    return f;
 }
 
 void StandardSeiteSetzen(QTextDocument &Dokument)

@@ -30,6 +30,8 @@ inline constexpr char kRandUnten[] = "veskPageMarginB";
 int FeldIdVon(const QTextCharFormat &Format);
 // The format without the properties of a field.
 QTextCharFormat OhneFeldEigenschaften(QTextCharFormat Format);
+// The properties of a field alone, to lay over other text.
+QTextCharFormat NurFeldEigenschaften(const QTextCharFormat &Von);
 
 // A4 with one-inch margins, the layout of a new document.
 void StandardSeiteSetzen(QTextDocument &Dokument);

@@ -31,17 +31,6 @@ const QString kGriechischHinweis = QStringLiteral(
     "Textverarbeitung als Ziel oder prüfen Sie, ob es ein Programm-Update gibt.\n\n"
     "Soll diese Meldung wieder erscheinen?");
 
-// The field properties of a character format, to lay over inserted text.
-QTextCharFormat feldEigenschaften(const QTextCharFormat &Von)
-{
-    QTextCharFormat f;
-    for (int p : {FeldIdProperty, FeldTypProperty, FeldDataProperty, FeldTypeDataProperty,
-                  FeldEditAttrProperty})
-        if (Von.hasProperty(p))
-            f.setProperty(p, Von.property(p));
-    return f;
-}
-
 } // namespace
 
 int TWidgetTextverarbeitung::SetCurretnFieldAtInputPos()
@@ -82,7 +71,7 @@ void TWidgetTextverarbeitung::inFeldEinfuegen(const std::function<void()> &Einfu
     QTextDocument *doc = TX->AktivesDokument();
     QTextCursor c(doc);
     c.setPosition(klammer + 1);
-    const QTextCharFormat feld = feldEigenschaften(c.charFormat());
+    const QTextCharFormat feld = NurFeldEigenschaften(c.charFormat());
     const int vorher = doc->characterCount();
     try {
         Einfuegen();
