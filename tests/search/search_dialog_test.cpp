@@ -17,6 +17,7 @@
 #include "shell/ui/service_form_hook.h"
 #include "tests/shell/text_window_fixture.h"
 #include "tests/support/baw_test_writer.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/sample_work.h"
 #include "textengine/lists/search_result.h"
 #include "textengine/works/bible_work.h"
@@ -402,20 +403,9 @@ TEST_F(SampleSearch, NotesSearchErrorIsShownOnce)
     }
 }
 
-// A file dialog that answers with a fixed choice.
-class Dateiwahl : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &, QString &datei, int &) override
-    {
-        datei = Antwort;
-        return !Antwort.isEmpty();
-    }
-    QString Antwort;
-};
-
 TEST_F(SampleSearch, EveryOperatorButtonInsertsItsForm)
 {
-    auto wahl = std::make_shared<Dateiwahl>();
+    auto wahl = std::make_shared<TDateiDialogAufzeichnung>();
     GlobalDateiDialogAnzeige = wahl;
     GlobalVerfuegbar[vfgLemmati] = GlobalVerfuegbar[vfgNamensli] = true;
     GlobalVerfuegbar[vfgGroKlein] = GlobalVerfuegbar[vfgStListe] = true;
@@ -439,7 +429,7 @@ TEST_F(SampleSearch, EveryOperatorButtonInsertsItsForm)
     ASSERT_TRUE(d.OperatorErweitert);
     for (const Fall &f : faelle) {
         d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
-        wahl->Antwort = QStringLiteral("/tmp/liste.stl");
+        wahl->antwort = QStringLiteral("/tmp/liste.stl");
         d.FrameOperatoren->Button(f.Code)->click();
         EXPECT_EQ(d.HistoryComboBegriffsangabe->currentText(), f.Erwartet) << f.Code;
         EXPECT_EQ(d.HistoryComboBegriffsangabe->lineEdit()->cursorPosition(),
@@ -460,7 +450,7 @@ TEST_F(SampleSearch, EveryOperatorButtonInsertsItsForm)
     d.EingabehilfeFont = efLateinisch;
     // The file dialog cancelled leaves the field as it was.
     d.HistoryComboBegriffsangabe->setEditText(QStringLiteral("love"));
-    wahl->Antwort.clear();
+    wahl->antwort.clear();
     d.FrameOperatoren->Button(105)->click();
     EXPECT_EQ(d.HistoryComboBegriffsangabe->currentText(), QStringLiteral("love"));
     GlobalDateiDialogAnzeige.reset();

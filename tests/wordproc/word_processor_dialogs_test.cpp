@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "core/ui/file_dialog.h"
 #include "core/ui/history_combo.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/test_application.h"
 #include "tests/wordproc/word_document_fixture.h"
 #include "wordproc/ui/field_dialog.h"
@@ -29,18 +30,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class FesterDateiDialog : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &anfrage, QString &datei, int &) override
-    {
-        Titel = anfrage.Titel;
-        datei = Antwort;
-        return !Antwort.isEmpty();
-    }
-    QString Antwort;
-    QString Titel;
-};
 
 class WordProcessorDialogs : public ::testing::Test {
 protected:
@@ -310,12 +299,12 @@ TEST_F(WordProcessorDialogs, TheLinkButtonsMakeTextAndFileLinks)
         EXPECT_EQ(d.HistoryComboSprung->currentText(), QString::fromLatin1(f.ergebnis))
             << f.eingabe;
     }
-    auto anzeige = std::make_shared<FesterDateiDialog>();
-    anzeige->Antwort = QStringLiteral("/home/u/Predigt.txm");
+    auto anzeige = std::make_shared<TDateiDialogAufzeichnung>();
+    anzeige->antwort = QStringLiteral("/home/u/Predigt.txm");
     GlobalDateiDialogAnzeige = anzeige;
     d.BitBtnDatei->click();
     EXPECT_EQ(d.HistoryComboSprung->currentText(), QStringLiteral("file:///home/u/Predigt.txm"));
-    anzeige->Antwort.clear();
+    anzeige->antwort.clear();
     d.BitBtnDatei->click();
     EXPECT_EQ(d.HistoryComboSprung->currentText(), QStringLiteral("file:///home/u/Predigt.txm"));
 }
