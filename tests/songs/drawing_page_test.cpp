@@ -93,13 +93,9 @@ TEST(SongDrawingVerses, SyllablesHyphensAndVerseNumbers)
 TEST(SongDrawingVerses, VerseNumberSuppressedStillCounts)
 {
     HandSong song(3, {"1.", "Lob", "Gott"});
-    TLiededitDraw d;
-    RecordingSurface s;
-    TDimensions dims;
-    dims.InitDimensions(false);
-    dims.HoeheFix = false;
-    d.Calc(&s, &dims, &song);
-    d.Draw(&s, &dims, &song);
+    Page p(song);
+    TLiededitDraw &d = p.d;
+    RecordingSurface &s = p.surface;
     EXPECT_EQ(d.StrophenZiffer, "1.");
     // The drawing clears the flag at its start; set it on the item and draw
     // the line alone.
@@ -109,7 +105,7 @@ TEST(SongDrawingVerses, VerseNumberSuppressedStillCounts)
     song.TextStreamIn(2)->Item(1)->KeineStrophenziffer = true;
     s.calls.clear();
     d.TS = song.TextStreamIn(2);
-    d.StrophenZeichnen(dims.YSize);
+    d.StrophenZeichnen(p.dims.YSize);
     d.GDI->DrawEnd();
     bool one = false;
     for (const Call &c : s.calls)
@@ -261,13 +257,7 @@ TEST(SongDrawingPage, StartRepeatAtTheHeadOfALine)
 {
     HandSong song(8);
     song.st(4).Taktstrich.TsTyp = 5; // at the end of column 4
-    TDimensions dims = layout_fixture::narrowPage(2600);
-    dims.HoeheFix = false;
-    RecordingSurface s;
-    TLiededitDraw d;
-    d.Calc(&s, &dims, &song);
-    s.calls.clear();
-    d.Draw(&s, &dims, &song);
+    const Page p(song, false, [](TDimensions &d) { d = layout_fixture::narrowPage(2600); });
     // The line breaking moved the repeat to the head of the line at column
     // 5: after the clef (x 87 + 349 = 436) a thick rule at 436 - 60, a thin
     // one at 436 + 26 and the dots at 436 + 131.
@@ -275,7 +265,7 @@ TEST(SongDrawingPage, StartRepeatAtTheHeadOfALine)
     EXPECT_EQ(song.st(5).TaktstrichDavor.TsTyp, 5);
     const int32_t top = song.note(5).NewLine.Ynow;
     std::vector<Call> rects, dots;
-    for (const Call &c : s.calls) {
+    for (const Call &c : p.surface.calls) {
         if (c.kind == Call::Rect)
             rects.push_back(c);
         if (c.kind == Call::Polygon)
@@ -296,13 +286,7 @@ TEST(SongDrawingPage, VoltaAcrossALineBreak)
     song.st(2).VKlammer.vpStart = true;
     song.st(2).VKlammer.Text = "1.";
     song.st(6).VKlammer.vpStop = true;
-    TDimensions dims = layout_fixture::narrowPage(2600);
-    dims.HoeheFix = false;
-    RecordingSurface s;
-    TLiededitDraw d;
-    d.Calc(&s, &dims, &song);
-    s.calls.clear();
-    d.Draw(&s, &dims, &song);
+    const Page p(song, false, [](TDimensions &d) { d = layout_fixture::narrowPage(2600); });
     // The bracket stands Round(3.2 x 175) = 560 above each line's staff.
     std::vector<int32_t> heights;
     heights.push_back(song.note(0).NewLine.Ynow - 560);
@@ -311,7 +295,7 @@ TEST(SongDrawingPage, VoltaAcrossALineBreak)
             heights.push_back(song.note(c).NewLine.Ynow - 560);
     ASSERT_GE(heights.size(), 2u);
     int level = 0, hooks = 0, starts = 0;
-    for (const Call &c : callsOf(s, Call::Line)) {
+    for (const Call &c : p.of(Call::Line)) {
         const TGdiPoint a = c.points[0], b = c.points[1];
         const bool atBracket = std::find(heights.begin(), heights.end(), a.y) != heights.end();
         if (a.y == b.y && atBracket)
@@ -328,7 +312,7 @@ TEST(SongDrawingPage, VoltaAcrossALineBreak)
     EXPECT_EQ(level, 5);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(hooks, 1);
-    EXPECT_EQ(textsOf(s, "1.").size(), 1u);
+    EXPECT_EQ(p.texts("1.").size(), 1u);
 }
 
 // With the verse number repeated on every line, each verse's number stands
