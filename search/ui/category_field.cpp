@@ -30,7 +30,6 @@ void TAngabeFeld::SetArt(uint32_t Art)
     Button1u = nullptr;
     if (Art == 1 || Art == 4) {
         auto *h = new THistoryCombo(this);
-        h->setEditable(true);
         h->setObjectName(objectName());
         FFeld = h;
         connect(h, &QComboBox::editTextChanged, this, [this] {

@@ -52,7 +52,6 @@ TTxFeldDlg::TTxFeldDlg(QWidget *AOwner, TTavTXTextControl *ATextControl)
     GroupBoxFeldname->setObjectName(QStringLiteral("XGroupBoxFeldname"));
     auto *nl = new QHBoxLayout(GroupBoxFeldname);
     HistoryComboFeldname = new THistoryCombo(GroupBoxFeldname);
-    HistoryComboFeldname->setEditable(true);
     nl->addWidget(HistoryComboFeldname);
     GroupBoxFeldname->setGeometry(kPanelLinks, 138, kPanelBreite, 58);
 
@@ -71,7 +70,6 @@ TTxFeldDlg::TTxFeldDlg(QWidget *AOwner, TTavTXTextControl *ATextControl)
     {
         auto *l = new QVBoxLayout(GroupBoxSprung);
         HistoryComboSprung = new THistoryCombo(GroupBoxSprung);
-        HistoryComboSprung->setEditable(true);
         l->addWidget(HistoryComboSprung);
         auto *z = new QHBoxLayout;
         BitBtnDatei = new QPushButton(QStringLiteral("&Datei auswählen"), GroupBoxSprung);
