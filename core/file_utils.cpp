@@ -234,18 +234,11 @@ bool IsDirectory(const QString &path)
     return !path.isEmpty() && QFileInfo(platform::normalizeSeparators(path)).isDir();
 }
 
-QString WithoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 bool ForceDirectory(const QString &path)
 {
     if (path.isEmpty())
         return true;
-    const QString p = WithoutTrailingSlash(platform::normalizeSeparators(path));
+    const QString p = platform::withoutTrailingSlash(platform::normalizeSeparators(path));
     if (p == u"/" || QFileInfo(p).isDir())
         return true;
     const qsizetype slash = p.lastIndexOf(u'/');
@@ -265,7 +258,7 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
     const QString found = platform::findPathCaseInsensitive(start);
     if (found.isEmpty() || !QFileInfo(found).isDir())
         return;
-    start = WithoutTrailingSlash(found);
+    start = platform::withoutTrailingSlash(found);
     QSet<QString> visited{canonicalOrAbsolute(start)};
     findFilesIn(start, mask, list, visited, intoLinkedFolders);
 }

@@ -37,8 +37,6 @@ double NewestFileDate(const QString &masks, bool recursive);
 // (when given) and returns their number.
 int ListFolderEntries(const QString &folder, QStringList *list);
 bool IsDirectory(const QString &path);
-// The path without trailing "/"; the root stays "/".
-QString WithoutTrailingSlash(QString path);
 // Creates the folder with all missing parents; true for an empty path, a
 // root and an existing folder.
 bool ForceDirectory(const QString &path);

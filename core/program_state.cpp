@@ -90,12 +90,13 @@ std::unique_ptr<TKnfData> ProgrammOrdnerSetzen(TGlobal &State,
         winFolder = std::make_shared<TWinFolder>();
     const TTavroFolder tavroFolder(winFolder);
 
-    const QString exe = WithoutTrailingSlash(QFileInfo(State.ExeDatei).absolutePath());
+    const QString exe = platform::withoutTrailingSlash(QFileInfo(State.ExeDatei).absolutePath());
     F.SetFolder(vt1Exe, exe);
-    const QString appData = WithoutTrailingSlash(tavroFolder.AnwendungsdatenTavro(exe));
+    const QString appData = platform::withoutTrailingSlash(tavroFolder.AnwendungsdatenTavro(exe));
     F.SetFolder(vt1MyAppData, appData);
 
-    const QString parIni = WithoutTrailingSlash(platform::normalizeSeparators(F.Get_V(vt1ParIni)));
+    const QString parIni = platform::withoutTrailingSlash(
+        platform::normalizeSeparators(F.Get_V(vt1ParIni)));
     F.SetFolder(vt1ParIni, parIni);
     QString ini = parIni.isEmpty() ? exe : parIni;
     State.UseAppData = false;
@@ -110,17 +111,17 @@ std::unique_ptr<TKnfData> ProgrammOrdnerSetzen(TGlobal &State,
     auto kfg = std::make_unique<TKnfData>(ini);
     State.SetKfg(kfg.get());
     // The object has followed a redirection of the settings folder.
-    F.SetFolder(vt2Ini, WithoutTrailingSlash(kfg->IniDirectory()));
+    F.SetFolder(vt2Ini, platform::withoutTrailingSlash(kfg->IniDirectory()));
     State.IniDatei = kfg->IniFilename();
 
     F.SetFolder(vt2FontSrc, join(exe, QStringLiteral("Fonts")));
     // Private to the user: a shared temporary folder is open to other users' links.
-    const QString temp = WithoutTrailingSlash(platform::privateTempFolder());
+    const QString temp = platform::withoutTrailingSlash(platform::privateTempFolder());
     F.SetFolder(vt2Temp, temp);
     F.SetFolder(vt2FontWork, join(appData, QStringLiteral("Fonts")));
     F.SetFolder(vt3MyKompData, join(appData, QStringLiteral("KompData")));
-    F.SetFolder(vt3MyPersonal,
-                join(WithoutTrailingSlash(winFolder->Anwenderdaten()), QStringLiteral("Tavro")));
+    F.SetFolder(vt3MyPersonal, join(platform::withoutTrailingSlash(winFolder->Anwenderdaten()),
+                                    QStringLiteral("Tavro")));
     F.SetFolder(vt3OnlineI, temp.isEmpty() ? QString() : temp + QStringLiteral("/Online/"));
     F.SetFolder(vt3ZielPrg, exe);
     F.SetFolder(vt3KompProg, join(exe, QStringLiteral("KompProg")));

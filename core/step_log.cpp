@@ -1,6 +1,7 @@
 #include "core/step_log.h"
 
 #include "core/code_pages.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,11 +92,7 @@ void SetLogFolder(const QString &folder)
 {
     LogState &s = state();
     QMutexLocker guard(&s.lock);
-    QString f = folder;
-    f.replace(u'\\', u'/');
-    while (f.size() > 1 && f.endsWith(u'/'))
-        f.chop(1);
-    s.folder = f;
+    s.folder = platform::withoutTrailingSlash(platform::normalizeSeparators(folder));
 }
 
 void StartLog()

@@ -11,6 +11,7 @@
 #include "core/vocabulary/work_catalogue.h"
 #include "textengine/format/file_access.h"
 #include "textengine/format/module_archive.h"
+#include "platform/paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -39,12 +40,9 @@ QString sprachtext(int32_t Nr, const QString &Vorgabe = QString())
     return t.replace(QStringLiteral("<nl>"), QStringLiteral("\n"));
 }
 
-QString ohneSchraegstrich(QString p)
+QString ohneSchraegstrich(const QString &p)
 {
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
+    return platform::withoutTrailingSlash(platform::normalizeSeparators(p));
 }
 
 QString ordner(TVerzeichnistyp Typ)

@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/vesk_ini.h"
 #include "core/vocabulary/work_catalogue.h"
+#include "platform/paths.h"
 
 #include <exception>
 
@@ -29,11 +30,7 @@ IVeskIni &TEinbIni::ini()
 
 QString TEinbIni::ComponentDirectory(TBibPfadeIndex Index) const
 {
-    QString p = FKfg.Get_BibPfade(Index);
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
+    return platform::withoutTrailingSlash(platform::normalizeSeparators(FKfg.Get_BibPfade(Index)));
 }
 
 QString TEinbIni::ReadComponentValue(const QString &Name)

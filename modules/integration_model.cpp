@@ -11,6 +11,7 @@
 #include "modules/online_program_update.h"
 #include "modules/protocol.h"
 #include "modules/update_package.h"
+#include "platform/paths.h"
 
 #include <QDir>
 
@@ -26,10 +27,7 @@ void einbProtokoll(const QString &S)
 
 QString einbOrdnerUnter(const QString &Ordner, const QString &Name)
 {
-    QString o = Ordner;
-    while (o.endsWith(QLatin1Char('/')) && o.size() > 1)
-        o.chop(1);
-    return o + QLatin1Char('/') + Name;
+    return platform::withoutTrailingSlash(Ordner) + QLatin1Char('/') + Name;
 }
 
 // The entry of the descriptor table with that component name; null when the

@@ -15,6 +15,7 @@
 #include "modules/protocol.h"
 #include "modules/text_generation_periodical.h"
 #include "textengine/format/file_access.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,10 +29,7 @@ QString einbLaufOrdner(TVerzeichnistyp Typ)
 
 QString einbLaufUnter(const QString &Ordner, const QString &Name)
 {
-    QString o = Ordner;
-    while (o.endsWith(QLatin1Char('/')) && o.size() > 1)
-        o.chop(1);
-    return o + QLatin1Char('/') + Name;
+    return platform::withoutTrailingSlash(Ordner) + QLatin1Char('/') + Name;
 }
 
 QString einbLaufKomponentenOrdner(TBibPfadeIndex Index)

@@ -48,13 +48,6 @@ QString mediumText(int32_t Nr)
     return t;
 }
 
-QString mediumOhneEndStrich(QString p)
-{
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
-}
-
 // The folder itself, or its nearest existing parent.
 QString mediumVorhandenerOrdner(const QString &Ordner)
 {
@@ -119,7 +112,7 @@ QString StandardMediumWurzel()
 
 QString MediumWurzel()
 {
-    const QString q = GlobalState.F ? mediumOhneEndStrich(
+    const QString q = GlobalState.F ? platform::withoutTrailingSlash(
                           platform::normalizeSeparators(GlobalState.F->Get_V(vt9Quell)))
                                     : QString();
     return q.startsWith(QLatin1Char('/')) ? q : StandardMediumWurzel();
@@ -136,7 +129,7 @@ QString MarkerPfad(const QString &Wurzel, const QString &Checkfile)
         m.remove(0, 1);
     if (m.isEmpty() || Wurzel.isEmpty())
         return QString();
-    return resolveFileName(mediumOhneEndStrich(Wurzel) + QLatin1Char('/') + m);
+    return resolveFileName(platform::withoutTrailingSlash(Wurzel) + QLatin1Char('/') + m);
 }
 
 TInstMedium::TInstMedium() : Warten(mediumStandardWarten) {}

@@ -132,9 +132,7 @@ void TProductHandler::DateienAnhandMaskeHinzufuegen(const QString &Ordner, const
     const qsizetype i = m.lastIndexOf(QLatin1Char('/'));
     const QString teil = i < 0 ? QString() : m.left(i + 1);
     const QString name = m.mid(i + 1);
-    QString o = platform::normalizeSeparators(Ordner);
-    while (o.size() > 1 && o.endsWith(QLatin1Char('/')))
-        o.chop(1);
+    const QString o = platform::withoutTrailingSlash(platform::normalizeSeparators(Ordner));
     for (const QFileInfo &fi :
          platform::listFolder(o + QLatin1Char('/') + teil, name, platform::EntryKinds::Files)) {
         if (!fi.fileName().startsWith(QLatin1Char('.')))

@@ -48,12 +48,9 @@ struct UpdateFehler : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-QString updateOhneEndStrich(QString p)
+QString updateOhneEndStrich(const QString &p)
 {
-    p = platform::normalizeSeparators(p);
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
+    return platform::withoutTrailingSlash(platform::normalizeSeparators(p));
 }
 
 // A component name names one folder inside the data folder.

@@ -73,6 +73,13 @@ QString normalizeSeparators(QString path)
     return path;
 }
 
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
 QString findPathCaseInsensitive(const QString &path)
 {
     if (path.isEmpty())

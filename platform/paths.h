@@ -17,6 +17,9 @@ inline constexpr QChar kPathDelimiter = u'/';
 // "\" as read from data files and settings becomes "/".
 QString normalizeSeparators(QString path);
 
+// The path without trailing "/"; the root "/" stays.
+QString withoutTrailingSlash(QString path);
+
 // The path of an existing entry: `path` itself when it exists (one stat,
 // the common case), else the path whose components match `path`'s
 // components ignoring case ("\" counting as "/"); empty when nothing

@@ -1,4 +1,5 @@
 #include "platform/special_folders.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +18,14 @@ namespace platform {
 
 namespace {
 
-QString stripTrailingSlash(QString p)
-{
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
-    return p;
-}
-
-QString homeFolder() { return stripTrailingSlash(QDir::homePath()); }
+QString homeFolder() { return withoutTrailingSlash(QDir::homePath()); }
 
 // An XDG base-directory variable; relative values are invalid and ignored.
 QString xdgBase(const char *variable, const QString &fallbackBelowHome)
 {
     const QString value = qEnvironmentVariable(variable);
     if (value.startsWith(u'/'))
-        return stripTrailingSlash(value);
+        return withoutTrailingSlash(value);
     return homeFolder() + u'/' + fallbackBelowHome;
 }
 
@@ -64,7 +58,7 @@ QString userDir(const char *key, const QString &fallbackBelowHome)
                 value = home + value.mid(5);
             if (!value.startsWith(u'/'))
                 continue;
-            found = stripTrailingSlash(value);
+            found = withoutTrailingSlash(value);
         }
     }
     if (found.isEmpty() || found == home)
@@ -86,11 +80,11 @@ QString ownRuntimeFolder()
 {
     const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (value.startsWith(u'/') && isPrivateOwnFolder(value))
-        return stripTrailingSlash(value);
+        return withoutTrailingSlash(value);
     return {};
 }
 
-QString sharedTempFolder() { return stripTrailingSlash(QDir::tempPath()); }
+QString sharedTempFolder() { return withoutTrailingSlash(QDir::tempPath()); }
 
 // "Tavro-<uid>" in the shared temporary folder, when it is ours and private
 // or could be made so by creating it. A folder of that name made by someone
@@ -193,7 +187,7 @@ QString specialFolder(SpecialFolder folder)
     case SpecialFolder::Desktop:
         return userDir("XDG_DESKTOP_DIR", QStringLiteral("Desktop"));
     case SpecialFolder::Temp:
-        return stripTrailingSlash(QDir::tempPath());
+        return withoutTrailingSlash(QDir::tempPath());
     case SpecialFolder::Fonts:
         return dataFolder() + QStringLiteral("/fonts");
     case SpecialFolder::Programs:

@@ -4,6 +4,7 @@
 #include "core/single_instance.h"
 #include "platform/settings_store.h"
 #include "platform/special_folders.h"
+#include "platform/paths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -85,7 +86,7 @@ void TSystemDeinstallOps::DeleteDir(const QString &Ordner)
     std::error_code ec;
     // A link in place of the folder goes as a link; remove_all follows no
     // link inside, but a trailing "/" would make it enter the linked folder.
-    std::filesystem::remove_all(fsPath(WithoutTrailingSlash(Ordner)), ec);
+    std::filesystem::remove_all(fsPath(platform::withoutTrailingSlash(Ordner)), ec);
 }
 
 // There are no component servers on this platform, and nothing of ours

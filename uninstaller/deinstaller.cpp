@@ -393,7 +393,7 @@ TDeinstaller::~TDeinstaller()
 
 QString TDeinstaller::ExeFile() const
 {
-    return WithoutTrailingSlash(FProgrammOrdner) + QStringLiteral("/veskmain");
+    return platform::withoutTrailingSlash(FProgrammOrdner) + QStringLiteral("/veskmain");
 }
 
 void TDeinstaller::DoAll()
