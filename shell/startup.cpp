@@ -257,9 +257,7 @@ void SetupPersonalFolders()
 void RegisterServices()
 {
     StartSchritt(QStringLiteral("RegisterServices"));
-    GlobalDiContainer.RegisterType<IBibNrListe>([] { return std::make_shared<TBibNrListe>(); });
-    GlobalDiContainer.RegisterType<IReihenfolge>([] { return std::make_shared<TReihenfolge>(); });
-    GlobalDiContainer.Build();
+    RegisterBibNrListe(GlobalDiContainer);
     RegistriereOrdnerDienste(GlobalDiContainer);
     // The task dialogs are registered by the user-interface start-up, which
     // owns the widgets (see RegistriereTaskDialoge).
