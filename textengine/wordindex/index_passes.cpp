@@ -159,8 +159,7 @@ void IndexingTextWork::BaxLogTitel(const QString &Pass)
 
 void IndexingTextWork::BaxLogStelle(int B, int K, const QString &S, int32_t Pos, int V)
 {
-    GlobalLog(QString::number(B) + QLatin1Char(' ') + QString::number(K) + QLatin1Char(' ')
-              + QString::number(V) + QLatin1Char(' ') + QString::number(Pos) + QStringLiteral(" (")
+    GlobalLog(threeNumbers(B, K, V) + QString::number(Pos) + QStringLiteral(" (")
               + HoleBuchbezeichnung(asByte(B)) + QLatin1Char(' ') + QString::number(K)
               + QLatin1Char(',') + QString::number(V) + QStringLiteral(") ") + S);
 }

@@ -455,8 +455,7 @@ inline bool gleicheWorte(const char *T, const char *W, uint32_t n)
 // false when the word is not taken.
 inline bool wortVorbereiten(const TBawGenData &g, QByteArray &wort)
 {
-    if (g.ZahlenInWorten
-        && std::all_of(wort.cbegin(), wort.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (g.ZahlenInWorten && IstNurZiffern(wort)) {
         QString s = QString::fromLatin1(wort);
         ZahlInWorte(s);
         wort = unicodeToAnsi(s.toUpper());
