@@ -587,16 +587,17 @@ TEST_F(GenerationTest, AFontMarkedConcordanceIndexesTheWordsOfItsFonts)
         ASSERT_TRUE(kon);
         kon->DateiOeffnen();
         // The words kept are in the one verse, the others nowhere.
-        const std::pair<const std::vector<const char *> *, int> erwartet[] = {{&fall.drin, 1},
-                                                                               {&fall.draussen, 0}};
-        for (const auto &[woerter, verse] : erwartet)
-            for (const char *w : *woerter) {
-                TOperatorenStellenListe sl;
-                int32_t a = 0;
-                kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
-                EXPECT_EQ(sl.Count(), verse) << w;
-                LoescheFehler();
-            }
+        auto stellen = [&](const char *w) {
+            TOperatorenStellenListe sl;
+            int32_t a = 0;
+            kon->Wort2Liste(QByteArray(w), 1, sl, true, a);
+            LoescheFehler();
+            return sl.Count();
+        };
+        for (const char *w : fall.drin)
+            EXPECT_EQ(stellen(w), 1) << w;
+        for (const char *w : fall.draussen)
+            EXPECT_EQ(stellen(w), 0) << w;
     }
 }
 
