@@ -2,6 +2,7 @@
 
 #include "tests/modules/integration_fixture.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/test_application.h"
 
 #include "modules/media.h"
@@ -198,32 +199,17 @@ TEST_F(IntegrationDialog, DroppedPackagesAreImportedAfterTheWorksAreClosed)
     EXPECT_TRUE(dialogs->Aufrufe.back().Msg.contains(QStringLiteral("fehlt.tav")));
 }
 
-namespace integration_dialog_test {
-
-struct ChosenFile : IDateiDialogAnzeige {
-    QString datei;
-    QStringList filter;
-    bool Zeigen(const TDateiDialogAnfrage &Anfrage, QString &Datei, int &) override
-    {
-        filter = Anfrage.Filter;
-        Datei = datei;
-        return !datei.isEmpty();
-    }
-};
-
-} // namespace integration_dialog_test
-
 TEST_F(IntegrationDialog, FileButtonImportsTheChosenPackage)
 {
-    auto chosen = std::make_shared<ChosenFile>();
+    auto chosen = std::make_shared<TDateiDialogAufzeichnung>();
     GlobalDateiDialogAnzeige = chosen;
     int freed = 0;
     TEinbindungsDlg dlg(nullptr, umNormal, [&freed] { ++freed; }, {});
     dlg.ButtonUpdate->click();
     EXPECT_EQ(freed, 0);
-    EXPECT_TRUE(chosen->filter.join(' ').contains(QStringLiteral("*.tav")));
+    EXPECT_TRUE(chosen->letzte().Filter.join(' ').contains(QStringLiteral("*.tav")));
 
-    chosen->datei = path("paket.tav");
+    chosen->antwort = path("paket.tav");
     dlg.ButtonUpdate->click();
     EXPECT_EQ(freed, 1);
     ASSERT_FALSE(dialogs->Aufrufe.empty());

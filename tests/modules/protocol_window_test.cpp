@@ -1,6 +1,7 @@
 #include "modules/ui/protocol_window.h"
 
 #include "tests/modules/modules_fixture.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/test_application.h"
 
 #include "core/message_dialogs.h"
@@ -16,18 +17,6 @@
 #include <QPushButton>
 
 namespace protocol_window_test {
-
-struct FakeDateiDialog : IDateiDialogAnzeige {
-    QString antwort;
-    std::vector<TDateiDialogAnfrage> anfragen;
-    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &filterIndex) override
-    {
-        anfragen.push_back(a);
-        datei = antwort;
-        filterIndex = a.FilterIndex;
-        return !antwort.isEmpty();
-    }
-};
 
 class ProtocolWindow : public WindowModulesWorld {
 protected:
@@ -156,7 +145,7 @@ TEST_F(ProtocolWindow, CancelKeepsSettingErrorSixteen)
 
 TEST_F(ProtocolWindow, SavingTheProtocol)
 {
-    auto dateiDialog = std::make_shared<FakeDateiDialog>();
+    auto dateiDialog = std::make_shared<TDateiDialogAufzeichnung>();
     GlobalDateiDialogAnzeige = dateiDialog;
     p.SetVerzeichnis(prog);
     EXPECT_EQ(p.GetVerzeichnis(), prog);

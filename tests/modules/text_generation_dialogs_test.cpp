@@ -6,6 +6,7 @@
 #include "tests/support/event_waits.h"
 #include "tests/support/fixture_work.h"
 #include "tests/support/fixture_works.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/silent_window_communication.h"
 #include "tests/support/test_application.h"
 
@@ -41,17 +42,6 @@
 
 namespace {
 
-class FesteDatei : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &) override
-    {
-        ordner = a.Ordner;
-        datei = antwort;
-        return !antwort.isEmpty();
-    }
-    QString antwort, ordner;
-};
-
 // The main window as far as the command needs it: it records the reloads.
 class NeuladenAufzeichnen : public TStilleFensterKomm {
 public:
@@ -69,7 +59,7 @@ protected:
         protokoll = std::make_shared<tgtest::RecordingProtocol>();
         GlobalProtokoll = protokoll;
         dialoge = RegistriereAufzeichnendeTaskDialoge();
-        datei = std::make_shared<FesteDatei>();
+        datei = std::make_shared<TDateiDialogAufzeichnung>();
         GlobalDateiDialogAnzeige = datei;
         GlobalDialogAusfuehren = [this](QDialog &d) {
             gezeigt << d.objectName();
@@ -106,7 +96,7 @@ protected:
     }
     std::shared_ptr<tgtest::RecordingProtocol> protokoll;
     std::shared_ptr<TTskDlgAufzeichnung> dialoge;
-    std::shared_ptr<FesteDatei> datei;
+    std::shared_ptr<TDateiDialogAufzeichnung> datei;
     QStringList gezeigt;
     QString ordner;
 };
@@ -145,7 +135,7 @@ TEST_F(OlbDialogs, OnlyTheFirstStepWithoutFiles)
     EXPECT_FALSE(dlg.BtnErzeugen5->isEnabled());
     datei->antwort = quelle();
     dlg.BtnAuswaehlen->click();
-    EXPECT_EQ(datei->ordner, ordner);
+    EXPECT_EQ(datei->letzte().Ordner, ordner);
     EXPECT_EQ(dlg.EditQuelle->text(), datei->antwort);
     EXPECT_TRUE(dlg.BtnErzeugen5->isEnabled());
     for (QPushButton *b : {dlg.BtnErzeugen6, dlg.BtnErzeugen7, dlg.BtnLoeschenEvt,

@@ -17,6 +17,7 @@
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/main_form_logic.h"
 #include "tests/settings/settings_test_world.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/test_application.h"
 #include "wordproc/ui/paper_layout_frame.h"
 
@@ -466,15 +467,9 @@ TEST_F(SonstigeSeiten, MiscellaneousOptions)
     EXPECT_TRUE(s->PanelTextv->isHidden());
     EXPECT_EQ(geaendert, 0);
 
-    class Antwort : public IDateiDialogAnzeige {
-    public:
-        bool Zeigen(const TDateiDialogAnfrage &, QString &datei, int &) override
-        {
-            datei = QStringLiteral("/usr/bin/textverarbeitung");
-            return true;
-        }
-    };
-    GlobalDateiDialogAnzeige = std::make_shared<Antwort>();
+    auto antwort = std::make_shared<TDateiDialogAufzeichnung>();
+    antwort->antwort = QStringLiteral("/usr/bin/textverarbeitung");
+    GlobalDateiDialogAnzeige = antwort;
     s->ButtonTextvName->click();
     EXPECT_EQ(s->EditTextvName->text(), QStringLiteral("/usr/bin/textverarbeitung"));
     s->SpinEditMausrad->setValue(3);

@@ -3,6 +3,7 @@
 // handed to the desktop's opener and programs never started.
 
 #include "tests/shell/text_window_fixture.h"
+#include "tests/support/recording_opener.h"
 
 #include "core/configuration_io.h"
 #include "platform/desktop.h"
@@ -156,11 +157,8 @@ TEST_F(Favoriten, DocumentsGoToTheOpenerAndProgramsAreNeverStarted)
     TVollMainForm &mf = starten();
     TWidgetFavoriten *w = favoriten(mf);
     ASSERT_NE(w, nullptr);
-    const QString protokoll = dir.filePath(QStringLiteral("geoeffnet.txt"));
-    const QString opener = dir.filePath(QStringLiteral("opener.sh"));
-    datei(opener, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(protokoll).toUtf8());
-    QFile(opener).setPermissions(QFile(opener).permissions() | QFileDevice::ExeUser);
-    platform::setDesktopOpener(opener);
+    const TOeffnerAufzeichnung oeffner(dir.path(), TOeffnerAufzeichnung::Art::Anhaengen);
+    const QString protokoll = oeffner.Protokoll();
     const QString ordner = dir.filePath(QStringLiteral("fav"));
     QDir().mkpath(ordner);
     const QString gestartet = dir.filePath(QStringLiteral("gestartet.txt"));
@@ -172,7 +170,6 @@ TEST_F(Favoriten, DocumentsGoToTheOpenerAndProgramsAreNeverStarted)
     ASSERT_FALSE(dialoge->Aufrufe.empty());
     EXPECT_TRUE(dialoge->Aufrufe.back().Msg.contains(QStringLiteral("start.sh")));
     w->OeffneDatei(ordner + QStringLiteral("/buch.pdf"));
-    platform::setDesktopOpener(QString());
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(protokoll).size() > 0; }));
     QFile p(protokoll);
     ASSERT_TRUE(p.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // an entry shows again in a target or is saved as a passage-list file.
 
 #include "tests/shell/text_window_fixture.h"
+#include "tests/support/recording_file_dialog.h"
 
 #include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
@@ -18,19 +19,6 @@
 using namespace textfenster;
 
 namespace {
-
-// Answers the save dialog with a fixed name and keeps the suggestion.
-class SpeichernUnter : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &) override
-    {
-        vorschlag = a.Dateiname;
-        titel = a.Titel;
-        datei = ziel;
-        return !ziel.isEmpty();
-    }
-    QString ziel, vorschlag, titel;
-};
 
 class Verlauf : public TextFenster {
 protected:
@@ -89,14 +77,14 @@ TEST_F(Verlauf, ShownResultsAreEntriesThatShowAgainAndSaveAsPassageLists)
     EXPECT_TRUE(w->Befehl(QStringLiteral("AcZZielAktAnz"))->isChecked());
 
     // Saved into the folder of passage lists under the name the user gives.
-    auto dialog = std::make_shared<SpeichernUnter>();
-    dialog->ziel = dir.path() + QStringLiteral("/gemerkt.sl");
+    auto dialog = std::make_shared<TDateiDialogAufzeichnung>();
+    dialog->antwort = dir.path() + QStringLiteral("/gemerkt.sl");
     GlobalDateiDialogAnzeige = dialog;
     ausfuehren(*w, "AcSUrsprungslisteSpeichern");
-    EXPECT_EQ(dialog->titel, QStringLiteral("Stellenliste speichern"));
-    EXPECT_TRUE(dialog->vorschlag.endsWith(QStringLiteral(".sl")));
-    EXPECT_FALSE(dialog->vorschlag.contains(QLatin1Char('"')));
-    EXPECT_TRUE(QFileInfo(dialog->ziel).size() > 0);
+    EXPECT_EQ(dialog->letzte().Titel, QStringLiteral("Stellenliste speichern"));
+    EXPECT_TRUE(dialog->letzte().Dateiname.endsWith(QStringLiteral(".sl")));
+    EXPECT_FALSE(dialog->letzte().Dateiname.contains(QLatin1Char('"')));
+    EXPECT_TRUE(QFileInfo(dialog->antwort).size() > 0);
 }
 
 TEST_F(Verlauf, ARightClickPicksTheEntryAndOpensThePopupWithTheCommands)

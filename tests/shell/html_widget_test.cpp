@@ -3,6 +3,8 @@
 // folder, and a synopsis-style page whose "vesk:" link shows its passage.
 
 #include "tests/shell/text_window_fixture.h"
+#include "tests/support/recording_opener.h"
+#include "tests/support/recording_file_dialog.h"
 
 #include "core/configuration_io.h"
 #include "core/ui/file_dialog.h"
@@ -217,16 +219,8 @@ TEST_F(HtmlAnzeige, OtherLinksOpenOutsideOnlyForTheWeb)
     ini(mitWerk());
     TVollMainForm &mf = starten();
     // The desktop opener writes what it was given.
-    const QString protokoll = dir.filePath(QStringLiteral("geoeffnet.txt"));
-    const QString opener = dir.filePath(QStringLiteral("opener.sh"));
-    {
-        QFile f(opener);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(protokoll).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeUser);
-    }
-    platform::setDesktopOpener(opener);
+    const TOeffnerAufzeichnung oeffner(dir.path(), TOeffnerAufzeichnung::Art::Anhaengen);
+    const QString protokoll = oeffner.Protokoll();
     mf.MF->FkZeigeHtml(QStringLiteral("<body>x</body>"), QStringLiteral("Seite"), QString());
     processPendingEvents();
     TWidgetHtml *h = htmlFenster(mf);
@@ -237,7 +231,6 @@ TEST_F(HtmlAnzeige, OtherLinksOpenOutsideOnlyForTheWeb)
         h->HtmlHelper->HTMLViewerHotSpotClick(QString::fromUtf8(ziel), handled);
         EXPECT_FALSE(handled) << ziel;
     }
-    platform::setDesktopOpener(QString());
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(protokoll).size() > 0; }));
     QFile p(protokoll);
     ASSERT_TRUE(p.open(QIODevice::ReadOnly));
@@ -329,21 +322,6 @@ TEST_F(HtmlAnzeige, ADiskPageGetsPicturesFromItsOwnFolderOnly)
     LoescheFehler();
 }
 
-// Answers the save dialog with a fixed name and keeps its title.
-class HtmlSpeichernUnter : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &) override
-    {
-        ++aufrufe;
-        titel = a.Titel;
-        vorschlag = a.Dateiname;
-        datei = ziel;
-        return !ziel.isEmpty();
-    }
-    QString ziel, titel, vorschlag;
-    int aufrufe = 0;
-};
-
 TEST_F(HtmlAnzeige, SaveAsAsksBeforeOverwritingAndIsRefusedWhileSavingIsDisabled)
 {
     ini(mitWerk());
@@ -372,8 +350,8 @@ TEST_F(HtmlAnzeige, SaveAsAsksBeforeOverwritingAndIsRefusedWhileSavingIsDisabled
         ASSERT_TRUE(alt.open(QIODevice::WriteOnly | QIODevice::Truncate));
         alt.write("alt");
         alt.close();
-        auto dlg = std::make_shared<HtmlSpeichernUnter>();
-        dlg->ziel = datei;
+        auto dlg = std::make_shared<TDateiDialogAufzeichnung>();
+        dlg->antwort = datei;
         GlobalDateiDialogAnzeige = dlg;
         GlobalKfgObjekt->SetBool(kbSaveDisabled, f.gesperrt);
         dialoge->Aufrufe.clear();
@@ -382,10 +360,10 @@ TEST_F(HtmlAnzeige, SaveAsAsksBeforeOverwritingAndIsRefusedWhileSavingIsDisabled
         h->Befehl(QStringLiteral("AcDSpeichernUnter"))->OnExecute(nullptr);
         processPendingEvents();
         GlobalDateiDialogAnzeige.reset();
-        EXPECT_EQ(dlg->aufrufe, f.dialog ? 1 : 0);
+        EXPECT_EQ(dlg->anfragen.size(), f.dialog ? 1u : 0u);
         if (f.dialog) {
-            EXPECT_EQ(dlg->titel, QStringLiteral("HTML-Datei speichern unter"));
-            EXPECT_EQ(dlg->vorschlag, QStringLiteral("Seite.htm"));
+            EXPECT_EQ(dlg->letzte().Titel, QStringLiteral("HTML-Datei speichern unter"));
+            EXPECT_EQ(dlg->letzte().Dateiname, QStringLiteral("Seite.htm"));
         }
         EXPECT_EQ(meldungGezeigt(13000053), f.frage);
         QFile neu(datei);

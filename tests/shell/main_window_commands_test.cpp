@@ -8,6 +8,7 @@
 #include "core/font_registry.h"
 #include "core/ui/file_dialog.h"
 #include "platform/desktop.h"
+#include "tests/support/recording_file_dialog.h"
 #include "tests/support/recording_opener.h"
 #include "platform/ui/ribbon.h"
 #include "shell/ui/address_card_hook.h"
@@ -36,17 +37,6 @@ using namespace textfenster;
 
 namespace {
 
-// Cancels every file dialog and counts them.
-class DateiAbbruch : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &, QString &, int &) override
-    {
-        ++anzahl;
-        return false;
-    }
-    int anzahl = 0;
-};
-
 // Closes every modal dialog as soon as it shows and counts them.
 class ModalSchliesser : public QObject {
 public:
@@ -67,7 +57,7 @@ protected:
     void SetUp() override
     {
         TextFenster::SetUp();
-        dateien = std::make_shared<DateiAbbruch>();
+        dateien = std::make_shared<TDateiDialogAufzeichnung>();
         GlobalDateiDialogAnzeige = dateien;
         GlobalNochNichtVerfuegbarHook = [this](const QString &was) { hinweise << was; };
         RegistriereAdresskartei();
@@ -95,7 +85,7 @@ protected:
         QStringList z;
         z << QStringLiteral("hinweise %1").arg(hinweise.size())
           << QStringLiteral("meldungen %1").arg(dialoge->Aufrufe.size())
-          << QStringLiteral("dateidialoge %1").arg(dateien->anzahl)
+          << QStringLiteral("dateidialoge %1").arg(dateien->anfragen.size())
           << QStringLiteral("dialoge %1").arg(schliesser.anzahl)
           << QStringLiteral("sichtbar %1").arg(mf.isVisible());
         for (QMdiSubWindow *s : mf.MdiArea->subWindowList(QMdiArea::CreationOrder)) {
@@ -136,7 +126,8 @@ protected:
         return z;
     }
 
-    std::shared_ptr<DateiAbbruch> dateien;
+    // Cancels every file dialog: it has no answer.
+    std::shared_ptr<TDateiDialogAufzeichnung> dateien;
     ModalSchliesser schliesser;
     QStringList hinweise;
     std::optional<TOeffnerAufzeichnung> oeffner;

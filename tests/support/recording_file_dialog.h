@@ -17,6 +17,12 @@ public:
         FilterIndex = 0;
         return !antwort.isEmpty();
     }
+    // The last request; an empty one while none was made.
+    TDateiDialogAnfrage letzte() const
+    {
+        return anfragen.empty() ? TDateiDialogAnfrage{} : anfragen.back();
+    }
+
     QString antwort;
     std::vector<TDateiDialogAnfrage> anfragen;
 };
