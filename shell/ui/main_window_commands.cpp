@@ -259,9 +259,6 @@ void TVollMainForm::weitereBefehleVerbinden()
         if (TVeskAction *a = aclMain->Find(QString::fromLatin1(name)))
             a->OnExecute = [f = std::move(f)](TVeskAction *) { f(); };
     };
-    auto ausstehend = [befehl](const char *name, const char *was) {
-        befehl(name, [was] { NochNichtVerfuegbar(QString::fromUtf8(was)); });
-    };
 
     // --- documents
     befehl("AcDOeffnen", [this] {
@@ -377,15 +374,14 @@ void TVollMainForm::weitereBefehleVerbinden()
         MF->SetzeCaptionVonVorlagenActions();
         MF->FkUnbedingtUpdateSymbole(false);
     });
-    ausstehend("AcEVorlagenzuordnung", "Die Zuordnung der Vorlagen");
-    ausstehend("AcESprache", "Die Sprachauswahl");
     befehl("AcEOnlineBibel", [this] {
         if (GlobalOnlineBibelZeigen)
             GlobalOnlineBibelZeigen(this);
         else
             NochNichtVerfuegbar(QStringLiteral("Die Einbindung von Online-Bibeln"));
     });
-    ausstehend("AcXKfgSchaltflaechen", "Das Anpassen der Symbolleisten");
+    befehl("AcXKfgSchaltflaechen",
+           [] { NochNichtVerfuegbar(QStringLiteral("Das Anpassen der Symbolleisten")); });
     befehl("AcRVorlageExt", [this] {
         if (!GlobalTransferHandler)
             return;
