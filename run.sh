@@ -6,10 +6,6 @@ bash tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=OFF
 cmake --build build/release
 exe=build/release/apps/veskmain/veskmain
-if [ ! -x "$exe" ]; then
-  echo "veskmain is not built yet: the libraries are built, the main program is still to come."
-  exit 0
-fi
 # The sample work lives in sample/KJV, built from public text and made again
 # at will. The user's settings, notes and highlights live in the per-user
 # folders (tools/user-folders.sh), never in the clone.
