@@ -63,6 +63,13 @@ TEST(WorkFactory, LooksUpClassNamesIgnoringCase)
     const TRegistrierbaresWerkKlasse *k = fabrik.GetClass(QStringLiteral("t\u00fcBERSETZUNG"));
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->ClassName, QStringLiteral("T\u00dcbersetzung"));
+    // A letter beyond ASCII that folds to an ASCII one (long s, Kelvin sign)
+    // finds the ASCII name, and a second registration of it clashes.
+    fabrik.RegisterAct(werkKlasse<TFoo>(QStringLiteral("TBosk")));
+    for (const QString &name : {QStringLiteral("TBo\u017fk"), QStringLiteral("TBos\u212a")})
+        EXPECT_NE(fabrik.GetClass(name), nullptr) << name.toStdString();
+    EXPECT_THROW(fabrik.RegisterAct(werkKlasse<TBar>(QStringLiteral("TBo\u017fk"))),
+                 EDuplicateWerkKlasse);
 }
 
 TEST(WorkFactory, SecondRegistrationOfANameRaises)

@@ -1,5 +1,7 @@
 #include "textengine/works/work_factory.h"
 
+#include <algorithm>
+
 std::unique_ptr<TRegistrierbaresWerk> TRegistrierbaresWerkKlasse::Erzeugen(IWerkMgr *AWerkMgr,
                                                                            const QString &Pfad,
                                                                            bool RW,
@@ -13,18 +15,28 @@ std::unique_ptr<TRegistrierbaresWerk> TRegistrierbaresWerkKlasse::Erzeugen(IWerk
     return werk;
 }
 
-size_t qHash(const TWerkFabrik::Name &N, size_t Seed)
+namespace {
+
+// A-Z lowered, every other unit as it stands: all the folding ASCII needs.
+size_t gefaltetHashen(const QString &S, size_t h)
 {
-    // Folded as the comparison folds, so that names equal without case hash
-    // alike. Class names are ASCII, which folds without the tables.
-    size_t h = Seed;
-    for (const QChar c : N.Text) {
+    for (const QChar c : S) {
         const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return qHash(N.Text.toCaseFolded(), Seed);
         h = h * 31 + (u >= 'A' && u <= 'Z' ? u + 0x20 : u);
     }
     return h;
+}
+
+} // namespace
+
+size_t qHash(const TWerkFabrik::Name &N, size_t Seed)
+{
+    // One formula over the text folded as the comparison folds, so that names
+    // equal without case hash alike, also where a letter beyond ASCII folds to
+    // an ASCII one. Class names are ASCII, which folds in place.
+    const bool ascii = std::all_of(N.Text.cbegin(), N.Text.cend(),
+                                   [](QChar c) { return c.unicode() < 0x80; });
+    return gefaltetHashen(ascii ? N.Text : N.Text.toCaseFolded(), Seed);
 }
 
 void TWerkFabrik::RegisterAct(const TRegistrierbaresWerkKlasse &AAct)
