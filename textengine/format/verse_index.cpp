@@ -334,9 +334,7 @@ void TBax::Generate(const QString &N, int Res)
     const int reserve = Res == 254 ? 2540 : Res == 255 ? 25500 : Res;
     int anzB = 0, anzV = 0, anzK = 0;
     GetAnz(N, anzB, anzV, anzK);
-    GlobalLog(QStringLiteral("Anzahl (B,K,V):") + QString::number(anzB) + QLatin1Char(' ')
-              + QString::number(anzK) + QLatin1Char(' ') + QString::number(anzV)
-              + QLatin1Char(' '));
+    GlobalLog(QStringLiteral("Anzahl (B,K,V):") + threeNumbers(anzB, anzK, anzV));
     if (HoleFehler() != 0)
         return;
     const int64_t plaetze = int64_t(anzV) + reserve;

@@ -252,6 +252,7 @@ struct BitLeser {
         const int size = Max - Min + 1;
         if (size > 255 || size < 0)
             return Min;
+        // The width CalcBitCnt gives, counted here: the call costs a query 10%.
         return bits(std::bit_width(unsigned(size))) + Min;
     }
 
