@@ -163,7 +163,8 @@ bool IstSichererModulDateiname(const QString &Name)
 
 QString PersoenlicheModulDatei(const QString &Name)
 {
-    if (!IstSichererModulDateiname(Name))
+    // Without a personal folder the name would resolve in the current one.
+    if (ordner(vt5Personal).isEmpty() || !IstSichererModulDateiname(Name))
         return QString();
     const QString pfad = platform::findPathCaseInsensitive(
         platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
@@ -210,12 +211,10 @@ bool LadeModulDateiInStream(const QString &Name, IWerk *Werk, QByteArray &Stream
 {
     if (!IstSichererModulDateiname(Name))
         return false;
-    if (!ordner(vt5Personal).isEmpty()) {
-        QFile f(PersoenlicheModulDatei(Name));
-        if (!f.fileName().isEmpty() && f.open(QIODevice::ReadOnly)) {
-            Stream = f.readAll();
-            return true;
-        }
+    if (QFile f(PersoenlicheModulDatei(Name));
+        !f.fileName().isEmpty() && f.open(QIODevice::ReadOnly)) {
+        Stream = f.readAll();
+        return true;
     }
     if (Werk && GlobalModulDateiZugriff.Dateisuchen) {
         const QString p = GlobalModulDateiZugriff.Dateisuchen(Werk, Name);

@@ -39,7 +39,7 @@ extern TModulDateiZugriff GlobalModulDateiZugriff;
 
 // A file name a module may ask for: relative, without "..".
 bool IstSichererModulDateiname(const QString &Name);
-// A module's file in the personal folder; empty when the name is not safe or
+// A module's file in the personal folder; empty without one, when the name is not safe or
 // the file is not there.
 QString PersoenlicheModulDatei(const QString &Name);
 void SucheModulDatei(TAnzBib Werk, const QString &Name, bool &Extrahiert, QString &Pfad);

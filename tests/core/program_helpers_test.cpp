@@ -220,6 +220,21 @@ TEST_F(ProgramHelpers, ModuleFilesComeFromTheFirstSourceThatHasThem)
     EXPECT_TRUE(pfad.isEmpty());
 }
 
+TEST_F(ProgramHelpers, WithoutAPersonalFolderNoFileIsPersonal)
+{
+    // Not a file of the current folder in its place.
+    GlobalState.F->SetFolder(vt5Personal, QString());
+    datei(dir.filePath(QStringLiteral("eigen.txt")), "hier");
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString pfad = PersoenlicheModulDatei(QStringLiteral("eigen.txt"));
+    QByteArray b;
+    const bool geladen = LadeModulDateiInStream(QStringLiteral("eigen.txt"), nullptr, b);
+    QDir::setCurrent(vorher);
+    EXPECT_TRUE(pfad.isEmpty()) << pfad.toStdString();
+    EXPECT_FALSE(geladen);
+}
+
 TEST_F(ProgramHelpers, FolderWithWorks)
 {
     EXPECT_FALSE(OrdnerEnthaeltWerke(dir.path()));
