@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -285,7 +286,7 @@ TEST_F(LanguageTest, GermanComponentStaysCurrentAcrossListRebuilds)
     ASSERT_NO_FATAL_FAILURE(rechtschreibung(dir, QStringLiteral("ChDeu")));
     tabelle(QStringLiteral("000020100Schweizerdeutsch\r\n"));
 
-    const auto alt = HoleSprachkomponenten;
+    const QScopedValueRollback zurueck(HoleSprachkomponenten);
     int laeufe = 0;
     HoleSprachkomponenten = [&](std::vector<TBibDesc> &liste) {
         ++laeufe;
@@ -320,7 +321,6 @@ TEST_F(LanguageTest, GermanComponentStaysCurrentAcrossListRebuilds)
         EXPECT_EQ(TLang::HoleStringW(70000), QStringLiteral("Schweizerdeutsch")) << lauf;
     }
     EXPECT_EQ(GlobalState.DeutscheXLgDesc, nullptr);
-    HoleSprachkomponenten = alt;
 }
 
 TEST_F(LanguageTest, LanguageFoldersAndComponentCopy)

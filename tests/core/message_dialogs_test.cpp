@@ -16,6 +16,7 @@
 #include <QCommandLinkButton>
 #include <QFile>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -314,10 +315,7 @@ TEST(TaskDialogWidget, ForumLinkOpensTheForumPage)
     ASSERT_TRUE(dir.isValid());
     const TOeffnerAufzeichnung oeffner(dir.path(), TOeffnerAufzeichnung::Art::Ganz);
     // The installed routine comes back also when an assertion ends the test.
-    struct RoutineZurueck {
-        decltype(GlobalOeffneForum) alt = GlobalOeffneForum;
-        ~RoutineZurueck() { GlobalOeffneForum = alt; }
-    } routineZurueck;
+    const QScopedValueRollback routineZurueck(GlobalOeffneForum);
     GlobalOeffneForum = nullptr;
 
     auto d = ErzeugeDidYouKnowDialog(nullptr, QStringLiteral("Tipp"), QStringLiteral("thema"),

@@ -17,6 +17,7 @@
 #include "textmodules/adapter_registry.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -130,11 +131,7 @@ TEST_F(Periodical, ARebuildMakesIndexContentsAndConcordances)
     GlobalDescHandler->BibDescInData(nr);
     TBibDesc &d = *GlobalDescHandler->HoleBibDesc(nr);
     // The program-wide descriptor goes back as it was, whatever happens here.
-    struct Zurueck {
-        TBibDesc &d;
-        TBibDesc alt;
-        ~Zurueck() { d = alt; }
-    } zurueck{d, d};
+    const QScopedValueRollback zurueck(d);
     // The module's descriptor selects its own first pass, which gives the
     // flat text its structure.
     EXPECT_TRUE(d.Ist.Enthaelt(tis2NeuBaxP1));

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QFontComboBox>
 #include <QSlider>
 #include <QSpinBox>
@@ -135,27 +136,13 @@ protected:
 
 // A command's body replaced for the scope; its own comes back at the end,
 // also when an assertion ends the test early.
-class BefehlErsetzt {
-public:
-    BefehlErsetzt(TVeskAction *Befehl, std::function<void(TVeskAction *)> Neu)
-        : FBefehl(Befehl), FAlt(Befehl->OnExecute)
-    {
-        FBefehl->OnExecute = std::move(Neu);
-    }
-    ~BefehlErsetzt() { FBefehl->OnExecute = FAlt; }
-    BefehlErsetzt(const BefehlErsetzt &) = delete;
-    BefehlErsetzt &operator=(const BefehlErsetzt &) = delete;
-
-private:
-    TVeskAction *FBefehl;
-    std::function<void(TVeskAction *)> FAlt;
-};
+using BefehlErsetzt = QScopedValueRollback<std::function<void(TVeskAction *)>>;
 
 // Counts the runs of a command in place of its own body.
 class Ausfuehrungen {
 public:
     explicit Ausfuehrungen(TVeskAction *Befehl)
-        : FErsetzt(Befehl, [this](TVeskAction *) { ++Anzahl; })
+        : FErsetzt(Befehl->OnExecute, [this](TVeskAction *) { ++Anzahl; })
     {}
 
     int Anzahl = 0;
@@ -703,8 +690,8 @@ TEST_F(BefehleDesHauptfensters, SharpOrFlatChoiceChecksOneCommandAndRunsIt)
                 eintraege << e;
         ASSERT_EQ(eintraege.size(), 2);
         QStringList gelaufen;
-        BefehlErsetzt e1(a1, [&](TVeskAction *) { gelaufen << QStringLiteral("1"); });
-        BefehlErsetzt e2(a2, [&](TVeskAction *) { gelaufen << QStringLiteral("2"); });
+        BefehlErsetzt e1(a1->OnExecute, [&](TVeskAction *) { gelaufen << QStringLiteral("1"); });
+        BefehlErsetzt e2(a2->OnExecute, [&](TVeskAction *) { gelaufen << QStringLiteral("2"); });
         eintraege[1]->trigger();
         EXPECT_FALSE(a1->isChecked());
         EXPECT_TRUE(a2->isChecked());
