@@ -10,6 +10,7 @@
 #include "core/ui/file_dialog.h"
 #include "tests/bibhandler/notes_dialog_fixture.h"
 #include "tests/bibhandler/test_files.h"
+#include "tests/support/recording_file_dialog.h"
 #include "core/vocabulary/last_error.h"
 
 #include <QAction>
@@ -28,21 +29,6 @@
 
 namespace {
 
-class FakeDateiDialog : public IDateiDialogAnzeige {
-public:
-    bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &filterIndex) override
-    {
-        Anfragen.push_back(a);
-        if (Antwort.isEmpty())
-            return false;
-        datei = Antwort;
-        filterIndex = 0;
-        return true;
-    }
-    std::vector<TDateiDialogAnfrage> Anfragen;
-    QString Antwort;
-};
-
 const TStelle kVers = TStelle::Create(1, 43, 3, 16);
 
 class NoteDialog : public NotesDialogTest {
@@ -54,7 +40,7 @@ protected:
         QDir().mkpath(persoenlich + QStringLiteral("/Notizen"));
         ASSERT_NO_FATAL_FAILURE(notizenEinrichten(persoenlich + QStringLiteral("/Notizen")));
         GlobalState.F->SetFolder(vt5Personal, persoenlich);
-        dateiDialog = std::make_shared<FakeDateiDialog>();
+        dateiDialog = std::make_shared<TDateiDialogAufzeichnung>();
         GlobalDateiDialogAnzeige = dateiDialog;
         GlobalNotizThemenDlg = [this](QWidget *) {
             ++themenDlg;
@@ -89,7 +75,7 @@ protected:
     }
 
     QString persoenlich;
-    std::shared_ptr<FakeDateiDialog> dateiDialog;
+    std::shared_ptr<TDateiDialogAufzeichnung> dateiDialog;
     int themenDlg = 0;
     std::function<void()> themenWechsel;
 };
@@ -202,19 +188,19 @@ TEST_F(NoteDialog, LinkingInsideThePersonalFolderStoresARelativeName)
     TNotizDlg d(nullptr, kVers, &anmerkungen);
     // An integrated note with text: the question first; No keeps it.
     rec->Antworten = {mrNo};
-    dateiDialog->Antwort = innen;
+    dateiDialog->antwort = innen;
     d.AcVerknuepfen->trigger();
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
     EXPECT_EQ(rec->Aufrufe[0].Msg,
               QStringLiteral("Bestehende Notiz wird durch Verknüpfung gelöscht!\r\n"
                              "Trotzdem mit Verknüpfung fortfahren?"));
-    EXPECT_TRUE(dateiDialog->Anfragen.empty());
+    EXPECT_TRUE(dateiDialog->anfragen.empty());
     EXPECT_FALSE(d.Vm.IstVerweis());
 
     rec->Antworten = {mrYes};
     d.AcVerknuepfen->trigger();
-    ASSERT_EQ(dateiDialog->Anfragen.size(), 1u);
-    EXPECT_FALSE(dateiDialog->Anfragen[0].Speichern);
+    ASSERT_EQ(dateiDialog->anfragen.size(), 1u);
+    EXPECT_FALSE(dateiDialog->anfragen[0].Speichern);
     EXPECT_TRUE(d.Vm.IstVerweis());
     EXPECT_EQ(d.VerweisDateiname(), QStringLiteral("Predigt.txt"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Text-Notiz - ist in Datei gespeichert"));
@@ -231,7 +217,7 @@ TEST_F(NoteDialog, LinkingInsideThePersonalFolderStoresARelativeName)
 
     // A second link replaces the first after the other question.
     rec->Antworten = {mrYes};
-    dateiDialog->Antwort = aussen;
+    dateiDialog->antwort = aussen;
     d.AcVerknuepfen->trigger();
     EXPECT_EQ(rec->Aufrufe.back().Msg,
               QStringLiteral("Bestehende Verknüpfung wird durch andere Verknüpfung "
@@ -249,12 +235,12 @@ TEST_F(NoteDialog, LinkingInsideThePersonalFolderStoresARelativeName)
 TEST_F(NoteDialog, LinkingAMissingFileGivesError251)
 {
     TNotizDlg d(nullptr, kVers, &anmerkungen);
-    dateiDialog->Antwort = dir.filePath(QStringLiteral("fehlt.txt"));
+    dateiDialog->antwort = dir.filePath(QStringLiteral("fehlt.txt"));
     d.AcVerknuepfen->trigger(); // no note yet: no question
     ASSERT_EQ(rec->Aufrufe.size(), 1u);
     EXPECT_EQ(rec->Aufrufe[0].Msg,
               QStringLiteral("Datei nicht gefunden - Verknüpfung nicht möglich"));
-    EXPECT_EQ(rec->Aufrufe[0].Expanded, dateiDialog->Antwort);
+    EXPECT_EQ(rec->Aufrufe[0].Expanded, dateiDialog->antwort);
     EXPECT_FALSE(d.Vm.IstVerweis());
 }
 
@@ -305,14 +291,14 @@ TEST_F(NoteDialog, ConvertingToAFileWritesUtf8AndLinksIt)
     notiz(anmerkungen, kNotizText, QStringLiteral("Zeile 1\x1DZeile ä"));
     const QString ziel = persoenlich + QStringLiteral("/Notiz.txt");
     TNotizDlg d(nullptr, kVers, &anmerkungen);
-    dateiDialog->Antwort = ziel;
+    dateiDialog->antwort = ziel;
     rec->Antworten = {mrYes};
     d.AcInDateiWandeln->trigger();
     EXPECT_EQ(
         rec->Aufrufe[0].Msg,
         QStringLiteral("Notiz wird in Datei geschrieben und dann gelöscht!\r\n\r\nFortfahren?"));
-    ASSERT_EQ(dateiDialog->Anfragen.size(), 1u);
-    EXPECT_TRUE(dateiDialog->Anfragen[0].Speichern);
+    ASSERT_EQ(dateiDialog->anfragen.size(), 1u);
+    EXPECT_TRUE(dateiDialog->anfragen[0].Speichern);
     EXPECT_EQ(lies(ziel), QByteArray("\xEF\xBB\xBFZeile 1\r\nZeile \xC3\xA4\r\n"));
     EXPECT_TRUE(d.Vm.IstVerweis());
     EXPECT_EQ(d.VerweisDateiname(), QStringLiteral("Notiz.txt"));
@@ -343,7 +329,7 @@ TEST_F(NoteDialog, AFileThatCannotBeWrittenSaysWhy)
     notiz(anmerkungen, kNotizText, QStringLiteral("Zeile 1"));
     const QString ziel = persoenlich + QStringLiteral("/fehlt/Notiz.txt");
     TNotizDlg d(nullptr, kVers, &anmerkungen);
-    dateiDialog->Antwort = ziel;
+    dateiDialog->antwort = ziel;
     rec->Antworten = {mrYes, mrOk};
     d.AcInDateiWandeln->trigger();
     ASSERT_EQ(rec->Aufrufe.size(), 2u);

@@ -9,6 +9,7 @@
 #include "shell/ui/main_form_dialogs.h"
 #include "shell/ui/picture_widget.h"
 #include "shell/ui/print_preview_dialog.h"
+#include "tests/support/recording_file_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -243,53 +244,31 @@ TEST_F(Bildfenster, AFailedPictureClosesItsWindowButTheSideWindowKeepsAnEmptyOne
 
 TEST_F(Bildfenster, SaveAsCopiesThePictureUnderTheChosenNameWithItsExtension)
 {
-    struct Anzeige : IDateiDialogAnzeige {
-        QString ziel;
-        TDateiDialogAnfrage anfrage;
-        bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &filterIndex) override
-        {
-            anfrage = a;
-            datei = ziel;
-            filterIndex = 0;
-            return true;
-        }
-    };
     ini(mitWerk());
     TVollMainForm &mf = starten();
     bildImWerk(QStringLiteral("karte.png"), QSize(30, 20));
     TWidgetGrafik *g = oeffnen(mf, verweis(QStringLiteral("karte.png")));
     ASSERT_NE(g, nullptr);
-    auto anzeige = std::make_shared<Anzeige>();
-    anzeige->ziel = dir.filePath(QStringLiteral("kopie"));
+    auto anzeige = std::make_shared<TDateiDialogAufzeichnung>();
+    anzeige->antwort = dir.filePath(QStringLiteral("kopie"));
     GlobalDateiDialogAnzeige = anzeige;
     g->Befehl(QStringLiteral("AcDSpeichernUnter"))->Execute();
-    EXPECT_EQ(anzeige->anfrage.Titel, QStringLiteral("Bilddatei speichern unter"));
-    EXPECT_EQ(anzeige->anfrage.Dateiname, QStringLiteral("karte.png"));
-    EXPECT_TRUE(anzeige->anfrage.Speichern);
+    EXPECT_EQ(anzeige->letzte().Titel, QStringLiteral("Bilddatei speichern unter"));
+    EXPECT_EQ(anzeige->letzte().Dateiname, QStringLiteral("karte.png"));
+    EXPECT_TRUE(anzeige->letzte().Speichern);
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("kopie.png"))).size(), QSize(30, 20));
     // The work's own file stays where it is.
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/KompData/Bibel57/karte.png")));
     // Saving is refused while the settings forbid it.
     GlobalKfgObjekt->SetBool(kbSaveDisabled, true);
-    anzeige->anfrage = TDateiDialogAnfrage();
+    anzeige->anfragen.clear();
     g->Befehl(QStringLiteral("AcDSpeichernUnter"))->Execute();
-    EXPECT_TRUE(anzeige->anfrage.Titel.isEmpty());
+    EXPECT_TRUE(anzeige->letzte().Titel.isEmpty());
     GlobalKfgObjekt->SetBool(kbSaveDisabled, false);
 }
 
 TEST_F(Bildfenster, AMapPictureIsCopiedPreviewedAndSavedAsBitmap)
 {
-    struct Anzeige : IDateiDialogAnzeige {
-        QString ziel;
-        QString vorschlag;
-        bool Zeigen(const TDateiDialogAnfrage &a, QString &datei, int &filterIndex) override
-        {
-            vorschlag = a.Dateiname;
-            datei = ziel;
-            filterIndex = 0;
-            return true;
-        }
-    };
     ini(mitWerk());
     TVollMainForm &mf = starten();
     QImage hoch(20, 60, QImage::Format_RGB32);
@@ -309,11 +288,11 @@ TEST_F(Bildfenster, AMapPictureIsCopiedPreviewedAndSavedAsBitmap)
     logik.WKCbBitmapActionEvent(nullptr, hoch, 3, QStringLiteral("Galiläa"));
     EXPECT_FALSE(quer);
     EXPECT_EQ(titel, QStringLiteral("Galiläa"));
-    auto anzeige = std::make_shared<Anzeige>();
-    anzeige->ziel = dir.filePath(QStringLiteral("karte.png"));
+    auto anzeige = std::make_shared<TDateiDialogAufzeichnung>();
+    anzeige->antwort = dir.filePath(QStringLiteral("karte.png"));
     GlobalDateiDialogAnzeige = anzeige;
     logik.WKCbBitmapActionEvent(nullptr, hoch, 4, QStringLiteral("Galiläa"));
-    EXPECT_EQ(anzeige->vorschlag, QStringLiteral("Galiläa.bmp"));
+    EXPECT_EQ(anzeige->letzte().Dateiname, QStringLiteral("Galiläa.bmp"));
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("karte.bmp"))).size(), QSize(20, 60));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("karte.png"))));
 }
