@@ -339,19 +339,18 @@ TEST(FileUtils, ShellOpenAndFolderView)
     QTemporaryDir tmp;
     const TOeffnerAufzeichnung oeffner(tmp.path(), TOeffnerAufzeichnung::Art::Ganz);
     const QString opener = oeffner.Skript();
-    auto waitForLog = [&] { return oeffner.Naechstes(); };
 
     EXPECT_GT(ShellOpen("https://example.org/", ""), 32);
-    EXPECT_EQ(waitForLog(), "https://example.org/\n");
+    EXPECT_EQ(oeffner.Naechstes(), "https://example.org/\n");
 
     const QString folder = tmp.path() + "/neu/ordner";
     EXPECT_TRUE(OrdnerImExplorerZeigen(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(waitForLog(), (folder + "\n").toUtf8());
+    EXPECT_EQ(oeffner.Naechstes(), (folder + "\n").toUtf8());
 
     // A program is started itself with the parameters.
     EXPECT_GT(ShellOpen(opener, "\"zwei Worte\" drei"), 32);
-    EXPECT_EQ(waitForLog(), "zwei Worte\ndrei\n");
+    EXPECT_EQ(oeffner.Naechstes(), "zwei Worte\ndrei\n");
 
     EXPECT_FALSE(OrdnerImExplorerZeigen(""));
     EXPECT_EQ(GetWindowsDir(), "");

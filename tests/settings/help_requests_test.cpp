@@ -58,11 +58,7 @@ protected:
         oeffner.reset();
         TextFenster::TearDown();
     }
-    QString geoeffnet() const
-    {
-        QFile f(oeffner->Protokoll());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-    }
+    QString geoeffnet() const { return QString::fromUtf8(oeffner->Inhalt()).trimmed(); }
     QStringList meldungen() const
     {
         QStringList m;

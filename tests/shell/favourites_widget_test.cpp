@@ -158,7 +158,6 @@ TEST_F(Favoriten, DocumentsGoToTheOpenerAndProgramsAreNeverStarted)
     TWidgetFavoriten *w = favoriten(mf);
     ASSERT_NE(w, nullptr);
     const TOeffnerAufzeichnung oeffner(dir.path(), TOeffnerAufzeichnung::Art::Anhaengen);
-    const QString protokoll = oeffner.Protokoll();
     const QString ordner = dir.filePath(QStringLiteral("fav"));
     QDir().mkpath(ordner);
     const QString gestartet = dir.filePath(QStringLiteral("gestartet.txt"));
@@ -170,10 +169,8 @@ TEST_F(Favoriten, DocumentsGoToTheOpenerAndProgramsAreNeverStarted)
     ASSERT_FALSE(dialoge->Aufrufe.empty());
     EXPECT_TRUE(dialoge->Aufrufe.back().Msg.contains(QStringLiteral("start.sh")));
     w->OeffneDatei(ordner + QStringLiteral("/buch.pdf"));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(protokoll).size() > 0; }));
-    QFile p(protokoll);
-    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
-    EXPECT_EQ(p.readAll().trimmed(), (ordner + QStringLiteral("/buch.pdf")).toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return !oeffner.Inhalt().isEmpty(); }));
+    EXPECT_EQ(oeffner.Inhalt().trimmed(), (ordner + QStringLiteral("/buch.pdf")).toUtf8());
     EXPECT_FALSE(QFileInfo::exists(gestartet));
 }
 

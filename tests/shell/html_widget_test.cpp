@@ -220,7 +220,6 @@ TEST_F(HtmlAnzeige, OtherLinksOpenOutsideOnlyForTheWeb)
     TVollMainForm &mf = starten();
     // The desktop opener writes what it was given.
     const TOeffnerAufzeichnung oeffner(dir.path(), TOeffnerAufzeichnung::Art::Anhaengen);
-    const QString protokoll = oeffner.Protokoll();
     mf.MF->FkZeigeHtml(QStringLiteral("<body>x</body>"), QStringLiteral("Seite"), QString());
     processPendingEvents();
     TWidgetHtml *h = htmlFenster(mf);
@@ -231,10 +230,8 @@ TEST_F(HtmlAnzeige, OtherLinksOpenOutsideOnlyForTheWeb)
         h->HtmlHelper->HTMLViewerHotSpotClick(QString::fromUtf8(ziel), handled);
         EXPECT_FALSE(handled) << ziel;
     }
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(protokoll).size() > 0; }));
-    QFile p(protokoll);
-    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
-    EXPECT_EQ(p.readAll().trimmed(), QByteArray("https://example.org/seite"));
+    ASSERT_TRUE(waitUntil([&] { return !oeffner.Inhalt().isEmpty(); }));
+    EXPECT_EQ(oeffner.Inhalt().trimmed(), QByteArray("https://example.org/seite"));
 }
 
 TEST_F(HtmlAnzeige, PagesAreCopiedAndSavedAsUtf8WithTheirCharset)

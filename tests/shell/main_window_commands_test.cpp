@@ -75,11 +75,7 @@ protected:
         oeffner.reset();
         TextFenster::TearDown();
     }
-    int geoeffnet() const
-    {
-        QFile f(oeffner->Protokoll());
-        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
-    }
+    int geoeffnet() const { return int(oeffner->Inhalt().count('\n')); }
     // What a command can change that a user sees or the program keeps.
     QStringList zustand(TVollMainForm &mf) const
     {

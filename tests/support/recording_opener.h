@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -41,17 +42,19 @@ public:
     QString Skript() const { return FSkript; }
     QString Protokoll() const { return FProtokoll; }
 
+    // What was recorded so far; empty while nothing was.
+    QByteArray Inhalt() const
+    {
+        QFile f(FProtokoll);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // The next request of a whole-file recording: waited for, read and
     // removed, so that the next one can be waited for in turn.
     QByteArray Naechstes() const
     {
         waitUntil([&] { return QFileInfo::exists(FProtokoll); });
-        QByteArray s;
-        {
-            QFile f(FProtokoll);
-            if (f.open(QIODevice::ReadOnly))
-                s = f.readAll();
-        }
+        const QByteArray s = Inhalt();
         QFile::remove(FProtokoll);
         return s;
     }
