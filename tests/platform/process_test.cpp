@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 #include "platform/process.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/recording_opener.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,28 +135,10 @@ TEST(Process, SplitCommandLine)
 TEST(Desktop, OpenerGetsTheTargetAsOneArgument)
 {
     QTemporaryDir tmp;
-    const QString recorder = makeRecorder(tmp.path());
-    // The opener is called with the target only; wrap the recorder so that
-    // it knows where to write.
-    const QString opener = tmp.path() + "/opener.sh";
-    const QString out = tmp.path() + "/opened.txt";
-    {
-        QFile f(opener);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("#!/bin/sh\nexec '%1' '%2' \"$@\"\n").arg(recorder, out).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    setDesktopOpener(opener);
-    auto waitFor = [&](const QString &path) {
-        waitUntil([&] { return QFileInfo::exists(path); });
-        const QString s = readAll(path);
-        QFile::remove(path);
-        return s;
-    };
+    const TOeffnerAufzeichnung oeffner(tmp.path(), TOeffnerAufzeichnung::Art::Ganz);
 
     ASSERT_TRUE(openWithDesktop("https://example.org/a b?x=1;y"));
-    EXPECT_EQ(waitFor(out), "https://example.org/a b?x=1;y\n");
+    EXPECT_EQ(oeffner.Naechstes(), "https://example.org/a b?x=1;y\n");
 
     const QString old = QDir::currentPath();
     QDir::setCurrent(tmp.path());
@@ -164,11 +147,11 @@ TEST(Desktop, OpenerGetsTheTargetAsOneArgument)
     doc.close();
     // A relative name is made absolute, so it is never taken as an option.
     ASSERT_TRUE(openWithDesktop("-notiz.TXT"));
-    EXPECT_EQ(waitFor(out), tmp.path() + "/-Notiz.txt\n");
+    EXPECT_EQ(oeffner.Naechstes(), (tmp.path() + "/-Notiz.txt\n").toUtf8());
     QDir::setCurrent(old);
 
     ASSERT_TRUE(openFolder(tmp.path() + "\\sub\\"));
-    EXPECT_EQ(waitFor(out), tmp.path() + "/sub\n");
+    EXPECT_EQ(oeffner.Naechstes(), (tmp.path() + "/sub\n").toUtf8());
 
     setDesktopOpener({});
     EXPECT_EQ(desktopOpener(), "xdg-open");
