@@ -2,7 +2,6 @@
 
 #include "bibhandler/export/calendar_texts.h"
 #include "core/string_routines.h"
-#include "wordproc/ui/text_fields.h"
 
 #include <QStringList>
 #include <QTextCursor>
@@ -66,9 +65,7 @@ void rtfUebernehmen(TTavTXTextControl &TX, int Id, TTavTXTextControl &TXH, int H
     const int start = TX.SelStart(), laenge = TX.SelLength();
     TX.SetFieldCurrent(Id);
     const int anfang = TX.FieldStart() - 1;
-    QTextCursor lage(TX.AktivesDokument());
-    lage.setPosition(anfang + 1);
-    const QTextCharFormat kennung = NurFeldEigenschaften(lage.charFormat());
+    const QTextCharFormat kennung = TX.feldKennung();
     TX.SetSelStart(anfang);
     TX.SetSelLength(TX.FieldEnd() - TX.FieldStart() + 1);
     TX.SetRTFSelText(rtf);

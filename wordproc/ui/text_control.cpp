@@ -1837,6 +1837,14 @@ QVariant TTXTextControl::feldEigenschaft(int Eigenschaft) const
     return feldFormat(feldCursor(id)).property(Eigenschaft);
 }
 
+QTextCharFormat TTXTextControl::feldKennung() const
+{
+    const int id = FieldCurrent();
+    if (id == 0)
+        keinFeld();
+    return NurFeldEigenschaften(feldFormat(feldCursor(id)));
+}
+
 void TTXTextControl::feldEigenschaftSetzen(int Eigenschaft, const QVariant &Wert)
 {
     const int id = FieldCurrent();

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -265,6 +266,9 @@ public:
     void SetFieldText(const QString &T);
     int FieldStart() const;
     int FieldEnd() const;
+    // The current field's own properties alone (id, type, data), to give
+    // text that replaces the field's text the field's identity.
+    QTextCharFormat feldKennung() const;
     int FieldType() const;
     void SetFieldType(int T);
     QString FieldData() const;

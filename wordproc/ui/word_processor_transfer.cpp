@@ -11,7 +11,6 @@
 #include "shell/availability.h"
 #include "shell/ui/window_communication.h"
 #include "wordproc/passage_transfer.h"
-#include "wordproc/ui/text_fields.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -69,9 +68,7 @@ void TWidgetTextverarbeitung::inFeldEinfuegen(const std::function<void()> &Einfu
         return;
     const int klammer = TX->FieldStart() - 1;
     QTextDocument *doc = TX->AktivesDokument();
-    QTextCursor c(doc);
-    c.setPosition(klammer + 1);
-    const QTextCharFormat feld = NurFeldEigenschaften(c.charFormat());
+    const QTextCharFormat feld = TX->feldKennung();
     const int vorher = doc->characterCount();
     try {
         Einfuegen();
