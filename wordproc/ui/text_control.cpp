@@ -1736,22 +1736,26 @@ bool TTXTextControl::FieldDelete(bool TextBehalten)
         c.removeSelectedText();
     } else {
         const int a = c.selectionStart(), e = c.selectionEnd();
-        std::vector<std::pair<int, int>> stuecke;
+        // Each run keeps its own format without the field's properties; the
+        // formats are taken before any run changes.
+        struct Stueck {
+            int Position, Laenge;
+            QTextCharFormat Format;
+        };
+        std::vector<Stueck> stuecke;
         for (QTextBlock b = AktivesDokument()->findBlock(a); b.isValid() && b.position() < e;
              b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const QTextFragment f = it.fragment();
                 if (f.position() >= a && f.position() < e)
-                    stuecke.emplace_back(f.position(), f.length());
+                    stuecke.push_back(
+                        {f.position(), f.length(), OhneFeldEigenschaften(f.charFormat())});
             }
-        for (const auto &[p, l] : stuecke) {
+        for (const Stueck &s : stuecke) {
             QTextCursor r(AktivesDokument());
-            r.setPosition(p);
-            r.setPosition(p + l, QTextCursor::KeepAnchor);
-            // The format of the run itself, not that before the cursor.
-            QTextCursor z(AktivesDokument());
-            z.setPosition(p + 1);
-            r.setCharFormat(OhneFeldEigenschaften(z.charFormat()));
+            r.setPosition(s.Position);
+            r.setPosition(s.Position + s.Laenge, QTextCursor::KeepAnchor);
+            r.setCharFormat(s.Format);
         }
     }
     c.endEditBlock();
