@@ -79,15 +79,19 @@ private:
     std::function<void()> befehl;
 };
 
-// A ribbon item's drop-down that holds one control for the command's value.
-template<class Feld> Feld *feldImMenue(QWidget *Eltern, const QString &Name, QMenu *&Menue)
+// A ribbon item's drop-down that holds one control for the command's value;
+// it opens under the command's buttons.
+template<class Feld>
+Feld *feldImMenue(platform::Ribbon &Band, const QAction *Befehl, QWidget *Eltern,
+                  const QString &Name)
 {
-    Menue = new QMenu(Eltern);
-    Menue->setObjectName(Name);
-    auto *feld = new Feld(Menue);
-    auto *eintrag = new QWidgetAction(Menue);
+    auto *menue = new QMenu(Eltern);
+    menue->setObjectName(Name);
+    auto *feld = new Feld(menue);
+    auto *eintrag = new QWidgetAction(menue);
     eintrag->setDefaultWidget(feld);
-    Menue->addAction(eintrag);
+    menue->addAction(eintrag);
+    Band.setButtonMenu(Befehl, menue);
     return feld;
 }
 
@@ -485,9 +489,8 @@ void TVollMainForm::weitereBefehleVerbinden()
     for (const char *n : {"AcZLSpinEditTonart", "AcZLSpinEditTonartGE"})
         if (TVeskAction *a = aclMain->Find(QString::fromLatin1(n)); a && dxRibbon) {
             const QString name = QString::fromLatin1(n);
-            QMenu *menue = nullptr;
             auto *feld = feldImMenue<QSpinBox>(
-                this, QStringLiteral("dxrc") + name.mid(2) + QStringLiteral("Menue"), menue);
+                *dxRibbon, a, this, QStringLiteral("dxrc") + name.mid(2) + QStringLiteral("Menue"));
             feld->setObjectName(QStringLiteral("dxrcZLSpinEdit") + name.mid(12));
             feld->setRange(-99, 99);
             QObject::connect(feld, &QSpinBox::valueChanged, this, [a, feld](int Wert) {
@@ -504,15 +507,13 @@ void TVollMainForm::weitereBefehleVerbinden()
                 const QSignalBlocker sperre(feld);
                 feld->setValue(a->XValueInt());
             };
-            dxRibbon->setButtonMenu(a, menue);
         }
 
     // --- songs: the playing speed is set with a slider under its ribbon item;
     // the command carries the value and its changes move the slider.
     if (TVeskAction *a = aclMain->Find(QStringLiteral("AcZLTrackBarSpeed")); a && dxRibbon) {
-        QMenu *menue = nullptr;
-        auto *regler =
-            feldImMenue<QSlider>(this, QStringLiteral("dxrcZLTrackBarSpeedMenue"), menue);
+        auto *regler = feldImMenue<QSlider>(*dxRibbon, a, this,
+                                            QStringLiteral("dxrcZLTrackBarSpeedMenue"));
         regler->setOrientation(Qt::Horizontal);
         regler->setObjectName(QStringLiteral("dxrcZLTrackBarSpeed"));
         // The speeds a song plays at.
@@ -527,7 +528,6 @@ void TVollMainForm::weitereBefehleVerbinden()
             const QSignalBlocker sperre(regler);
             regler->setValue(a->XValueInt());
         };
-        dxRibbon->setButtonMenu(a, menue);
     }
 
     // --- songs: the choice between sharp and flat keys, for the notes under
