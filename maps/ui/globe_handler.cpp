@@ -135,9 +135,7 @@ void TGlobeHandler::InitMapHandler(const QString &Sdb, IIni *Ini)
     }
     h.AttributesTemplatesDefault.LoadFromStrings(MapBuiltInTemplateLines());
     // Without a settings file of its own the map takes the program's copy.
-    if (!Ini && GlobalKfgObjekt && !GlobalKfgObjekt->KfgData.KarteVorlagen.isEmpty())
-        h.AttributesTemplates.LoadFromStrings(GlobalKfgObjekt->KfgData.KarteVorlagen);
-    else
+    if (Ini || !ProgrammKartenVorlagenLaden(h.AttributesTemplates))
         LoadMapTemplates(Ini, h.AttributesTemplates);
     QByteArray orte;
     if (!FOnHoleTextausgabenDatei2Stream
@@ -712,6 +710,14 @@ void TGlobeHandler::Redraw()
 {
     if (OnRedraw)
         OnRedraw();
+}
+
+bool ProgrammKartenVorlagenLaden(TMapAttributesList &Templates)
+{
+    if (!GlobalKfgObjekt || GlobalKfgObjekt->KfgData.KarteVorlagen.isEmpty())
+        return false;
+    Templates.LoadFromStrings(GlobalKfgObjekt->KfgData.KarteVorlagen);
+    return true;
 }
 
 // --- texts of the distance measurement ---

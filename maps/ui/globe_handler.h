@@ -211,6 +211,10 @@ private:
     std::vector<TGGlobeLayer *> FDatabaseLayers;
 };
 
+// The program's map templates, those of the settings, into Templates; false,
+// and Templates untouched, while the settings hold none.
+bool ProgrammKartenVorlagenLaden(TMapAttributesList &Templates);
+
 // "%s (%3.3f°O/%3.3f°N)" and the two-decimal distance; map texts use "."
 // as decimal separator whatever the locale.
 QString MapOrtText(const QString &Titel, double Long, double Lat);

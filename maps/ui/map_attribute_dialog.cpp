@@ -2,7 +2,7 @@
 
 #include "core/message_dialogs.h"
 #include "maps/ui/globe.h"
-#include "shell/startup.h"
+#include "maps/ui/globe_handler.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -321,13 +321,10 @@ void TMapAttributeDlg::fill()
 
     // The template names of the settings' copy, else of the list.
     QStringList namen;
-    if (GlobalKfgObjekt && !GlobalKfgObjekt->KfgData.KarteVorlagen.isEmpty()) {
-        TMapAttributesList l;
-        l.LoadFromStrings(GlobalKfgObjekt->KfgData.KarteVorlagen);
+    if (TMapAttributesList l; ProgrammKartenVorlagenLaden(l))
         l.NamesToStrings(namen, false);
-    } else {
+    else
         MapAttributesList.NamesToStrings(namen, false);
-    }
     ComboTemplate->clear();
     ComboTemplate->addItem(QStringLiteral("<keine>"));
     ComboTemplate->addItems(namen);

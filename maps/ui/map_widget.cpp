@@ -806,8 +806,7 @@ void RegistriereKarteWidget()
     };
     // Changed map templates of the settings reach the open maps.
     GlobalKarteVorlagenNeuLaden = [] {
-        if (GlobalMapHandler && GlobalKfgObjekt)
-            GlobalMapHandler->AttributesTemplates.LoadFromStrings(
-                GlobalKfgObjekt->KfgData.KarteVorlagen);
+        if (GlobalMapHandler)
+            ProgrammKartenVorlagenLaden(GlobalMapHandler->AttributesTemplates);
     };
 }
