@@ -3,7 +3,6 @@
 #include "bibhandler/handler/bib_handler.h"
 #include "bibhandler/notes/notes_store.h"
 #include "bibhandler/notes/topics.h"
-#include "core/language.h"
 #include "core/message_dialogs.h"
 #include "core/program_helpers.h"
 #include "core/program_state.h"

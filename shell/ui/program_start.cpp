@@ -9,7 +9,6 @@
 #include "core/program_state.h"
 #include "core/step_log.h"
 #include "core/ui/task_dialog.h"
-#include "core/vocabulary/last_error.h"
 #include "platform/ui/qt_font_metrics.h"
 #include "shell/availability.h"
 #include "shell/startup.h"
