@@ -401,7 +401,7 @@ bool TKnfData::ReadFromIni(IVeskIni &RIni, const QString &Dateiname)
             SetString(TKfgStrings(i), RIni.ReadString(key, info.Default.toString()));
     }
     // 4: the program folder, whatever the file said.
-    SetString(ksVerzExe, GlobalState.F ? GlobalState.F->Get_V(vt1Exe) : QString());
+    SetString(ksVerzExe, GlobalState.folder(vt1Exe));
     // 5, 6: file version and command visibility.
     SetzeIniAbschnitt(RIni, iaVerschiedenes);
     const uint32_t version = RIni.ReadLongWord(QStringLiteral("Version"), 2048);

@@ -24,8 +24,6 @@ THauptfensterNachricht GlobalHauptfensterNachricht;
 
 namespace {
 
-QString ordner(TVerzeichnistyp t) { return GlobalState.F ? GlobalState.F->Get_V(t) : QString(); }
-
 bool istTrenner(QChar c) { return c == u'/' || c == u'\\'; }
 
 QString endungKlein(const QString &name)
@@ -87,7 +85,7 @@ bool IstTempDatei(const QString &Name)
 {
     if (Name.startsWith(QLatin1String("$$$")))
         return true;
-    const QString temp = ordner(vt2Temp);
+    const QString temp = GlobalState.folder(vt2Temp);
     if (temp.isEmpty())
         return false;
     const QString n = platform::normalizeSeparators(Name);
@@ -128,7 +126,7 @@ QString RelativerDateiname(const QString &Name, const QString &Ordner)
 
 QString RelativZuPersoenlich(const QString &Name)
 {
-    return RelativerDateiname(Name, ordner(vt5Personal));
+    return RelativerDateiname(Name, GlobalState.folder(vt5Personal));
 }
 
 QString AbsoluterDateiname(const QString &Name, const QString &Ordner)
@@ -145,7 +143,7 @@ QString AbsoluterDateiname(const QString &Name, const QString &Ordner)
 
 QString AbsolutZuPersoenlich(const QString &Name)
 {
-    return AbsoluterDateiname(Name, ordner(vt5Personal));
+    return AbsoluterDateiname(Name, GlobalState.folder(vt5Personal));
 }
 
 bool IstSichererModulDateiname(const QString &Name)
@@ -164,7 +162,7 @@ bool IstSichererModulDateiname(const QString &Name)
 QString PersoenlicheModulDatei(const QString &Name)
 {
     // Without a personal folder the name would resolve in the current one.
-    if (ordner(vt5Personal).isEmpty() || !IstSichererModulDateiname(Name))
+    if (GlobalState.folder(vt5Personal).isEmpty() || !IstSichererModulDateiname(Name))
         return QString();
     const QString pfad = platform::findPathCaseInsensitive(
         platform::normalizeSeparators(AbsolutZuPersoenlich(Name)));
@@ -194,7 +192,7 @@ void SucheModulDatei(TAnzBib Werk, const QString &Name, bool &Extrahiert, QStrin
     if (!GlobalModulDateiZugriff.AusArchiv || !GlobalModulDateiZugriff.AusArchiv(w, Name, daten))
         return;
     // Into the private temporary folder, under the bare file name only.
-    const QString temp = ordner(vt2Temp);
+    const QString temp = GlobalState.folder(vt2Temp);
     if (temp.isEmpty())
         return;
     const QString ziel = temp + platform::kPathDelimiter

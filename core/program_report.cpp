@@ -23,8 +23,6 @@ namespace {
 const QString kNl = QStringLiteral("\r\n");
 constexpr qint64 kMaxIni = 1024 * 1024;
 
-QString folderOf(TVerzeichnistyp t) { return GlobalState.F ? GlobalState.F->Get_V(t) : QString(); }
-
 QString zeile(const char *label, const QString &wert)
 {
     return QString::fromLatin1(label).leftJustified(16, u' ') + wert + kNl;
@@ -77,19 +75,19 @@ QString BerichtVariablen()
     s += zeile("AppNachPrgEnde", GlobalState.AppNachPrgEnde);
     s += zeile("ExeDatei", GlobalState.ExeDatei);
     s += zeile("IniDatei", GlobalState.IniDatei);
-    s += zeile("ExeVerz", folderOf(vt1Exe));
-    s += zeile("Ini", folderOf(vt2Ini));
-    s += zeile("TempVerz", folderOf(vt2Temp));
-    s += zeile("FontSrc", folderOf(vt2FontSrc));
-    s += zeile("FontWork", folderOf(vt2FontWork));
-    s += zeile("ZielPrgVerz", folderOf(vt3ZielPrg));
-    s += zeile("KompProgVerz", folderOf(vt3KompProg));
-    s += zeile("Stellenlisten", folderOf(vt5Stellenlisten));
-    s += zeile("XLangSrc", folderOf(vt7XLangSrc));
-    s += zeile("XLangWork", folderOf(vt7XLangWork));
-    s += zeile("HilfeVerz", folderOf(vt7Hilfe));
-    s += zeile("ZielDataVerz", folderOf(vt8ZielData));
-    s += zeile("Quellverzeichnis", folderOf(vt9Quell));
+    s += zeile("ExeVerz", GlobalState.folder(vt1Exe));
+    s += zeile("Ini", GlobalState.folder(vt2Ini));
+    s += zeile("TempVerz", GlobalState.folder(vt2Temp));
+    s += zeile("FontSrc", GlobalState.folder(vt2FontSrc));
+    s += zeile("FontWork", GlobalState.folder(vt2FontWork));
+    s += zeile("ZielPrgVerz", GlobalState.folder(vt3ZielPrg));
+    s += zeile("KompProgVerz", GlobalState.folder(vt3KompProg));
+    s += zeile("Stellenlisten", GlobalState.folder(vt5Stellenlisten));
+    s += zeile("XLangSrc", GlobalState.folder(vt7XLangSrc));
+    s += zeile("XLangWork", GlobalState.folder(vt7XLangWork));
+    s += zeile("HilfeVerz", GlobalState.folder(vt7Hilfe));
+    s += zeile("ZielDataVerz", GlobalState.folder(vt8ZielData));
+    s += zeile("Quellverzeichnis", GlobalState.folder(vt9Quell));
     s += zeile("Programmtitel", GlobalState.Programmtitel);
     return s;
 }
@@ -152,7 +150,7 @@ std::vector<TBerichtAbschnitt> BerichtAbschnitte()
     return {{QStringLiteral("Variablen"), BerichtVariablen()},
             {QStringLiteral("vesk.ini"), BerichtVeskIni()},
             {QStringLiteral("Verfügbar"), BerichtVerfuegbar()},
-            {QStringLiteral("Dateien"), BerichtDateien(folderOf(vt1Exe))}};
+            {QStringLiteral("Dateien"), BerichtDateien(GlobalState.folder(vt1Exe))}};
 }
 
 QString ProgrammBericht()
@@ -188,7 +186,7 @@ const std::vector<TVorfuehrung> &BekannteVorfuehrungen()
 
 QString VorfuehrungsOrdner()
 {
-    const QString exe = folderOf(vt1Exe);
+    const QString exe = GlobalState.folder(vt1Exe);
     if (exe.isEmpty())
         return {};
     return QDir(exe).filePath(QString::fromUtf8(kVorfuehrungenOrdner));

@@ -96,6 +96,9 @@ struct TGlobal {
     // Frees the folder table.
     void Done();
 
+    // The folder of a kind; empty before Init placed the folder table.
+    QString folder(TVerzeichnistyp Typ) const { return F ? F->Get_V(Typ) : QString(); }
+
     void SetKfg(TKnfLowData *Kfg);
     void SetDataVerz(const QString &Value);
     QString GetDataVerz() const;

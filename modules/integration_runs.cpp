@@ -22,11 +22,6 @@
 
 namespace {
 
-QString einbLaufOrdner(TVerzeichnistyp Typ)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
-}
-
 QString einbLaufUnter(const QString &Ordner, const QString &Name)
 {
     return platform::withoutTrailingSlash(Ordner) + QLatin1Char('/') + Name;
@@ -243,8 +238,8 @@ bool TEinbindungsLaeufe::ProduktdatenAufFestplatte()
         aktualisieren();
     }
     const QString quelle = resolveFileName(
-        einbLaufUnter(einbLaufOrdner(vt9Quell), QStringLiteral("setup.ini")));
-    const QString prg = einbLaufOrdner(vt3ZielPrg);
+        einbLaufUnter(GlobalState.folder(vt9Quell), QStringLiteral("setup.ini")));
+    const QString prg = GlobalState.folder(vt3ZielPrg);
     if (!prg.isEmpty() && QFileInfo(quelle).isFile())
         DateiKopieren(quelle, einbLaufUnter(prg, QStringLiteral("setup.ini")));
     return true;
@@ -277,9 +272,9 @@ void TEinbindungsLaeufe::AktualisierenVomMedium(bool NurUnvollstaendige)
             break;
     }
     const QString fonts = resolveFileName(
-        einbLaufUnter(einbLaufOrdner(vt9Quell), QStringLiteral("Fonts")));
-    const QString ziel = einbLaufOrdner(vt2FontWork);
-    if (!ziel.isEmpty() && !einbLaufOrdner(vt9Quell).isEmpty() && QFileInfo(fonts).isDir()) {
+        einbLaufUnter(GlobalState.folder(vt9Quell), QStringLiteral("Fonts")));
+    const QString ziel = GlobalState.folder(vt2FontWork);
+    if (!ziel.isEmpty() && !GlobalState.folder(vt9Quell).isEmpty() && QFileInfo(fonts).isDir()) {
         DateienKopieren(QStringLiteral("*.ttf"), fonts, ziel);
         DateienKopieren(QStringLiteral("*.sfz"), fonts, ziel);
     }
@@ -465,9 +460,9 @@ void TEinbindungsLaeufe::OnlineEinbinden()
 
 void TEinbindungsLaeufe::CdRomEinbinden(const QString &Medium)
 {
-    if (einbLaufOrdner(vt9Quell).isEmpty() && GlobalState.F)
+    if (GlobalState.folder(vt9Quell).isEmpty() && GlobalState.F)
         GlobalState.F->SetFolder(vt9Quell, Medium);
-    if (VomLaufwerkEinbinden(einbLaufOrdner(vt9Quell))) {
+    if (VomLaufwerkEinbinden(GlobalState.folder(vt9Quell))) {
         AktualisierenVomMedium(false);
         aktualisieren();
     }

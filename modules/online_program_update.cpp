@@ -155,7 +155,7 @@ void CheckProgramUpdate(QObject *AOwner, const TModuleInf &AModuleInf, bool &Reg
         return;
     }
     QFile::setPermissions(ziel, QFile::permissions(ziel) | QFileDevice::ExeOwner);
-    const QString exe = GlobalState.F ? GlobalState.F->Get_V(vt1Exe) : QString();
+    const QString exe = GlobalState.folder(vt1Exe);
     GlobalState.AppNachPrgEnde = ziel;
     GlobalState.ParNachPrgEnde = QStringLiteral("/call \"") + exe + u'"';
     online_pu::add(

@@ -85,7 +85,7 @@ void gvProtokollEnde()
 
 QString GvModulOrdner()
 {
-    const QString ziel = GlobalState.F ? GlobalState.F->Get_V(vt8ZielData) : QString();
+    const QString ziel = GlobalState.folder(vt8ZielData);
     return (ziel.isEmpty() ? QString() : ziel + QLatin1Char('/'))
            + QString::fromLatin1(kGvModulname);
 }

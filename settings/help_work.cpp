@@ -77,7 +77,7 @@ QString hilfeordner()
 {
     if (!GlobalHilfeUmgebung.Hilfeordner.isEmpty())
         return GlobalHilfeUmgebung.Hilfeordner;
-    return GlobalState.F ? GlobalState.F->Get_V(vt7Hilfe) : QString();
+    return GlobalState.folder(vt7Hilfe);
 }
 
 QString imOrdner(const QString &Ordner, const QString &Name)

@@ -51,17 +51,11 @@ bool isSwitch(const QString &par)
     return false;
 }
 
-// The folder of a kind; empty before the folder table exists.
-QString folder(TVerzeichnistyp Typ)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
-}
-
 // Whether Ordner is the per-user data folder or lies inside it: that folder
 // is ours and is created at first start with its parents.
 bool isInUserFolder(const QString &Ordner)
 {
-    const QString eigen = GlobalState.UseAppData ? folder(vt3MyPersonal) : QString();
+    const QString eigen = GlobalState.UseAppData ? GlobalState.folder(vt3MyPersonal) : QString();
     if (eigen.isEmpty() || Ordner.isEmpty())
         return false;
     const QString a = QDir::cleanPath(QFileInfo(eigen).absoluteFilePath());
@@ -222,29 +216,29 @@ void SetupPersonalFolders()
     if (!k || !GlobalState.F)
         return;
     const QString eigen = GlobalState.UseAppData
-                              ? folder(vt3MyPersonal)
-                              : appendName(folder(vt2Ini), QStringLiteral("eigen"));
+                              ? GlobalState.folder(vt3MyPersonal)
+                              : appendName(GlobalState.folder(vt2Ini), QStringLiteral("eigen"));
     auto vorgabe = [k](TKfgStrings key, const QString &wert) {
         if (k->GetString(key).isEmpty())
             k->SetString(key, wert);
     };
     vorgabe(ksVerzEigen, eigen);
     vorgabe(ksVerzTextv,
-            GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
+            GlobalState.UseAppData ? GlobalState.folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
     vorgabe(ksVerzStellenlisten,
             GlobalState.UseAppData
-                ? appendName(folder(vt3MyPersonal), QStringLiteral("Favoriten"))
+                ? appendName(GlobalState.folder(vt3MyPersonal), QStringLiteral("Favoriten"))
                 : appendName(k->GetString(ksVerzEigen), QStringLiteral("Favoriten")));
     vorgabe(ksVerzNotizen,
-            GlobalState.UseAppData ? folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
+            GlobalState.UseAppData ? GlobalState.folder(vt3MyPersonal) : k->GetString(ksVerzEigen));
     GlobalState.F->SetFolder(vt5Personal, ExpandEnvStr(k->GetString(ksVerzEigen)));
     GlobalState.F->SetFolder(vt5Notizen, ExpandEnvStr(k->GetString(ksVerzNotizen)));
     GlobalState.F->SetFolder(vt5Stellenlisten, ExpandEnvStr(k->GetString(ksVerzStellenlisten)));
     GlobalState.F->SetFolder(vt5Textv, ExpandEnvStr(k->GetString(ksVerzTextv)));
-    k->Set_BibPfade(exEigen, folder(vt5Personal));
+    k->Set_BibPfade(exEigen, GlobalState.folder(vt5Personal));
     // The personal and notes folders exist before the notes are read from them.
     for (TVerzeichnistyp t : {vt5Personal, vt5Notizen})
-        createPersonalFolder(folder(t));
+        createPersonalFolder(GlobalState.folder(t));
     // Imported Online Bible works go below the personal folder unless the
     // user chose a folder; the setting keeps the unexpanded form.
     if (k->Get_BibPfade(exOLB).isEmpty()) {

@@ -35,7 +35,7 @@ const QString kOrdnerUnbekannt = QStringLiteral("Ordner nicht bekannt, nichts en
 // root of the file system.
 QString ordnerMitTrenner(TVerzeichnistyp Typ)
 {
-    QString f = GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
+    QString f = GlobalState.folder(Typ);
     if (f.isEmpty() || !QDir::isAbsolutePath(f))
         return {};
     if (!f.endsWith(u'/'))

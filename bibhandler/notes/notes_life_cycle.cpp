@@ -44,10 +44,7 @@ void freeStores()
 
 } // namespace
 
-QString NotizenVerzeichnis()
-{
-    return GlobalState.F ? GlobalState.F->Get_V(vt5Notizen) : QString();
-}
+QString NotizenVerzeichnis() { return GlobalState.folder(vt5Notizen); }
 
 QString AnmerkungenDatei()
 {

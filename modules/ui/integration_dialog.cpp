@@ -79,11 +79,6 @@ private:
     TEinbindungsDlg *FDlg;
 };
 
-QString einbDlgOrdner(TVerzeichnistyp Typ)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
-}
-
 // The name a medium root goes by on the button.
 QString einbLaufwerkName(const QString &Laufwerk)
 {
@@ -453,7 +448,7 @@ void TEinbindungsDlg::ButtonCDROMClick()
 void TEinbindungsDlg::ButtonUpdateClick()
 {
     QString datei;
-    DateiDialog(18, einbDlgOrdner(vt9Quell), QString(), datei, nullptr, this);
+    DateiDialog(18, GlobalState.folder(vt9Quell), QString(), datei, nullptr, this);
     if (datei.isEmpty())
         return;
     mitFehlerAbfangen([&] {

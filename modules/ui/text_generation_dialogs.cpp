@@ -360,7 +360,7 @@ void TOnlineBibel2Dlg::Erzeugen5Click()
     schritt(QStringLiteral("Generierung der Datendatei"), [this] {
         TOlbGen gen;
         int typ = std::max(0, ComboBoxTyp->currentIndex());
-        const QString exe = GlobalState.F ? GlobalState.F->Get_V(vt1Exe) : QString();
+        const QString exe = GlobalState.folder(vt1Exe);
         gen.GenerierenDaten(exe, EditQuelle->text(), typ, EvtDatei());
         FLaedt = true;
         ComboBoxTyp->setCurrentIndex(typ);

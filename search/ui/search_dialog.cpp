@@ -1373,7 +1373,7 @@ void einfuegen(QComboBox *Feld, int Code, bool Hebraeisch, bool Leeren, const QS
 QString stellenlisteDateiWaehlen(QWidget *Owner)
 {
     QString datei;
-    const QString ordner = GlobalState.F ? GlobalState.F->Get_V(vt5Stellenlisten) : QString();
+    const QString ordner = GlobalState.folder(vt5Stellenlisten);
     DateiDialog(11, ordner, QString(), datei, nullptr, Owner);
     ZeigeUndLoescheFehler(Owner);
     return datei;

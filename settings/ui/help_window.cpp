@@ -332,8 +332,7 @@ TFormVeskHelp::TFormVeskHelp(QWidget *parent) : TLanguageForm(parent)
 
 void TFormVeskHelp::NachCreate()
 {
-    FrameOnlineHilfe1->HilfeVerzeichnis = GlobalState.F ? GlobalState.F->Get_V(vt7Hilfe)
-                                                        : QString();
+    FrameOnlineHilfe1->HilfeVerzeichnis = GlobalState.folder(vt7Hilfe);
     FrameOnlineHilfe1->KnoepfeAktualisieren();
 }
 

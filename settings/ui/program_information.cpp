@@ -183,7 +183,7 @@ void TPrgInfo::SetTab(int NewTab)
     if (!bild.isEmpty()) {
         AktImageFile = bild;
     } else {
-        const QString sprache = GlobalState.F ? GlobalState.F->Get_V(vt7XLangWork) : QString();
+        const QString sprache = GlobalState.folder(vt7XLangWork);
         AktImageFile = TLang::DateiSprachkomponentePSP(sprache, QString(), QStringLiteral(".bmp"),
                                                        TLowLang::Sprachkuerzel);
     }

@@ -94,7 +94,7 @@ void TFrameKfgVerzeichnisse::SetzeDaten(TKfgFrameData Daten)
             Zeilen[i].Edit->setText(v);
             Zeilen[i].Edit->setToolTip(v);
         }
-    const QString ini = GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString();
+    const QString ini = GlobalState.folder(vt2Ini);
     EditProgramm->setText(ini);
     EditProgramm->setToolTip(ini);
 }

@@ -18,7 +18,7 @@ namespace {
 
 bool vollbild() { return GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbChildVollbild); }
 
-QString tempOrdner() { return GlobalState.F ? GlobalState.F->Get_V(vt2Temp) : QString(); }
+QString tempOrdner() { return GlobalState.folder(vt2Temp); }
 
 } // namespace
 

@@ -66,7 +66,7 @@ TWidgetVerlauf::TWidgetVerlauf(QWidget *AOwner) : TFrameWidgetBase(AOwner)
         if (!e || !GlobalBibHandler)
             return;
         QString datei;
-        const QString ordner = GlobalState.F ? GlobalState.F->Get_V(vt5Stellenlisten) : QString();
+        const QString ordner = GlobalState.folder(vt5Stellenlisten);
         DateiDialog(10, ordner, StellenlistenDateiname(e->GetQuelle()), datei, nullptr, this);
         if (!datei.isEmpty())
             GlobalBibHandler->StellenlisteSpeichern(*e, datei);

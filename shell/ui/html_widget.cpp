@@ -504,7 +504,7 @@ void THtmlHelper::AcDSpeichernUnterExecute()
     if (GlobalKfgObjekt && GlobalKfgObjekt->GetBool(kbSaveDisabled))
         return;
     QString datei;
-    const QString ordner = GlobalState.F ? GlobalState.F->Get_V(vt5Personal) : QString();
+    const QString ordner = GlobalState.folder(vt5Personal);
     DateiDialog(17, ordner, SpeichernName(), datei, nullptr, Owner);
     if (datei.isEmpty())
         return;

@@ -17,10 +17,7 @@ inline IVeskIni *settingsFile()
     return GlobalKfgObjekt && GlobalKfgObjekt->KfgIni() ? GlobalKfgObjekt->KfgIni().get() : nullptr;
 }
 
-inline QString folder(TVerzeichnistyp Typ)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
-}
+inline QString folder(TVerzeichnistyp Typ) { return GlobalState.folder(Typ); }
 
 inline QString appendName(const QString &Ordner, const QString &Name)
 {

@@ -206,7 +206,7 @@ constexpr DockDef kDocks[] = {
     {"dxDockPanelKarte", "Karte", Qt::RightDockWidgetArea, wtKarte},
 };
 
-QString settingsFolder() { return GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString(); }
+QString settingsFolder() { return GlobalState.folder(vt2Ini); }
 
 // A ribbon button whose click opens the command's menu at once.
 void menueKnopf(platform::Ribbon &R, int tab, int group, QAction *a,

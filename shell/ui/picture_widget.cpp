@@ -56,7 +56,7 @@ int rundeGerade(double x) { return int(std::nearbyint(x)); }
 
 double zoomEinrasten(double Zoom) { return std::abs(Zoom - 100) < 0.1 ? 100 : Zoom; }
 
-QString tempOrdner() { return GlobalState.F ? GlobalState.F->Get_V(vt2Temp) : QString(); }
+QString tempOrdner() { return GlobalState.folder(vt2Temp); }
 
 IWerk *werk(uint8_t U) { return GlobalBibHandler && U ? GlobalBibHandler->Get_Werk(U) : nullptr; }
 
@@ -619,7 +619,7 @@ void TWidgetGrafik::speichernUnter()
     const QString ext = QFileInfo(name).suffix().toLower();
     TDateiDialogAnfrage a;
     a.Titel = QStringLiteral("Bilddatei speichern unter");
-    a.Ordner = GlobalState.F ? GlobalState.F->Get_V(vt5Personal) : QString();
+    a.Ordner = GlobalState.folder(vt5Personal);
     a.Dateiname = name;
     a.Speichern = true;
     QString endung;

@@ -76,8 +76,7 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
 void TSplashForm::SetImage()
 {
     const QString datei = TLang::DateiSprachkomponentePSP(
-        GlobalState.F ? GlobalState.F->Get_V(vt1Exe) : QString(), QString(), QStringLiteral(".bmp"),
-        TLowLang::Sprachkuerzel);
+        GlobalState.folder(vt1Exe), QString(), QStringLiteral(".bmp"), TLowLang::Sprachkuerzel);
     // A missing or unreadable picture leaves the area empty.
     QPixmap bild;
     if (QFileInfo::exists(datei) && bild.load(datei))

@@ -58,10 +58,7 @@ struct TemporarySetting {
 
 void showError(QObject *o) { ZeigeUndLoescheFehler(o); }
 
-QString passageListFolder()
-{
-    return GlobalState.F ? GlobalState.F->Get_V(vt5Stellenlisten) : QString();
-}
+QString passageListFolder() { return GlobalState.folder(vt5Stellenlisten); }
 
 // The passage under the caret; the current passage when the caret names none.
 TStelle caretPassage(TAnzObj &AO)

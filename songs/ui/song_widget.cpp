@@ -76,7 +76,7 @@ const char *const kBefehle[] = {"AcB_MenueBearbeiten",
 
 QString tempOrdner()
 {
-    const QString t = GlobalState.F ? GlobalState.F->Get_V(vt2Temp) : QString();
+    const QString t = GlobalState.folder(vt2Temp);
     return t.isEmpty() ? QDir::tempPath() : t;
 }
 

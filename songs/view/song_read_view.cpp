@@ -53,7 +53,7 @@ std::string KapoZahl(int n)
 
 TLiedReadView::TLiedReadView()
 {
-    const QString ordner = GlobalState.F ? GlobalState.F->Get_V(vt2Ini) : QString();
+    const QString ordner = GlobalState.folder(vt2Ini);
     LiedIniDatei = ordner.isEmpty() ? QString() : QDir(ordner).filePath(QStringLiteral("lied.ini"));
     LiedIni = CreateLiedEditIni(LiedIniDatei);
 }

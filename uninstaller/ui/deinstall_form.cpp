@@ -181,7 +181,7 @@ void TDeinstallForm::showEvent(QShowEvent *event)
         c.setBlockFormat(f);
     }
     passeHoeheAn(MemoInfo, 2);
-    QString p = GlobalState.F ? GlobalState.F->Get_V(vt1Exe) : QString();
+    QString p = GlobalState.folder(vt1Exe);
     if (!p.endsWith(u'/'))
         p += u'/';
     cxLabelPath->setText(p);
