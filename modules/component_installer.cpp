@@ -785,8 +785,8 @@ void TInst::AlteTextausgabenLoeschen(QObject *Owner, const QString &Komponente)
                 continue;
             // The component's own files were offered above already.
             for (size_t j = i + 1; j < ende; ++j) {
-                TBibDesc *alt = GlobalDescHandler->HoleBibDescAnhandBibNr(Vorgaengertabelle[j]);
-                if (!alt || alt->BibNr != Vorgaengertabelle[j] || alt->BibNr == nr)
+                TBibDesc *alt = GlobalDescHandler->BibDescOderNull(Vorgaengertabelle[j]);
+                if (!alt || alt->BibNr == nr)
                     continue;
                 AlteDateienLoeschen(Owner, *alt);
                 if (!EinbIni() || !IstKomponenteEingetragen(alt->Kompname))

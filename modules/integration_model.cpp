@@ -40,12 +40,6 @@ const TBibDesc *einbDescZuName(const QString &Name)
     return d;
 }
 
-const TBibDesc *einbDescZuNr(int32_t BibNr)
-{
-    const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(BibNr);
-    return d && d->BibNr == BibNr ? d : nullptr;
-}
-
 // One name a line, in the online folder; an empty list gives an empty file.
 void einbLogSchreiben(const QString &Datei, const QStringList &Zeilen)
 {
@@ -145,7 +139,7 @@ bool TEinbindungKomponenten::Sichtbar(int Art, int32_t BibNr) const
 
 void TEinbindungKomponenten::Vormerken(int32_t BibNr)
 {
-    const TBibDesc *d = einbDescZuNr(BibNr);
+    const TBibDesc *d = GlobalDescHandler->BibDescOderNull(BibNr);
     if (!d)
         return;
     if (Sichtbar(KomponentenTyp(d->Kompname), BibNr)) {
@@ -172,7 +166,7 @@ void TEinbindungWasWeissIch::AlleKomponentenDesProduktesHinzu(const TProduktInfo
         return;
     for (const int32_t *p = AktuelleTxAus; *p != 0; ++p) {
         Vormerken(*p);
-        const TBibDesc *d = einbDescZuNr(*p);
+        const TBibDesc *d = GlobalDescHandler->BibDescOderNull(*p);
         if (d && KomponentenTyp(d->Kompname) == 2 && GlobalInst)
             GlobalInst->AlteTextausgabenLoeschen(Owner, d->Kompname);
     }

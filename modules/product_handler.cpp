@@ -177,8 +177,8 @@ void TProductHandler::HoleKompname(int CdNr, QString &Kompname, QString &Langnam
     if (nr < 0)
         return;
     const int32_t bibNr = HoleProduktTextausgaben(Get_MhInfo(nr))[0];
-    const TBibDesc *d = bibNr != 0 ? GlobalDescHandler->HoleBibDescAnhandBibNr(bibNr) : nullptr;
-    if (!d || d->BibNr != bibNr)
+    const TBibDesc *d = bibNr != 0 ? GlobalDescHandler->BibDescOderNull(bibNr) : nullptr;
+    if (!d)
         return;
     Kompname = d->Name();
     Langname = d->Langname();
@@ -190,8 +190,7 @@ void TProductHandler::HoleKompliste(int CdNr, QStringList &Liste) const
     if (nr < 0)
         return;
     for (const int32_t *b = HoleProduktTextausgaben(Get_MhInfo(nr)); *b != 0; ++b) {
-        const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(*b);
-        if (d && d->BibNr == *b)
+        if (const TBibDesc *d = GlobalDescHandler->BibDescOderNull(*b))
             Liste << d->Name();
     }
 }

@@ -256,8 +256,8 @@ void TBibHandler::NotizStringZuStelle(const QString &S, TStelle &Stelle,
     };
     auto nichtGeladen = [&](int32_t nr) {
         Stelle = kStelleUndefiniert;
-        const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(nr);
-        SetzeFehlerMitText(233, d && d->BibNr == nr ? d->Kompname : QString::number(nr));
+        const TBibDesc *d = GlobalDescHandler->BibDescOderNull(nr);
+        SetzeFehlerMitText(233, d ? d->Kompname : QString::number(nr));
     };
     try {
         if (S.startsWith(QLatin1Char('#'))) {

@@ -282,8 +282,8 @@ void TVorBibHandler::CreateOne(int32_t ABibNr, TBibPfadeIndex P, const TBibPfade
 {
     if (ABibNr == kBibNrKeine || FAnzBib >= kMaxWerke || SucheUebersAnhandBibNr(ABibNr) != 0)
         return;
-    PBibDesc desc = GlobalDescHandler->HoleBibDescAnhandBibNr(ABibNr);
-    if (!desc || desc->BibNr != ABibNr)
+    PBibDesc desc = GlobalDescHandler->BibDescOderNull(ABibNr);
+    if (!desc)
         return; // the catalogue does not know the number
     QString pfade;
     if (!WerkPfadeErmitteln(P, desc, Paths, pfade))

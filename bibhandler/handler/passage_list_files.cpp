@@ -192,8 +192,8 @@ void TPreHandler::StellenlisteLaden(IErgebnis &Erg, const QString &Datei, uint8_
             StdU = u;
             def.U = u;
             if (u == 0) {
-                const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(nr);
-                SetzeFehlerMitText(1002, d && d->BibNr == nr ? d->Kompname : QString::number(nr));
+                const TBibDesc *d = GlobalDescHandler->BibDescOderNull(nr);
+                SetzeFehlerMitText(1002, d ? d->Kompname : QString::number(nr));
                 return;
             }
             continue;

@@ -404,6 +404,12 @@ TBibDesc *TDescHandler::HoleBibDescAnhandBibNr(int32_t BibNr) const
     return HoleBibDesc(SucheDescNrAnhandBibNr(BibNr));
 }
 
+TBibDesc *TDescHandler::BibDescOderNull(int32_t BibNr) const
+{
+    TBibDesc *d = HoleBibDescAnhandBibNr(BibNr);
+    return d && d->BibNr == BibNr ? d : nullptr;
+}
+
 int TDescHandler::SucheDescNrAnhandBibNr(int32_t BibNr) const
 {
     for (size_t i = 0; i < FTabelle.Zeilen.size(); ++i)

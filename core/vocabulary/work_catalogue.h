@@ -42,6 +42,9 @@ public:
     // Row DescNr; row 0 for an index outside the table.
     TBibDesc *HoleBibDesc(int DescNr) const;
     TBibDesc *HoleBibDescAnhandBibNr(int32_t BibNr) const;
+    // The descriptor with exactly this number; null where the lookup falls
+    // back to another row.
+    TBibDesc *BibDescOderNull(int32_t BibNr) const;
     // Lookups give index 0 (the reference index) when nothing matches:
     // callers compare the BibNr of what they get.
     int SucheDescNrAnhandBibNr(int32_t BibNr) const;

@@ -230,14 +230,13 @@ TOnlineBibel2Dlg::TOnlineBibel2Dlg(QWidget *AOwner, const QString &AOrdner, int3
     haupt->addLayout(unten);
 
     FLaedt = true;
-    const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(BibNr);
-    const bool passt = d && d->BibNr == BibNr;
-    if (passt) {
+    const TBibDesc *d = GlobalDescHandler->BibDescOderNull(BibNr);
+    if (d) {
         ComboBoxBezeichnung->setEditText(d->LName);
         EditKurzname->setText(d->Kompname);
         ComboBoxTyp->setCurrentIndex(HoleFremdtextTyp(*d));
     }
-    SpinKonkordanz->setRange(1, std::max<int>(1, passt ? d->BawAnz : 1));
+    SpinKonkordanz->setRange(1, std::max<int>(1, d ? d->BawAnz : 1));
     FLaedt = false;
 
     connect(ComboBoxBezeichnung, &QComboBox::activated, this, &TOnlineBibel2Dlg::VorgabeGewaehlt);
@@ -281,9 +280,8 @@ QString TOnlineBibel2Dlg::BaxDatei() const
 
 QString TOnlineBibel2Dlg::BawDatei() const
 {
-    PBibDesc d = GlobalDescHandler->HoleBibDescAnhandBibNr(BibNr);
     return Ordner + QLatin1Char('/') + EditKurzname->text() + QLatin1Char('.')
-           + BawEndung(d && d->BibNr == BibNr ? d : nullptr, uint8_t(SpinKonkordanz->value()));
+           + BawEndung(GlobalDescHandler->BibDescOderNull(BibNr), uint8_t(SpinKonkordanz->value()));
 }
 
 void TOnlineBibel2Dlg::Aktualisieren()

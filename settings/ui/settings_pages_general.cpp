@@ -358,8 +358,8 @@ void TFrameKfgReihenfolgenEinzel::KfgToControlsReihenfolge()
         IReihenfolge *r = k->KfgData.Reihenfolgen[size_t(AktReihenfolgeNr)].get();
         for (int i = 0; r && i < r->Count(); ++i) {
             const int32_t nr = r->GetItems(i);
-            const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(nr);
-            if (!d || d->BibNr != nr || !GlobalBibHandler)
+            const TBibDesc *d = GlobalDescHandler->BibDescOderNull(nr);
+            if (!d || !GlobalBibHandler)
                 continue;
             const uint8_t u = GlobalBibHandler->SucheUebersAnhandBibNrMitAlternative(nr);
             if (u == 0)

@@ -24,8 +24,7 @@ std::function<QString(const QString &)> TSpracheDlg::EigenerSprachname =
     };
 
 std::function<const TBibDesc *(int32_t)> TSpracheDlg::DescAnhandBibNr = [](int32_t BibNr) {
-    const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(BibNr);
-    return d && d->BibNr == BibNr ? d : nullptr;
+    return GlobalDescHandler->BibDescOderNull(BibNr);
 };
 
 std::vector<TSprachEintrag>

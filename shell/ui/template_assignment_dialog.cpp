@@ -54,8 +54,8 @@ TZuordnungsWerke GeladeneZuordnungsWerke()
             continue;
         TZuordnungsWerk z;
         z.BibNr = w->GetBibNr();
-        const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(z.BibNr);
-        z.Name = d && d->BibNr == z.BibNr ? d->Langname() : GlobalBibHandler->HoleName(uint8_t(u));
+        const TBibDesc *d = GlobalDescHandler->BibDescOderNull(z.BibNr);
+        z.Name = d ? d->Langname() : GlobalBibHandler->HoleName(uint8_t(u));
         z.Vorlagenzuordnung = GlobalBibHandler->IstTis(uint8_t(u), tis2Vorlagenzuordnung);
         if (z.Vorlagenzuordnung)
             z.InfDatei = w->DateiExtSuchen(QStringLiteral("inf"));
@@ -225,8 +225,7 @@ void TVorlagenZuordnungDlg::listeFuellen()
             const int32_t bibNr = TmpVorlagenZuordnung.HoleBibNr(i);
             if (bibNr <= 0)
                 continue;
-            const TBibDesc *d = GlobalDescHandler->HoleBibDescAnhandBibNr(bibNr);
-            if (d && d->BibNr == bibNr)
+            if (const TBibDesc *d = GlobalDescHandler->BibDescOderNull(bibNr))
                 name = d->Langname();
             if (name.isEmpty())
                 if (const TZuordnungsWerk *w = werk(bibNr))
