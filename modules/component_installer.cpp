@@ -34,9 +34,7 @@ constexpr int32_t feInfUnsicher = feDateiDefekt;
 // A language text, or the built-in German one when the table lacks it.
 QString sprachtext(int32_t Nr, const QString &Vorgabe = QString())
 {
-    QString t = holeText(Nr);
-    if (t.isEmpty() || t == QStringLiteral("[%1]").arg(Nr))
-        t = Vorgabe;
+    QString t = holeTextOder(Nr, Vorgabe);
     return t.replace(QStringLiteral("<nl>"), QStringLiteral("\n"));
 }
 

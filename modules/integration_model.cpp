@@ -57,7 +57,7 @@ void einbLogSchreiben(const QString &Datei, const QStringList &Zeilen)
 QString EinbindungText(int32_t Nr)
 {
     QString t = holeText(Nr);
-    if (!t.isEmpty() && t != QStringLiteral("[%1]").arg(Nr))
+    if (!TextFehlt(Nr, t))
         return t;
     switch (Nr) {
     case 3000017:

@@ -27,7 +27,7 @@ constexpr int kMediumWarteMs = 5000;
 QString mediumText(int32_t Nr)
 {
     QString t = holeText(Nr);
-    if (t.isEmpty() || t == QStringLiteral("[%1]").arg(Nr)) {
+    if (TextFehlt(Nr, t)) {
         switch (Nr) {
         case 3000016:
             t = QStringLiteral("Zum Fortfahren mit der Einbindung wird die CD-ROM '%s' benötigt."

@@ -32,9 +32,7 @@ namespace {
 // Text of a report tag, or the German one while the table lacks it.
 QString updateText(int32_t Nr, const char *Vorgabe)
 {
-    QString t = holeText(Nr);
-    if (t.isEmpty() || t == QStringLiteral("[%1]").arg(Nr))
-        t = QString::fromUtf8(Vorgabe);
+    QString t = holeTextOder(Nr, QString::fromUtf8(Vorgabe));
     return t.replace(QStringLiteral("<nl>"), QStringLiteral("\r\n"));
 }
 

@@ -74,3 +74,14 @@ QString holeText(int32_t Nr)
         defaultHoleText(Nr, text);
     return text;
 }
+
+bool TextFehlt(int32_t Nr, const QString &Text)
+{
+    return Text.isEmpty() || Text == QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']');
+}
+
+QString holeTextOder(int32_t Nr, const QString &Vorgabe)
+{
+    const QString t = holeText(Nr);
+    return TextFehlt(Nr, t) ? Vorgabe : t;
+}

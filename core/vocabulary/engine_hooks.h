@@ -68,3 +68,8 @@ void resetEngineHooks();
 
 // GlobalHoleText as a function.
 QString holeText(int32_t Nr);
+// Whether Text, as holeText gave it for Nr, is missing from the table: empty,
+// or the "[Nr]" stand-in.
+bool TextFehlt(int32_t Nr, const QString &Text);
+// holeText(Nr), or Vorgabe where the table lacks the text.
+QString holeTextOder(int32_t Nr, const QString &Vorgabe);

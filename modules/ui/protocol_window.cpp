@@ -21,10 +21,8 @@ namespace {
 
 QString protokollAbbruchFrage()
 {
-    QString t = holeText(13000061);
-    if (t.isEmpty() || t == QStringLiteral("[13000061]"))
-        t = QStringLiteral("Soll die Operation wirklich abgebrochen werden?");
-    return t;
+    return holeTextOder(13000061,
+                        QStringLiteral("Soll die Operation wirklich abgebrochen werden?"));
 }
 
 QPushButton *protokollKnopf(QWidget *Parent, QBoxLayout *Row, const char *Name, const QString &Text,

@@ -75,15 +75,6 @@ QWidget *olbHauptfenster(QWidget *Ersatz)
     return Ersatz;
 }
 
-// A language text, or the German wording where the table has none.
-QString olbSprachtext(int32_t Nr, const QString &Vorgabe)
-{
-    const QString t = holeText(Nr);
-    if (t.isEmpty() || t == QLatin1Char('[') + QString::number(Nr) + QLatin1Char(']'))
-        return Vorgabe;
-    return t;
-}
-
 void olbDateiZustand(QLabel *const (&L)[3], const QString &Datei)
 {
     const QFileInfo fi(resolveFileName(Datei));
@@ -388,9 +379,9 @@ void TOnlineBibel2Dlg::konkordanz(int KonNr)
 
 void TOnlineBibel2Dlg::Erzeugen7Click()
 {
-    if (FrageJaNeinText(this, olbSprachtext(13000490,
-                                            QStringLiteral("Soll die Konkordanz jetzt erzeugt "
-                                                           "werden? Das kann einige Zeit dauern.")))
+    if (FrageJaNeinText(
+            this, holeTextOder(13000490, QStringLiteral("Soll die Konkordanz jetzt erzeugt "
+                                                        "werden? Das kann einige Zeit dauern.")))
         != mrYes)
         return;
     konkordanz(SpinKonkordanz->value());
@@ -399,9 +390,9 @@ void TOnlineBibel2Dlg::Erzeugen7Click()
 void TOnlineBibel2Dlg::AlleClick()
 {
     // One question for the whole run, not one per concordance.
-    if (FrageJaNeinText(this, olbSprachtext(13000490,
-                                            QStringLiteral("Soll die Konkordanz jetzt erzeugt "
-                                                           "werden? Das kann einige Zeit dauern.")))
+    if (FrageJaNeinText(
+            this, holeTextOder(13000490, QStringLiteral("Soll die Konkordanz jetzt erzeugt "
+                                                        "werden? Das kann einige Zeit dauern.")))
         != mrYes)
         return;
     for (int n = SpinKonkordanz->minimum(); n <= SpinKonkordanz->maximum(); ++n) {
@@ -429,8 +420,8 @@ void TOnlineBibel2Dlg::AlleClick()
 
 void TOnlineBibel2Dlg::LoeschenClick(const QString &Datei)
 {
-    const QString text =
-        SprachtextFormat(olbSprachtext(13000060, QStringLiteral("Datei %s löschen?")), Datei);
+    const QString text = SprachtextFormat(
+        holeTextOder(13000060, QStringLiteral("Datei %s löschen?")), Datei);
     if (FrageJaNeinText(this, text) != mrYes)
         return;
     const QString name = resolveFileName(Datei);

@@ -23,13 +23,10 @@ constexpr int32_t kMaxHoehe = 32767;
 
 QString hoeheMeldung()
 {
-    // A language table without the text gives its number in brackets.
-    const QString t = holeText(200000001);
-    if (!t.isEmpty() && t != QStringLiteral("[200000001]"))
-        return t;
-    return QStringLiteral("Die Liedgrafik ist zu hoch, um vollständig angezeigt zu werden.\n"
-                          "Ändern Sie bitte Größen oder Abstände (die Schaltfläche mit der "
-                          "roten Note).");
+    return holeTextOder(200000001,
+                        QStringLiteral("Die Liedgrafik ist zu hoch, um vollständig angezeigt zu "
+                                       "werden.\nÄndern Sie bitte Größen oder Abstände (die "
+                                       "Schaltfläche mit der roten Note)."));
 }
 
 } // namespace
