@@ -213,3 +213,8 @@ void KomponenteUmschalten(const QString &Komponente)
     EinbindungsdatumZerlegen(Komponente + u'=' + ini->ReadComponentValue(Komponente), d);
     KomponentenwertSchreiben(Komponente, d.Enabled ? d.RegStr + QStringLiteral(",0") : d.RegStr);
 }
+
+QString OrdnerUnter(const QString &Ordner, const QString &Name)
+{
+    return platform::withoutTrailingSlash(Ordner) + QLatin1Char('/') + Name;
+}

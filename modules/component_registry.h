@@ -90,6 +90,9 @@ IEinbindungsdaten HoleEinbindungsdaten();
 // keeping its value string and dropping any other flag text.
 void KomponenteUmschalten(const QString &Komponente);
 
+// Name inside Ordner; a trailing slash of Ordner is not doubled.
+QString OrdnerUnter(const QString &Ordner, const QString &Name);
+
 // The value string written for a component; "%" when there is none. It never
 // holds "," or a line break, since both would change the entry's meaning.
 QString Komponentenwert(const QString &Komponente);

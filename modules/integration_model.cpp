@@ -11,7 +11,6 @@
 #include "modules/online_program_update.h"
 #include "modules/protocol.h"
 #include "modules/update_package.h"
-#include "platform/paths.h"
 
 #include <QDir>
 
@@ -23,11 +22,6 @@ void einbProtokoll(const QString &S)
 {
     if (GlobalProtokoll)
         GlobalProtokoll->Add(S);
-}
-
-QString einbOrdnerUnter(const QString &Ordner, const QString &Name)
-{
-    return platform::withoutTrailingSlash(Ordner) + QLatin1Char('/') + Name;
 }
 
 // The entry of the descriptor table with that component name; null when the
@@ -289,7 +283,7 @@ bool TEinbindungOnline::HandleOnlineData(QString &Ergebnis, TKompListeEx & /*Kpv
                 continue;
             const QString k = e.Komponente.left(kKompnameMax);
             const QString installiert = VersionsdatumText(
-                InstallierteVersion(einbOrdnerUnter(daten, k), k + QStringLiteral(".inf")));
+                InstallierteVersion(OrdnerUnter(daten, k), k + QStringLiteral(".inf")));
             if (QString::compare(installiert, neu) < 0)
                 kandidaten << ModuleInf->NewestUpdateFile(e.Komponente);
         }
@@ -338,9 +332,8 @@ void TEinbindung::EinEintrag(const QString &Komponente, const TBibDesc *Desc, bo
     TTextKomponenteDateiZustand ort = icUndef;
     TKompItemMark mark = markNil;
     KomponenteFuerListeVorbereiten(Komponente, ort, fEnabled, mark);
-    const QString datum = VersionsdatumText(
-        InstallierteVersion(einbOrdnerUnter(GlobalState.GetDataVerz(), Komponente),
-                            Komponente + QStringLiteral(".inf")));
+    const QString datum = VersionsdatumText(InstallierteVersion(
+        OrdnerUnter(GlobalState.GetDataVerz(), Komponente), Komponente + QStringLiteral(".inf")));
     KompListeAnzeige.AddWennNichtDrin(Desc, mark, ort, datum, Fix);
     Items << QString();
 }

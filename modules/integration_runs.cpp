@@ -15,17 +15,11 @@
 #include "modules/protocol.h"
 #include "modules/text_generation_periodical.h"
 #include "textengine/format/file_access.h"
-#include "platform/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-QString einbLaufUnter(const QString &Ordner, const QString &Name)
-{
-    return platform::withoutTrailingSlash(Ordner) + QLatin1Char('/') + Name;
-}
 
 QString einbLaufKomponentenOrdner(TBibPfadeIndex Index)
 {
@@ -238,10 +232,10 @@ bool TEinbindungsLaeufe::ProduktdatenAufFestplatte()
         aktualisieren();
     }
     const QString quelle = resolveFileName(
-        einbLaufUnter(GlobalState.folder(vt9Quell), QStringLiteral("setup.ini")));
+        OrdnerUnter(GlobalState.folder(vt9Quell), QStringLiteral("setup.ini")));
     const QString prg = GlobalState.folder(vt3ZielPrg);
     if (!prg.isEmpty() && QFileInfo(quelle).isFile())
-        DateiKopieren(quelle, einbLaufUnter(prg, QStringLiteral("setup.ini")));
+        DateiKopieren(quelle, OrdnerUnter(prg, QStringLiteral("setup.ini")));
     return true;
 }
 
@@ -263,16 +257,16 @@ void TEinbindungsLaeufe::AktualisierenVomMedium(bool NurUnvollstaendige)
                                                            : exData;
         const QString inf = name + QStringLiteral(".inf");
         const double installiert = InstallierteVersion(
-            einbLaufUnter(einbLaufKomponentenOrdner(wo), name), inf);
+            OrdnerUnter(einbLaufKomponentenOrdner(wo), name), inf);
         const double medium = InstallierteVersion(
-            resolveFileName(einbLaufUnter(laufwerk + TInst::QuellKompStammVerzeichnis(name), name)),
+            resolveFileName(OrdnerUnter(laufwerk + TInst::QuellKompStammVerzeichnis(name), name)),
             inf);
         if (installiert < medium && GlobalInst
             && !GlobalInst->KomponenteVerschieben(EB.Owner, ZuHd, name))
             break;
     }
     const QString fonts = resolveFileName(
-        einbLaufUnter(GlobalState.folder(vt9Quell), QStringLiteral("Fonts")));
+        OrdnerUnter(GlobalState.folder(vt9Quell), QStringLiteral("Fonts")));
     const QString ziel = GlobalState.folder(vt2FontWork);
     if (!ziel.isEmpty() && !GlobalState.folder(vt9Quell).isEmpty() && QFileInfo(fonts).isDir()) {
         DateienKopieren(QStringLiteral("*.ttf"), fonts, ziel);
