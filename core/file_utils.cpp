@@ -238,7 +238,7 @@ bool ForceDirectory(const QString &path)
 {
     if (path.isEmpty())
         return true;
-    const QString p = platform::withoutTrailingSlash(platform::normalizeSeparators(path));
+    const QString p = platform::folderPath(path);
     if (p == u"/" || QFileInfo(p).isDir())
         return true;
     const qsizetype slash = p.lastIndexOf(u'/');

@@ -95,8 +95,7 @@ std::unique_ptr<TKnfData> ProgrammOrdnerSetzen(TGlobal &State,
     const QString appData = platform::withoutTrailingSlash(tavroFolder.AnwendungsdatenTavro(exe));
     F.SetFolder(vt1MyAppData, appData);
 
-    const QString parIni = platform::withoutTrailingSlash(
-        platform::normalizeSeparators(F.Get_V(vt1ParIni)));
+    const QString parIni = platform::folderPath(F.Get_V(vt1ParIni));
     F.SetFolder(vt1ParIni, parIni);
     QString ini = parIni.isEmpty() ? exe : parIni;
     State.UseAppData = false;

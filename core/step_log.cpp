@@ -92,7 +92,7 @@ void SetLogFolder(const QString &folder)
 {
     LogState &s = state();
     QMutexLocker guard(&s.lock);
-    s.folder = platform::withoutTrailingSlash(platform::normalizeSeparators(folder));
+    s.folder = platform::folderPath(folder);
 }
 
 void StartLog()

@@ -38,15 +38,7 @@ QString sprachtext(int32_t Nr, const QString &Vorgabe = QString())
     return t.replace(QStringLiteral("<nl>"), QStringLiteral("\n"));
 }
 
-QString ohneSchraegstrich(const QString &p)
-{
-    return platform::withoutTrailingSlash(platform::normalizeSeparators(p));
-}
-
-QString ordner(TVerzeichnistyp Typ)
-{
-    return GlobalState.F ? ohneSchraegstrich(GlobalState.F->Get_V(Typ)) : QString();
-}
+QString ordner(TVerzeichnistyp Typ) { return platform::folderPath(GlobalState.folder(Typ)); }
 
 QString kompOrdner(TBibPfadeIndex Index)
 {
@@ -452,7 +444,7 @@ void TInstKopieren::entpacken(const TInfEintrag &E)
             SetzeFehler(feAbgebrochen);
             return;
         }
-        const QString archiv = unter(ohneSchraegstrich(ordner), E.Name);
+        const QString archiv = unter(platform::folderPath(ordner), E.Name);
         if (!istDatei(archiv)) {
             SetzeFehlerMitText(feDateiFehlt, ordner + QLatin1Char('/') + E.Name);
             ZeigeUndLoescheFehler(Owner);

@@ -30,7 +30,7 @@ IVeskIni &TEinbIni::ini()
 
 QString TEinbIni::ComponentDirectory(TBibPfadeIndex Index) const
 {
-    return platform::withoutTrailingSlash(platform::normalizeSeparators(FKfg.Get_BibPfade(Index)));
+    return platform::folderPath(FKfg.Get_BibPfade(Index));
 }
 
 QString TEinbIni::ReadComponentValue(const QString &Name)

@@ -112,9 +112,7 @@ QString StandardMediumWurzel()
 
 QString MediumWurzel()
 {
-    const QString q = GlobalState.F ? platform::withoutTrailingSlash(
-                          platform::normalizeSeparators(GlobalState.F->Get_V(vt9Quell)))
-                                    : QString();
+    const QString q = platform::folderPath(GlobalState.folder(vt9Quell));
     return q.startsWith(QLatin1Char('/')) ? q : StandardMediumWurzel();
 }
 

@@ -132,7 +132,7 @@ void TProductHandler::DateienAnhandMaskeHinzufuegen(const QString &Ordner, const
     const qsizetype i = m.lastIndexOf(QLatin1Char('/'));
     const QString teil = i < 0 ? QString() : m.left(i + 1);
     const QString name = m.mid(i + 1);
-    const QString o = platform::withoutTrailingSlash(platform::normalizeSeparators(Ordner));
+    const QString o = platform::folderPath(Ordner);
     for (const QFileInfo &fi :
          platform::listFolder(o + QLatin1Char('/') + teil, name, platform::EntryKinds::Files)) {
         if (!fi.fileName().startsWith(QLatin1Char('.')))

@@ -46,11 +46,6 @@ struct UpdateFehler : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-QString updateOhneEndStrich(const QString &p)
-{
-    return platform::withoutTrailingSlash(platform::normalizeSeparators(p));
-}
-
 // A component name names one folder inside the data folder.
 bool updateKomponenteZulaessig(const QString &K)
 {
@@ -151,8 +146,7 @@ updateAllesEntpacken(const QString &Paket, const QStringList &Mitglieder, const 
 // Puts the extracted files in place; throws at the first that fails.
 void updateEinsetzen(const std::vector<UpdateEntpackt> &Dateien, const QString &Ziel)
 {
-    const QString fonts = GlobalState.F ? updateOhneEndStrich(GlobalState.F->Get_V(vt2FontWork))
-                                        : QString();
+    const QString fonts = platform::folderPath(GlobalState.folder(vt2FontWork));
     for (const UpdateEntpackt &e : Dateien) {
         const QString ziel = resolveFileName(Ziel + QLatin1Char('/') + e.Mitglied);
         if (!ForceDirectory(QFileInfo(ziel).absolutePath()) || !BleibtInnerhalb(Ziel, ziel))
@@ -264,7 +258,7 @@ bool UpdatePaketEinspielen(const QString &Datei, QString &Bericht)
         if (info.Typ != 0 && info.Typ != 2)
             return false;
         const QString k = info.Komponente;
-        const QString datenOrdner = updateOhneEndStrich(GlobalState.GetDataVerz());
+        const QString datenOrdner = platform::folderPath(GlobalState.GetDataVerz());
         // A package writes into its component's folder and nowhere else.
         if (!updateKomponenteZulaessig(k) || datenOrdner.isEmpty())
             throw UpdateFehler("Komponente");

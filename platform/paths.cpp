@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -78,6 +80,11 @@ QString withoutTrailingSlash(QString path)
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     return path;
+}
+
+QString folderPath(QString path)
+{
+    return withoutTrailingSlash(normalizeSeparators(std::move(path)));
 }
 
 QString findPathCaseInsensitive(const QString &path)

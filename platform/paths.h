@@ -20,6 +20,9 @@ QString normalizeSeparators(QString path);
 // The path without trailing "/"; the root "/" stays.
 QString withoutTrailingSlash(QString path);
 
+// A folder as read from data or settings: "/" as separator, no trailing one.
+QString folderPath(QString path);
+
 // The path of an existing entry: `path` itself when it exists (one stat,
 // the common case), else the path whose components match `path`'s
 // components ignoring case ("\" counting as "/"); empty when nothing

@@ -187,7 +187,7 @@ QString specialFolder(SpecialFolder folder)
     case SpecialFolder::Desktop:
         return userDir("XDG_DESKTOP_DIR", QStringLiteral("Desktop"));
     case SpecialFolder::Temp:
-        return withoutTrailingSlash(QDir::tempPath());
+        return sharedTempFolder();
     case SpecialFolder::Fonts:
         return dataFolder() + QStringLiteral("/fonts");
     case SpecialFolder::Programs:

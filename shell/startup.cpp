@@ -132,8 +132,7 @@ void ProgrammParameterStart(const QStringList &Argumente)
         if (par.compare(QStringLiteral("/win9x"), Qt::CaseInsensitive) == 0)
             GlobalVerfuegbar[vfgWindowsNT] = false;
         else if (par != QLatin1String(kNewInstanceParameter) && !isSwitch(par))
-            GlobalState.F->SetFolder(
-                vt1ParIni, platform::withoutTrailingSlash(platform::normalizeSeparators(par)));
+            GlobalState.F->SetFolder(vt1ParIni, platform::folderPath(par));
     }
 }
 
