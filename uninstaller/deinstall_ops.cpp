@@ -1,6 +1,5 @@
 #include "uninstaller/deinstall_ops.h"
 
-#include "core/file_utils.h"
 #include "core/single_instance.h"
 #include "platform/settings_store.h"
 #include "platform/special_folders.h"

@@ -464,10 +464,8 @@ TOnlineBibelDlg::TOnlineBibelDlg(QWidget *AOwner) : TDialogForm(AOwner)
     CheckBoxIntern->setObjectName(QStringLiteral("CheckBoxIntern"));
     HistoryComboInternNr = new THistoryCombo(this);
     HistoryComboInternNr->setObjectName(QStringLiteral("HistoryComboInternNr"));
-    HistoryComboInternNr->setEditable(true);
     HistoryComboInternVerzeichnis = new THistoryCombo(this);
     HistoryComboInternVerzeichnis->setObjectName(QStringLiteral("HistoryComboInternVerzeichnis"));
-    HistoryComboInternVerzeichnis->setEditable(true);
     intern->addWidget(CheckBoxIntern);
     intern->addWidget(HistoryComboInternNr);
     intern->addWidget(HistoryComboInternVerzeichnis, 1);
