@@ -286,7 +286,7 @@ TDataModuleAdresskartei::~TDataModuleAdresskartei()
 
 void TDataModuleAdresskartei::Initialisieren()
 {
-    Verzeichnis = GlobalState.F ? GlobalState.F->Get_V(vt5Personal) : QString();
+    Verzeichnis = GlobalState.folder(vt5Personal);
     DateinameFFD = mitName(Verzeichnis, Tabellenname + QStringLiteral(".ffd"));
     DateinameFF2 = mitName(Verzeichnis, Tabellenname + QStringLiteral(".ff2"));
     DateinameXML = mitName(Verzeichnis, Tabellenname + QStringLiteral(".xml"));

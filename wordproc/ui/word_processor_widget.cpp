@@ -98,11 +98,6 @@ constexpr std::array<uint16_t, 10> kFilterFormate{4, 11, 9, 6, 3, 1, 10, 2, 5, 0
 
 TKnfLowData *kfg() { return GlobalState.FKfg; }
 
-QString ordner(TVerzeichnistyp Typ)
-{
-    return GlobalState.F ? GlobalState.F->Get_V(Typ) : QString();
-}
-
 // The main window's busy cursor for the time of a file operation.
 class BusyCursor {
 public:
@@ -561,9 +556,9 @@ void TWidgetTextverarbeitung::TextEinfuegen()
 {
     TDateiDialogAnfrage anfrage;
     anfrage.Titel = QStringLiteral("Text einfügen");
-    anfrage.Ordner = ordner(vt5Textv);
+    anfrage.Ordner = GlobalState.folder(vt5Textv);
     if (anfrage.Ordner.isEmpty())
-        anfrage.Ordner = ordner(vt5Personal);
+        anfrage.Ordner = GlobalState.folder(vt5Personal);
     anfrage.Filter = dialogFilter(kFilterTextEinfuegen);
     QString datei;
     int index = 0;
@@ -1040,9 +1035,9 @@ void TWidgetTextverarbeitung::SpeichernUnter()
         return;
     TDateiDialogAnfrage anfrage;
     anfrage.Titel = DateiDialogTitel(kArt);
-    anfrage.Ordner = ordner(vt5Textv);
+    anfrage.Ordner = GlobalState.folder(vt5Textv);
     if (anfrage.Ordner.isEmpty())
-        anfrage.Ordner = ordner(vt5Personal);
+        anfrage.Ordner = GlobalState.folder(vt5Personal);
     anfrage.Dateiname = QFileInfo(FDateiname).fileName();
     anfrage.Filter = DateiDialogFilter(kArt);
     anfrage.FilterIndex = TextFormatFilterIndex(FTextFormat);
@@ -1098,9 +1093,10 @@ bool TWidgetTextverarbeitung::TxSpeichern(const QString &Datei, int Format)
 
 void TWidgetTextverarbeitung::SetzeCaption()
 {
-    const QString titel = FDateiname.isEmpty() ? TLang::HoleStringW(kTextUnbenannt)
-                                               : RelativerDateiname(FDateiname, ordner(vt5Textv))
-                                                     + TextFormatTitelZusatz(FTextFormat);
+    const QString titel = FDateiname.isEmpty()
+                              ? TLang::HoleStringW(kTextUnbenannt)
+                              : RelativerDateiname(FDateiname, GlobalState.folder(vt5Textv))
+                                    + TextFormatTitelZusatz(FTextFormat);
     SetWgTitel(titel, false);
 }
 
